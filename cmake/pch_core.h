@@ -1,0 +1,14 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QHash>
+#include <QMap>
+#include <QVector>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <string>
+#include <vector>
+#include <map>
+#include <memory>

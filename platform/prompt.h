@@ -1,0 +1,36 @@
+#pragma once
+// One service for message boxes, file dialogs and modal dialogs, so that code
+// which asks the user can be driven by a scripted fake in tests.
+#include "platform/wintypes.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class QDialog;
+
+namespace platform {
+
+class IPrompt {
+public:
+    virtual ~IPrompt() = default;
+    // type: MB_* button and icon flags; returns IDOK, IDCANCEL, IDYES, IDNO ...
+    virtual int MessageBox(const QString& text, const QString& caption, unsigned type) = 0;
+    // filter uses Qt's form ("Scripts (*.js);;All files (*)"); empty result on Cancel.
+    virtual QString GetOpenFileName(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QStringList GetOpenFileNames(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString GetSaveFileName(const QString& title, const QString& path, const QString& filter) = 0;
+    virtual QString GetExistingDirectory(const QString& title, const QString& folder) = 0;
+    // Runs a modal dialog; returns its result (QDialog::Accepted = IDOK, Rejected = IDCANCEL)
+    // or the code it was closed with.
+    virtual int ExecDialog(QDialog& dialog) = 0;
+    virtual void Beep() = 0;
+};
+
+// The installed service; programs install the Qt one at start, tests a fake.
+IPrompt& Prompt();
+void InstallPrompt(IPrompt* prompt);
+
+// Shorthand used throughout: AfxMessageBox-like.
+int MessageBox(const QString& text, unsigned type = MB_OK, const QString& caption = QString());
+}
