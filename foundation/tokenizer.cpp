@@ -106,6 +106,9 @@ void CTokenizer::Clear()
     m_cursor = -1;
     m_savedCursor = -1;
     m_fileName.clear();
+    m_scanned.clear();
+    m_textChunks.clear();
+    m_chunkUsed = m_chunkSize = 0;
 }
 
 bool CTokenizer::Tokenize(const QString& path, bool readCache)
@@ -117,7 +120,7 @@ bool CTokenizer::Tokenize(const QString& path, bool readCache)
             return false;
         if (m_source.size() > INT_MAX - 1)
             return false;
-        Scan(m_source.constData(), static_cast<int>(m_source.size()));
+        Scan(m_source);
         return true;
     }
 
@@ -136,7 +139,7 @@ bool CTokenizer::Tokenize(const QString& path, bool readCache)
     // feeds up front gives the same positions as recording them while reading.
     for (qsizetype i = bytes.indexOf('\n'); i >= 0; i = bytes.indexOf('\n', i + 1))
         m_lineEnds.push_back(static_cast<int>(i));
-    Scan(bytes.constData(), static_cast<int>(bytes.size()));
+    Scan(bytes);
     return true;
 }
 
@@ -243,7 +246,7 @@ bool CTokenizer::Expect(int code)
     const QByteArray found = GetCodeText(token->code);
     QByteArray name;
     if (token->code == TK_IDENTIFIER)
-        name = "(" + QByteArray::fromStdString(token->text) + ") ";
+        name = "(" + QByteArray(token->text.data(), static_cast<qsizetype>(token->text.size())) + ") ";
     const QString message = QString::asprintf("(%d) Got '%s' %ssymbol, expected '%s'", m_cursor, found.constData(),
                                               name.constData(), GetCodeText(code).constData());
     if (m_stopCode != 0)
@@ -270,7 +273,7 @@ QByteArray CTokenizer::GetCodeText(int code) const
 
 QByteArray CTokenizer::GetTokenText(const CToken* token) const
 {
-    const QByteArray text = QByteArray::fromStdString(token->text);
+    const QByteArray text = QByteArray(token->text.data(), static_cast<qsizetype>(token->text.size()));
     switch (token->code) {
     case TK_STRING: return '"' + text + '"';
     case TK_LITERAL: return '\'' + text + '\'';
@@ -284,8 +287,7 @@ QByteArray CTokenizer::GetTokenText(const CToken* token) const
 int CTokenizer::FindTokenByText(const QByteArray& text) const
 {
     for (int i = 0; i < GetTokenCount(); ++i) {
-        const std::string& t = m_tokens[static_cast<std::size_t>(i)].text;
-        if (static_cast<qsizetype>(t.size()) == text.size() && std::equal(t.begin(), t.end(), text.constData()))
+        if (m_tokens[static_cast<std::size_t>(i)].text == std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
             return i;
     }
     return -1;

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <vector>
 
 class CTokenizer {
@@ -79,11 +81,14 @@ public:
 
 private:
     void Clear();
-    void Scan(const char* data, int size);
+    void Scan(const QByteArray& input);
     bool ReadCache(const QByteArray& bytes);
     const CToken* ListNext();
     const CToken* ListPrev();
     void EnterPunctuation();
+
+    // Keeps the bytes of texts that differ from the scanned input (escapes, line breaks).
+    std::string_view StoreText(const std::string& text);
 
     QString m_fileName;
     unsigned char m_caseSensitive = 1;
@@ -91,6 +96,12 @@ private:
     QByteArray m_cacheHeader;
     CIniFile m_wordMapStore;
     std::vector<CToken> m_tokens;
+    // The bytes the token texts point into: the input of the last run and the
+    // texts that had to be rebuilt.
+    QByteArray m_scanned;
+    std::vector<std::unique_ptr<char[]>> m_textChunks;
+    std::size_t m_chunkUsed = 0;
+    std::size_t m_chunkSize = 0;
     int m_cursor = -1;
     int m_savedCursor = -1;
     int m_stopCode = 0;

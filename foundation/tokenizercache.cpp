@@ -80,7 +80,7 @@ bool CTokenizer::SaveTokens(const QString& path, bool cacheForm) const
             OffsetToLineCol(token.start - 1, line, column);
             out += QByteArray::number(i) + ' ' + QByteArray::number(line) + '.' + QByteArray::number(column) + " ("
                 + QByteArray::number(token.code) + ") \"" + GetCodeText(token.code) + "\" "
-                + QByteArray::number(token.value) + " \"" + QByteArray::fromStdString(token.text) + "\"\n";
+                + QByteArray::number(token.value) + " \"" + QByteArray(token.text.data(), static_cast<qsizetype>(token.text.size())) + "\"\n";
         }
     }
     return platform::WriteFileAtomically(path, out);
@@ -88,7 +88,8 @@ bool CTokenizer::SaveTokens(const QString& path, bool cacheForm) const
 
 bool CTokenizer::ReadCache(const QByteArray& bytes)
 {
-    Reader in(bytes);
+    m_scanned = bytes;
+    Reader in(m_scanned);
     std::int32_t headerLength;
     if (!in.Int(headerLength))
         return false;
@@ -106,7 +107,7 @@ bool CTokenizer::ReadCache(const QByteArray& bytes)
         // A damaged or truncated record fails the read; the records before it stay.
         if (!in.Int(code) || !in.Int(value) || !in.Int(length) || !in.Bytes(length, text))
             return false;
-        m_tokens.emplace_back(code, value, 0, 0, std::string(text, static_cast<std::size_t>(length)));
+        m_tokens.emplace_back(code, value, 0, 0, std::string_view(text, static_cast<std::size_t>(length)));
         if (code == TK_END)
             return true;
     }

@@ -1,6 +1,7 @@
 // Scanning: source bytes to tokens.
 #include "foundation/tokenizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -82,12 +83,31 @@ inline char Unescape(unsigned char c)
 
 } // namespace
 
+std::string_view CTokenizer::StoreText(const std::string& text)
+{
+    if (text.empty())
+        return std::string_view();
+    if (m_chunkSize - m_chunkUsed < text.size()) {
+        m_chunkSize = std::max<std::size_t>(64 * 1024, text.size());
+        m_textChunks.emplace_back(new char[m_chunkSize]);
+        m_chunkUsed = 0;
+    }
+    char* at = m_textChunks.back().get() + m_chunkUsed;
+    std::memcpy(at, text.data(), text.size());
+    m_chunkUsed += text.size();
+    return std::string_view(at, text.size());
+}
+
 // The scanner holds one current character. Reading the next one advances the
 // offset (characters read so far); past the last character the end-of-input flag
 // is set and the current character stays as it was. The current character's
 // position (from 1) is therefore always the offset.
-void CTokenizer::Scan(const char* data, int size)
+void CTokenizer::Scan(const QByteArray& input)
 {
+    // Token texts point into this copy, which no later change of the source touches.
+    m_scanned = input;
+    const char* data = m_scanned.constData();
+    const int size = static_cast<int>(m_scanned.size());
     const auto* s = reinterpret_cast<const unsigned char*>(data);
     int offset = 0;
     unsigned char c = ' ';
@@ -98,7 +118,7 @@ void CTokenizer::Scan(const char* data, int size)
         else
             eof = true;
     };
-    std::string lowered;
+    std::string buffer;
 
     m_tokens.reserve(m_tokens.size() + static_cast<std::size_t>(size) / 5 + 1);
     for (;;) {
@@ -140,36 +160,36 @@ void CTokenizer::Scan(const char* data, int size)
         }
 
         case CC_IDENT: {
-            int last = offset;
+            int to = pos;
+            while (to < size && IsIdentChar(s[to]))
+                ++to;
+            const std::string_view word(data + pos - 1, static_cast<std::size_t>(to - pos + 1));
+            offset = to;
+            c = s[to - 1];
             next();
-            while (!eof && IsIdentChar(c)) {
-                last = offset;
-                next();
-            }
-            const char* word = data + pos - 1;
-            const std::size_t length = static_cast<std::size_t>(last - pos + 1);
             int code = 0;
             bool found;
             if (m_caseSensitive) {
-                found = m_keywords.Lookup(word, length, code);
+                found = m_keywords.Lookup(word.data(), word.size(), code);
             } else {
-                lowered.assign(word, length);
-                for (char& ch : lowered)
+                buffer.assign(word);
+                for (char& ch : buffer)
                     if (ch >= 'A' && ch <= 'Z')
                         ch = static_cast<char>(ch - 'A' + 'a');
-                found = m_keywords.Lookup(lowered, code);
+                found = m_keywords.Lookup(buffer, code);
             }
             if (found)
-                m_tokens.emplace_back(code, 0, pos, last);
+                m_tokens.emplace_back(code, 0, pos, to);
             else
-                m_tokens.emplace_back(TK_IDENTIFIER, 0, pos, last, std::string(word, length));
+                m_tokens.emplace_back(TK_IDENTIFIER, 0, pos, to, word);
             break;
         }
 
         case CC_QUOTE: {
             const unsigned char quote = c;
             const int code = quote == '"' ? TK_STRING : TK_LITERAL;
-            std::string text;
+            bool escaped = false;
+            buffer.clear();
             int last;
             next();
             for (;;) {
@@ -185,68 +205,80 @@ void CTokenizer::Scan(const char* data, int size)
                     break;
                 }
                 if (c == '\\') {
+                    escaped = true;
                     next();
                     if (eof)
                         continue;
-                    text += Unescape(c);
+                    buffer += Unescape(c);
                     next();
                     continue;
                 }
-                // Plain runs are copied in one piece.
+                // Plain runs are taken in one piece.
                 const int from = offset - 1;
                 int to = from + 1;
                 while (to < size && s[to] != quote && s[to] != '\n' && s[to] != '\\')
                     ++to;
-                text.append(data + from, static_cast<std::size_t>(to - from));
+                buffer.append(data + from, static_cast<std::size_t>(to - from));
                 offset = to;
                 c = s[to - 1];
                 next();
             }
-            m_tokens.emplace_back(code, 0, pos + 1, last, std::move(text));
+            const std::string_view text = escaped ? StoreText(buffer)
+                                                  : std::string_view(data + pos, buffer.size());
+            m_tokens.emplace_back(code, 0, pos + 1, last, text);
             break;
         }
 
         case CC_SLASH: {
             next();
             if (!eof && c == '/') {
-                std::string text;
-                int last = offset;
-                next();
-                while (!eof && c != '\n') {
-                    if (c != '\r')
-                        text += static_cast<char>(c);
-                    last = offset;
-                    next();
+                // Runs to the line feed, which is consumed; carriage returns are dropped.
+                const int from = offset;
+                const void* lf = from < size ? std::memchr(s + from, '\n', static_cast<std::size_t>(size - from)) : nullptr;
+                const int to = lf ? static_cast<int>(static_cast<const unsigned char*>(lf) - s) : size;
+                std::string_view text(data + from, static_cast<std::size_t>(to - from));
+                if (text.find('\r') != std::string_view::npos) {
+                    buffer.clear();
+                    for (char ch : text)
+                        if (ch != '\r')
+                            buffer += ch;
+                    text = StoreText(buffer);
                 }
-                if (!eof)
-                    next();
-                m_tokens.emplace_back(TK_COMMENT, 0, pos, last, std::move(text));
+                m_tokens.emplace_back(TK_COMMENT, 0, pos, to, text);
+                offset = to < size ? to + 1 : size;
+                c = s[offset - 1];
+                next();
             } else if (!eof && c == '*') {
-                std::string text;
-                int last = offset;
-                next();
-                for (;;) {
-                    if (eof) {
-                        last = offset;
-                        SyntaxError(offset - 1, QStringLiteral("Error: unclosed comment"));
-                        break;
-                    }
-                    if (c == '*') {
-                        next();
-                        if (eof)
-                            continue;
-                        if (c == '/') {
-                            last = offset;
-                            next();
-                            break;
-                        }
-                        text += '*';
-                        continue;
-                    }
-                    text += (c == '\r' || c == '\n') ? ' ' : static_cast<char>(c);
-                    next();
+                // Runs to the first "*/"; line breaks inside become blanks.
+                const int from = offset;
+                int close = from;
+                while (close + 1 < size && !(s[close] == '*' && s[close + 1] == '/'))
+                    ++close;
+                const bool closed = close + 1 < size;
+                int last;
+                std::string_view text;
+                if (closed) {
+                    text = std::string_view(data + from, static_cast<std::size_t>(close - from));
+                    last = close + 2;
+                    offset = close + 2;
+                    c = '/';
+                } else {
+                    text = std::string_view(data + from, static_cast<std::size_t>(size - from));
+                    last = size;
+                    offset = size;
+                    c = s[size - 1];
                 }
-                m_tokens.emplace_back(TK_COMMENT, 0, pos, last, std::move(text));
+                if (text.find_first_of("\r\n") != std::string_view::npos) {
+                    buffer.assign(text);
+                    for (char& ch : buffer)
+                        if (ch == '\r' || ch == '\n')
+                            ch = ' ';
+                    text = StoreText(buffer);
+                }
+                if (!closed)
+                    SyntaxError(size - 1, QStringLiteral("Error: unclosed comment"));
+                next();
+                m_tokens.emplace_back(TK_COMMENT, 0, pos, last, text);
             } else {
                 m_tokens.emplace_back(TK_SLASH, 0, pos, pos);
             }

@@ -29,7 +29,7 @@ std::string Render(const CTokenizer& t, bool positions)
         if (tk->code == TK_NUMBER)
             out += '=' + std::to_string(tk->value);
         else if (!tk->text.empty() || tk->code == TK_STRING || tk->code == TK_LITERAL)
-            out += '\'' + tk->text + '\'';
+            out += '\'' + std::string(tk->text) + '\'';
         if (positions)
             out += '@' + std::to_string(tk->start) + '-' + std::to_string(tk->end);
     }
