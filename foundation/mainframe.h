@@ -14,4 +14,6 @@ public:
     virtual CView* GetActiveView() = 0;
     // Status bar text of the first pane.
     virtual void SetStatusText(const QString& text) = 0;
+    // The document of the active child window, or nullptr.
+    virtual CDocument* GetActiveDocument() { return nullptr; }
 };
