@@ -28,6 +28,11 @@ public:
     CView* view = nullptr;
     CView* GetActiveView() override { return view; }
     void SetStatusText(const QString&) override {}
+    void ShowQuickHelp(const QString&) override {}
+    void AddFunctionsListEntry(const QString&) override {}
+    QString GetStyleBarFontName() override { return {}; }
+    int GetStyleBarBlockFormatIndex() override { return -1; }
+    int GetStyleBarFontSize() override { return 0; }
 };
 
 TEST(AppServices, StringTable)
