@@ -179,6 +179,32 @@ TEST_F(TextEditCommandsTest, IndentRulesWithAStyleFollowBraces)
     EXPECT_EQ(commands->ComputeBlockIndent(-1), 0);
 }
 
+TEST_F(TextEditCommandsTest, SetLineIndentationKeepsTheSelectionInStep)
+{
+    ctrl->SendScintilla(QsciScintillaBase::SCI_SETUSETABS, 0L);
+    struct Case { int indentation; long anchor, caret; long newAnchor, newCaret; };
+    const Case cases[] = {
+        // Shrinking from 8 to 4: inside the removed part goes to the new indent
+        // position, behind the old one moves back by 4, in front stays.
+        {4, 9, 10, 5, 6},
+        {4, 6, 3, 4, 3},
+        {4, 8, 8, 4, 4},
+        // Growing from 8 to 12: at or behind the old indent position moves on.
+        {12, 8, 10, 12, 14},
+        {12, 2, 9, 2, 13},
+        // A negative indentation does nothing.
+        {-1, 9, 10, 9, 10},
+    };
+    for (const Case& c : cases) {
+        SetCode("        xyz");
+        Select(c.anchor, c.caret);
+        commands->SetLineIndentationKeepSelection(0, c.indentation);
+        const long lo = qMin(c.newAnchor, c.newCaret), hi = qMax(c.newAnchor, c.newCaret);
+        EXPECT_EQ(SelStart(), lo) << c.indentation << " " << c.anchor << " " << c.caret;
+        EXPECT_EQ(SelEnd(), hi) << c.indentation << " " << c.anchor << " " << c.caret;
+    }
+}
+
 TEST_F(TextEditCommandsTest, CommentSortAndTheirEnabling)
 {
     SetCode("b\na\nB");
