@@ -341,6 +341,13 @@ TEST_F(IniFileTest, FailedSaveKeepsTheOldFileAndStaysDirty)
     QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(ini.SaveAs(path), 1);
     EXPECT_EQ(testenv::ReadFile(path), QByteArray("[A]\r\nk=v\r\n"));
+
+    // Also as root: a file whose name leaves no room for the temporary name beside it.
+    const QString longName = Path(QString(250, QLatin1Char('n')) + QStringLiteral(".ini"));
+    ASSERT_TRUE(testenv::WriteFile(longName, "[Old]\r\nk=1\r\n"));
+    EXPECT_EQ(ini.SaveAs(longName), 0);
+    EXPECT_EQ(testenv::ReadFile(longName), QByteArray("[Old]\r\nk=1\r\n"));
+    EXPECT_TRUE(ini.IsDirty());
 }
 
 TEST_F(IniFileTest, LoadMergesAndRemoveAllEmpties)
