@@ -2,8 +2,8 @@
 // Names and numbers of the language tools: settings keys, file names, limits.
 
 namespace langtools {
-// Settings: the time a script may run before the watchdog stops it, in seconds.
-inline constexpr const char* kScriptSection = "General";
+// Settings ("General" section): the time a script may run before the watchdog
+// stops it, in seconds.
 inline constexpr const char* kScriptTimeLimitKey = "ScriptTimeLimit";
 inline constexpr int kDefaultScriptTimeLimit = 10;
 
