@@ -3,6 +3,7 @@
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptsite.h"
 #include "langtools/scripttext.h"
+#include "editor/textcommands.h"
 
 CScriptHost::CScriptHost(IScriptEditor& editor, IScriptSite& site)
     : m_editor(editor), m_site(site)

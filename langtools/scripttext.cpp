@@ -1,6 +1,5 @@
 #include "langtools/scripttext.h"
 
-#include <cstring>
 
 namespace scripttext {
 
@@ -44,45 +43,6 @@ QByteArray KeepScriptBlockLines(const QByteArray& page)
             out += line;
         }
         out += "\r\n";
-    }
-    return out;
-}
-
-QByteArray BlankTopLevelVarKeywords(const QByteArray& script)
-{
-    QByteArray out = script + "     ";
-    char* p = out.data();
-    const int n = script.size();
-    int depth = 0;
-    for (int i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (c == '"' || c == '\'' || c == '`') {
-            // Skip the string literal with its escapes; an unclosed one runs to the end.
-            for (++i; i < n && p[i] != c; ++i) {
-                if (p[i] == '\\')
-                    ++i;
-            }
-        } else if (c == '/' && i + 1 < n && p[i + 1] == '/') {
-            while (i < n && p[i] != '\n')
-                ++i;
-        } else if (c == '/' && i + 1 < n && p[i + 1] == '*') {
-            const char* end = static_cast<const char*>(
-                memmem(p + i + 2, size_t(n - i - 2), "*/", 2));
-            i = end ? int(end - p) + 1 : n;
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            if (depth > 0)
-                --depth;
-        } else if (c == 'v' && depth == 0 && p[i + 1] == 'a' && p[i + 2] == 'r'
-                   && (p[i + 3] == ' ' || p[i + 3] == '\t')) {
-            const bool startOk = i == 0 || p[i - 1] == ' ' || p[i - 1] == '\t'
-                || p[i - 1] == '\n' || p[i - 1] == '/' || p[i - 1] == ';';
-            if (startOk) {
-                memset(p + i, ' ', 3);
-                i += 2;
-            }
-        }
     }
     return out;
 }

@@ -13,19 +13,8 @@ QList<QByteArray> SplitLines(const QByteArray& text);
 // that every line keeps its number; each line ends in CR LF.
 QByteArray KeepScriptBlockLines(const QByteArray& page);
 
-// A copy with five blanks appended in which every top-level `var` keyword (outside
-// strings, comments and braces, after the start, a blank, tab, LF, '/' or ';' and
-// before a blank or tab) is replaced by three blanks.
-QByteArray BlankTopLevelVarKeywords(const QByteArray& script);
-
 // The text as UTF-8 for the engine: unchanged when it is valid UTF-8, else widened
 // from Latin-1 (bytes of a file in another encoding still compile).
 QByteArray ToEngineUtf8(const QByteArray& text);
 bool IsValidUtf8(const QByteArray& text);
-}
-
-// BlankTopLevelVarKeywords by its program-wide name.
-inline QByteArray BlankTopLevelVarKeywords(const QByteArray& script)
-{
-    return scripttext::BlankTopLevelVarKeywords(script);
 }

@@ -2,6 +2,8 @@
 // prefix, script blocks of a page, the retry, and the watchdog.
 #include "scriptfakes.h"
 
+#include "editor/textcommands.h"
+
 #include <gtest/gtest.h>
 
 namespace {
