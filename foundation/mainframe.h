@@ -14,4 +14,16 @@ public:
     virtual CView* GetActiveView() = 0;
     // Status bar text of the first pane.
     virtual void SetStatusText(const QString& text) = 0;
+
+    // Quick help popup for a topic ("RunComment", "ClassConstructor", "GetSet"),
+    // unless the user switched quick help off.
+    virtual void ShowQuickHelp(const QString& topic) = 0;
+    // Appends one entry to the Functions list; it stays until the list is rebuilt.
+    virtual void AddFunctionsListEntry(const QString& entry) = 0;
+    // Style bar: the selected font name (empty when none), the block-format index
+    // (Normal, Heading 1..6, Formatted, Address; -1 when none) and the HTML font
+    // size 1..7 (0 when none).
+    virtual QString GetStyleBarFontName() = 0;
+    virtual int GetStyleBarBlockFormatIndex() = 0;
+    virtual int GetStyleBarFontSize() = 0;
 };

@@ -1,0 +1,122 @@
+#pragma once
+// Command, string and resource ids of the code editor. Shared by the editor's
+// parts: each keeps its own block; add new blocks, keep the others.
+
+// ---- Insert commands: formatting tags and simple inserts ----------------------
+constexpr int ID_FORMAT_BOLD = 33267;
+constexpr int ID_FORMAT_ITALIC = 33268;
+constexpr int ID_FORMAT_UNDERLINE = 33269;
+constexpr int ID_FORMAT_H1 = 32908;
+constexpr int ID_FORMAT_H2 = 32909;
+constexpr int ID_FORMAT_H3 = 32911;
+constexpr int ID_FORMAT_ALIGN_LEFT = 33254;
+constexpr int ID_FORMAT_CENTER = 33256;
+constexpr int ID_FORMAT_ALIGN_RIGHT = 33255;
+constexpr int ID_FORMAT_FONT_COLOR = 33235;
+constexpr int ID_INSERT_UNORDERED_LIST = 33258;
+constexpr int ID_INSERT_ORDERED_LIST = 33257;
+constexpr int ID_INSERT_NEW_LINE = 33247;
+constexpr int ID_INSERT_NEW_PARAGRAPH = 33248;
+constexpr int ID_INSERT_HORIZONTAL_RULE = 33246;
+constexpr int ID_INSERT_NBSP = 33520;
+
+// Style bar combo boxes (CBN_SELENDOK reaches the active view with these ids).
+constexpr int ID_STYLEBAR_FONT_NAME = 32917;
+constexpr int ID_STYLEBAR_BLOCK_FORMAT = 33227;
+constexpr int ID_STYLEBAR_FONT_SIZE = 32926;
+
+// Colours, date and time.
+constexpr int ID_INSERT_COLOR_HEX = 32867;
+constexpr int ID_INSERT_COLOR_RGB = 32868;
+constexpr int ID_INSERT_DATE = 32864;
+constexpr int ID_INSERT_TIME = 32865;
+constexpr int ID_INSERT_DATE_TIME = 32866;
+
+// Elements made by the page designer's dialogs and generators.
+constexpr int ID_INSERT_TABLE = 33238;
+constexpr int ID_INSERT_SYMBOL = 33129;
+constexpr int ID_INSERT_LINK = 33252;
+constexpr int ID_INSERT_ANCHOR = 33230;
+constexpr int ID_INSERT_LAYER = 33229;
+constexpr int ID_INSERT_IMAGE = 33231;
+constexpr int ID_INSERT_SOUND = 33500;
+constexpr int ID_INSERT_VIDEO = 33501;
+constexpr int ID_INSERT_FLASH = 33504;
+constexpr int ID_INSERT_SHOCKWAVE = 33505;
+constexpr int ID_INSERT_FORM = 2979;
+constexpr int ID_INSERT_FORM_BUTTON = 33241;
+constexpr int ID_INSERT_FORM_CHECKBOX = 33242;
+constexpr int ID_INSERT_FORM_RADIO = 33243;
+constexpr int ID_INSERT_FORM_LIST = 33244;
+constexpr int ID_INSERT_FORM_TEXT = 33245;
+constexpr int ID_INSERT_FORM_HIDDEN = 33521;
+constexpr int ID_INSERT_HTA_TAG = 33580;
+
+// Resource Manager requests to the active view.
+constexpr int ID_RESOURCE_INSERT_IMAGE = 1225;
+constexpr int ID_RESOURCE_INSERT_MEDIA = 1226;
+constexpr int ID_RESOURCE_INSERT_OBJECT = 1227;
+
+// ---- Operators menu: statement skeletons and operators ------------------------
+constexpr int ID_OPERATOR_IF = 32920;
+constexpr int ID_OPERATOR_IF_ELSE = 32903;
+constexpr int ID_OPERATOR_FOR = 32876;
+constexpr int ID_OPERATOR_WHILE = 32877;
+constexpr int ID_OPERATOR_DO_WHILE = 32878;
+constexpr int ID_OPERATOR_SWITCH = 32879;
+constexpr int ID_OPERATOR_SCRIPT = 32901;
+constexpr int ID_OPERATOR_FUNCTION = 32880;
+constexpr int ID_OPERATOR_EQUAL = 32882;
+constexpr int ID_OPERATOR_LESS = 32886;
+constexpr int ID_OPERATOR_GREATER = 32888;
+constexpr int ID_OPERATOR_LESS_EQUAL = 32890;
+constexpr int ID_OPERATOR_GREATER_EQUAL = 32891;
+constexpr int ID_OPERATOR_NOT_EQUAL = 32884;
+constexpr int ID_OPERATOR_NOT_LESS = 32893;
+constexpr int ID_OPERATOR_NOT_GREATER = 32895;
+constexpr int ID_OPERATOR_AND = 32897;
+constexpr int ID_OPERATOR_OR = 32899;
+
+// One-line JavaScript snippets: the string-table text with the command's id.
+constexpr int ID_SNIPPET_FIRST = 33011;
+constexpr int ID_SNIPPET_LAST = 33083;
+constexpr int ID_SNIPPET_MATH_ABS = 33561;
+// Script tracing calls (menu "Misc").
+constexpr int ID_TRACE_PROPERTIES = 33120;
+constexpr int ID_TRACE_LABEL = 33121;
+constexpr int ID_TRACE0 = 33122;
+
+// ---- Text commands ------------------------------------------------------------
+constexpr int ID_EDIT_COMMENT = 108;
+constexpr int ID_EDIT_UNCOMMENT = 109;
+constexpr int ID_EDIT_SORT_ASCENDING = 33585;
+constexpr int ID_EDIT_SORT_DESCENDING = 33586;
+constexpr int ID_EDIT_SELECT_TO_BRACE = 33560;
+constexpr int ID_EDIT_FOLD_SELECTION = 33577;
+constexpr int ID_EDIT_TOGGLE_ALL_FOLDS = 33576;
+constexpr int ID_OPTIONS_WORD_WRAP = 33130;
+constexpr int ID_EDIT_SELECT_ALL_TEXT = 33562;
+constexpr int ID_EDIT_GO_TO_LINE = 33103;
+constexpr int ID_POPUP_OPERATORS = 33125;
+constexpr int ID_POPUP_CLEANUP = 33104;
+constexpr int ID_BUILD_RUN_ANNOTATION = 33567;
+// Submenus of menu resource 129 shown by the two pop-ups.
+constexpr int IDR_CODE_EDITOR_MENU = 129;
+constexpr int CODE_MENU_OPERATORS_INDEX = 11;
+constexpr int CODE_MENU_CLEANUP_INDEX = 6;
+
+// ---- PHP inserts --------------------------------------------------------------
+constexpr int ID_PHP_BLOCK = 33653;
+constexpr int ID_PHP_IF_ELSEIF_ELSE = 33655;
+constexpr int ID_PHP_FOREACH = 33656;
+constexpr int ID_PHP_IDENTICAL = 33660;
+constexpr int ID_PHP_NOT_IDENTICAL = 33661;
+constexpr int ID_PHP_CONCAT_ASSIGN = 33662;
+constexpr int ID_PHP_CLASS_CONSTRUCTOR = 33650;
+constexpr int ID_PHP_GET_SET = 33648;
+constexpr int ID_PHP_FUNCTION_FIRST = 33672;
+constexpr int ID_PHP_FUNCTION_LAST = 33796;
+
+// ---- String table: insert templates -------------------------------------------
+constexpr int IDS_FLASH_OBJECT_TEMPLATE = 157;
+constexpr int IDS_SHOCKWAVE_OBJECT_TEMPLATE = 158;

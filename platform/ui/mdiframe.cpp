@@ -1,0 +1,275 @@
+#include "platform/ui/mdiframe.h"
+
+#include "platform/afxres.h"
+#include "platform/ui/document.h"
+#include "platform/ui/view.h"
+#include "platform/ui/winapp.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+const char* const kCommandIdProperty = "commandId";
+// How often toolbar buttons and status indicators are brought up to date.
+const int kIdleTickMs = 250;
+}
+
+CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent) {}
+
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+CView* CMDIChildWnd::GetActiveView() const { return m_pView.data(); }
+
+CDocument* CMDIChildWnd::GetActiveDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
+
+void CMDIChildWnd::SetView(CView* view)
+{
+    m_pView = view;
+    setWidget(view);
+    setFocusProxy(view);
+}
+
+void CMDIChildWnd::ShowWindow(int cmdShow)
+{
+    switch (cmdShow) {
+    case afx::SW_HIDE: hide(); break;
+    case afx::SW_SHOWMAXIMIZED: showMaximized(); break;
+    case afx::SW_SHOWMINIMIZED: showMinimized(); break;
+    case afx::SW_SHOWNORMAL:
+    case afx::SW_RESTORE: showNormal(); break;
+    default: show(); break;
+    }
+}
+
+void CMDIChildWnd::ActivateFrame(int cmdShow)
+{
+    if (cmdShow != -1)
+        ShowWindow(cmdShow);
+    else if (isHidden())
+        show();
+    if (mdiArea())
+        mdiArea()->setActiveSubWindow(this);
+    if (m_pView)
+        m_pView->setFocus();
+}
+
+void CMDIChildWnd::DestroyFrame()
+{
+    if (m_bDestroying)
+        return;
+    m_bDestroying = true;
+    hide();
+    if (QMdiArea* area = mdiArea())
+        area->removeSubWindow(this);
+    deleteLater();
+}
+
+void CMDIChildWnd::closeEvent(QCloseEvent* event)
+{
+    // The frame goes away through DestroyFrame only, so the close event itself is
+    // never accepted: that keeps the window when the user cancels the save prompt.
+    event->ignore();
+    if (m_bDestroying)
+        return;
+    CDocument* doc = GetActiveDocument();
+    if (!doc) {
+        DestroyFrame();
+        return;
+    }
+    if (doc->GetFrames().size() > 1) {
+        DestroyFrame();
+        return;
+    }
+    if (!doc->SaveModified())
+        return;
+    doc->OnCloseDocument();
+}
+
+CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
+    : QMainWindow(parent), m_pMdiArea(new QMdiArea(this)), m_pIdleTimer(new QTimer(this))
+{
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMDIFrameWnd::OnSubWindowActivated);
+    connect(m_pIdleTimer, &QTimer::timeout, this, &CMDIFrameWnd::OnIdle);
+    m_pIdleTimer->start(kIdleTickMs);
+}
+
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
+{
+    // currentSubWindow stays set while the application is inactive (offscreen,
+    // another program in front), unlike activeSubWindow.
+    auto* frame = dynamic_cast<CMDIChildWnd*>(m_pMdiArea->currentSubWindow());
+    return frame && !frame->IsBeingDestroyed() ? frame : nullptr;
+}
+
+CView* CMDIFrameWnd::GetActiveView()
+{
+    CMDIChildWnd* frame = MDIGetActive();
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument()
+{
+    CView* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+QList<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
+{
+    QList<CMDIChildWnd*> frames;
+    for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
+        if (auto* f = dynamic_cast<CMDIChildWnd*>(w); f && !f->IsBeingDestroyed())
+            frames.append(f);
+    return frames;
+}
+
+void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame) { m_pMdiArea->addSubWindow(frame); }
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* frame) { m_pMdiArea->setActiveSubWindow(frame); }
+
+bool CMDIFrameWnd::CloseAllDocuments()
+{
+    CWinApp* app = AfxGetApp();
+    if (app) {
+        if (!app->SaveAllModified())
+            return false;
+        app->CloseAllDocuments();
+    }
+    for (CMDIChildWnd* frame : GetChildFrames()) {
+        CDocument* doc = frame->GetActiveDocument();
+        if (doc && !doc->SaveModified())
+            return false;
+        if (doc)
+            doc->OnCloseDocument();
+        else
+            frame->DestroyFrame();
+    }
+    return true;
+}
+
+bool CMDIFrameWnd::OnCmdMsg(int id, Kind kind, CCmdUI* ui) { return RouteCmdMsg(id, kind, ui, nullptr); }
+
+bool CMDIFrameWnd::RouteCmdMsg(int id, Kind kind, CCmdUI* ui, CCmdTarget* first)
+{
+    if (first && first != this && first->OnCmdMsg(id, kind, ui))
+        return true;
+    CMDIChildWnd* frame = MDIGetActive();
+    if (CView* view = frame ? frame->GetActiveView() : nullptr; view && view->OnCmdMsg(id, kind, ui))
+        return true;
+    if (frame && frame->OnCmdMsg(id, kind, ui))
+        return true;
+    if (DispatchOwn(id, kind, ui))
+        return true;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, kind, ui);
+}
+
+bool CMDIFrameWnd::ExecuteCommand(int id, CCmdTarget* first)
+{
+    CCmdUI ui(id);
+    UpdateCommandUI(ui, first);
+    if (ui.m_bEnableSet && !ui.m_bEnabled)
+        return false;
+    return RouteCmdMsg(id, Kind::Execute, nullptr, first);
+}
+
+bool CMDIFrameWnd::UpdateCommandUI(CCmdUI& ui, CCmdTarget* first)
+{
+    if (RouteCmdMsg(ui.m_nID, Kind::Update, &ui, first))
+        return true;
+    const bool handled = RouteCmdMsg(ui.m_nID, Kind::Probe, nullptr, first);
+    ui.Enable(handled);
+    return handled;
+}
+
+QAction* CMDIFrameWnd::FindCommandAction(int id) const { return m_actions.value(id, nullptr); }
+
+QAction* CMDIFrameWnd::GetCommandAction(int id)
+{
+    if (QAction* a = m_actions.value(id, nullptr))
+        return a;
+    auto* action = new QAction(this);
+    action->setObjectName(QString::number(id));
+    action->setProperty(kCommandIdProperty, id);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    m_actions.insert(id, action);
+    return action;
+}
+
+int CMDIFrameWnd::CommandIdOf(const QAction* action)
+{
+    return action ? action->property(kCommandIdProperty).toInt() : 0;
+}
+
+void CMDIFrameWnd::AttachMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateActions(menu->actions()); });
+    for (QAction* a : menu->actions())
+        if (a->menu())
+            AttachMenu(a->menu());
+}
+
+void CMDIFrameWnd::AddIndicator(int id, QLabel* label) { m_indicators.insert(id, label); }
+
+void CMDIFrameWnd::UpdateActions(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        const int id = CommandIdOf(action);
+        if (id <= 0)
+            continue;
+        CCmdUI ui(id);
+        UpdateCommandUI(ui);
+        ui.ApplyTo(action);
+    }
+}
+
+void CMDIFrameWnd::OnIdle()
+{
+    UpdateActions(m_actions.values());
+    for (auto it = m_indicators.cbegin(); it != m_indicators.cend(); ++it) {
+        if (!it.value())
+            continue;
+        CCmdUI ui(it.key());
+        if (RouteCmdMsg(it.key(), Kind::Update, &ui, nullptr))
+            ui.ApplyTo(it.value().data());
+    }
+}
+
+void CMDIFrameWnd::closeEvent(QCloseEvent* event)
+{
+    if (!CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMDIFrameWnd::OnSubWindowActivated(QMdiSubWindow* window)
+{
+    // Null means the whole application lost activation; views stay active then.
+    if (!window && !m_pMdiArea->subWindowList().isEmpty())
+        return;
+    auto* frame = dynamic_cast<CMDIChildWnd*>(window);
+    CView* now = frame ? frame->GetActiveView() : nullptr;
+    CView* before = m_pLastActiveView.data();
+    if (now == before)
+        return;
+    m_pLastActiveView = now;
+    if (before)
+        before->OnActivateView(false, now, before);
+    if (now)
+        now->OnActivateView(true, now, before);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The MDI frames: a child frame per view over QMdiSubWindow, and the main frame
+// over QMainWindow + QMdiArea that routes commands and runs update handlers when
+// a menu opens and on an idle tick.
+#include "platform/ui/cmdtarget.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+class QMdiArea;
+class QMenu;
+class QTimer;
+class CDocument;
+class CView;
+
+class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    explicit CMDIChildWnd(QWidget* parent = nullptr);
+    ~CMDIChildWnd() override;
+
+    CView* GetActiveView() const;
+    CDocument* GetActiveDocument() const;
+    void SetView(CView* view);
+
+    // Shows the frame with an afx::SW_* code (SW_SHOWMAXIMIZED, SW_HIDE ...).
+    void ShowWindow(int cmdShow);
+    // Shows it (when hidden) and makes it the active child.
+    virtual void ActivateFrame(int cmdShow = -1);
+    // Removes the frame without asking anything (deferred deletion).
+    void DestroyFrame();
+    bool IsBeingDestroyed() const { return m_bDestroying; }
+
+protected:
+    // The last frame of a modified document asks to save it; Cancel keeps the window.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<CView> m_pView;
+    bool m_bDestroying = false;
+};
+
+class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    explicit CMDIFrameWnd(QWidget* parent = nullptr);
+    ~CMDIFrameWnd() override;
+
+    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    CMDIChildWnd* MDIGetActive() const;
+    virtual CView* GetActiveView();
+    CDocument* GetActiveDocument();
+    QList<CMDIChildWnd*> GetChildFrames() const;
+    void AddChildFrame(CMDIChildWnd* frame);
+    void MDIActivate(CMDIChildWnd* frame);
+    // Asks to save every modified document, then closes them all; false when cancelled.
+    bool CloseAllDocuments();
+
+    // Routes view -> document -> child frame -> main frame -> application; a
+    // context target (a control owning a context menu) goes first.
+    bool OnCmdMsg(int id, Kind kind, CCmdUI* ui) override;
+    bool RouteCmdMsg(int id, Kind kind, CCmdUI* ui, CCmdTarget* first);
+    // Runs the update handler (if any) and, when the command is not disabled, its handler.
+    bool ExecuteCommand(int id, CCmdTarget* first = nullptr);
+    // Fills ui from the first update handler; without one, enabled exactly when
+    // some target handles the command. False when neither exists.
+    bool UpdateCommandUI(CCmdUI& ui, CCmdTarget* first = nullptr);
+
+    // The action that carries command id (created on first use, objectName the id,
+    // added to this window so its shortcut works everywhere in it).
+    QAction* GetCommandAction(int id);
+    QAction* FindCommandAction(int id) const;
+    // Update handlers of the menu's actions (and its sub-menus') run when it opens.
+    void AttachMenu(QMenu* menu);
+    // A status-bar indicator whose update handler sets its text.
+    void AddIndicator(int id, class QLabel* label);
+    // The idle tick: update handlers of every command action and indicator.
+    virtual void OnIdle();
+    void UpdateActions(const QList<QAction*>& actions);
+
+    // The command id an action carries, or 0.
+    static int CommandIdOf(const QAction* action);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnSubWindowActivated(QMdiSubWindow* window);
+
+    QMdiArea* m_pMdiArea;
+    QTimer* m_pIdleTimer;
+    QMap<int, QAction*> m_actions;
+    QMap<int, QPointer<QLabel>> m_indicators;
+    QPointer<CView> m_pLastActiveView;
+};

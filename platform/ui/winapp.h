@@ -1,0 +1,44 @@
+#pragma once
+// The application object: owns the document templates, knows the main frame, and
+// opens files (finding an already-open document first).
+#include "platform/ui/cmdtarget.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class CDocTemplate;
+class CDocument;
+class CMDIFrameWnd;
+
+class CWinApp : public QObject, public CCmdTarget {
+    Q_OBJECT
+public:
+    CWinApp();
+    ~CWinApp() override;
+
+    CMDIFrameWnd* m_pMainWnd = nullptr;
+
+    // Takes ownership; the first template added is the one File/New and Open use.
+    void AddDocTemplate(CDocTemplate* tmpl);
+    const QList<CDocTemplate*>& GetDocTemplates() const { return m_templates; }
+    CDocument* FindOpenDocument(const QString& path) const;
+
+    // Activates the document when the file is open already, else opens it
+    // through the first template. nullptr on failure.
+    virtual CDocument* OpenDocumentFile(const QString& path);
+    virtual void AddToRecentFileList(const QString& path);
+    // Runs every document's save prompt; false as soon as one is cancelled.
+    bool SaveAllModified();
+    // Closes every document without asking.
+    void CloseAllDocuments();
+
+    void OnFileNew();
+    void OnFileOpen();
+
+private:
+    QList<CDocTemplate*> m_templates;
+};
+
+// The application object, or nullptr before one exists.
+CWinApp* AfxGetApp();
