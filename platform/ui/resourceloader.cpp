@@ -1,152 +1,115 @@
 #include "platform/ui/resourceloader.h"
+#include "platform/ui/mdiframe.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QToolBar>
-#include <QWidget>
 
 namespace platform {
 namespace {
-const char kIdProperty[] = "quarnCommandId";
+// The property CMDIFrameWnd::CommandIdOf reads.
+const char kCommandIdProperty[] = "commandId";
 
-void AddItems(QMenu* menu, const QList<MenuItemData>& items, CCommandActions& actions)
+QAction* MakeMenuAction(int id, const QString& text, CMDIFrameWnd* frame, QObject* parent)
 {
-    for (const MenuItemData& item : items) {
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QString::number(id));
+    action->setProperty(kCommandIdProperty, id);
+    QObject::connect(action, &QAction::triggered, frame, [frame, id] { frame->ExecuteCommand(id); });
+    return action;
+}
+
+QMenu* Build(const MenuItemData& popup, CMDIFrameWnd* frame, QWidget* parent)
+{
+    auto* menu = new QMenu(popup.text, parent);
+    for (const MenuItemData& item : popup.children) {
         switch (item.kind) {
         case MenuItemData::Separator:
             menu->addSeparator();
             break;
         case MenuItemData::Popup:
-            menu->addMenu(BuildMenu(item, actions, menu));
+            menu->addMenu(Build(item, frame, menu));
             break;
         case MenuItemData::Command:
-            menu->addAction(actions.Make(item.id, item.text, menu));
+            menu->addAction(MakeMenuAction(item.id, item.text, frame, menu));
             break;
         }
     }
+    return menu;
 }
 }
 
-int CommandIdOf(const QAction* action) { return action ? action->property(kIdProperty).toInt() : 0; }
-
-CCommandActions::CCommandActions(QObject* parent) : QObject(parent) {}
-
-QAction* CCommandActions::Make(int id, const QString& text, QObject* parent)
+QMenu* BuildMenu(const MenuItemData& popup, CMDIFrameWnd* frame, QWidget* parent)
 {
-    auto* action = new QAction(text, parent);
-    action->setProperty(kIdProperty, id);
-    action->setObjectName(QString::number(id));
-    connect(action, &QAction::triggered, this, [this, id] { emit Command(id); });
-    QList<QAction*>& list = m_actions[id];
-    list << action;
-    connect(action, &QObject::destroyed, this, [this, id, action] { m_actions[id].removeAll(action); });
-    return action;
-}
-
-QList<QAction*> CCommandActions::Actions(int id) const { return m_actions.value(id); }
-
-void CCommandActions::SetEnabled(int id, bool enabled)
-{
-    for (QAction* a : m_actions.value(id))
-        a->setEnabled(enabled);
-}
-
-void CCommandActions::SetChecked(int id, bool checked)
-{
-    for (QAction* a : m_actions.value(id)) {
-        a->setCheckable(true);
-        a->setChecked(checked);
-    }
-}
-
-void CCommandActions::SetText(int id, const QString& menuText)
-{
-    for (QAction* a : m_actions.value(id))
-        if (qobject_cast<QMenu*>(a->parent()))
-            a->setText(menuText);
-}
-
-QMenu* BuildMenu(const MenuItemData& popup, CCommandActions& actions, QWidget* parent)
-{
-    auto* menu = new QMenu(popup.text, parent);
-    AddItems(menu, popup.children, actions);
-    QPointer<CCommandActions> owner(&actions);
-    QObject::connect(menu, &QMenu::aboutToShow, &actions, [owner, menu] {
-        if (owner)
-            emit owner->MenuAboutToShow(menu);
-    });
+    QMenu* menu = Build(popup, frame, parent);
+    frame->AttachMenu(menu);
     return menu;
 }
 
-QMenuBar* BuildMenuBar(const QList<MenuItemData>& items, CCommandActions& actions, QWidget* parent)
+QMenuBar* BuildMenuBar(const QList<MenuItemData>& items, CMDIFrameWnd* frame)
 {
-    auto* bar = new QMenuBar(parent);
+    auto* bar = new QMenuBar(frame);
     for (const MenuItemData& item : items) {
         if (item.kind == MenuItemData::Popup)
-            bar->addMenu(BuildMenu(item, actions, bar));
+            bar->addMenu(BuildMenu(item, frame, bar));
         else if (item.kind == MenuItemData::Command)
-            bar->addAction(actions.Make(item.id, item.text, bar));
+            bar->addAction(MakeMenuAction(item.id, item.text, frame, bar));
     }
     return bar;
 }
 
-void FillToolBar(QToolBar* bar, const QList<ToolbarButtonData>& buttons, CCommandActions& actions)
+void FillToolBar(QToolBar* bar, const QList<ToolbarButtonData>& buttons, CMDIFrameWnd* frame)
 {
     for (const ToolbarButtonData& b : buttons) {
         if (b.IsSeparator()) {
             bar->addSeparator();
             continue;
         }
-        QAction* a = actions.Make(b.id, b.tip, bar);
+        QAction* a = frame->GetCommandAction(b.id);
+        if (a->text().isEmpty())
+            a->setText(b.tip);
         a->setToolTip(b.tip);
         a->setIcon(QIcon(QStringLiteral(":/images/toolbar/%1.png").arg(b.image)));
         bar->addAction(a);
     }
 }
 
-void InstallAccelerators(const QList<AccelData>& table, CCommandActions& actions, QWidget* window)
+void InstallAccelerators(const QList<AccelData>& table, CMDIFrameWnd* frame)
 {
-    QHash<int, QAction*> byId;
     for (const AccelData& a : table) {
-        QAction*& action = byId[a.id];
-        if (!action) {
-            action = actions.Make(a.id, QString(), window);
-            action->setShortcutContext(Qt::WindowShortcut);
-            window->addAction(action);
-        }
+        QAction* action = frame->GetCommandAction(a.id);
+        action->setShortcutContext(Qt::WindowShortcut);
         QList<QKeySequence> keys = action->shortcuts();
         keys << QKeySequence(a.keys, QKeySequence::PortableText);
         action->setShortcuts(keys);
     }
 }
 
-QAction* FindMenuAction(QMenu* menu, int id)
+QAction* FindMenuAction(const QList<QAction*>& actions, int id)
 {
-    for (QAction* a : menu->actions()) {
+    for (QAction* a : actions) {
         if (a->menu()) {
-            if (QAction* found = FindMenuAction(a->menu(), id))
+            if (QAction* found = FindMenuAction(a->menu()->actions(), id))
                 return found;
-        } else if (CommandIdOf(a) == id) {
+        } else if (CMDIFrameWnd::CommandIdOf(a) == id) {
             return a;
         }
     }
     return nullptr;
 }
 
-QAction* FindMenuAction(QMenuBar* bar, int id)
+QAction* FindMenuAction(QMenuBar* bar, int id) { return bar ? FindMenuAction(bar->actions(), id) : nullptr; }
+
+QMenu* FindTopMenu(QMenuBar* bar, const QString& name)
 {
-    for (QAction* a : bar->actions()) {
-        if (a->menu()) {
-            if (QAction* found = FindMenuAction(a->menu(), id))
-                return found;
-        } else if (CommandIdOf(a) == id) {
-            return a;
-        }
-    }
+    if (!bar)
+        return nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu() && QString(a->text()).remove('&') == name)
+            return a->menu();
     return nullptr;
 }
 }
