@@ -22,6 +22,15 @@ int main(int argc, char* argv[])
     platform::InstallPrompt(&prompt);
 
     CEditMDIApp app;
+    // QUARN_TRACE names a file that receives one line per document opened: the
+    // program's own tests watch a running copy through it.
+    const QString trace = qEnvironmentVariable("QUARN_TRACE");
+    if (!trace.isEmpty())
+        QObject::connect(&app, &CEditMDIApp::documentOpened, [trace](const QString& path) {
+            QFile f(trace);
+            if (f.open(QIODevice::Append))
+                f.write("open " + QFile::encodeName(path) + '\n');
+        });
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!app.InitInstance(args))

@@ -138,7 +138,10 @@ CDocument* CEditMDIApp::OpenDocumentFile(const QString& path)
     AddToRecentFileList(path);
     m_strLastPath = path;
     m_bAspFile = path.toLower().contains(QStringLiteral(".asp")) ? 1 : 0;
-    return OpenWithTemplate(QString::fromLatin1(kCodeDocName), path);
+    CDocument* doc = OpenWithTemplate(QString::fromLatin1(kCodeDocName), path);
+    if (doc)
+        emit documentOpened(doc->GetPathName());
+    return doc;
 }
 
 CDocument* CEditMDIApp::OpenWithTemplate(const QString& docName, const QString& path)

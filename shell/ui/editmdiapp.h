@@ -52,6 +52,10 @@ public:
     QString m_strLastPath;  // the path last asked to open; read by the designer
     int m_bAspFile = 0;     // the last opened path contains ".asp"
 
+signals:
+    // A file reached an editor window through OpenDocumentFile (opened or activated).
+    void documentOpened(const QString& path);
+
 private:
     bool m_handedOver = false;
 };
