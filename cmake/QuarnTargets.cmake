@@ -2,6 +2,17 @@
 #   quarn_<f>_core  every .cpp directly in the folder: logic that needs no window (Qt Core only)
 #   quarn_<f>       every .cpp in <f>/ui/: windows, dialogs and views over the core
 # The sanitizer and fuzz builds take only the core libraries.
+# CMake 3.25 reruns moc only for the files it knew at its last run: when the globbed
+# file list of a target changes, drop the target's moc timestamp so that moc runs again
+# (otherwise a merged header with Q_OBJECT links with missing vtables).
+function(quarn_refresh_autogen target files)
+  string(MD5 digest "${files}")
+  if(DEFINED QUARN_GLOB_${target} AND NOT "${QUARN_GLOB_${target}}" STREQUAL "${digest}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+  set(QUARN_GLOB_${target} "${digest}" CACHE INTERNAL "")
+endfunction()
+
 function(quarn_folder name)
   cmake_parse_arguments(Q "" "" "CORE_DEPS;UI_DEPS" ${ARGN})
   file(GLOB core_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -14,6 +25,7 @@ function(quarn_folder name)
   target_include_directories(quarn_${name}_core PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(quarn_${name}_core PUBLIC Qt6::Core ${Q_CORE_DEPS})
   target_precompile_headers(quarn_${name}_core PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
+  quarn_refresh_autogen(quarn_${name}_core "${core_src};${core_hdr}")
 
   if(QUARN_SANITIZE OR QUARN_FUZZ)
     return()
@@ -26,6 +38,7 @@ function(quarn_folder name)
   add_library(quarn_${name} STATIC ${ui_src} ${ui_hdr})
   target_link_libraries(quarn_${name} PUBLIC quarn_${name}_core Qt6::Widgets Qt6::Gui ${Q_UI_DEPS})
   target_precompile_headers(quarn_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_ui.h)
+  quarn_refresh_autogen(quarn_${name} "${ui_src};${ui_hdr}")
 endfunction()
 
 # A test binary from every .cpp of a folder; GUI tests get QApplication (offscreen), others QCoreApplication.
@@ -36,6 +49,7 @@ function(quarn_test_folder name)
     return()
   endif()
   add_executable(test_${name} ${src})
+  quarn_refresh_autogen(test_${name} "${src}")
   if(Q_GUI)
     target_link_libraries(test_${name} PRIVATE quarn_test_main_gui ${Q_DEPS})
   else()

@@ -1,5 +1,70 @@
 #pragma once
-// Named constants of the foundation library: inter-program link ids and codes.
+// Ids and names the foundation library shares with the rest of the program.
+
+// String-table ids of settings sections and keys (resources/strings/foundation.txt).
+enum : int {
+    IDS_SECTION_INIT = 205,      // "Init"
+    IDS_KEY_SAVEONCOMPILE = 206, // "SaveOnCompile"
+    IDS_SECTION_GENERAL = 251,   // "General"
+    IDS_SECTION_SERVER = 312,    // "Server"
+    IDS_KEY_ROOT = 313,          // "Root"
+    IDS_KEY_PHPINI = 607,        // "PHPIni"
+    IDS_KEY_HIDEERRWARN = 608,   // "HideErrWarn"
+    IDS_KEY_PHPEXE = 609,        // "PHPExe"
+};
+
+// The program's settings file in the program folder.
+#define QUARN_SETTINGS_FILE "Settings.ini"
+// Sections of the history lists.
+#define QUARN_SECTION_MRU "MRU"
+#define QUARN_SECTION_HISTORY "History"
+
+// Token codes of CTokenizer. Keywords have codes 0 and above (their number);
+// punctuation, operators and the kinds of token have fixed negative codes.
+enum TokenCode : int {
+    TK_END = -1,
+    TK_STRING = -2,
+    TK_NUMBER = -3,
+    TK_COMMENT = -4,
+    TK_COMMA = -5,
+    TK_COLON = -6,
+    TK_SEMICOLON = -7,
+    TK_LPAREN = -8,
+    TK_RPAREN = -9,
+    TK_LBRACKET = -10,
+    TK_RBRACKET = -11,
+    TK_LBRACE = -12,
+    TK_RBRACE = -13,
+    TK_DOT = -14,
+    TK_PLUS = -15,
+    TK_MINUS = -16,
+    TK_STAR = -17,
+    TK_SLASH = -18,
+    TK_EQUAL = -19,        // "==": a keyword-map entry only, never scanned
+    TK_NOT_EQUAL = -20,    // "<>" and the map entry "!="
+    TK_LESS = -21,
+    TK_LESS_EQUAL = -22,
+    TK_GREATER = -23,
+    TK_GREATER_EQUAL = -24,
+    TK_AMPERSAND = -25,
+    TK_PIPE = -26,
+    TK_ASSIGN = -27,       // "=" and ":="
+    TK_IDENTIFIER = -28,
+    TK_QUESTION = -29,
+    TK_EXCLAMATION = -30,
+    TK_TILDE = -31,
+    TK_BACKQUOTE = -32,
+    TK_AT = -33,
+    TK_HASH = -34,
+    TK_DOLLAR = -35,
+    TK_PERCENT = -36,
+    TK_CARET = -37,
+    TK_LITERAL = -38,
+};
+
+// The tokenizer's keyword file: section and the most keys read from it.
+inline constexpr const char* WORDMAP_SECTION = "WordMap";
+inline constexpr int WORDMAP_MAX_KEYS = 30000;
 
 // Application ids of the inter-program link, and the profile key holding its values.
 inline constexpr char LINK_PROFILE_KEY[] = "Software/Ostrany";

@@ -14,6 +14,8 @@ public:
     virtual CView* GetActiveView() = 0;
     // Status bar text of the first pane.
     virtual void SetStatusText(const QString& text) = 0;
+    // The document of the active child window, or nullptr.
+    virtual CDocument* GetActiveDocument() { return nullptr; }
 
     // Quick help popup for a topic ("RunComment", "ClassConstructor", "GetSet"),
     // unless the user switched quick help off.

@@ -2,6 +2,7 @@
 // dates, links and the plug-in object templates of the string table.
 #include "editor/editor_ids.h"
 #include "editor/htmlinserts.h"
+#include "editor/phpfunctions.h"
 #include "platform/stringtable.h"
 #include "support/testenv.h"
 
@@ -177,6 +178,13 @@ TEST_F(StringTableTexts, SnippetTextsCoverTheCommandRangeButTheGap)
     EXPECT_EQ(Text(33060), ".indexOf (,);");
     EXPECT_EQ(Text(33075), ".getDay();");
     EXPECT_EQ(Text(33083), ".setDate();");
+}
+
+TEST_F(StringTableTexts, EveryPhpFunctionCommandHasAStatusPrompt)
+{
+    for (const CPhpFunctionCommand& c : PhpFunctionCommands())
+        EXPECT_FALSE(Text(c.id).isEmpty()) << c.id;
+    EXPECT_EQ(Text(33795), "Return the total size of a directory");
 }
 
 } // namespace

@@ -1,0 +1,226 @@
+// Text commands and auto-indent driven on a real editing control with the
+// C-family lexer and folding, as a code window has them.
+#include "codewindowfixture.h"
+#include "editor/editor_ids.h"
+#include "editor/ui/texteditcommands.h"
+
+#include <QTest>
+
+namespace {
+
+class TextEditCommandsTest : public CodeWindowTest {
+protected:
+    void SetUp() override
+    {
+        CodeWindowTest::SetUp();
+        ctrl->SendScintilla(QsciScintillaBase::SCI_SETLEXER, 3L); // the "cpp" lexer
+        ctrl->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold", "1");
+        commands = std::make_unique<CTextEditCommands>(ctrl.get(), host.get());
+        commands->ResetIndentDefaults();
+    }
+    void SetCode(const QByteArray& text)
+    {
+        SetText(text);
+        ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    }
+    bool Visible(int line) const { return ctrl->SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, line); }
+    bool Expanded(int line) const { return ctrl->SendScintilla(QsciScintillaBase::SCI_GETFOLDEXPANDED, line); }
+    long PosOfLine(int line) const { return ctrl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line); }
+
+    std::unique_ptr<CTextEditCommands> commands;
+};
+
+TEST_F(TextEditCommandsTest, FoldSelectionOverTwoLines)
+{
+    SetCode("a();\nb();\nc();\n");
+    Select(0, 9); // "a();\nb();" - two whole lines
+    bool enabled = false, checked = false;
+    commands->Update(ID_EDIT_FOLD_SELECTION, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    commands->Execute(ID_EDIT_FOLD_SELECTION);
+    EXPECT_EQ(Text(), "// fold <>\na();\nb();\n// endfold\n\nc();\n");
+    EXPECT_EQ(Caret(), 9);
+    EXPECT_EQ(Text().mid(Caret() - 1, 2), "<>");
+    EXPECT_TRUE(Visible(0));
+    EXPECT_FALSE(Visible(1));
+    EXPECT_FALSE(Visible(2));
+    EXPECT_FALSE(Visible(3));
+    EXPECT_TRUE(Visible(5));
+    // One undo step takes both marker lines away.
+    Undo();
+    EXPECT_EQ(Text(), "a();\nb();\nc();\n");
+}
+
+TEST_F(TextEditCommandsTest, FoldSelectionIsDisabledInsideAFold)
+{
+    SetCode("function f() {\n  x();\n}\n");
+    Select(PosOfLine(1) + 2, PosOfLine(1) + 2);
+    bool enabled = true, checked = false;
+    commands->Update(ID_EDIT_FOLD_SELECTION, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    Select(0, 0);
+    commands->Update(ID_EDIT_FOLD_SELECTION, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+}
+
+TEST_F(TextEditCommandsTest, ToggleAllFoldsContractsThenExpands)
+{
+    SetCode("function a() {\n  if (x) {\n    y();\n  }\n}\nfunction b() {\n  z();\n}\nlast();\n");
+    ASSERT_TRUE(ctrl->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, 0L) & 0x2000);
+    ASSERT_TRUE(Expanded(0));
+    commands->Execute(ID_EDIT_TOGGLE_ALL_FOLDS);
+    EXPECT_FALSE(Expanded(0));
+    EXPECT_FALSE(Expanded(5));
+    for (int line : {1, 2, 3, 4, 6, 7})
+        EXPECT_FALSE(Visible(line)) << line;
+    for (int line : {0, 5, 8})
+        EXPECT_TRUE(Visible(line)) << line;
+
+    commands->Execute(ID_EDIT_TOGGLE_ALL_FOLDS);
+    for (int line = 0; line <= 8; ++line)
+        EXPECT_TRUE(Visible(line)) << line;
+    EXPECT_TRUE(Expanded(0));
+    EXPECT_TRUE(Expanded(1));
+    EXPECT_TRUE(Expanded(5));
+}
+
+TEST_F(TextEditCommandsTest, GoToLinePrompt)
+{
+    QByteArray text;
+    for (int i = 1; i <= 20; ++i)
+        text += "line " + QByteArray::number(i) + "\n";
+    SetCode(text);
+    AnswerTextPrompt("10");
+    commands->Execute(ID_EDIT_GO_TO_LINE);
+    EXPECT_EQ(promptCaptions.value(0), "Enter line number to go to");
+    EXPECT_EQ(promptInitial.value(0), "1");
+    EXPECT_EQ(host->linesGoneTo, QList<int>{9});
+    EXPECT_EQ(Caret(), PosOfLine(9));
+
+    AnswerTextPrompt("x");
+    commands->Execute(ID_EDIT_GO_TO_LINE);
+    AnswerTextPrompt("5", false);
+    commands->Execute(ID_EDIT_GO_TO_LINE);
+    EXPECT_EQ(host->linesGoneTo, (QList<int>{9, 0}));
+}
+
+TEST_F(TextEditCommandsTest, WordWrapTogglesWithItsCheckMark)
+{
+    bool enabled = false, checked = true;
+    commands->Update(ID_OPTIONS_WORD_WRAP, &enabled, &checked);
+    EXPECT_FALSE(checked);
+    commands->Execute(ID_OPTIONS_WORD_WRAP);
+    EXPECT_EQ(ctrl->SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE), 1);
+    EXPECT_EQ(ctrl->SendScintilla(QsciScintillaBase::SCI_GETWRAPVISUALFLAGS), 1);
+    commands->Update(ID_OPTIONS_WORD_WRAP, &enabled, &checked);
+    EXPECT_TRUE(checked);
+    commands->Execute(ID_OPTIONS_WORD_WRAP);
+    EXPECT_EQ(ctrl->SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE), 0);
+    commands->Update(ID_OPTIONS_WORD_WRAP, &enabled, &checked);
+    EXPECT_FALSE(checked);
+}
+
+TEST_F(TextEditCommandsTest, SelectToMatchingBrace)
+{
+    SetCode("a{x}b");
+    Select(1, 1);
+    commands->Execute(ID_EDIT_SELECT_TO_BRACE);
+    EXPECT_EQ(SelStart(), 1);
+    EXPECT_EQ(SelEnd(), 4);
+    // From in front of the closing brace back to the opening one.
+    Select(3, 3);
+    commands->Execute(ID_EDIT_SELECT_TO_BRACE);
+    EXPECT_EQ(SelStart(), 1);
+    EXPECT_EQ(SelEnd(), 4);
+    // Behind the closing brace nothing happens.
+    Select(4, 4);
+    commands->Execute(ID_EDIT_SELECT_TO_BRACE);
+    EXPECT_EQ(SelStart(), 4);
+    EXPECT_EQ(SelEnd(), 4);
+}
+
+TEST_F(TextEditCommandsTest, EnterKeepsTheIndentation)
+{
+    QObject::connect(ctrl.get(), &QsciScintillaBase::SCN_CHARADDED, ctrl.get(),
+                     [this](int ch) { commands->SmartIndent(ch); });
+    ctrl->show();
+    ctrl->setFocus();
+    SetCode("function f() {\n\t  x();");
+    Select(Text().size(), Text().size());
+    QTest::keyClick(ctrl.get(), Qt::Key_Return);
+    EXPECT_EQ(Text(), "function f() {\n\t  x();\n\t  ");
+    EXPECT_EQ(Caret(), Text().size());
+    QTest::keyClicks(ctrl.get(), "y");
+    EXPECT_EQ(Text(), "function f() {\n\t  x();\n\t  y");
+    // A lone "}" repeats the indentation too while the rules have no style.
+    QTest::keyClick(ctrl.get(), Qt::Key_Return);
+    QTest::keyClicks(ctrl.get(), "}");
+    QTest::keyClick(ctrl.get(), Qt::Key_Return);
+    EXPECT_TRUE(Text().endsWith("\n\t  }\n\t  "));
+    // Other characters leave the indentation alone.
+    SetCode("  a");
+    Select(3, 3);
+    commands->SmartIndent('{');
+    EXPECT_EQ(Text(), "  a");
+}
+
+TEST_F(TextEditCommandsTest, IndentRulesWithAStyleFollowBraces)
+{
+    // Once the rules carry the operator style, a line with "}" takes one width off.
+    commands->m_openRule.style = commands->m_closeRule.style = 10; // SCE_C_OPERATOR
+    ctrl->SendScintilla(QsciScintillaBase::SCI_SETINDENT, 4L);
+    SetCode("f() {\n    x();\n    }\n");
+    EXPECT_EQ(commands->ClassifyIndentLine(0), CTextEditCommands::LineOpen);
+    EXPECT_EQ(commands->ClassifyIndentLine(1), CTextEditCommands::LineNone); // "();" is no rule word
+    EXPECT_EQ(commands->ClassifyIndentLine(2), CTextEditCommands::LineClose);
+    EXPECT_EQ(commands->ComputeBlockIndent(2), 0);
+    // The look-back stops at the open line and, with the open-line flag set, adds nothing.
+    EXPECT_EQ(commands->ComputeBlockIndent(1), 0);
+    EXPECT_EQ(commands->ComputeBlockIndent(-1), 0);
+}
+
+TEST_F(TextEditCommandsTest, CommentSortAndTheirEnabling)
+{
+    SetCode("b\na\nB");
+    bool enabled = true, checked = false;
+    Select(0, 0);
+    commands->Update(ID_EDIT_COMMENT, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    Select(0, 5);
+    commands->Update(ID_EDIT_UNCOMMENT, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    commands->Execute(ID_EDIT_SORT_ASCENDING);
+    EXPECT_EQ(Text(), "B\r\na\r\nb\r\n");
+    Select(0, Text().size());
+    commands->Execute(ID_EDIT_COMMENT);
+    EXPECT_EQ(Text(), "//B\r\n//a\r\n//b\r\n");
+    Undo();
+    EXPECT_EQ(Text(), "B\r\na\r\nb\r\n");
+    Select(0, Text().size());
+    commands->Execute(ID_EDIT_SORT_DESCENDING);
+    EXPECT_EQ(Text(), "b\r\na\r\nB\r\n");
+    // Sorting an empty selection changes nothing.
+    Select(2, 2);
+    commands->Execute(ID_EDIT_SORT_ASCENDING);
+    EXPECT_EQ(Text(), "b\r\na\r\nB\r\n");
+}
+
+TEST_F(TextEditCommandsTest, SelectAllPopupsAndRunAnnotation)
+{
+    SetCode("abc");
+    commands->Execute(ID_EDIT_SELECT_ALL_TEXT);
+    EXPECT_EQ(SelStart(), 0);
+    EXPECT_EQ(SelEnd(), 3);
+
+    commands->Execute(ID_POPUP_OPERATORS);
+    commands->Execute(ID_POPUP_CLEANUP);
+    EXPECT_EQ(host->menusShown, (QList<int>{11, 6}));
+
+    commands->Execute(ID_BUILD_RUN_ANNOTATION);
+    EXPECT_EQ(frame.quickHelp, QStringList{"RunComment"});
+    host->opensItem = true;
+    commands->Execute(ID_BUILD_RUN_ANNOTATION);
+    EXPECT_EQ(frame.quickHelp.size(), 1);
+}
+
+} // namespace
