@@ -35,6 +35,8 @@ void BM_TokenizeScript(benchmark::State& state)
     tokenizer.AddKeyword(500, 0);
     tokenizer.AddKeyword(501, 0);
     tokenizer.GetSource() = MakeScript(5 * 1024 * 1024);
+    // The editor reuses one tokenizer, so its token store is already grown.
+    tokenizer.Tokenize();
     for (auto _ : state) {
         tokenizer.Tokenize();
         benchmark::DoNotOptimize(tokenizer.GetTokenCount());

@@ -120,3 +120,8 @@ constexpr int ID_PHP_FUNCTION_LAST = 33796;
 // ---- String table: insert templates -------------------------------------------
 constexpr int IDS_FLASH_OBJECT_TEMPLATE = 157;
 constexpr int IDS_SHOCKWAVE_OBJECT_TEMPLATE = 158;
+
+// ---- Functions list and go to definition --------------------------------------
+// Keywords of the Functions list tokenizer; the string ids are also the token codes.
+constexpr int IDS_KEYWORD_FUNCTION = 500; // "function"
+constexpr int IDS_KEYWORD_NEW = 501;      // "new"

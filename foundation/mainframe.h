@@ -7,6 +7,18 @@
 class CView;
 class CDocument;
 
+// The Functions list box as the code editor drives it. It keeps itself sorted in
+// byte order (case-sensitive): AddString inserts there and returns the index.
+class IFunctionsList {
+public:
+    virtual ~IFunctionsList() = default;
+    virtual void ResetContent() = 0;
+    virtual int AddString(const QString& text) = 0;
+    virtual void DeleteString(int index) = 0;
+    virtual int GetCount() const = 0;
+    virtual QString GetText(int index) const = 0;
+};
+
 class IMainFrame {
 public:
     virtual ~IMainFrame() = default;
@@ -22,6 +34,8 @@ public:
     virtual void ShowQuickHelp(const QString& topic) = 0;
     // Appends one entry to the Functions list; it stays until the list is rebuilt.
     virtual void AddFunctionsListEntry(const QString& entry) = 0;
+    // The Info pane's Functions list, or nullptr while there is none.
+    virtual IFunctionsList* GetFunctionsList() { return nullptr; }
     // Style bar: the selected font name (empty when none), the block-format index
     // (Normal, Heading 1..6, Formatted, Address; -1 when none) and the HTML font
     // size 1..7 (0 when none).

@@ -1,0 +1,75 @@
+#pragma once
+// The Functions list: entries built from a script's tokens, kept in the Info pane's
+// list while the user types, and the way back from an entry to its definition.
+// The view side (CScintillaMDIView) supplies the text and moves the caret.
+#include "foundation/mainframe.h"
+#include "foundation/tokenizer.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The tokenizer of the Functions list, go to definition and the spell check.
+extern CTokenizer theFunctionTokenizer;
+// The Functions-list entries of the view last listed.
+extern QStringList theFunctionEntries;
+
+// Gives the tokenizer its punctuation codes and the keywords "function" and "new".
+void SetUpTokenizer(CTokenizer& tokenizer);
+// Prepares theFunctionTokenizer once; later calls do nothing.
+void SetUpFunctionTokenizer();
+
+// Tokenizes the text and lists its functions: declarations "name (params)", then
+// "name = new function" and "name = function" assignments as plain names.
+// A tokenizer error keeps the entries found in the tokens before it.
+QStringList BuildFunctionEntries(CTokenizer& tokenizer, const QByteArray& text);
+
+// Brings the list to the entries without clearing it: items that are no entry go,
+// entries that are no item are added once; items that stay keep their place.
+void MergeFunctionList(IFunctionsList& list, const QStringList& entries);
+// Empties the list and adds every entry in order.
+void FillFunctionList(IFunctionsList& list, const QStringList& entries);
+
+// Where an entry's name is defined, from the tokenizer's current tokens: the byte
+// offset of the name in the text (whole word, case-sensitive, near the token that
+// names it), or -1. isDeclaration tells an entry with a parameter list.
+int LocateFunction(const CTokenizer& tokenizer, const QByteArray& text, const QString& entry, bool* isDeclaration = nullptr);
+
+// Whole-word, case-sensitive search for word in text[from, to); the offset or -1.
+int FindWholeWord(const QByteArray& text, const QByteArray& word, int from, int to);
+
+// The Functions-list state of the run, shared by all code views.
+class CFunctionListState {
+public:
+    // Rebuilds theFunctionEntries from the view's text and shows them in the list
+    // (fill: from scratch; else merged). Does nothing before start-up has finished
+    // or, without force, when the view is the one last listed.
+    // Returns whether it rebuilt.
+    static bool BuildFunctionList(QObject* view, const std::function<QByteArray()>& text, bool force, bool fill);
+    // The periodic check: a changed caret line holding "function", "(" and ")"
+    // rebuilds with force and merge. Returns whether it rebuilt.
+    static bool RefreshIfChanged(QObject* view, const QByteArray& caretLine, const std::function<QByteArray()>& text);
+    static QObject* LastListedView();
+    // Forgets the view last listed and the caret line last seen (tests, shut-down).
+    static void Reset();
+};
+
+// A sorted string list in byte order, for a Functions list without a window.
+class CSortedStringList : public IFunctionsList {
+public:
+    void ResetContent() override { m_items.clear(); }
+    int AddString(const QString& text) override;
+    void DeleteString(int index) override;
+    int GetCount() const override { return static_cast<int>(m_items.size()); }
+    QString GetText(int index) const override { return m_items.value(index); }
+    const QStringList& Items() const { return m_items; }
+
+private:
+    QStringList m_items;
+};
+
+// The position at which a byte-order sorted list takes the text (after equal items).
+int ByteOrderInsertIndex(const QStringList& items, const QString& text);

@@ -1,0 +1,98 @@
+#include "foundation/stringutil.h"
+
+#include <climits>
+
+bool SplitFirst(QString& head, QString& rest, QChar sep)
+{
+    const int at = int(rest.indexOf(sep));
+    if (at < 0)
+        return false;
+    head = rest.left(at);
+    rest = rest.mid(at + 1);
+    return true;
+}
+
+QString IntToStr(int value) { return QString::number(value); }
+
+int ReverseFind(const QString& string, const QString& text, int start)
+{
+    if (string.isEmpty() || text.isEmpty())
+        return -1;
+    if (start < 0 || start >= string.size())
+        start = int(string.size()) - 1;
+    return int(string.lastIndexOf(text, start));
+}
+
+void AppendInt(QString& string, int value) { string += QString::number(value); }
+
+void CutChars(QString& string, int n, bool fromStart)
+{
+    if (n <= 0)
+        return;
+    if (fromStart)
+        string.remove(0, n);
+    else
+        string.chop(n);
+}
+
+void TrimBoth(QString& string)
+{
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    int e = int(string.size());
+    while (e > 0 && blank(string[e - 1]))
+        --e;
+    int b = 0;
+    while (b < e && blank(string[b]))
+        ++b;
+    string = string.mid(b, e - b);
+}
+
+bool IsAllDigits(const QString& text)
+{
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+bool IsAllLetters(const QString& text)
+{
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+QString IntToDecimal(int value) { return QString::number(value); }
+
+int DecimalToInt(const QString& text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') || text[i] == QLatin1Char('\n') ||
+                     text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\v') || text[i] == QLatin1Char('\f')))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    long long v = 0;
+    for (; i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        v = v * 10 + (text[i].unicode() - '0');
+        if (v > 1LL + INT_MAX)
+            v = 1LL + INT_MAX;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return int(v);
+}
+
+void SplitAtSemicolons(const QString& text, QStringList& array)
+{
+    array += text.split(QLatin1Char(';'));
+}

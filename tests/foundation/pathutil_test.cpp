@@ -1,0 +1,107 @@
+#include "foundation/pathutil.h"
+
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PathUtil, PartsOfAPath)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* title;
+        const char* ext;
+    } cases[] = {
+        {"/dir/file.tar.gz", "/dir/", "file.tar", "gz"},
+        {"C:\\dir\\file.txt", "C:/dir/", "file", "txt"}, // no drives here: "C:" is a folder name
+        {"/dir/", "/dir/", "", ""},
+        {"file", "", "file", ""},
+        {"/my.dir/file", "/my.dir/", "file", ""},
+        {"rel/sub\\x.", "rel/sub/", "x", ""},
+        {"/home/u/.bashrc", "/home/u/", "", "bashrc"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = QString::fromLatin1(c.path);
+        QString out = QStringLiteral("stale");
+        GetPathPart(path, out, 0);
+        EXPECT_TRUE(out.isEmpty());
+        GetPathPart(path, out, 1);
+        EXPECT_EQ(out, QString::fromLatin1(c.folder));
+        GetPathPart(path, out, 2);
+        EXPECT_EQ(out, QString::fromLatin1(c.title));
+        GetPathPart(path, out, 3);
+        EXPECT_EQ(out, QString::fromLatin1(c.ext));
+        GetPathPart(path, out, 4);
+        EXPECT_TRUE(out.isEmpty());
+        EXPECT_EQ(GetPathFolder(path), QString::fromLatin1(c.folder));
+
+        QString drive = QStringLiteral("x"), folder, title, ext;
+        SplitPath(path, &drive, &folder, &title, &ext);
+        EXPECT_TRUE(drive.isEmpty());
+        EXPECT_EQ(folder + title + ext, QString::fromLatin1(c.path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    }
+}
+
+TEST(PathUtil, StripExtension)
+{
+    const struct {
+        const char* in;
+        int index;
+        const char* out;
+    } cases[] = {{"archive", -1, "archive"}, {"/my.dir/file", 3, "/my"}, {"a.b.c", 3, "a.b"}, {"", -1, ""}, {".x", 0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        QString s = QString::fromLatin1(c.in);
+        EXPECT_EQ(StripExtension(s), c.index);
+        EXPECT_EQ(s, QString::fromLatin1(c.out));
+    }
+    QStringList files{QStringLiteral("/a.b/c.txt"), QStringLiteral("d.tar.gz"), QStringLiteral("nodot")};
+    StripExtensionsInArray(files);
+    EXPECT_EQ(files, QStringList({QStringLiteral("/a.b/c"), QStringLiteral("d.tar"), QStringLiteral("nodot")}));
+}
+
+TEST(PathUtil, FilesOnDisk)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("with blank.txt"));
+    ASSERT_TRUE(testenv::WriteFile(file, QByteArray("text\0after", 10)));
+
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_TRUE(FileExists(dir.path()));
+    EXPECT_FALSE(FileExists(QString()));
+    EXPECT_FALSE(FileExists(dir.filePath(QStringLiteral("missing"))));
+
+    QByteArray bytes = "stale";
+    EXPECT_TRUE(ReadFileToString(file, bytes));
+    EXPECT_EQ(bytes, QByteArray("text")); // ends at the first zero byte
+    EXPECT_FALSE(ReadFileToString(dir.filePath(QStringLiteral("missing")), bytes));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_FALSE(ReadFileToString(dir.path(), bytes)); // a folder cannot be read
+    testenv::WriteFile(dir.filePath(QStringLiteral("empty")), QByteArray());
+    QString text = QStringLiteral("stale");
+    EXPECT_TRUE(ReadFileToString(dir.filePath(QStringLiteral("empty")), text));
+    EXPECT_TRUE(text.isEmpty());
+
+    EXPECT_EQ(GetShortPathIfSpaces(file), file);
+
+    EXPECT_EQ(TestFileWritable(file), 1);
+    EXPECT_EQ(TestFileWritable(dir.filePath(QStringLiteral("new"))), 2);
+    EXPECT_FALSE(FileExists(dir.filePath(QStringLiteral("new"))));
+    EXPECT_EQ(TestFileWritable(dir.filePath(QStringLiteral("no/such/folder/x"))), 0);
+
+    const QDateTime before = QDateTime::currentDateTime();
+    EXPECT_GE(GetFileModifiedTime(dir.filePath(QStringLiteral("missing"))), before);
+
+    DeleteFileQuiet(file);
+    EXPECT_FALSE(FileExists(file));
+    DeleteFileQuiet(file); // already gone: nothing happens
+    DeleteFileQuiet(QString());
+}
+}

@@ -1,0 +1,199 @@
+#include "foundation/linkscan.h"
+#include "foundation/smallutil.h"
+#include "foundation/stringutil.h"
+#include "foundation/tokenlist.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StringUtil, SplitFirstWalksAList)
+{
+    QString head = QStringLiteral("x"), rest = QStringLiteral("abc");
+    EXPECT_FALSE(SplitFirst(head, rest, QLatin1Char(';')));
+    EXPECT_EQ(head, QStringLiteral("x"));
+    EXPECT_EQ(rest, QStringLiteral("abc"));
+
+    rest = QStringLiteral("a;;b");
+    QStringList items;
+    while (SplitFirst(head, rest, QLatin1Char(';')))
+        items << head;
+    items << rest;
+    EXPECT_EQ(items, QStringList({QStringLiteral("a"), QString(), QStringLiteral("b")}));
+
+    rest = QStringLiteral(";end;");
+    EXPECT_TRUE(SplitFirst(head, rest, QLatin1Char(';')));
+    EXPECT_TRUE(head.isEmpty());
+    EXPECT_TRUE(SplitFirst(head, rest, QLatin1Char(';')));
+    EXPECT_EQ(head, QStringLiteral("end"));
+    EXPECT_TRUE(rest.isEmpty());
+}
+
+TEST(StringUtil, ReverseFind)
+{
+    const struct {
+        const char* s;
+        const char* text;
+        int start;
+        int expected;
+    } cases[] = {{"abc", "a", -1, 0}, {"abc", "c", 1, -1}, {"abab", "ab", 3, 2}, {"abab", "ab", 1, 0},
+                 {"abc", "c", 99, 2}, {"", "a", -1, -1}, {"abc", "", -1, -1}, {"aBc", "b", -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(c.s), QLatin1String(c.text)).arg(c.start).toStdString());
+        EXPECT_EQ(ReverseFind(QString::fromLatin1(c.s), QString::fromLatin1(c.text), c.start), c.expected);
+    }
+}
+
+TEST(StringUtil, SmallConversions)
+{
+    EXPECT_EQ(IntToStr(-42), QStringLiteral("-42"));
+    QString s = QStringLiteral("n=");
+    AppendInt(s, 7);
+    EXPECT_EQ(s, QStringLiteral("n=7"));
+    CutChars(s, 2, true);
+    EXPECT_EQ(s, QStringLiteral("7"));
+    s = QStringLiteral("abcdef");
+    CutChars(s, 2, false);
+    EXPECT_EQ(s, QStringLiteral("abcd"));
+    CutChars(s, 10, true);
+    EXPECT_TRUE(s.isEmpty());
+    s = QStringLiteral(" \t a b\r\n");
+    TrimBoth(s);
+    EXPECT_EQ(s, QStringLiteral("a b"));
+
+    EXPECT_TRUE(IsAllDigits(QString()));
+    EXPECT_TRUE(IsAllDigits(QStringLiteral("0129")));
+    EXPECT_FALSE(IsAllDigits(QStringLiteral("12a")));
+    EXPECT_TRUE(IsAllLetters(QStringLiteral("abXY")));
+    EXPECT_FALSE(IsAllLetters(QStringLiteral("ab1")));
+
+    const struct {
+        const char* text;
+        int value;
+    } ints[] = {{"12abc", 12}, {"  -7", -7}, {"x1", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    for (const auto& c : ints)
+        EXPECT_EQ(DecimalToInt(QString::fromLatin1(c.text)), c.value) << c.text;
+
+    QStringList parts{QStringLiteral("kept")};
+    SplitAtSemicolons(QStringLiteral("a;;b;"), parts);
+    EXPECT_EQ(parts, QStringList({QStringLiteral("kept"), QStringLiteral("a"), QString(), QStringLiteral("b"), QString()}));
+}
+
+TEST(LinkScan, QuotedAttribute)
+{
+    const struct {
+        const char* tag;
+        bool found;
+        const char* value;
+    } cases[] = {
+        {"<A HREF=\"page.htm\">", true, "page.htm"},
+        {"<a href=page.htm>", true, ""},
+        {"<a href=page.htm title=\"Home\">", true, "Home"},
+        {"<a href=\"\" title=\"x\">", true, ""},
+        {"<a href=\"open", true, "open"},
+        {"<img src=\"x.gif\">", false, ""},
+        {"<link rel=\"x\" xhrefy=\"y\">", true, "y"}, // not a whole-word match
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        QString out = QStringLiteral("stale");
+        EXPECT_EQ(GetQuotedAttribute(QString::fromLatin1(c.tag), QStringLiteral("href"), out), c.found);
+        EXPECT_EQ(out, QString::fromLatin1(c.value));
+    }
+}
+
+TEST(LinkScan, ExtractLinks)
+{
+    const QString page = QStringLiteral(
+        "<html><body>> <a href=\"mailto:me@x.org\">mail</a>\n"
+        "<A HREF=\"next.htm#top\">next</A> <img src=\"i.gif\">\n"
+        "<select><option value=\"http://example.org/\">Ex</option><option value=\"local.htm\">L</option></select>\n"
+        "<a href=\"next.htm#top\">again</a></body></html>");
+    QStringList links;
+    EXPECT_TRUE(ExtractLinks(page, QStringLiteral("href"), links));
+    EXPECT_EQ(links, QStringList({QStringLiteral("next.htm#top"), QStringLiteral("http://example.org/"),
+                                  QStringLiteral("next.htm#top")}));
+
+    QStringList mail;
+    EXPECT_TRUE(ExtractMailAddresses(page, QStringLiteral("href"), mail));
+    EXPECT_EQ(mail, QStringList({QStringLiteral("me@x.org")}));
+
+    QStringList none;
+    EXPECT_FALSE(ExtractLinks(QStringLiteral("<meta name=\"robots\" content=\"noindex\">") + page, QStringLiteral("href"), none));
+    EXPECT_TRUE(none.isEmpty());
+    // Links before the marker stay; the result is still false.
+    EXPECT_FALSE(ExtractLinks(QStringLiteral("<a href=\"a.htm\"><meta content=\"NOINDEX\"><a href=\"b.htm\">"),
+                              QStringLiteral("href"), none));
+    EXPECT_EQ(none, QStringList({QStringLiteral("a.htm")}));
+
+    QStringList prior{QStringLiteral("given")};
+    EXPECT_TRUE(ExtractLinks(QStringLiteral("no tags at all"), QStringLiteral("href"), prior));
+
+    QStringList tags;
+    EXPECT_TRUE(SplitTags(QStringLiteral("x<b>bold</b>y"), tags));
+    EXPECT_EQ(tags, QStringList({QStringLiteral("<b>"), QStringLiteral("</b>")}));
+    QStringList texts;
+    EXPECT_TRUE(SplitTextBetweenTags(QStringLiteral("lead<b>bold</b>tail"), texts));
+    EXPECT_EQ(texts, QStringList({QString(), QStringLiteral("bold")}));
+}
+
+struct Counted : CTokenListItem {
+    explicit Counted(int* alive) : m_alive(alive) { ++*m_alive; }
+    ~Counted() override { --*m_alive; }
+    int* m_alive;
+};
+
+TEST(TokenList, CursorAndOwnership)
+{
+    int alive = 0;
+    {
+        CTokenList list;
+        EXPECT_EQ(list.GetPosition(), -1);
+        EXPECT_EQ(list.Next(), nullptr);
+        EXPECT_EQ(list.SetPosition(0), nullptr);
+        list.Add(new Counted(&alive));
+        list.Add(new Counted(&alive));
+        EXPECT_EQ(alive, 2);
+        EXPECT_EQ(list.GetPosition(), -1);
+        EXPECT_EQ(list.Next(), list.GetAt(0)); // from before the first element
+
+        EXPECT_EQ(list.SetPosition(1), list.GetAt(1));
+        EXPECT_EQ(list.Next(), nullptr);
+        EXPECT_EQ(list.GetPosition(), 1);
+        EXPECT_EQ(list.Prev(), list.GetAt(0));
+        EXPECT_EQ(list.Prev(), nullptr);
+        EXPECT_EQ(list.GetPosition(), 0);
+        EXPECT_EQ(list.SetPosition(2), nullptr);
+        EXPECT_EQ(list.GetPosition(), 0);
+
+        list.RemoveAll();
+        EXPECT_EQ(alive, 0);
+        EXPECT_EQ(list.GetPosition(), -1);
+        list.Add(new Counted(&alive));
+    }
+    EXPECT_EQ(alive, 0);
+}
+
+TEST(SmallUtil, DatesRectsStopwatch)
+{
+    EXPECT_EQ(PackDate(2024, 2, 29), 20240229);
+    int y, m, d;
+    UnpackDate(20240229, y, m, d);
+    EXPECT_EQ(y, 24);
+    EXPECT_EQ(m, 2);
+    EXPECT_EQ(d, 29);
+
+    CRect rc;
+    SetRectFromSize(rc, 10, 20, 30, 40);
+    EXPECT_EQ(rc, CRect(10, 20, 40, 60));
+    int l = 5, t = 9, r = 1, b = 2;
+    NormalizeRectAxis(l, t, r, b);
+    EXPECT_EQ(CRect(l, t, r, b), CRect(1, 2, 5, 9));
+    l = 0, t = 0, r = 9, b = 9;
+    CenterRectOn(l, t, r, b, 100, 50);
+    EXPECT_EQ(CRect(l, t, r, b), CRect(95, 45, 104, 54));
+
+    EXPECT_LT(Stopwatch(QString()), 0);
+    EXPECT_GE(Stopwatch(QStringLiteral("lap")), 0);
+}
+}
