@@ -32,10 +32,14 @@ public:
     // Quick help popup for a topic ("RunComment", "ClassConstructor", "GetSet"),
     // unless the user switched quick help off.
     virtual void ShowQuickHelp(const QString& topic) = 0;
-    // Appends one entry to the Functions list; it stays until the list is rebuilt.
-    virtual void AddFunctionsListEntry(const QString& entry) = 0;
     // The Info pane's Functions list, or nullptr while there is none.
     virtual IFunctionsList* GetFunctionsList() { return nullptr; }
+    // Appends one entry to the Functions list; it stays until the list is rebuilt.
+    virtual void AddFunctionsListEntry(const QString& entry)
+    {
+        if (IFunctionsList* list = GetFunctionsList())
+            list->AddString(entry);
+    }
     // Style bar: the selected font name (empty when none), the block-format index
     // (Normal, Heading 1..6, Formatted, Address; -1 when none) and the HTML font
     // size 1..7 (0 when none).

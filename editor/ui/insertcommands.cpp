@@ -173,8 +173,9 @@ void CInsertCommands::InsertFunctionSkeleton()
         return; // "function ()" helps nobody
     QByteArray entry;
     SciApplyInsertion(m_ctrl, MakeFunctionSkeleton(name.toUtf8(), SciIndentAtSelection(m_ctrl), &entry));
-    if (IMainFrame* frame = GetMainFrame())
-        frame->AddFunctionsListEntry(QString::fromUtf8(entry));
+    IMainFrame* frame = GetMainFrame();
+    if (IFunctionsList* list = frame ? frame->GetFunctionsList() : nullptr)
+        list->AddString(QString::fromUtf8(entry));
 }
 
 void CInsertCommands::InsertSnippet(int commandId)

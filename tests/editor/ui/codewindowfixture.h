@@ -48,17 +48,32 @@ private:
     QsciScintillaBase* m_ctrl;
 };
 
+class CFakeFunctionsList : public IFunctionsList {
+public:
+    void ResetContent() override { entries.clear(); }
+    int AddString(const QString& text) override
+    {
+        entries << text;
+        return int(entries.size()) - 1;
+    }
+    void DeleteString(int index) override { entries.removeAt(index); }
+    int GetCount() const override { return int(entries.size()); }
+    QString GetText(int index) const override { return entries.value(index); }
+    QStringList entries;
+};
+
 class CFakeMainFrame : public IMainFrame {
 public:
     CView* GetActiveView() override { return nullptr; }
     void SetStatusText(const QString&) override {}
     void ShowQuickHelp(const QString& topic) override { quickHelp << topic; }
-    void AddFunctionsListEntry(const QString& entry) override { functions << entry; }
+    IFunctionsList* GetFunctionsList() override { return &functions; }
     QString GetStyleBarFontName() override { return fontName; }
     int GetStyleBarBlockFormatIndex() override { return blockFormat; }
     int GetStyleBarFontSize() override { return fontSize; }
 
-    QStringList quickHelp, functions;
+    QStringList quickHelp;
+    CFakeFunctionsList functions;
     QString fontName;
     int blockFormat = -1, fontSize = 0;
 };

@@ -176,13 +176,13 @@ TEST_F(InsertCommandsTest, FunctionSkeletonAddsItsFunctionsEntry)
     EXPECT_EQ(promptInitial.value(0), "");
     EXPECT_EQ(Text(), "\tabfunction init()\r\n\t  {\r\n\t  \r\n\t  }\r\n");
     EXPECT_EQ(Text().left(Caret()), "\tabfunction init()\r\n\t  {\r\n\t  ");
-    EXPECT_EQ(frame.functions, QStringList{"init()"});
+    EXPECT_EQ(frame.functions.entries, QStringList{"init()"});
     Undo();
     EXPECT_EQ(Text(), "\tab");
 
     AnswerTextPrompt("ignored", false);
     commands->Execute(ID_OPERATOR_FUNCTION);
-    EXPECT_EQ(frame.functions.size(), 1);
+    EXPECT_EQ(frame.functions.GetCount(), 1);
 }
 
 TEST_F(InsertCommandsTest, LinkAnchorAndPluginObjects)

@@ -1,0 +1,2 @@
+var a = "unterminated
+/* open comment
