@@ -52,9 +52,18 @@ function(quarn_test_folder name)
   quarn_refresh_autogen(test_${name} "${src}")
   if(Q_GUI)
     target_link_libraries(test_${name} PRIVATE quarn_test_main_gui ${Q_DEPS})
+    target_precompile_headers(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_test_ui.h)
   else()
     target_link_libraries(test_${name} PRIVATE quarn_test_main ${Q_DEPS})
+    target_precompile_headers(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_test.h)
   endif()
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(QUARN_SANITIZE)
+    # One process per binary: starting a sanitized Qt process per test case would
+    # dominate the CI time as the suite grows.
+    add_test(NAME test_${name} COMMAND test_${name})
+    set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
