@@ -246,19 +246,23 @@ int CIniFile::Load(const QString& path, int compressed, int readOnly)
     d->fileName = path;
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly)) {
+        text = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return 0;
+        file.close();
+    } else if (!d->compressed) {
         return 0;
-    QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return 0;
-    file.close();
+    }
     if (d->compressed) {
+        // A missing file, or one without the compressed header, reads as empty; one
+        // cut short fails the load and leaves the store as it was.
         QByteArray plain;
-        // A file without the compressed header reads as empty, as a missing source would.
-        if (CFileCompressor::ExpandBytes(text, plain) == CFileCompressor::Expanded)
-            text = plain;
-        else
-            text.clear();
+        const auto result = CFileCompressor::ExpandBytes(text, plain);
+        if (result == CFileCompressor::Truncated)
+            return 0;
+        text = plain;
     }
     d->Parse(text);
     d->dirty = false;

@@ -341,6 +341,13 @@ TEST_F(IniFileTest, FailedSaveKeepsTheOldFileAndStaysDirty)
     QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(ini.SaveAs(path), 1);
     EXPECT_EQ(testenv::ReadFile(path), QByteArray("[A]\r\nk=v\r\n"));
+
+    // Also as root: a file whose name leaves no room for the temporary name beside it.
+    const QString longName = Path(QString(250, QLatin1Char('n')) + QStringLiteral(".ini"));
+    ASSERT_TRUE(testenv::WriteFile(longName, "[Old]\r\nk=1\r\n"));
+    EXPECT_EQ(ini.SaveAs(longName), 0);
+    EXPECT_EQ(testenv::ReadFile(longName), QByteArray("[Old]\r\nk=1\r\n"));
+    EXPECT_TRUE(ini.IsDirty());
 }
 
 TEST_F(IniFileTest, LoadMergesAndRemoveAllEmpties)
@@ -373,10 +380,20 @@ TEST_F(IniFileTest, CompressedFormRoundTrip)
     ASSERT_EQ(b.Load(path, 1, 0), 1);
     EXPECT_EQ(Dump(b), QStringLiteral("S/k=value"));
 
-    // A plain file read as compressed gives an empty, successful load.
+    // A plain file or a missing one read as compressed gives an empty, successful load.
     CIniFile c;
     EXPECT_EQ(c.Load(Write("[A]\nk=1\n"), 1, 0), 1);
     EXPECT_TRUE(c.GetSectionNames().isEmpty());
+    EXPECT_EQ(c.Load(Path(QStringLiteral("missing.ini")), 1, 0), 1);
+    EXPECT_TRUE(c.GetSectionNames().isEmpty());
+
+    // A compressed file cut short fails and merges nothing.
+    const QByteArray packed = testenv::ReadFile(path);
+    CIniFile d;
+    d.SetString(QStringLiteral("Own"), QStringLiteral("k"), QStringLiteral("1"));
+    EXPECT_EQ(d.Load(Write(packed.left(packed.size() - 2), QStringLiteral("cut.ini")), 1, 0), 0);
+    EXPECT_EQ(Dump(d), QStringLiteral("Own/k=1"));
+    EXPECT_TRUE(d.IsDirty());
 }
 
 TEST_F(IniFileTest, ItemLists)

@@ -1,0 +1,4 @@
+function (
+function f(a, b
+x = function
+= new function
