@@ -46,4 +46,7 @@ public:
     virtual QString GetStyleBarFontName() = 0;
     virtual int GetStyleBarBlockFormatIndex() = 0;
     virtual int GetStyleBarFontSize() = 0;
+    // Brings the Output tab of the Project pane to the front (script runs that
+    // clear the Output list show it first).
+    virtual void ShowOutputTab() {}
 };

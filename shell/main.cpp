@@ -1,17 +1,45 @@
+// Quarn's start-up: the application object runs the single-instance check, builds
+// the main window and opens the file named on the command line.
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/mainframe.h"
+
+#include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QFile>
+
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarn"));
+    QApplication::setOrganizationName(QStringLiteral("Ostrany"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    platform::SetProfileOrganization(QStringLiteral("Ostrany"));
     platform::CQtPrompt prompt;
     platform::InstallPrompt(&prompt);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quarn"));
-    window.resize(1000, 700);
-    window.show();
-    return app.exec();
+
+    CEditMDIApp app;
+    // QUARN_TRACE names a file that receives one line per document opened: the
+    // program's own tests watch a running copy through it.
+    const QString trace = qEnvironmentVariable("QUARN_TRACE");
+    if (!trace.isEmpty())
+        QObject::connect(&app, &CEditMDIApp::documentOpened, [trace](const QString& path) {
+            QFile f(trace);
+            if (f.open(QIODevice::Append))
+                f.write("open " + QFile::encodeName(path) + '\n');
+        });
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    if (!app.InitInstance(args))
+        return app.HandedOver() ? 0 : 1;
+
+    // For start-up measurements: leave as soon as the first paint has happened.
+    if (qEnvironmentVariableIsSet("QUARN_EXIT_AFTER_PAINT"))
+        app.GetMainFrame()->SetFirstPaintCallback([] { std::_Exit(0); });
+    const int code = QApplication::exec();
+    app.ExitInstance();
+    return code;
 }

@@ -188,7 +188,7 @@ bool CMDIFrameWnd::UpdateCommandUI(CCmdUI& ui, CCmdTarget* first)
     if (RouteCmdMsg(ui.m_nID, Kind::Update, &ui, first))
         return true;
     const bool handled = RouteCmdMsg(ui.m_nID, Kind::Probe, nullptr, first);
-    ui.Enable(handled);
+    ui.Enable(handled || !m_bAutoMenuEnable);
     return handled;
 }
 

@@ -65,8 +65,10 @@ public:
     // Runs the update handler (if any) and, when the command is not disabled, its handler.
     bool ExecuteCommand(int id, CCmdTarget* first = nullptr);
     // Fills ui from the first update handler; without one, enabled exactly when
-    // some target handles the command. False when neither exists.
+    // some target handles the command (always enabled when m_bAutoMenuEnable is
+    // off). False when neither exists.
     bool UpdateCommandUI(CCmdUI& ui, CCmdTarget* first = nullptr);
+    bool m_bAutoMenuEnable = true;
 
     // The action that carries command id (created on first use, objectName the id,
     // added to this window so its shortcut works everywhere in it).

@@ -1,0 +1,46 @@
+#include "langtools/appscriptsite.h"
+
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "foundation/mainframe.h"
+#include "langtools/langtools_ids.h"
+#include "langtools/scriptprefix.h"
+
+namespace {
+IScriptToolsList* g_toolsList = nullptr;
+}
+
+void InstallScriptToolsList(IScriptToolsList* list) { g_toolsList = list; }
+
+void CAppScriptSite::ShowOutputTab()
+{
+    if (IMainFrame* frame = GetMainFrame())
+        frame->ShowOutputTab();
+}
+
+void CAppScriptSite::WriteOutput(const QString& line) { ::WriteOutput(line); }
+
+void CAppScriptSite::ClearOutput() { ::WriteOutput(nullptr); }
+
+void CAppScriptSite::SetStatusText(const QString& text)
+{
+    if (IMainFrame* frame = GetMainFrame())
+        frame->SetStatusText(text);
+}
+
+IScriptToolsList* CAppScriptSite::ToolsList() { return g_toolsList; }
+
+QString* CAppScriptSite::ToolOutputLine() { return GetToolOutputLine(); }
+
+QByteArray CAppScriptSite::ScriptPrefix() { return GetScriptPrefix(); }
+
+QString CAppScriptSite::ScriptPrefixPath() { return GetScriptPrefixPath(); }
+
+int CAppScriptSite::ScriptTimeLimit()
+{
+    int seconds = langtools::kDefaultScriptTimeLimit;
+    if (!GetSettings()->GetInt(LoadStr(IDS_SECTION_GENERAL), QLatin1String(langtools::kScriptTimeLimitKey), seconds)
+        || seconds < 1)
+        seconds = langtools::kDefaultScriptTimeLimit;
+    return seconds;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Names and numbers of the language tools: settings keys, file names, limits.
+
+namespace langtools {
+// Settings ("General" section): the time a script may run before the watchdog
+// stops it, in seconds.
+inline constexpr const char* kScriptTimeLimitKey = "ScriptTimeLimit";
+inline constexpr int kDefaultScriptTimeLimit = 10;
+
+// The prefix put before every executed script, below the program folder.
+inline constexpr const char* kScriptPrefixFile = "Bin/classes.js";
+// The file name the engine knows the editor's script by.
+inline constexpr const char* kScriptFileName = "MyFile";
+
+// The engine's message that starts the one retry with top-level var keywords blanked.
+inline constexpr const char* kScriptTooLarge = "script too large";
+
+// fopen's mode 3: create (emptying an existing file) and write.
+inline constexpr int kFopenCreateWrite = 3;
+inline constexpr int kFileModeCreateWrite = 0x1001;
+inline constexpr int kFreadDefaultCount = 100;
+}

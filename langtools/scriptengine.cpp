@@ -1,0 +1,358 @@
+#include "langtools/scriptengine.h"
+
+#include "langtools/scriptapi.h"
+#include "langtools/scriptjs.h"
+#include "langtools/scriptsite.h"
+#include "langtools/scripttext.h"
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/Conversions.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/GlobalObject.h>
+#include <js/Initialization.h>
+#include <js/Interrupt.h>
+#include <js/Realm.h>
+#include <js/RealmOptions.h>
+#include <js/SourceText.h>
+#include <js/Stack.h>
+#include <js/Warnings.h>
+
+#include <atomic>
+#include <optional>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace scriptjs {
+QString ToQString(JSContext* cx, JSString* str)
+{
+    const size_t len = JS_GetStringLength(str);
+    std::u16string buf(len, u'\0');
+    if (len && !JS_CopyStringChars(cx, mozilla::Range<char16_t>(buf.data(), len), str))
+        return QString();
+    return QString::fromUtf16(buf.data(), qsizetype(len));
+}
+
+QString FromBytes(const QByteArray& bytes)
+{
+    return scripttext::IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+JSString* NewString(JSContext* cx, const QString& text)
+{
+    return JS_NewUCStringCopyN(cx, reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+}
+
+JSString* NewString(JSContext* cx, const QByteArray& bytes)
+{
+    return NewString(cx, FromBytes(bytes));
+}
+}
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// The engine demands the global flags; the class has no hooks of its own.
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+
+// Deep recursion must end in "too much recursion", not in a crash of the program.
+constexpr size_t kNativeStackQuota = 4 * 1024 * 1024;
+constexpr uint32_t kMaxHeapBytes = 1024u * 1024u * 1024u;
+
+// Set by the watchdog thread, read by the engine's interrupt check.
+std::atomic<bool> g_fired{false};
+
+void OnWarning(JSContext*, JSErrorReport* report);
+
+QByteArray RestOfLine(const QByteArray& source, int line, int column)
+{
+    const QList<QByteArray> lines = scripttext::SplitLines(source);
+    if (line < 1 || line > lines.size())
+        return QByteArray();
+    // Columns of run-time errors count from 1.
+    const QString text = QString::fromUtf8(lines.at(line - 1));
+    return text.mid(qMax(0, column - 1)).toUtf8();
+}
+}
+
+struct CScriptEngine::Watchdog {
+    JSContext* cx = nullptr;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::thread thread;
+    bool quit = false;
+    bool armed = false;
+    int pauses = 0;
+    Clock::time_point deadline;
+    Clock::duration remaining{};
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            quit = true;
+        }
+        changed.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    void Loop()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!quit) {
+            if (!armed || pauses > 0) {
+                changed.wait(lock);
+                continue;
+            }
+            changed.wait_until(lock, deadline);
+            if (!quit && armed && pauses == 0 && Clock::now() >= deadline) {
+                armed = false;
+                g_fired = true;
+                JS_RequestInterruptCallback(cx);
+            }
+        }
+    }
+
+    void Arm(int seconds)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!thread.joinable())
+                thread = std::thread([this] { Loop(); });
+            g_fired = false;
+            armed = true;
+            pauses = 0;
+            deadline = Clock::now() + std::chrono::seconds(seconds);
+        }
+        changed.notify_all();
+    }
+
+    void Disarm()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            armed = false;
+            pauses = 0;
+        }
+        changed.notify_all();
+    }
+
+    void Pause()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (armed && pauses++ == 0)
+            remaining = deadline - Clock::now();
+    }
+
+    void Resume()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!armed || pauses == 0 || --pauses > 0)
+                return;
+            deadline = Clock::now() + remaining;
+        }
+        changed.notify_all();
+    }
+};
+
+namespace {
+bool OnInterrupt(JSContext*)
+{
+    // Returning false ends the run without an exception the script could catch.
+    return !g_fired;
+}
+
+void FillFromReport(ScriptError& e, const JSErrorReport* report, const char* toStringResult)
+{
+    if (!report)
+        return;
+    e.file = report->filename ? QString::fromUtf8(report->filename) : QString();
+    e.line = int(report->lineno);
+    e.column = int(report->column);
+    if (report->message())
+        e.message = QString::fromUtf8(report->message().c_str());
+    e.display = toStringResult && *toStringResult ? QString::fromUtf8(toStringResult) : e.message;
+    e.warning = report->isWarning();
+    if (report->linebuf() && report->tokenOffset() <= report->linebufLength()) {
+        const size_t off = report->tokenOffset();
+        e.tokenText = QString::fromUtf16(report->linebuf() + off,
+                                         qsizetype(report->linebufLength() - off)).toUtf8();
+    }
+}
+
+void OnWarning(JSContext*, JSErrorReport* report)
+{
+    // The engine's own notice that the watchdog ended the run is no script error.
+    if (g_fired)
+        return;
+    ScriptError e;
+    FillFromReport(e, report, nullptr);
+    CScriptEngine::Instance().ReportError(e);
+}
+}
+
+CScriptEngine& CScriptEngine::Instance()
+{
+    static CScriptEngine engine;
+    return engine;
+}
+
+CScriptEngine::CScriptEngine() = default;
+
+CScriptEngine::~CScriptEngine()
+{
+    m_watchdog.reset();
+    if (m_cx) {
+        JS_DestroyContext(m_cx);
+        JS_ShutDown();
+    }
+}
+
+bool CScriptEngine::Start()
+{
+    if (m_started)
+        return m_cx != nullptr;
+    m_started = true;
+    if (!JS_Init())
+        return false;
+    m_cx = JS_NewContext(JS::DefaultHeapMaxBytes);
+    if (!m_cx)
+        return false;
+    JS_SetGCParameter(m_cx, JSGC_MAX_BYTES, kMaxHeapBytes);
+    JS_SetNativeStackQuota(m_cx, kNativeStackQuota);
+    if (!JS::InitSelfHostedCode(m_cx)) {
+        JS_DestroyContext(m_cx);
+        m_cx = nullptr;
+        return false;
+    }
+    JS_AddInterruptCallback(m_cx, OnInterrupt);
+    JS::SetWarningReporter(m_cx, OnWarning);
+    m_watchdog = std::make_unique<Watchdog>();
+    m_watchdog->cx = m_cx;
+    return true;
+}
+
+void CScriptEngine::RememberSource(const QString& fileName, const QByteArray& text)
+{
+    m_sources.insert(fileName, text);
+}
+
+void CScriptEngine::ReportError(const ScriptError& error)
+{
+    if (m_sink && *m_sink)
+        (*m_sink)(error);
+}
+
+bool CScriptEngine::TakePendingError(ScriptError& error)
+{
+    if (!m_cx || !JS_IsExceptionPending(m_cx))
+        return false;
+    error = ScriptError();
+    JS::ExceptionStack stack(m_cx);
+    if (!JS::StealPendingExceptionStack(m_cx, &stack)) {
+        JS_ClearPendingException(m_cx);
+        error.message = error.display = QStringLiteral("unknown error");
+        return true;
+    }
+    {
+        JS::ErrorReportBuilder builder(m_cx);
+        if (builder.init(m_cx, stack, JS::ErrorReportBuilder::WithSideEffects))
+            FillFromReport(error, builder.report(), builder.toStringResult().c_str());
+        else
+            error.message = error.display = QStringLiteral("unknown error");
+    }
+    JS_ClearPendingException(m_cx);
+    if (error.tokenText.isEmpty()) {
+        const auto it = m_sources.constFind(error.file);
+        if (it != m_sources.constEnd())
+            error.tokenText = RestOfLine(*it, error.line, error.column);
+    }
+    return true;
+}
+
+void CScriptEngine::PauseWatchdog()
+{
+    if (m_watchdog)
+        m_watchdog->Pause();
+}
+
+void CScriptEngine::ResumeWatchdog()
+{
+    if (m_watchdog)
+        m_watchdog->Resume();
+}
+
+ScriptRunResult CScriptEngine::Run(bool execute, const QByteArray& text, const char* fileName,
+                                   IScriptSite& site, const ErrorSink& sink, int timeLimitSeconds)
+{
+    ScriptRunResult result;
+    if (m_site) {
+        result.outcome = ScriptOutcome::Busy;
+        return result;
+    }
+    if (!Start()) {
+        result.outcome = ScriptOutcome::NoEngine;
+        return result;
+    }
+    m_site = &site;
+    m_sink = &sink;
+    m_sources.clear();
+    const QByteArray utf8 = scripttext::ToEngineUtf8(text);
+    m_sources.insert(QString::fromUtf8(fileName), utf8);
+
+    JSContext* cx = m_cx;
+    {
+        JS::RealmOptions options;
+        JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kGlobalClass, nullptr,
+                                                       JS::FireOnNewGlobalHook, options));
+        bool ok = global != nullptr;
+        std::optional<JSAutoRealm> realm;
+        if (ok) {
+            realm.emplace(cx, global);
+            ok = JS::InitRealmStandardClasses(cx) && DefineScriptNatives(cx, global);
+        }
+        if (ok) {
+            JS::CompileOptions options(cx);
+            options.setFileAndLine(fileName, 1);
+            JS::SourceText<mozilla::Utf8Unit> source;
+            ok = source.init(cx, utf8.constData(), size_t(utf8.size()), JS::SourceOwnership::Borrowed);
+            if (ok) {
+                m_watchdog->Arm(timeLimitSeconds > 0 ? timeLimitSeconds : 1);
+                if (execute) {
+                    JS::RootedValue value(cx);
+                    ok = JS::Evaluate(cx, options, source, &value);
+                    if (ok) {
+                        JS::RootedString str(cx, JS::ToString(cx, value));
+                        ok = str != nullptr;
+                        if (ok)
+                            result.value = scriptjs::ToQString(cx, str);
+                    }
+                } else {
+                    JS::RootedScript script(cx, JS::Compile(cx, options, source));
+                    ok = script != nullptr;
+                }
+            }
+        }
+        if (ok) {
+            result.outcome = ScriptOutcome::Success;
+        } else {
+            ScriptError error;
+            if (TakePendingError(error)) {
+                result.outcome = ScriptOutcome::Error;
+                ReportError(error);
+            } else {
+                result.outcome = g_fired ? ScriptOutcome::Stopped : ScriptOutcome::Silent;
+            }
+        }
+        m_watchdog->Disarm();
+        g_fired = false;
+    }
+    m_site = nullptr;
+    m_sink = nullptr;
+    m_sources.clear();
+    JS_MaybeGC(cx);
+    return result;
+}

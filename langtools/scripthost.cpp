@@ -1,0 +1,150 @@
+#include "langtools/scripthost.h"
+
+#include "langtools/langtools_ids.h"
+#include "langtools/scriptsite.h"
+#include "langtools/scripttext.h"
+#include "editor/textcommands.h"
+
+CScriptHost::CScriptHost(IScriptEditor& editor, IScriptSite& site)
+    : m_editor(editor), m_site(site)
+{
+}
+
+void CScriptHost::RunScript(bool execute, const QByteArray* text, const QString* path, bool clearOutput)
+{
+    m_retry = false;
+    m_selectionLineOffset = 0;
+    m_ranSelection = false;
+    RunScriptEngine(execute, text, path, clearOutput);
+}
+
+void CScriptHost::RunScriptEngine(bool execute, const QByteArray* text, const QString* path, bool clearOutput)
+{
+    CScriptEngine& engine = CScriptEngine::Instance();
+    if (engine.IsRunning()) {
+        // A dialog of a running script can let the user start another: runs never nest.
+        m_site.SetStatusText(QStringLiteral("A script is already running"));
+        return;
+    }
+    m_scriptPath = path ? *path : QString();
+    if (execute && clearOutput) {
+        m_site.ShowOutputTab();
+        m_site.ClearOutput();
+    }
+
+    if (text) {
+        m_scriptText = *text;
+    } else {
+        const QByteArray selection = m_editor.GetSelectedText();
+        if (!selection.isEmpty()) {
+            int anchor = 0, caret = 0;
+            m_editor.GetSelection(anchor, caret);
+            m_scriptText = selection;
+            m_selectionLineOffset = m_editor.LineFromPosition(qMin(anchor, caret));
+            m_ranSelection = true;
+        } else {
+            m_scriptText = m_editor.GetText();
+            if (m_site.IsShiftDown())
+                m_scriptText = scripttext::KeepScriptBlockLines(m_scriptText);
+        }
+    }
+
+    QByteArray runText = m_scriptText;
+    m_prefixLines = 0;
+    m_executing = execute;
+    if (execute) {
+        QByteArray prefix = m_site.ScriptPrefix();
+        // The script's first line must start a line of its own, or every line
+        // number would be off by one.
+        if (!prefix.isEmpty() && !prefix.endsWith('\n') && !prefix.endsWith('\r'))
+            prefix += '\n';
+        m_prefixLines = int(scripttext::SplitLines(prefix).size());
+        runText = prefix + m_scriptText;
+    }
+
+    m_retryPending = false;
+    const CScriptEngine::ErrorSink sink = [this](const ScriptError& e) { ReportScriptError(e); };
+    const int limit = m_site.ScriptTimeLimit() > 0 ? m_site.ScriptTimeLimit() : langtools::kDefaultScriptTimeLimit;
+    const ScriptRunResult result = engine.Run(execute, runText, langtools::kScriptFileName, m_site, sink, limit);
+
+    switch (result.outcome) {
+    case ScriptOutcome::Success:
+        m_site.SetStatusText(execute ? QStringLiteral("Script returned: ") + result.value
+                                     : QStringLiteral("No errors found"));
+        break;
+    case ScriptOutcome::Stopped:
+        m_site.SetStatusText(QStringLiteral("Script stopped: it ran longer than %1 seconds").arg(limit));
+        break;
+    case ScriptOutcome::NoEngine:
+        m_site.SetStatusText(QStringLiteral("The JavaScript engine could not be started"));
+        break;
+    case ScriptOutcome::Busy:
+        m_site.SetStatusText(QStringLiteral("A script is already running"));
+        break;
+    case ScriptOutcome::Error:
+    case ScriptOutcome::Silent:
+        break;
+    }
+
+    if (m_retryPending) {
+        m_retryPending = false;
+        const QByteArray blanked = BlankTopLevelVarKeywords(m_scriptText);
+        const QString retryPath = m_scriptPath;
+        RunScriptEngine(true, &blanked, retryPath.isEmpty() ? nullptr : &retryPath, true);
+    }
+}
+
+void CScriptHost::ReportScriptError(const ScriptError& error)
+{
+    if (error.message == QLatin1String(langtools::kScriptTooLarge) && !m_retry) {
+        // The retry runs once the engine is free again.
+        m_retry = true;
+        m_retryPending = true;
+        return;
+    }
+    if (error.file.isEmpty()) {
+        m_site.SetStatusText(error.display);
+        return;
+    }
+    if (error.file != QLatin1String(langtools::kScriptFileName)) {
+        // A file that load() ran: show the error there.
+        if (IScriptEditor* editor = m_site.OpenFileForError(error.file))
+            ShowError(*editor, error.line - 1, error, false);
+        return;
+    }
+    const int line = error.line - 1 - m_prefixLines;
+    if (line < 0 && m_executing && m_prefixLines > 0) {
+        // The error lies in the prefix itself.
+        if (IScriptEditor* editor = m_site.OpenFileForError(m_site.ScriptPrefixPath()))
+            ShowError(*editor, error.line - 1, error, false);
+        return;
+    }
+    if (!m_scriptPath.isEmpty()) {
+        if (IScriptEditor* editor = m_site.OpenFileForError(m_scriptPath))
+            ShowError(*editor, line, error, false);
+        return;
+    }
+    ShowError(m_editor, line, error, m_ranSelection);
+}
+
+void CScriptHost::ShowError(IScriptEditor& editor, int line, const ScriptError& error, bool ranSelection)
+{
+    QString text = error.display.isEmpty() ? error.message : error.display;
+    QByteArray token = error.tokenText;
+    while (token.endsWith('\n') || token.endsWith('\r'))
+        token.chop(1);
+    if (!token.trimmed().isEmpty())
+        text += QStringLiteral("\nSee: ") + QString::fromUtf8(token);
+    m_site.SetStatusText(text);
+
+    line = qMax(0, line);
+    int start;
+    if (!ranSelection) {
+        start = editor.PositionFromLine(line);
+        editor.SetSelection(start, editor.LineEndPosition(line));
+    } else {
+        start = editor.PositionFromLine(line + m_selectionLineOffset);
+        editor.SetSelection(start, start);
+    }
+    editor.ShowCallTip(start, text);
+}

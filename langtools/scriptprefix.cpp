@@ -1,0 +1,49 @@
+#include "langtools/scriptprefix.h"
+
+#include "foundation/appservices.h"
+#include "langtools/langtools_ids.h"
+
+#include <QFile>
+
+namespace {
+struct Prefix {
+    bool loaded = false;
+    QString path;
+    QByteArray text;
+};
+
+Prefix& ThePrefix()
+{
+    static Prefix prefix;
+    return prefix;
+}
+
+void EnsureLoaded()
+{
+    if (!ThePrefix().loaded)
+        LoadScriptPrefix(GetAppFolder() + QLatin1String(langtools::kScriptPrefixFile));
+}
+}
+
+void LoadScriptPrefix(const QString& path)
+{
+    Prefix& prefix = ThePrefix();
+    prefix.loaded = true;
+    prefix.path = path;
+    prefix.text.clear();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        prefix.text = file.readAll();
+}
+
+QByteArray GetScriptPrefix()
+{
+    EnsureLoaded();
+    return ThePrefix().text;
+}
+
+QString GetScriptPrefixPath()
+{
+    EnsureLoaded();
+    return ThePrefix().path;
+}

@@ -1,0 +1,94 @@
+#include "platform/instancechecker.h"
+#include "platform/appfolder.h"
+#include "platform/atomicfile.h"
+#include "platform/localmessage.h"
+
+#include <QFile>
+#include <QLockFile>
+
+namespace platform {
+namespace {
+// How long a copy waits for another one that is starting at the same moment.
+constexpr int kStartupWaitMs = 30000;
+
+std::unique_ptr<QLockFile>& HeldInstanceLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+QString SafeName(const QString& name)
+{
+    QString out;
+    for (const QChar c : name)
+        out += (c.isLetterOrNumber() && c.unicode() < 128) || c == '-' || c == '_' || c == '.' ? c : QChar('_');
+    return out;
+}
+}
+
+CInstanceChecker::CInstanceChecker(const QString& instanceName) : m_name(SafeName(instanceName))
+{
+    m_startup = std::make_unique<QLockFile>(FilePath(".startup.lock"));
+    // A start-up takes well under this; a holder that died is noticed by its process id.
+    m_startup->setStaleLockTime(kStartupWaitMs);
+    if (!m_startup->tryLock(kStartupWaitMs))
+        m_startup.reset();
+}
+
+CInstanceChecker::~CInstanceChecker()
+{
+    if (m_startup)
+        m_startup->unlock();
+}
+
+QString CInstanceChecker::FilePath(const char* suffix) const
+{
+    return RuntimeFolder() + m_name + QLatin1String(suffix);
+}
+
+bool CInstanceChecker::PreviousInstanceRunning()
+{
+    if (m_instance && m_instance->isLocked())
+        return false;
+    m_instance = std::make_unique<QLockFile>(FilePath(".lock"));
+    // Never stale by age: the first copy may run for weeks. Stale only when its process is gone.
+    m_instance->setStaleLockTime(0);
+    if (m_instance->tryLock(0))
+        return false;
+    const bool held = m_instance->error() == QLockFile::LockFailedError;
+    m_instance.reset();
+    return held;
+}
+
+QString CInstanceChecker::FirstInstanceEndpoint() const
+{
+    QFile f(FilePath(".instance"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QFile::decodeName(f.readAll().trimmed());
+}
+
+bool CInstanceChecker::ActivatePreviousInstance(const QByteArray& text, quint32 code, int timeoutMs)
+{
+    const QString endpoint = FirstInstanceEndpoint();
+    quint32 answer = 0;
+    return SendLocalMessage(endpoint, code, text, 0, &answer, timeoutMs) && answer != 0;
+}
+
+bool CInstanceChecker::TrackFirstInstanceRunning(const QString& endpointPath)
+{
+    if (!m_instance || !m_instance->isLocked())
+        return false;
+    if (!WriteFileAtomically(FilePath(".instance"), QFile::encodeName(endpointPath)))
+        return false;
+    HeldInstanceLock() = std::move(m_instance);
+    return true;
+}
+
+void ReleaseFirstInstance()
+{
+    if (HeldInstanceLock())
+        HeldInstanceLock()->unlock();
+    HeldInstanceLock().reset();
+}
+}

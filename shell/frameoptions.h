@@ -1,0 +1,46 @@
+#pragma once
+// The main frame's options with their built-in defaults, and the program-wide
+// editor switches it reads at start; a missing key keeps the default.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class CIniFile;
+
+struct CFrameOptions {
+    bool autoReload = true;          // reload files changed on disk
+    bool loadWorkspace = true;       // reopen the last workspace at start
+    bool noQuickHelp = false;
+    short fennic = 0;                // hand pages to the sibling program instead of the designer
+    bool cleanupAfterVisual = true;  // clean a page up when switching back from the designer
+    bool xmlAutoformat = true;
+    bool xmlListFatal = false;
+    short openExported = 1;          // open a file after exporting it
+    bool closing = false;            // set by the close handler; watching is paused
+
+    // Switches that belong to the code editor; empty when the key is missing.
+    std::optional<bool> autoComplete;
+    std::optional<bool> listUnique;
+    std::optional<short> scanLines;
+    std::optional<bool> lineNumbers;
+    std::optional<bool> foldMargin;
+
+    // Reads the keys in the order the frame's creation reads them (all but OpenExported).
+    void Read(const CIniFile& settings);
+    void ReadOpenExported(const CIniFile& settings);
+};
+
+// The text put before every script the script host runs ("Bin/classes.js") and its
+// number of lines.
+struct CScriptPrefix {
+    QByteArray text;
+    int lines = 0;
+};
+CScriptPrefix& TheScriptPrefix();
+// Reads the file whole (a missing file leaves the prefix empty); true when it was read.
+bool LoadScriptPrefix(const QString& path);
+// The number of lines of a text split the way the text buffer splits lines: while the
+// rest holds a CR, the line ends at the first CR (a LF after it is skipped), else at
+// the first LF; a remainder after the last break is one more line.
+int CountTextLines(const QByteArray& text);

@@ -1,0 +1,48 @@
+#include "shell/ui/aboutdlg.h"
+#include "shell/shell_ids.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// A label that is a link whose target is its own text: underlined, blue, pointing hand.
+QLabel* LinkLabel(const QString& text, const QString& target, int id, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::number(id));
+    label->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">%2</a>")
+                       .arg(target.toHtmlEscaped(), text.toHtmlEscaped()));
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setOpenExternalLinks(true);
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::number(IDD_ABOUTBOX));
+    setWindowTitle(QStringLiteral("About Quarn"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("<b>Quarn</b> %1").arg(QCoreApplication::applicationVersion()), this);
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(QStringLiteral("An editor for web developers, by Ostrany."), this));
+    layout->addWidget(new QLabel(QStringLiteral("Built with Qt, QScintilla, SpiderMonkey, Xerces-C, HTML Tidy, "
+                                                "Artistic Style, Hunspell, libjpeg, libtiff, libpng and zlib."),
+                                 this));
+    const QString web = QStringLiteral("https://ostrany.invalid/quarn");
+    const QString mail = QStringLiteral("quarn@ostrany.invalid");
+    m_web = LinkLabel(web, web, IDC_ABOUT_WEB, this);
+    m_mail = LinkLabel(mail, QStringLiteral("mailto:") + mail, IDC_ABOUT_MAIL, this);
+    layout->addWidget(m_web);
+    layout->addWidget(m_mail);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    // OK closes the box the same way Cancel does.
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}

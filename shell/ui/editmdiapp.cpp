@@ -1,0 +1,188 @@
+#include "shell/ui/editmdiapp.h"
+#include "shell/filetypeaccess.h"
+#include "shell/shell_ids.h"
+#include "shell/ui/aboutdlg.h"
+#include "shell/ui/childframe.h"
+#include "shell/ui/mainframe.h"
+#include "shell/ui/placeholderview.h"
+
+#include "foundation/foundation_ids.h"
+#include "platform/afxres.h"
+#include "platform/instancechecker.h"
+#include "platform/prompt.h"
+#include "platform/ui/document.h"
+#include "platform/ui/view.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+// How long a second start keeps trying to reach a first copy that is busy or ending.
+constexpr int kHandOverMs = 3000;
+
+CMultiDocTemplate* MakeTemplate(int id, const char* docString, const CEditMDIApp::TemplateClasses& classes)
+{
+    CDocTemplate::DocFactory doc = classes.document;
+    CDocTemplate::ViewFactory view = classes.view;
+    if (!doc || !view) {
+        doc = [] { return new CPlaceholderDoc; };
+        view = [] { return new CPlaceholderView; };
+    }
+    return new CMultiDocTemplate(
+        id, QString::fromLatin1(docString), doc, [] { return new CChildFrame; }, view);
+}
+
+// Hands the file to the running copy. False when that copy cannot be reached; when
+// it ended meanwhile this copy holds the instance lock and goes on as the first one.
+bool HandOver(platform::CInstanceChecker& checker, const QString& file)
+{
+    QByteArray text = QFile::encodeName(file);
+    text.append('\0');
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (checker.ActivatePreviousInstance(text, LINK_CODE_OPEN, kHandOverMs))
+            return true;
+        if (!checker.PreviousInstanceRunning())
+            return false;
+        QThread::msleep(100);
+    } while (clock.elapsed() < kHandOverMs);
+    return false;
+}
+}
+
+CEditMDIApp::TemplateClasses& CEditMDIApp::CodeEditorClasses()
+{
+    static TemplateClasses classes;
+    return classes;
+}
+
+CEditMDIApp::TemplateClasses& CEditMDIApp::DesignerClasses()
+{
+    static TemplateClasses classes;
+    return classes;
+}
+
+CEditMDIApp* GetEditApp() { return qobject_cast<CEditMDIApp*>(AfxGetApp()); }
+
+CEditMDIApp::CEditMDIApp()
+{
+    MapCommand(afx::ID_APP_ABOUT, &CEditMDIApp::OnAppAbout);
+    MapCommand(afx::ID_FILE_NEW, &CEditMDIApp::OnFileNew);
+    MapCommand(afx::ID_FILE_OPEN, [this] { CWinApp::OnFileOpen(); });
+    // Print setup: the printer is chosen in the print dialog itself.
+    MapCommand(afx::ID_FILE_PRINT_SETUP, [] {});
+}
+
+CEditMDIApp::~CEditMDIApp()
+{
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
+}
+
+QString CEditMDIApp::FileFromCommandLine(const QStringList& args)
+{
+    for (const QString& a : args) {
+        if (a.isEmpty() || a.startsWith('-'))
+            continue;
+        // The running copy has another current folder: hand over an absolute path.
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath());
+    }
+    return {};
+}
+
+bool CEditMDIApp::InitInstance(const QStringList& args)
+{
+    const QString file = FileFromCommandLine(args);
+    platform::CInstanceChecker checker(QString::fromLatin1(kInstanceName));
+    const bool first = !checker.PreviousInstanceRunning();
+    if (!first && HandOver(checker, file)) {
+        m_handedOver = true;
+        return false;
+    }
+
+    AddDocTemplate(MakeTemplate(IDR_CODE_EDITOR, kCodeDocString, CodeEditorClasses()));
+    AddDocTemplate(MakeTemplate(IDR_DESIGNER, kDesignerDocString, DesignerClasses()));
+
+    auto* frame = new CMainFrame;
+    m_pMainWnd = frame;
+    if (!frame->Create()) {
+        delete frame;
+        m_pMainWnd = nullptr;
+        return false;
+    }
+    if (!file.isEmpty())
+        OpenDocumentFile(file);
+    frame->show();
+    frame->setAcceptDrops(true);
+    // Without the instance lock (a first copy that could not be reached) this copy
+    // runs on its own and is not the one later starts find.
+    checker.TrackFirstInstanceRunning(frame->GetLinkEndpoint());
+    return true;
+}
+
+int CEditMDIApp::ExitInstance()
+{
+    platform::ReleaseFirstInstance();
+    return 0;
+}
+
+CMainFrame* CEditMDIApp::GetMainFrame() const { return static_cast<CMainFrame*>(m_pMainWnd); }
+
+CDocument* CEditMDIApp::OpenDocumentFile(const QString& path)
+{
+    AddToRecentFileList(path);
+    m_strLastPath = path;
+    m_bAspFile = path.toLower().contains(QStringLiteral(".asp")) ? 1 : 0;
+    CDocument* doc = OpenWithTemplate(QString::fromLatin1(kCodeDocName), path);
+    if (doc)
+        emit documentOpened(doc->GetPathName());
+    return doc;
+}
+
+CDocument* CEditMDIApp::OpenWithTemplate(const QString& docName, const QString& path)
+{
+    CDocTemplate* tmpl = nullptr;
+    for (CDocTemplate* t : GetDocTemplates()) {
+        if (t->GetDocString(CDocTemplate::docName) == docName) {
+            tmpl = t;
+            break;
+        }
+    }
+    if (!tmpl)
+        return nullptr;
+    m_strLastPath = path;
+    try {
+        if (!path.isEmpty()) {
+            if (CDocument* doc = tmpl->FindDocument(path)) {
+                if (CView* view = doc->GetFirstView())
+                    if (CMDIChildWnd* child = view->GetParentFrame())
+                        child->ActivateFrame();
+                if (m_pMainWnd && !m_pMainWnd->isActiveWindow()) {
+                    m_pMainWnd->raise();
+                    m_pMainWnd->activateWindow();
+                }
+                return doc;
+            }
+        }
+        return tmpl->OpenDocumentFile(path, true);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void CEditMDIApp::OnFileNew() { OpenWithTemplate(QString::fromLatin1(kCodeDocName), QString()); }
+
+void CEditMDIApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainWnd);
+    platform::Prompt().ExecDialog(dlg);
+}
+
+bool CEditMDIApp::RegisterJsFileType() { return RegisterJsFileTypeFor(QCoreApplication::applicationFilePath()); }
+
+bool CEditMDIApp::IsJsFileTypeRegistered() { return IsJsFileTypeRegisteredFor(); }

@@ -1,0 +1,64 @@
+#pragma once
+// The application object: start-up (single instance, the two document templates,
+// the main frame, the file named on the command line), the one entry through which
+// files reach an editor window, switching a file between the two editors, and the
+// ".js" association.
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/winapp.h"
+
+#include <QStringList>
+
+class CMainFrame;
+
+class CEditMDIApp : public CWinApp {
+    Q_OBJECT
+public:
+    // How the templates make their documents, frames and views; the defaults are
+    // plain placeholders until the editors install their own classes.
+    struct TemplateClasses {
+        CDocTemplate::DocFactory document;
+        CDocTemplate::ViewFactory view;
+    };
+    static TemplateClasses& CodeEditorClasses();
+    static TemplateClasses& DesignerClasses();
+
+    CEditMDIApp();
+    ~CEditMDIApp() override;
+
+    // Start-up with the program's arguments (without the program name). False ends
+    // the program: either start-up failed or the file went to the running copy
+    // (HandedOver).
+    bool InitInstance(const QStringList& args);
+    bool HandedOver() const { return m_handedOver; }
+    int ExitInstance();
+
+    CDocument* OpenDocumentFile(const QString& path) override;
+    // The template whose document name is docName opens the path (a new document
+    // when empty); an open document of that path is activated instead.
+    CDocument* OpenWithTemplate(const QString& docName, const QString& path);
+    void OnFileNew();
+    void OnAppAbout();
+
+    // The ".js" association for this program file.
+    bool RegisterJsFileType();
+    bool IsJsFileTypeRegistered();
+
+    CMainFrame* GetMainFrame() const;
+
+    // The file a command line names: the first argument that is not an option,
+    // made absolute against this process's folder; empty when none.
+    static QString FileFromCommandLine(const QStringList& args);
+
+    QString m_strLastPath;  // the path last asked to open; read by the designer
+    int m_bAspFile = 0;     // the last opened path contains ".asp"
+
+signals:
+    // A file reached an editor window through OpenDocumentFile (opened or activated).
+    void documentOpened(const QString& path);
+
+private:
+    bool m_handedOver = false;
+};
+
+// The application object, or nullptr.
+CEditMDIApp* GetEditApp();

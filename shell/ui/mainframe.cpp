@@ -1,0 +1,395 @@
+#include "shell/ui/mainframe.h"
+#include "shell/shell_ids.h"
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/panes.h"
+#include "shell/ui/stylebar.h"
+
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "platform/appfolder.h"
+#include "platform/resourcedata.h"
+#include "platform/ui/resourceloader.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSplashScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+CMainFrame*& TheFrame()
+{
+    static CMainFrame* frame = nullptr;
+    return frame;
+}
+
+// Writes to the Output list until the list of the Project pane exists.
+class CFrameOutputSink : public IOutputSink {
+public:
+    void AddLine(const QString& text) override { lines << text; }
+    void Clear() override { lines.clear(); }
+    QStringList lines;
+};
+
+CFrameOutputSink& OutputStandIn()
+{
+    static CFrameOutputSink sink;
+    return sink;
+}
+
+void Call(const std::function<void(CMainFrame*)>& hook, CMainFrame* frame)
+{
+    if (hook)
+        hook(frame);
+}
+}
+
+CMainFrameHooks& MainFrameHooks()
+{
+    static CMainFrameHooks hooks;
+    return hooks;
+}
+
+CMainFrame* GetShellMainFrame() { return TheFrame(); }
+
+CMainFrame::CMainFrame()
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    installEventFilter(this);
+    GetMdiArea()->viewport()->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    Call(MainFrameHooks().destroy, this);
+    for (QTimer* t : m_timers)
+        t->stop();
+    m_link.Close();
+    if (TheFrame() == this) {
+        TheFrame() = nullptr;
+        InstallMainFrame(nullptr);
+        InstallOutputSink(nullptr);
+    }
+}
+
+bool CMainFrame::Create()
+{
+    // Commands without a handler stay enabled and do nothing.
+    m_bAutoMenuEnable = false;
+    TheFrame() = this;
+    InstallMainFrame(this);
+    InstallOutputSink(&OutputStandIn());
+    if (CWinApp* app = AfxGetApp())
+        app->m_pMainWnd = this;
+
+    const QString title = LoadStr(IDS_APP_TITLE);
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Quarn") : title);
+
+    QPixmap splash(QStringLiteral(":/images/splash.png"));
+    if (!splash.isNull() && !qEnvironmentVariableIsSet("QUARN_NO_SPLASH")) {
+        m_splash = new QSplashScreen(splash);
+        m_splash->show();
+    }
+
+    QList<platform::MenuItemData> menu;
+    QList<platform::AccelData> accel;
+    if (!platform::LoadMenuResource(IDR_CODE_EDITOR, menu) || !platform::LoadAccelResource(IDR_MAINFRAME, accel))
+        return false;
+    setMenuBar(platform::BuildMenuBar(menu, this));
+    platform::InstallAccelerators(accel, this);
+
+    if (!CreateToolBars())
+        return false;
+    m_styleBar = new CStyleBar(this);
+    if (!m_styleBar->Create())
+        return false;
+    if (!CreateStatusBar())
+        return false;
+    CreatePanes();
+    DockBars();
+
+    LoadSettingsFile(GetAppFolder() + QLatin1String(kSettingsFile));
+    m_options.Read(theSettings);
+    LoadScriptPrefix(GetAppFolder() + QLatin1String(kScriptPrefixFile));
+
+    // Registration failures are not examined: the companion browser then cannot
+    // reach this program, and says so itself.
+    if (m_link.Open([this](quint32 code, const QByteArray& text, LinkWindow sender) {
+            return OnCopyData(code, text, sender);
+        }))
+        m_link.Register(QString::fromLatin1(LINK_APP_QUARN), GetAppFolder() + QLatin1String(kProgramFile));
+
+    const CMainFrameHooks& hooks = MainFrameHooks();
+    Call(hooks.createPageViewer, this);
+    Call(hooks.createResourceManager, this);
+    Call(hooks.createWatchWindow, this);
+    Call(hooks.createInsertSolution, this);
+    m_options.ReadOpenExported(theSettings);
+    Call(hooks.loadWorkspace, this);
+    Call(hooks.createQuickHelp, this);
+
+    SetTimer(TIMER_STARTUP, 1);
+    SetTimer(TIMER_CARET, 750);
+    SetTimer(TIMER_SPELL, 15000);
+    if (m_splash)
+        m_splash->close();
+    delete m_splash;
+    Call(hooks.attachDebugger, this);
+    return true;
+}
+
+bool CMainFrame::CreateToolBars()
+{
+    const struct {
+        int id, resource;
+        const char* title;
+    } bars[] = {
+        {IDW_TOOLBAR_MAIN, IDR_TOOLBAR_MAIN, "Main Toolbar"},
+        {IDW_TOOLBAR_BUILD, IDR_TOOLBAR_BUILD, "Build Toolbar"},
+        {IDW_TOOLBAR_HTML_OBJECT, IDR_TOOLBAR_HTML_OBJECT, "HTML Object Toolbar"},
+    };
+    for (const auto& b : bars) {
+        QList<platform::ToolbarButtonData> buttons;
+        if (!platform::LoadToolbarResource(b.resource, buttons))
+            return false;
+        auto* bar = new QToolBar(QString::fromLatin1(b.title), this);
+        bar->setObjectName(QString::number(b.id));
+        bar->setIconSize(QSize(16, 16));
+        platform::FillToolBar(bar, buttons, this);
+        m_toolBars.insert(b.id, bar);
+    }
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QString::number(IDW_STATUS_BAR));
+    setStatusBar(m_statusBar);
+    auto* message = new QLabel(m_statusBar);
+    message->setObjectName(QStringLiteral("0"));
+    m_statusBar->addWidget(message, 1);
+    m_statusPanes.insert(0, message);
+
+    auto* caret = new QLabel(m_statusBar);
+    caret->setObjectName(QString::number(ID_INDICATOR_CARET));
+    caret->setAlignment(Qt::AlignCenter);
+    QString widthText = LoadStr(IDS_CARET_PANE);
+    if (widthText.isEmpty())
+        widthText = QStringLiteral("0000, 000");
+    caret->setFixedWidth(caret->fontMetrics().horizontalAdvance(widthText) + 2 * caret->margin() + 8);
+    m_statusBar->addPermanentWidget(caret);
+    m_statusPanes.insert(ID_INDICATOR_CARET, caret);
+    AddIndicator(ID_INDICATOR_CARET, caret);
+
+    const struct {
+        int id;
+        const char* text;
+    } keys[] = {{ID_INDICATOR_CAPS, "CAP"}, {ID_INDICATOR_NUM, "NUM"}, {ID_INDICATOR_SCRL, "SCRL"}};
+    for (const auto& k : keys) {
+        auto* pane = new QLabel(QString::fromLatin1(k.text), m_statusBar);
+        pane->setObjectName(QString::number(k.id));
+        pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 8);
+        // Key lock states cannot be read portably; the panes stay dimmed.
+        pane->setEnabled(false);
+        m_statusBar->addPermanentWidget(pane);
+        m_statusPanes.insert(k.id, pane);
+    }
+    return true;
+}
+
+void CMainFrame::CreatePanes()
+{
+    m_infoPane = new CInfoTabBar(this);
+    m_projectPane = new CProjTabBar(this);
+}
+
+void CMainFrame::DockBars()
+{
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+    for (QToolBar* bar : {m_toolBars.value(IDW_TOOLBAR_MAIN), static_cast<QToolBar*>(m_styleBar),
+                          m_toolBars.value(IDW_TOOLBAR_BUILD), m_toolBars.value(IDW_TOOLBAR_HTML_OBJECT)}) {
+        bar->setAllowedAreas(Qt::AllToolBarAreas);
+        addToolBar(Qt::TopToolBarArea, bar);
+    }
+    addDockWidget(Qt::TopDockWidgetArea, m_infoPane);
+    addDockWidget(Qt::TopDockWidgetArea, m_projectPane);
+}
+
+CView* CMainFrame::GetActiveView() { return CMDIFrameWnd::GetActiveView(); }
+
+void CMainFrame::SetStatusText(const QString& text)
+{
+    if (QLabel* pane = m_statusPanes.value(0)) {
+        pane->setText(text);
+        pane->repaint();
+    }
+}
+
+void CMainFrame::ShowQuickHelp(const QString& topic)
+{
+    if (!m_options.noQuickHelp && MainFrameHooks().showQuickHelp)
+        MainFrameHooks().showQuickHelp(this, topic);
+}
+
+void CMainFrame::AddFunctionsListEntry(const QString& entry)
+{
+    if (MainFrameHooks().addFunctionsEntry)
+        MainFrameHooks().addFunctionsEntry(this, entry);
+}
+
+QString CMainFrame::GetStyleBarFontName()
+{
+    QComboBox* c = m_styleBar ? m_styleBar->FontName() : nullptr;
+    return c && c->currentIndex() >= 0 ? c->currentText() : QString();
+}
+
+int CMainFrame::GetStyleBarBlockFormatIndex()
+{
+    QComboBox* c = m_styleBar ? m_styleBar->BlockFormat() : nullptr;
+    return c ? c->currentIndex() : -1;
+}
+
+QString CMainFrame::GetStyleBarBlockFormat()
+{
+    QComboBox* c = m_styleBar ? m_styleBar->BlockFormat() : nullptr;
+    return c && c->currentIndex() >= 0 ? c->currentText() : QString();
+}
+
+int CMainFrame::GetStyleBarFontSize()
+{
+    QComboBox* c = m_styleBar ? m_styleBar->FontSize() : nullptr;
+    return c ? c->currentIndex() + 1 : 0;
+}
+
+QToolBar* CMainFrame::GetToolBar(int controlId) const
+{
+    if (controlId == IDW_STYLE_BAR)
+        return m_styleBar;
+    return m_toolBars.value(controlId);
+}
+
+QString CMainFrame::GetLinkEndpoint() const { return m_link.IsOpen() ? LinkEndpointPath(m_link.Window()) : QString(); }
+
+void CMainFrame::SetTimer(int id, int milliseconds)
+{
+    QTimer*& timer = m_timers[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    }
+    timer->start(milliseconds);
+}
+
+void CMainFrame::KillTimer(int id)
+{
+    if (QTimer* t = m_timers.value(id))
+        t->stop();
+}
+
+bool CMainFrame::IsTimerActive(int id) const
+{
+    QTimer* t = m_timers.value(id);
+    return t && t->isActive();
+}
+
+void CMainFrame::OnTimer(int id)
+{
+    if (id == TIMER_STARTUP || id == TIMER_ATTACH || id == 2)
+        KillTimer(id);
+    if (id == 2)
+        return;
+    if (MainFrameHooks().timer) {
+        MainFrameHooks().timer(this, id);
+        return;
+    }
+    if (id == TIMER_STARTUP)
+        SetStartupDone(true);
+}
+
+quint32 CMainFrame::OnCopyData(quint32 code, const QByteArray& data, LinkWindow sender)
+{
+    // The text ends at its first zero byte; a second start sends its terminating zero along.
+    QByteArray bytes = data;
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    const QString text = QFile::decodeName(bytes);
+    if (code == LINK_CODE_OPEN) {
+        // Answer first: the sender must not wait on a message box the open may show.
+        QTimer::singleShot(0, this, [this, text] {
+            if (!text.isEmpty())
+                if (CEditMDIApp* app = GetEditApp())
+                    app->OpenDocumentFile(text);
+            BringWindowForward();
+        });
+        return 1;
+    }
+    if (MainFrameHooks().copyData)
+        MainFrameHooks().copyData(this, code, text, sender);
+    else if (code != LINK_CODE_PAGE_LOADED && code != LINK_CODE_DISCONNECT)
+        BringWindowForward();
+    return 1;
+}
+
+void CMainFrame::BringWindowForward()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::OnIdle()
+{
+    CMDIFrameWnd::OnIdle();
+    if (m_styleBar)
+        m_styleBar->OnUpdateCmdUI();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Paint && m_firstPaint) {
+        // Run after this paint has reached the screen.
+        auto callback = std::move(m_firstPaint);
+        m_firstPaint = nullptr;
+        QTimer::singleShot(0, this, callback);
+    }
+    return CMDIFrameWnd::eventFilter(watched, e);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e)
+{
+    for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            e->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* e)
+{
+    QStringList files;
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    if (files.isEmpty())
+        return;
+    e->acceptProposedAction();
+    BringWindowForward();
+    if (CEditMDIApp* app = GetEditApp())
+        for (const QString& f : files)
+            app->OpenDocumentFile(f);
+}

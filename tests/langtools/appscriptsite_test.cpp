@@ -1,0 +1,99 @@
+// The host over the application's services: Output list, status bar, tool output
+// line, prefix file and the time-limit setting.
+#include "scriptfakes.h"
+
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "foundation/mainframe.h"
+#include "langtools/appscriptsite.h"
+#include "langtools/langtools_ids.h"
+#include "langtools/scriptprefix.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CStatusFrame : public IMainFrame {
+public:
+    QStringList status;
+    int outputTabShown = 0;
+    CView* GetActiveView() override { return nullptr; }
+    void SetStatusText(const QString& text) override { status << text; }
+    void ShowQuickHelp(const QString&) override {}
+    void AddFunctionsListEntry(const QString&) override {}
+    QString GetStyleBarFontName() override { return QString(); }
+    int GetStyleBarBlockFormatIndex() override { return -1; }
+    int GetStyleBarFontSize() override { return 0; }
+    void ShowOutputTab() override { ++outputTabShown; }
+};
+
+class COutputList : public IOutputSink {
+public:
+    QStringList lines;
+    void AddLine(const QString& text) override { lines << text; }
+    void Clear() override { lines.clear(); }
+};
+
+class AppScriptSite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallMainFrame(&frame);
+        InstallOutputSink(&output);
+    }
+    void TearDown() override
+    {
+        InstallMainFrame(nullptr);
+        InstallOutputSink(nullptr);
+        GetSettings()->RemoveAll();
+    }
+    CStatusFrame frame;
+    COutputList output;
+    CAppScriptSite site;
+    CFakeEditor editor;
+    CScriptHost host{editor, site};
+};
+
+TEST_F(AppScriptSite, RunsReachTheOutputListAndTheStatusBar)
+{
+    output.lines << "old";
+    editor.text = "write('line one\\nline two'); QuarnexSetToolOutputLine('filtered'); 6 * 7";
+    host.RunScript(true, nullptr, nullptr, true);
+    EXPECT_EQ(output.lines, (QStringList{"line one", "line two"}));
+    EXPECT_EQ(frame.outputTabShown, 1);
+    EXPECT_EQ(frame.status.last(), "Script returned: 42");
+    EXPECT_EQ(*GetToolOutputLine(), "filtered");
+}
+
+TEST_F(AppScriptSite, PrefixComesFromTheProgramFolder)
+{
+    const QString path = testenv::AppFolder() + langtools::kScriptPrefixFile;
+    EXPECT_EQ(site.ScriptPrefixPath(), path);
+    testenv::WriteFile(path, "function fromPrefix() { return 'prefixed'; }\n");
+    LoadScriptPrefix(path);  // as the main frame does while it is created
+    editor.text = "fromPrefix()";
+    host.RunScript(true, nullptr, nullptr, true);
+    EXPECT_EQ(frame.status.last(), "Script returned: prefixed");
+
+    // Read once: later changes to the file wait for the next start.
+    testenv::WriteFile(path, "");
+    host.RunScript(true, nullptr, nullptr, true);
+    EXPECT_EQ(frame.status.last(), "Script returned: prefixed");
+
+    LoadScriptPrefix(testenv::AppFolder() + "missing.js");
+    EXPECT_TRUE(site.ScriptPrefix().isEmpty());
+}
+
+TEST_F(AppScriptSite, TimeLimitComesFromTheSettings)
+{
+    const QString section = LoadStr(IDS_SECTION_GENERAL);
+    EXPECT_EQ(site.ScriptTimeLimit(), 10);
+    GetSettings()->SetInt(section, langtools::kScriptTimeLimitKey, 3);
+    EXPECT_EQ(site.ScriptTimeLimit(), 3);
+    GetSettings()->SetInt(section, langtools::kScriptTimeLimitKey, 0);
+    EXPECT_EQ(site.ScriptTimeLimit(), 10);
+    GetSettings()->SetString(section, langtools::kScriptTimeLimitKey, "soon");
+    EXPECT_EQ(site.ScriptTimeLimit(), 10);
+}
+}

@@ -1,0 +1,341 @@
+// The script API as scripts meet it, with the real engine: arities and minimum
+// argument counts, files, output, the user, folders, the editor, tools and load().
+#include "scriptfakes.h"
+
+#include "langtools/scriptapi.h"
+#include "support/fakeprompt.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptApi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        scriptapi::SetCurrentFolder(dir.path());
+    }
+    void TearDown() override { scriptapi::CloseAllFiles(); }
+
+    // Runs the script and gives its value, or the status text when it gave none.
+    QString Run(const QByteArray& script)
+    {
+        const QString status = f.Execute(script);
+        const QString prefix = QStringLiteral("Script returned: ");
+        return status.startsWith(prefix) ? status.mid(prefix.size()) : QStringLiteral("<") + status + QLatin1Char('>');
+    }
+    QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    QTemporaryDir dir;
+    CFakePrompt prompt;
+    CHostFixture f;
+};
+
+TEST_F(ScriptApi, NativesHaveTheirAritiesAndMinimumArgumentCounts)
+{
+    int count = 0;
+    const ScriptNativeInfo* natives = ScriptNatives(count);
+    ASSERT_EQ(count, 33);
+    QByteArray lengths = "[";
+    for (int i = 0; i < count; ++i)
+        lengths += QByteArray(i ? "," : "") + natives[i].name + ".length";
+    EXPECT_EQ(Run(lengths + "].join()"), "0,2,2,2,2,1,2,2,1,3,0,0,2,0,0,0,1,1,0,1,0,1,0,1,0,7,2,1,0,1,1,1,1");
+
+    // One argument fewer than the minimum ends the run without a message.
+    for (int i = 0; i < count; ++i) {
+        if (natives[i].min == 0)
+            continue;
+        QByteArray call = QByteArray(natives[i].name) + "(";
+        for (unsigned a = 0; a + 1 < natives[i].min; ++a)
+            call += a ? ",'x'" : "'x'";
+        f.site.status.clear();
+        f.Execute("var before = 1;\n" + call + ");\n'not reached'");
+        EXPECT_TRUE(f.site.status.isEmpty()) << natives[i].name;
+        EXPECT_EQ(f.editor.callTipPos, -1) << natives[i].name;
+    }
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(ScriptApi, FilesCreateWriteMeasureSeekAndRead)
+{
+    EXPECT_EQ(Run("var h = fopen('a.txt', 3); var n = fwrite(h, 'abc'); fclose(h); n"), "3");
+    EXPECT_EQ(testenv::ReadFile(Path("a.txt")), "abc");
+    EXPECT_EQ(Run("var h = fopen('a.txt', '0'); var r = [flength(h), fseek(h, 0, 2), fseek(h, 1), fread(h)];"
+                  " fclose(h); r.join()"),
+              "3,3,1,bc");
+    // Mode 3 empties an existing file.
+    EXPECT_EQ(Run("var h = fopen('a.txt', 3); fclose(h); h > 0"), "true");
+    EXPECT_EQ(testenv::ReadFile(Path("a.txt")), "");
+    // Create without emptying (0x1000 | 0x2000 | read-write) keeps the contents.
+    testenv::WriteFile(Path("keep.txt"), "12345");
+    EXPECT_EQ(Run("var h = fopen('keep.txt', 0x3002); fseek(h, 0, 2); fwrite(h, 'X'); fclose(h); 1"), "1");
+    EXPECT_EQ(testenv::ReadFile(Path("keep.txt")), "12345X");
+    // Writing without a text writes nothing.
+    EXPECT_EQ(Run("var h = fopen('keep.txt', 2); var n = fwrite(h); fclose(h); n"), "0");
+    EXPECT_EQ(testenv::ReadFile(Path("keep.txt")), "12345X");
+    EXPECT_EQ(scriptapi::OpenFileCount(), 0);
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(ScriptApi, FreadCounts)
+{
+    testenv::WriteFile(Path("twenty.txt"), "0123456789abcdefghij");
+    testenv::WriteFile(Path("zero.bin"), QByteArray("abcd\0efgh", 9));
+    const struct {
+        const char* call;
+        const char* result;
+    } cases[] = {
+        {"fread(fopen('twenty.txt', 0))", "0123456789abcdefghij"},  // default count 100
+        {"fread(fopen('twenty.txt', 0), 5)", "01234"},
+        {"fread(fopen('twenty.txt', 0), 0)", ""},
+        {"fread(fopen('twenty.txt', 0), -5)", ""},
+        {"fread(fopen('twenty.txt', 0), 2000000000)", "0123456789abcdefghij"},  // clamped to what is left
+        {"(h = fopen('twenty.txt', 0), fseek(h, 18), fread(h))", "ij"},
+        {"(h = fopen('twenty.txt', 0), fseek(h, 50), fread(h))", ""},
+        {"fread(fopen('zero.bin', 0))", "abcd"},
+        {"fread(12345)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(QByteArray("'[' + ") + c.call + " + ']'"), QStringLiteral("[%1]").arg(c.result)) << c.call;
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(ScriptApi, FileErrorsShowAMessageAndGiveTheErrorResult)
+{
+    EXPECT_EQ(Run("fopen('no/such/folder/x.txt', 3)"), "-1");
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.contains(Path("no/such/folder/x.txt")));
+    EXPECT_EQ(Run("fopen('missing.txt', 0)"), "-1");
+    EXPECT_EQ(Run("fopen('.', 0)"), "-1");
+    EXPECT_EQ(prompt.messages.size(), 3);
+
+    // A file opened for reading cannot be written; the script goes on.
+    testenv::WriteFile(Path("r.txt"), "data");
+    EXPECT_EQ(Run("var h = fopen('r.txt', 0); var n = fwrite(h, 'x'); fclose(h); n + ' after'"), "0 after");
+    EXPECT_EQ(prompt.messages.size(), 4);
+    EXPECT_EQ(Run("var h = fopen('r.txt', 0); var r = fseek(h, 1, 7); fclose(h); r"), "0");
+    EXPECT_EQ(prompt.messages.size(), 5);
+    // Unknown handles give the error results without a message.
+    EXPECT_EQ(Run("[fwrite(99, 'x'), flength(99), fseek(99, 1), fclose(99)].join()"), "0,0,0,");
+    EXPECT_EQ(prompt.messages.size(), 5);
+    EXPECT_EQ(testenv::ReadFile(Path("r.txt")), "data");
+}
+
+TEST_F(ScriptApi, OpenFilesOutliveTheRun)
+{
+    const QByteArray handle = Run("var h = fopen('left.txt', 3); fwrite(h, 'one'); h").toUtf8();
+    EXPECT_GT(handle.toInt(), 0);
+    EXPECT_EQ(scriptapi::OpenFileCount(), 1);
+    EXPECT_EQ(Run("fwrite(" + handle + ", 'two'); fclose(" + handle + "); 'closed'"), "closed");
+    EXPECT_EQ(testenv::ReadFile(Path("left.txt")), "onetwo");
+    EXPECT_EQ(scriptapi::OpenFileCount(), 0);
+}
+
+TEST_F(ScriptApi, WriteSplitsLinesAndExpandsTabs)
+{
+    const struct {
+        const char* script;
+        QStringList lines;
+    } cases[] = {
+        {"write('a\\tb')", {"a    b"}},
+        {"write('one\\ntwo')", {"one", "two"}},
+        {"write('one\\r\\ntwo\\r\\n')", {"one", "two"}},
+        {"write('one\\rtwo')", {"one", "two"}},
+        {"write('x\\n\\ny')", {"x", "", "y"}},
+        {"write('')", {""}},
+        {"write()", {""}},
+        {"write(42)", {"42"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.script), "") << c.script;
+        EXPECT_EQ(f.site.output, c.lines) << c.script;
+    }
+    f.editor.tabWidth = 2;
+    Run("write('\\t.')");
+    EXPECT_EQ(f.site.output, QStringList{"  ."});
+    // Without a code view the tab width is 4.
+    f.site.active = nullptr;
+    Run("write('\\t.')");
+    EXPECT_EQ(f.site.output, QStringList{"    ."});
+}
+
+TEST_F(ScriptApi, AlertConfirmAndPromptAskTheUser)
+{
+    prompt.answers << IDOK << IDOK << IDCANCEL;
+    EXPECT_EQ(Run("alert('hello', 'ignored')"), "undefined");
+    EXPECT_EQ(Run("confirm('sure?')"), "1");
+    EXPECT_EQ(Run("confirm('sure?')"), "0");
+    ASSERT_EQ(prompt.messages.size(), 3);
+    EXPECT_EQ(prompt.messages[0].text, "hello");
+    EXPECT_EQ(prompt.messages[0].type & MB_TYPEMASK, unsigned(MB_OK));
+    EXPECT_EQ(prompt.messages[1].type & MB_TYPEMASK, unsigned(MB_OKCANCEL));
+    // Without arguments nothing is shown.
+    EXPECT_EQ(Run("[alert(), confirm()].join()"), ",");
+    EXPECT_EQ(prompt.messages.size(), 3);
+
+    EXPECT_EQ(Run("prompt('Name', 'initial')"), "initial");  // cancelled
+    f.site.askOk = true;
+    f.site.askAnswer = "typed";
+    EXPECT_EQ(Run("prompt('Name', 'initial')"), "typed");
+    EXPECT_EQ(Run("prompt()"), "typed");
+    EXPECT_EQ(f.site.asked, (QStringList{"Name|initial", "Name|initial", "|"}));
+}
+
+TEST_F(ScriptApi, FoldersAndFileSearch)
+{
+    EXPECT_EQ(Run("createFolder('sub/deeper/deepest')"), "1");
+    EXPECT_TRUE(QFileInfo(Path("sub/deeper/deepest")).isDir());
+    EXPECT_EQ(Run("getCurrentFolder()"), dir.path() + "/");
+    EXPECT_EQ(Run("[setCurrentFolder('sub'), setCurrentFolder('nowhere'), getCurrentFolder()].join()"),
+              "1,0," + dir.path() + "/sub/");
+    scriptapi::SetCurrentFolder(dir.path());
+    EXPECT_EQ(Run("getWindowsFolder() + ' ' + getSystemFolder()"), "/etc/ /usr/bin/");
+
+    testenv::WriteFile(Path("b.js"), "");
+    testenv::WriteFile(Path("a.js"), "");
+    testenv::WriteFile(Path("c.txt"), "");
+    EXPECT_EQ(Run("var r = [findFirstFile('*.js')]; r.push(findNextFile(), findNextFile()); r.join()"), "a.js,b.js,");
+    EXPECT_EQ(Run("var r = [findFirstFile('" + dir.path().toUtf8() + "/*.*')];"
+                  " var n; while ((n = findNextFile()) != '') r.push(n); r.join()"),
+              "a.js,b.js,c.txt,sub");
+    EXPECT_EQ(Run("findFirstFile('*.none') + '|' + findNextFile()"), "|");
+
+    // removeFolder removes files, never folders.
+    EXPECT_EQ(Run("removeFolder('c.txt')"), "1");
+    EXPECT_FALSE(QFile::exists(Path("c.txt")));
+    EXPECT_EQ(Run("removeFolder('c.txt')"), "1");
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    EXPECT_EQ(Run("removeFolder('sub/deeper/deepest')"), "0");
+    EXPECT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(QFileInfo(Path("sub/deeper/deepest")).isDir());
+}
+
+TEST_F(ScriptApi, ActiveDocumentAndProgramFolder)
+{
+    f.site.activeDocumentPath = "/web/site/a.js";
+    EXPECT_EQ(Run("getScriptFolder() + '|' + getScriptPath()"), "/web/site|/web/site/a.js");
+    f.site.activeDocumentPath.clear();
+    EXPECT_EQ(Run("getScriptFolder() + '|' + getScriptPath()"), "|");
+    EXPECT_EQ(Run("QuarnexGetEditorFolder()"), testenv::AppFolder());
+}
+
+TEST_F(ScriptApi, EditorNativesWorkOnTheActiveCodeView)
+{
+    CFakeEditor view("first line\nsecond");
+    f.site.active = &view;
+    view.anchor = 0;
+    view.caret = 5;
+    EXPECT_EQ(Run("QuarnexGetSelectedText() + '|' + QuarnexGetText()"), "first|first line\nsecond");
+    EXPECT_EQ(Run("QuarnexSetSelectedText('last')"), "1");
+    EXPECT_EQ(view.text, "last line\nsecond");
+    EXPECT_EQ(Run("QuarnexSetText('new \\u00e9')"), "1");
+    EXPECT_EQ(view.text, "new \xc3\xa9");
+
+    // Without a code view nothing is touched.
+    f.site.active = nullptr;
+    EXPECT_EQ(Run("[QuarnexGetText(), QuarnexGetSelectedText(), QuarnexSetText('x'), QuarnexSetSelectedText('y')].join('|')"),
+              "||0|0");
+    EXPECT_EQ(view.text, "new \xc3\xa9");
+}
+
+TEST_F(ScriptApi, ToolOutputLineAndTools)
+{
+    f.site.toolLine = "main.c:3: error: oops";
+    EXPECT_EQ(Run("QuarnexSetToolOutputLine(QuarnexGetToolOutputLine().toUpperCase())"), "1");
+    EXPECT_EQ(f.site.toolLine, "MAIN.C:3: ERROR: OOPS");
+
+    // Six arguments end the run silently; seven add the tool.
+    f.site.status.clear();
+    f.Execute("QuarnexAddTool('Lint', 'jshint', '$(FilePath)', '', '', 1); 'not reached'");
+    EXPECT_TRUE(f.site.status.isEmpty());
+    EXPECT_TRUE(f.site.toolsList.tools.isEmpty());
+    EXPECT_EQ(Run("QuarnexAddTool('Lint', 'jshint', '$(FilePath)', '$(FileDir)', 'x', 1, 65537)"), "1");
+    ASSERT_EQ(f.site.toolsList.tools.size(), 1);
+    const ScriptToolSpec& tool = f.site.toolsList.tools[0];
+    EXPECT_EQ(tool.menuText, "Lint");
+    EXPECT_EQ(tool.command, "jshint");
+    EXPECT_EQ(tool.arguments, "$(FilePath)");
+    EXPECT_EQ(tool.initialFolder, "$(FileDir)");
+    EXPECT_EQ(tool.fifth, "x");
+    EXPECT_EQ(tool.useOutputWindow, 1);
+    EXPECT_EQ(tool.useErrorScript, 1);  // stored as a 16-bit value
+    EXPECT_EQ(f.site.toolsList.rebuilds, 1);
+    f.site.active = nullptr;
+    Run("QuarnexAddTool('Two', 'b', '', '', '', 0, 0)");
+    EXPECT_EQ(f.site.toolsList.rebuilds, 1);
+    f.site.hasToolsList = false;
+    EXPECT_EQ(Run("QuarnexAddTool('Three', 'c', '', '', '', 0, 0)"), "0");
+}
+
+TEST_F(ScriptApi, CopyOpenAndBrowse)
+{
+    testenv::WriteFile(Path("src.txt"), QByteArray("bytes\0\xff", 7));
+    testenv::WriteFile(Path("dst.txt"), "old and longer");
+    EXPECT_EQ(Run("[QuarnexCopyFile('src.txt', 'dst.txt'), QuarnexCopyFile('none.txt', 'x.txt')].join()"), "1,0");
+    EXPECT_EQ(testenv::ReadFile(Path("dst.txt")), QByteArray("bytes\0\xff", 7));
+    EXPECT_FALSE(QFile::exists(Path("x.txt")));
+
+    EXPECT_EQ(Run("[QuarnexOpen('src.txt'), QuarnexOpen('none.txt'), QuarnexOpen('')].join()"), "1,0,0");
+    EXPECT_EQ(f.site.openedDocuments, QStringList{Path("src.txt")});
+
+    prompt.fileAnswers << "/chosen/file.js" << "/chosen/out";
+    EXPECT_EQ(Run("QuarnexBrowseForFile('Pick a script')"), "/chosen/file.js");
+    EXPECT_EQ(Run("QuarnexBrowseForFile('Save it', 'save', 'txt', 'name.txt', 'Text (*.txt)|*.txt||', '/tmp')"),
+              "/chosen/out.txt");
+    EXPECT_EQ(Run("QuarnexBrowseForFile()"), "");
+    EXPECT_EQ(prompt.fileDialogTitles, (QStringList{"Pick a script", "Save it", ""}));
+    EXPECT_EQ(prompt.lastFolders.value(1), "/tmp/name.txt");
+    EXPECT_EQ(scriptapi::ConvertFilter("All Files (*.*)|*.*||"), "All Files (*)");
+    EXPECT_EQ(scriptapi::ConvertFilter("Scripts|*.js;*.jsx|Pages (*.htm)|*.htm;*.html||"),
+              "Scripts (*.js *.jsx);;Pages (*.htm *.html)");
+}
+
+TEST_F(ScriptApi, ShellExecuteOpensDocumentsAndStartsProgramsWithoutAShell)
+{
+    testenv::WriteFile(Path("page.html"), "<p>");
+    const QString marker = Path("ran; touch injected");
+    testenv::WriteFile(Path("prog.sh"), "#!/bin/sh\necho \"$1\" > \"$2\"\n");
+    QFile::setPermissions(Path("prog.sh"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Run("shellExecute('open', 'page.html'); shellExecute('open', 'https://example.org/x');"
+        "shellExecute('open', 'prog.sh', '\"a b\" \"" + marker.toUtf8() + "\"', '', 1)");
+    EXPECT_EQ(f.site.desktopOpened, (QStringList{Path("page.html"), "https://example.org/x"}));
+    for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(testenv::ReadFile(marker), "a b\n");
+    EXPECT_FALSE(QFile::exists(Path("injected")));
+}
+
+TEST_F(ScriptApi, LoadRunsFilesAndSkipsOnesThatDoNotCompile)
+{
+    testenv::WriteFile(Path("bad.js"), "var ok = 1;\nvar = broken;\n");
+    testenv::WriteFile(Path("good.js"), "var fromGood = 'good';\nfunction helper() { return 7; }\n");
+    testenv::WriteFile(Path("throws.js"), "\n\nthrow new Error('inside');\n");
+    CFakeEditor badView(testenv::ReadFile(Path("bad.js")), Path("bad.js"));
+    CFakeEditor throwsView(testenv::ReadFile(Path("throws.js")), Path("throws.js"));
+    f.site.openable[Path("bad.js")] = &badView;
+    f.site.openable[Path("throws.js")] = &throwsView;
+
+    EXPECT_EQ(Run("load('bad.js', 'good.js') + fromGood + helper() + typeof ok"), "good7undefined");
+    EXPECT_EQ(f.site.openedForError, QStringList{Path("bad.js")});
+    EXPECT_EQ(badView.anchor, badView.PositionFromLine(1));
+    EXPECT_TRUE(badView.callTip.startsWith("SyntaxError"));
+
+    // An error while a loaded file runs ends load() and the run, shown in that file.
+    Run("load('throws.js', 'good.js'); 'not reached'");
+    EXPECT_EQ(f.site.openedForError.last(), Path("throws.js"));
+    EXPECT_EQ(throwsView.anchor, throwsView.PositionFromLine(2));
+    EXPECT_EQ(throwsView.callTip, "Error: inside\nSee: new Error('inside');");
+
+    // A missing file is reported at the line that loads it; the rest still runs.
+    f.editor.callTipPos = -1;
+    EXPECT_EQ(Run("var a = 1;\nload('missing.js', 'good.js');\nfromGood"), "good");
+    EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(1));
+    EXPECT_TRUE(f.editor.callTip.startsWith("can't open missing.js"));
+}
+}

@@ -1,0 +1,112 @@
+// The program's script site (offscreen): each code view carries its own host, the
+// process runner's per-line filter runs on the active code view, and other views
+// have no host.
+#include "foundation/appservices.h"
+#include "foundation/mainframe.h"
+#include "langtools/scripthost.h"
+#include "langtools/ui/codeviewscriptsite.h"
+#include "langtools/ui/scintillascripteditor.h"
+#include "platform/ui/view.h"
+#include "support/testenv.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CFrame : public IMainFrame {
+public:
+    CView* active = nullptr;
+    QStringList status;
+    CView* GetActiveView() override { return active; }
+    void SetStatusText(const QString& text) override { status << text; }
+    void ShowQuickHelp(const QString&) override {}
+    void AddFunctionsListEntry(const QString&) override {}
+    QString GetStyleBarFontName() override { return QString(); }
+    int GetStyleBarBlockFormatIndex() override { return -1; }
+    int GetStyleBarFontSize() override { return 0; }
+};
+
+class COutput : public IOutputSink {
+public:
+    QStringList lines;
+    void AddLine(const QString& text) override { lines << text; }
+    void Clear() override { lines.clear(); }
+};
+
+// A stand-in code view: a view holding an editing control.
+class CCodeLikeView : public CView {
+public:
+    CCodeLikeView()
+    {
+        auto* layout = new QVBoxLayout(this);
+        control = new QsciScintillaBase(this);
+        layout->addWidget(control);
+    }
+    QsciScintillaBase* control;
+};
+
+class CodeViewScriptSite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CCodeViewScriptSite::SetEditorFactory([](CView* view) -> std::unique_ptr<IScriptEditor> {
+            auto* code = dynamic_cast<CCodeLikeView*>(view);
+            if (!code)
+                return nullptr;
+            return std::make_unique<CScintillaScriptEditor>(code->control);
+        });
+        InstallMainFrame(&frame);
+        InstallOutputSink(&output);
+    }
+    void TearDown() override
+    {
+        InstallMainFrame(nullptr);
+        InstallOutputSink(nullptr);
+        CCodeViewScriptSite::SetEditorFactory({});
+    }
+    CFrame frame;
+    COutput output;
+};
+
+TEST_F(CodeViewScriptSite, EachCodeViewHasItsOwnHostAndOtherViewsNone)
+{
+    CCodeLikeView first, second;
+    CView plain;
+    CScriptHost* host = CCodeViewScriptSite::HostOf(&first);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(CCodeViewScriptSite::HostOf(&first), host);
+    EXPECT_NE(CCodeViewScriptSite::HostOf(&second), host);
+    EXPECT_EQ(CCodeViewScriptSite::HostOf(&plain), nullptr);
+
+    first.control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, "write('from the view'); 6 * 7");
+    frame.active = &first;
+    RunScriptInView(&first, true, nullptr, nullptr, true);
+    EXPECT_EQ(frame.status.last(), "Script returned: 42");
+    EXPECT_EQ(output.lines, QStringList{"from the view"});
+
+    frame.status.clear();
+    RunScriptInView(&plain, true, nullptr, nullptr, true);
+    EXPECT_TRUE(frame.status.isEmpty());
+}
+
+TEST_F(CodeViewScriptSite, ToolFilterScriptRewritesTheOutputLineOnTheActiveCodeView)
+{
+    QTemporaryDir dir;
+    const QString script = dir.path() + "/filter.js";
+    testenv::WriteFile(script, "var line = QuarnexGetToolOutputLine();\n"
+                               "QuarnexSetToolOutputLine(line.replace(/^(\\S+):(\\d+):/, '$1($2):'));\n");
+    output.lines << "earlier output";
+    *GetToolOutputLine() = "main.js:12: warning: unused";
+
+    EXPECT_FALSE(RunToolFilterScript(script));  // no active code view
+    CCodeLikeView view;
+    frame.active = &view;
+    EXPECT_TRUE(RunToolFilterScript(script));
+    EXPECT_EQ(*GetToolOutputLine(), "main.js(12): warning: unused");
+    EXPECT_EQ(output.lines, QStringList{"earlier output"});  // a filter never clears the Output list
+    EXPECT_FALSE(RunToolFilterScript(dir.path() + "/missing.js"));
+}
+}

@@ -1,0 +1,250 @@
+#include "platform/appfolder.h"
+#include "platform/localmessage.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+// Runs a blocking sender on another thread while this thread serves, as a second program would.
+template <typename F>
+auto WhileServing(F send)
+{
+    std::atomic<bool> done{false};
+    decltype(send()) result{};
+    std::thread sender([&] {
+        result = send();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    sender.join();
+    QCoreApplication::processEvents();
+    return result;
+}
+
+struct Received {
+    int calls = 0;
+    quint32 code = 0;
+    QByteArray text;
+    quint64 sender = 0;
+};
+
+void Serve(CLocalMessageServer& server, Received& got, quint32 answer = 7)
+{
+    server.SetCodeFilter([](quint32 code) { return code == 0 || code == 1 || code == 3 || code == 4 || code == 5; });
+    server.SetHandler([&got, answer](quint32 code, const QByteArray& text, quint64 sender) {
+        ++got.calls;
+        got.code = code;
+        got.text = text;
+        got.sender = sender;
+        return answer;
+    });
+}
+
+struct SendResult {
+    bool delivered = false;
+    quint32 answer = 99;
+};
+}
+
+TEST(LocalMessage, CarriesCodeTextAndSenderAndReturnsTheAnswer)
+{
+    CLocalMessageServer server;
+    Received got;
+    Serve(server, got);
+    const QString path = RuntimeFolder() + "lm-roundtrip";
+    ASSERT_TRUE(server.Listen(path));
+    const QByteArray text("/tmp/a b/\xc3\xa9t\xc3\xa9.js\0tail", 20);
+    const SendResult r = WhileServing([&] {
+        SendResult s;
+        s.delivered = SendLocalMessage(path, 3, text, 4242, &s.answer, 5000);
+        return s;
+    });
+    EXPECT_TRUE(r.delivered);
+    EXPECT_EQ(r.answer, 7u);
+    EXPECT_EQ(got.calls, 1);
+    EXPECT_EQ(got.code, 3u);
+    EXPECT_EQ(got.text, text); // every byte, the zero byte included
+    EXPECT_EQ(got.sender, 4242u);
+}
+
+TEST(LocalMessage, RefusesUnknownCodesAndOversizedTexts)
+{
+    CLocalMessageServer server;
+    Received got;
+    Serve(server, got);
+    const QString path = RuntimeFolder() + "lm-refuse";
+    ASSERT_TRUE(server.Listen(path));
+    struct Case {
+        quint32 code;
+        int size;
+        bool handled;
+    };
+    const Case cases[] = {
+        {2, 4, false},
+        {6, 4, false},
+        {0xFFFFFFFFu, 4, false},
+        {0, kMaxLocalMessageText, true},
+        {0, kMaxLocalMessageText + 1, false},
+        {5, 0, true},
+    };
+    for (const Case& c : cases) {
+        got = Received();
+        const SendResult r = WhileServing([&] {
+            SendResult s;
+            s.delivered = SendLocalMessage(path, c.code, QByteArray(c.size, 'x'), 1, &s.answer, 5000);
+            return s;
+        });
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " size " << c.size);
+        EXPECT_EQ(got.calls, c.handled ? 1 : 0);
+        EXPECT_EQ(r.delivered && r.answer != 0, c.handled);
+        if (c.handled) {
+            EXPECT_EQ(got.text.size(), c.size);
+        }
+    }
+}
+
+TEST(LocalMessage, HeaderClaimingAHugeTextIsRefusedBeforeItArrives)
+{
+    CLocalMessageServer server;
+    Received got;
+    Serve(server, got);
+    const QString path = RuntimeFolder() + "lm-huge";
+    ASSERT_TRUE(server.Listen(path));
+    // A header announcing 3 GB, followed by nothing: the receiver must answer 0 at once.
+    const quint32 answer = WhileServing([&] {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof(addr.sun_path));
+        quint32 r = 99;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
+            QByteArray header;
+            QDataStream out(&header, QIODevice::WriteOnly);
+            out << quint64(1) << quint32(0) << quint32(3000000000u);
+            (void)::write(fd, header.constData(), header.size());
+            unsigned char b[4];
+            if (::read(fd, b, 4) == 4)
+                r = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+        }
+        ::close(fd);
+        return r;
+    });
+    EXPECT_EQ(answer, 0u);
+    EXPECT_EQ(got.calls, 0);
+}
+
+TEST(LocalMessage, PeerOfAnotherUserIsRefused)
+{
+    const struct {
+        uid_t peer, own;
+        bool allowed;
+    } table[] = {{1000, 1000, true}, {0, 1000, false}, {1000, 0, false}, {65534, 0, false}};
+    for (const auto& t : table)
+        EXPECT_EQ(IsPeerAllowed(t.peer, t.own), t.allowed) << t.peer << " -> " << t.own;
+
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    uid_t uid = 12345;
+    EXPECT_TRUE(PeerUidOfSocket(pair[0], uid));
+    EXPECT_EQ(uid, geteuid());
+    ::close(pair[0]);
+    ::close(pair[1]);
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a real second user needs root to switch to";
+    // A world-reachable socket, so that only the credential check stands in the way.
+    QTemporaryDir dir("/tmp/lm-peer-XXXXXX");
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString path = dir.path() + "/peer";
+    CLocalMessageServer server;
+    Received got;
+    Serve(server, got);
+    ASSERT_TRUE(server.Listen(path, true));
+    QByteArray frame;
+    QDataStream(&frame, QIODevice::WriteOnly) << quint64(1) << quint32(0) << QByteArray("/etc/passwd");
+    const QByteArray encoded = QFile::encodeName(path);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        strncpy(addr.sun_path, encoded.constData(), sizeof(addr.sun_path) - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0)
+            _exit(4);
+        (void)!::write(fd, frame.constData(), frame.size());
+        char answer[4];
+        // Refused: the connection closes without an answer.
+        _exit(::read(fd, answer, 4) == 4 ? 1 : 0);
+    }
+    int status = -1;
+    while (::waitpid(child, &status, WNOHANG) == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(got.calls, 0);
+    EXPECT_GE(server.RefusedCount(), 1);
+}
+
+TEST(LocalMessage, EndpointLifetime)
+{
+    const QString path = RuntimeFolder() + "lm-life";
+    EXPECT_FALSE(LocalEndpointAlive(path));
+    EXPECT_FALSE(SendLocalMessage(path, 0, "x", 0, nullptr, 500));
+
+    // A socket file left behind by a program that died does not block a new server.
+    {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof(addr.sun_path));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(LocalEndpointAlive(path));
+    CLocalMessageServer first;
+    ASSERT_TRUE(first.Listen(path));
+    EXPECT_TRUE(LocalEndpointAlive(path));
+    EXPECT_TRUE(WhileServing([&] { return LocalEndpointAlive(path); }));
+
+    // A live endpoint is not taken over.
+    CLocalMessageServer second;
+    EXPECT_FALSE(second.Listen(path));
+    EXPECT_TRUE(first.IsListening());
+
+    first.Close();
+    EXPECT_FALSE(LocalEndpointAlive(path));
+    EXPECT_TRUE(second.Listen(path));
+}
+
+TEST(LocalMessage, AMessageToOneselfIsHandledDirectly)
+{
+    CLocalMessageServer server;
+    Received got;
+    Serve(server, got, 5);
+    const QString path = RuntimeFolder() + "lm-self";
+    ASSERT_TRUE(server.Listen(path));
+    quint32 answer = 0;
+    // No event loop runs here: a socket round trip would wait for ever.
+    EXPECT_TRUE(SendLocalMessage(path, 1, "a.htm;Link", 9, &answer, 2000));
+    EXPECT_EQ(answer, 5u);
+    EXPECT_EQ(got.text, QByteArray("a.htm;Link"));
+    EXPECT_FALSE(SendLocalMessage(path, 2, "x", 9, &answer, 2000) && answer != 0);
+}
