@@ -55,4 +55,6 @@ public:
     virtual void Clear() = 0;
 };
 void InstallOutputSink(IOutputSink* sink);
+// The installed Output list, or nullptr.
+IOutputSink* GetOutputSink();
 void InstallMainFrame(IMainFrame* frame);

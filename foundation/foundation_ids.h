@@ -11,7 +11,16 @@ enum : int {
     IDS_KEY_PHPINI = 607,        // "PHPIni"
     IDS_KEY_HIDEERRWARN = 608,   // "HideErrWarn"
     IDS_KEY_PHPEXE = 609,        // "PHPExe"
+    IDS_PHP_LOG_TEXT = 602,      // why php.ini is to be changed
+    IDS_PHP_LOG_ACTION = 603,    // what OK and Cancel do
+    IDS_PHP_LOG_CAPTION = 604,   // "Error reporting"
+    IDS_PHP_INI_MISSING = 606,   // php.ini not found: locate it?
+    IDS_HELP_FILE = 257,         // "jsmanual.chm"
 };
+
+// What stands for the Windows and System folders in text macros.
+#define QUARN_WINDOWS_DIR "/etc"
+#define QUARN_SYSTEM_DIR "/usr/bin"
 
 // The program's settings file in the program folder.
 #define QUARN_SETTINGS_FILE "Settings.ini"

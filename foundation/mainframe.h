@@ -2,6 +2,7 @@
 // What the foundation library and the editor use of the main frame. The shell's
 // main frame implements it and installs itself with InstallMainFrame; tests use fakes.
 // Later subsystems add the services they need here.
+#include <QByteArray>
 #include <QString>
 
 class CView;
@@ -17,6 +18,16 @@ public:
     virtual void DeleteString(int index) = 0;
     virtual int GetCount() const = 0;
     virtual QString GetText(int index) const = 0;
+};
+
+// The error list (CErrHandler): entries "%s;%d;%d" (text, line, column), each with
+// the index of the Output line that reported it.
+class IErrorList {
+public:
+    virtual ~IErrorList() = default;
+    // Empties the list; no entry is current afterwards.
+    virtual void Clear() = 0;
+    virtual void AddError(const QString& text, int outputIndex, int line, int column) = 0;
 };
 
 class IMainFrame {
@@ -49,4 +60,15 @@ public:
     // Brings the Output tab of the Project pane to the front (script runs that
     // clear the Output list show it first).
     virtual void ShowOutputTab() {}
+
+    // The error list, or nullptr while there is none.
+    virtual IErrorList* GetErrorList() { return nullptr; }
+    // Runs a tool's per-line filter script (its text and file name) in the active
+    // code view's script host; false when no code view is active.
+    virtual bool RunToolFilterScript(const QByteArray& text, const QString& path) { return false; }
+    // The modal Local Server dialog; true when it ended with OK.
+    virtual bool ShowLocalServerDialog() { return false; }
+    // The web address of a file of one of the user's web sites; empty when it belongs
+    // to none. With ask set, each failure may offer the Site Manager.
+    virtual QString GetInternetFileURL(const QString& path, bool ask) { return QString(); }
 };
