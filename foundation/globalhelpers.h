@@ -1,6 +1,7 @@
 #pragma once
 // The program's small shared helpers: sorting names, kinds of build files, path
 // comparison keys, the tools and web-menu file names, and text insertion into a tag.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,16 @@ QString GetExternalToolsFile();
 // "webmenu.js" for a top menu, "lwebmenu.js" for a left one; "webmenu.css".
 QString GetWebMenuScriptName(bool topMenu);
 QString GetWebMenuStyleName();
+
+// Where InsertIntoTag puts the text: before the tag text, after the tag's '>', or
+// just before that '>' (among the tag's attributes).
+enum TagInsertPosition : int { INSERT_BEFORE_TAG = 0, INSERT_AFTER_TAG = 1, INSERT_IN_TAG = 2 };
+// Finds tagText in the page ignoring letter case and passing over white space of
+// the page between matched characters, then inserts text as where says. False, the
+// page unchanged, when the tag is missing or another '<' comes before its '>'.
+bool InsertIntoTag(QByteArray& html, const QByteArray& tagText, const QByteArray& text, int where);
+// The index of the first such match from start, or -1.
+qsizetype FindTagText(const QByteArray& html, const QByteArray& tagText, qsizetype start = 0, qsizetype* end = nullptr);
 
 // The text between double quotes.
 QString QuoteText(const QString& text);
