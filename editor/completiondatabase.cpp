@@ -15,10 +15,6 @@ bool theDatabaseLoaded = false;
 // The folder of the index, ending in '/'; the object files sit beside it.
 QString theDatabaseFolder;
 
-bool theAutoCompleteOn = true;
-bool theListUniqueOn = false;
-short theScanLines = 40;
-
 char AsciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
@@ -192,24 +188,4 @@ QByteArray FormatCallTip(const QByteArray& text)
         }
     }
     return tip;
-}
-
-bool IsAutoCompleteOn() { return theAutoCompleteOn; }
-void SetAutoCompleteOn(bool on) { theAutoCompleteOn = on; }
-bool IsListUniqueOn() { return theListUniqueOn; }
-void SetListUniqueOn(bool on) { theListUniqueOn = on; }
-void SetCompletionScanLines(short lines) { theScanLines = lines; }
-short GetCompletionScanLines() { return theScanLines; }
-
-void ReadCompletionSwitches(const CIniFile& settings)
-{
-    const QString section = QLatin1String(INTELLISENSE_SECTION);
-    int value = 0;
-    if (settings.GetInt(section, QLatin1String(INTELLISENSE_AUTO_KEY), value))
-        SetAutoCompleteOn(value == 1);
-    if (settings.GetInt(section, QLatin1String(INTELLISENSE_UNIQUE_KEY), value))
-        SetListUniqueOn(value == 1);
-    short lines = 0;
-    if (settings.GetInt(section, QLatin1String(INTELLISENSE_SCANLINES_KEY), lines))
-        SetCompletionScanLines(lines);
 }

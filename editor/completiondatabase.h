@@ -1,7 +1,7 @@
 #pragma once
 // The completion database (an index with the "Alias" section and one settings
-// file per object, all in one folder of the program folder), the ordered list
-// text the completion lists are built in, and the program-wide completion switches.
+// file per object, all in one folder of the program folder) and the ordered list
+// text the completion lists are built in.
 #include "foundation/inifile.h"
 
 #include <QByteArray>
@@ -44,13 +44,3 @@ CCompletionEntry ParseCompletionEntry(const QByteArray& text);
 QList<CCompletionEntry> ReadCompletionEntries(const CIniFile& file, const QString& object);
 // A tip as shown: each backslash-n pair becomes a blank and a line feed.
 QByteArray FormatCallTip(const QByteArray& text);
-
-// Program-wide switches of completion, set from the "Intellisense" settings.
-bool IsAutoCompleteOn();
-void SetAutoCompleteOn(bool on);
-bool IsListUniqueOn();
-void SetListUniqueOn(bool on);
-void SetCompletionScanLines(short lines);
-short GetCompletionScanLines();
-// Reads the switches from the settings section; missing keys keep their values.
-void ReadCompletionSwitches(const CIniFile& settings);

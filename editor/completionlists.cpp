@@ -1,6 +1,7 @@
 #include "editor/completionlists.h"
 
 #include "editor/completiondatabase.h"
+#include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 #include "editor/functionlist.h"
 

@@ -1,6 +1,7 @@
 #include "editor/ui/completioncontroller.h"
 
 #include "editor/completiondatabase.h"
+#include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 
 #include <Qsci/qsciscintillabase.h>

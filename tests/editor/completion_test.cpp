@@ -1,4 +1,5 @@
 #include "editor/completiondatabase.h"
+#include "editor/completionswitches.h"
 #include "editor/completionlists.h"
 #include "editor/editor_ids.h"
 

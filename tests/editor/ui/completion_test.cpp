@@ -1,4 +1,5 @@
 #include "editor/completiondatabase.h"
+#include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 #include "editor/ui/autocompletelayer.h"
 #include "editor/ui/calltipwindow.h"
