@@ -4,6 +4,7 @@
 #include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 #include "editor/functionlist.h"
+#include "foundation/textbuffer.h"
 
 #include <QSet>
 
@@ -59,34 +60,6 @@ bool IsCompletionWordChar(char c)
     return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-int FindSkippingWhiteSpace(const QByteArray& text, const QByteArray& pattern, int start)
-{
-    const int n = int(text.size());
-    const int m = int(pattern.size());
-    if (start > n - 1 || m == 0 || start < 0)
-        return -1;
-    int j = 0;
-    int matchStart = -1;
-    for (int i = start; i < n; ++i) {
-        if (text[i] == pattern[j]) {
-            if (j == 0)
-                matchStart = i;
-            if (++j == m)
-                return matchStart;
-        } else if (IsWhiteSpace(text[i])) {
-            continue;
-        } else if (text[i] == pattern[0]) {
-            j = 1;
-            matchStart = i;
-            if (j == m)
-                return matchStart;
-        } else {
-            j = 0;
-        }
-    }
-    return -1;
-}
-
 void CCompletionLists::SetKeywordSets(const QByteArray& set0, const QByteArray& set1)
 {
     m_keywords0 = set0;
@@ -109,7 +82,8 @@ QByteArray CCompletionLists::FindNewDeclaration(int line, const QByteArray& name
     const int nameAt = text.indexOf(name);
     if (nameAt < 0 || nameAt > newAt)
         return {};
-    if (FindSkippingWhiteSpace(text, name + "=new", 0) < 0)
+    QByteArray searched = text;
+    if (CTextBuffer(searched).Find(name + "=new", 0, true, true) < 0)
         return {};
     int i = newAt + 4;
     while (i < text.size() && !IsAsciiLetter(text[i]))

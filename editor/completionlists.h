@@ -52,6 +52,3 @@ private:
 // Whether the byte counts as a word character for the editing control's word
 // searches (letters, digits, '_' and the bytes of non-ASCII characters).
 bool IsCompletionWordChar(char c);
-// Forward search of pattern in text from start that passes over white space in
-// the text between matched characters; the match start or -1.
-int FindSkippingWhiteSpace(const QByteArray& text, const QByteArray& pattern, int start);
