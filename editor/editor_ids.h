@@ -125,3 +125,84 @@ constexpr int IDS_SHOCKWAVE_OBJECT_TEMPLATE = 158;
 // Keywords of the Functions list tokenizer; the string ids are also the token codes.
 constexpr int IDS_KEYWORD_FUNCTION = 500; // "function"
 constexpr int IDS_KEYWORD_NEW = 501;      // "new"
+
+// ---- Auto-completion and call tips ----------------------------------------------
+// The completion database's folder in the program folder: the index and every
+// object file live there, so one name serves both.
+constexpr const char COMPLETION_DB_FOLDER[] = "AutoComplete";
+constexpr const char COMPLETION_DB_INDEX[] = "AutoComplete.ini";
+constexpr const char COMPLETION_ALIAS_SECTION[] = "Alias";
+constexpr const char COMPLETION_GLOBAL_OBJECT[] = "_Global";
+// Settings section and keys of the completion switches.
+constexpr const char INTELLISENSE_SECTION[] = "Intellisense";
+constexpr const char INTELLISENSE_AUTO_KEY[] = "Auto";
+constexpr const char INTELLISENSE_UNIQUE_KEY[] = "ListUnique";
+constexpr const char INTELLISENSE_SCANLINES_KEY[] = "Scanlines";
+// Images of completion list items (registered with the list as types 0 to 4).
+constexpr int COMPLETION_IMAGE_KEYWORD = 0;
+constexpr int COMPLETION_IMAGE_WORD = 1;
+constexpr int COMPLETION_IMAGE_PROPERTY = 2;
+constexpr int COMPLETION_IMAGE_METHOD = 3;
+constexpr int COMPLETION_IMAGE_TEMPLATE = 4;
+// Reports of the editing control when the highlighted item of a shown list moves.
+constexpr int SCN_USERLISTITEMCHANGED = 2023;
+constexpr int SCN_AUTOCITEMCHANGED = 2024;
+
+// ---- Editor settings: the EDITOR section and its keys (string-table ids) ------
+constexpr int IDS_EDITOR_SECTION = 700;              // "EDITOR"
+constexpr int IDS_EDITOR_SYNTAX_COLOURING = 701;
+constexpr int IDS_EDITOR_AUTOINDENT = 702;
+constexpr int IDS_EDITOR_TABSIZE = 703;
+constexpr int IDS_EDITOR_FACENAME = 704;
+constexpr int IDS_EDITOR_POINTSIZE = 705;
+constexpr int IDS_EDITOR_BACKGROUND_COLOR = 706;
+constexpr int IDS_EDITOR_DEFAULT = 707;
+constexpr int IDS_EDITOR_STRINGS = 708;
+constexpr int IDS_EDITOR_NUMBERS = 709;
+constexpr int IDS_EDITOR_OPERATORS = 710;
+constexpr int IDS_EDITOR_COMMENTS = 711;
+constexpr int IDS_EDITOR_PREPROCESSOR = 712;
+constexpr int IDS_EDITOR_KEYWORDS = 713;
+constexpr int IDS_EDITOR_KEYWORDS2 = 714;
+constexpr int IDS_EDITOR_GLOBALS = 715;
+constexpr int IDS_EDITOR_CONSTANTS = 716;
+constexpr int IDS_EDITOR_CARET = 717;
+constexpr int IDS_EDITOR_DEFAULT_STYLE = 718;
+constexpr int IDS_EDITOR_STRINGS_STYLE = 719;
+constexpr int IDS_EDITOR_NUMBERS_STYLE = 720;
+constexpr int IDS_EDITOR_OPERATORS_STYLE = 721;
+constexpr int IDS_EDITOR_COMMENTS_STYLE = 722;
+constexpr int IDS_EDITOR_PREPROCESSOR_STYLE = 723;
+constexpr int IDS_EDITOR_KEYWORDS_STYLE = 724;
+constexpr int IDS_EDITOR_KEYWORDS2_STYLE = 725;
+constexpr int IDS_EDITOR_GLOBALS_STYLE = 726;
+constexpr int IDS_EDITOR_CONSTANTS_STYLE = 727;
+constexpr int IDS_EDITOR_BACKGROUND_SPELLCHECK = 109; // "BackgroundSpellChecking"
+
+// ---- Find and replace ---------------------------------------------------------
+constexpr int ID_EDIT_FIND_WORD_NEXT = 32804;     // Ctrl+F3
+constexpr int ID_EDIT_FIND_WORD_PREVIOUS = 32805; // Ctrl+Shift+F3
+// Dialog templates and their controls.
+constexpr int IDD_FIND = 2002;
+constexpr int IDD_REPLACE = 2001;
+constexpr int IDC_FIND_REGEXP = 2000;
+constexpr int IDC_FIND_WHAT = 1152;
+constexpr int IDC_REPLACE_WITH = 1153;
+constexpr int IDC_FIND_WHOLE_WORD = 1040;
+constexpr int IDC_FIND_MATCH_CASE = 1041;
+constexpr int IDC_FIND_DIRECTION = 1072;
+constexpr int IDC_FIND_UP = 1056;
+constexpr int IDC_FIND_DOWN = 1057;
+constexpr int IDC_FIND_NEXT = 1;
+constexpr int IDC_FIND_CANCEL = 2;
+constexpr int IDC_REPLACE = 1024;
+constexpr int IDC_REPLACE_ALL = 1025;
+constexpr int IDC_FIND_HELP = 1038;
+// Request flags of the find dialog.
+constexpr int FR_DOWN = 0x1;
+constexpr int FR_WHOLEWORD = 0x2;
+constexpr int FR_MATCHCASE = 0x4;
+constexpr int FR_FINDNEXT = 0x8;
+constexpr int FR_REPLACE = 0x10;
+constexpr int FR_REPLACEALL = 0x20;
+constexpr int FR_DIALOGTERM = 0x40;
