@@ -2,6 +2,7 @@
 
 #include "foundation/appservices.h"
 #include "foundation/pathutil.h"
+#include "foundation/texterwb.h"
 
 #include <QUrl>
 
@@ -89,45 +90,13 @@ QString GetWebMenuStyleName() { return QStringLiteral("webmenu.css"); }
 
 QString QuoteText(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
-namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
-}
-
-qsizetype FindTagText(const QByteArray& html, const QByteArray& tagText, qsizetype start, qsizetype* end)
-{
-    if (tagText.isEmpty())
-        return -1;
-    for (qsizetype first = start; first < html.size(); ++first) {
-        if (Lower(html[first]) != Lower(tagText[0]))
-            continue;
-        qsizetype h = first + 1;
-        qsizetype t = 1;
-        while (t < tagText.size() && h < html.size()) {
-            if (Lower(html[h]) == Lower(tagText[t])) {
-                ++h;
-                ++t;
-            } else if (IsBlank(html[h])) {
-                ++h;
-            } else {
-                break;
-            }
-        }
-        if (t == tagText.size()) {
-            if (end)
-                *end = h;
-            return first;
-        }
-    }
-    return -1;
-}
-
 bool InsertIntoTag(QByteArray& html, const QByteArray& tagText, const QByteArray& text, int where)
 {
-    qsizetype end = 0;
-    const qsizetype found = FindTagText(html, tagText, 0, &end);
-    if (found < 0)
+    QPair<int, int> range;
+    if (!CTexterWB(html).FindRange(tagText, range, 0, true))
         return false;
+    const qsizetype found = range.first;
+    const qsizetype end = range.second + 1;
     const qsizetype close = html.indexOf('>', end);
     const qsizetype nextOpen = html.indexOf('<', end);
     // A page whose last tag this is has no '<' after it; the tag is closed all the same.

@@ -32,12 +32,10 @@ QString GetWebMenuStyleName();
 // Where InsertIntoTag puts the text: before the tag text, after the tag's '>', or
 // just before that '>' (among the tag's attributes).
 enum TagInsertPosition : int { INSERT_BEFORE_TAG = 0, INSERT_AFTER_TAG = 1, INSERT_IN_TAG = 2 };
-// Finds tagText in the page ignoring letter case and passing over white space of
-// the page between matched characters, then inserts text as where says. False, the
+// Finds tagText in the page as CTexterWB searches (letter case ignored, white space
+// inside tags passed over), then inserts text as where says. False, the
 // page unchanged, when the tag is missing or another '<' comes before its '>'.
 bool InsertIntoTag(QByteArray& html, const QByteArray& tagText, const QByteArray& text, int where);
-// The index of the first such match from start, or -1.
-qsizetype FindTagText(const QByteArray& html, const QByteArray& tagText, qsizetype start = 0, qsizetype* end = nullptr);
 
 // The text between double quotes.
 QString QuoteText(const QString& text);

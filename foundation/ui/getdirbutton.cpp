@@ -1,6 +1,7 @@
 #include "foundation/ui/getdirbutton.h"
 
-#include "platform/prompt.h"
+#include "foundation/ui/folderdialog.h"
+#include "platform/wintypes.h"
 
 #include <QLineEdit>
 
@@ -18,8 +19,8 @@ void CGetDirButton::SetTarget(QWidget* target, const QString& folder, const QStr
 
 void CGetDirButton::OnClicked()
 {
-    const QString chosen = platform::Prompt().GetExistingDirectory(m_title, m_folder);
-    if (chosen.isEmpty())
+    QString chosen = m_folder;
+    if (CFolderDialog(&chosen, m_title).DoModal() != IDOK)
         return;
     m_folder = chosen;
     if (!m_target)

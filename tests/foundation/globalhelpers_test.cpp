@@ -102,7 +102,6 @@ TEST(GlobalHelpers, InsertIntoTag)
     EXPECT_FALSE(InsertIntoTag(open, "<p", "X", 1));
     EXPECT_EQ(open, QByteArray("<p <b>x</b>"));
     QByteArray spaced = "< / HEAD >";
-    EXPECT_EQ(FindTagText(spaced, "</head"), 0);
     EXPECT_TRUE(InsertIntoTag(spaced, "</head", "X", 2));
     EXPECT_EQ(spaced, QByteArray("< / HEAD X>"));
 }
