@@ -125,3 +125,34 @@ constexpr int IDS_SHOCKWAVE_OBJECT_TEMPLATE = 158;
 // Keywords of the Functions list tokenizer; the string ids are also the token codes.
 constexpr int IDS_KEYWORD_FUNCTION = 500; // "function"
 constexpr int IDS_KEYWORD_NEW = 501;      // "new"
+
+// ---- Editor settings: the EDITOR section and its keys (string-table ids) ------
+constexpr int IDS_EDITOR_SECTION = 700;              // "EDITOR"
+constexpr int IDS_EDITOR_SYNTAX_COLOURING = 701;
+constexpr int IDS_EDITOR_AUTOINDENT = 702;
+constexpr int IDS_EDITOR_TABSIZE = 703;
+constexpr int IDS_EDITOR_FACENAME = 704;
+constexpr int IDS_EDITOR_POINTSIZE = 705;
+constexpr int IDS_EDITOR_BACKGROUND_COLOR = 706;
+constexpr int IDS_EDITOR_DEFAULT = 707;
+constexpr int IDS_EDITOR_STRINGS = 708;
+constexpr int IDS_EDITOR_NUMBERS = 709;
+constexpr int IDS_EDITOR_OPERATORS = 710;
+constexpr int IDS_EDITOR_COMMENTS = 711;
+constexpr int IDS_EDITOR_PREPROCESSOR = 712;
+constexpr int IDS_EDITOR_KEYWORDS = 713;
+constexpr int IDS_EDITOR_KEYWORDS2 = 714;
+constexpr int IDS_EDITOR_GLOBALS = 715;
+constexpr int IDS_EDITOR_CONSTANTS = 716;
+constexpr int IDS_EDITOR_CARET = 717;
+constexpr int IDS_EDITOR_DEFAULT_STYLE = 718;
+constexpr int IDS_EDITOR_STRINGS_STYLE = 719;
+constexpr int IDS_EDITOR_NUMBERS_STYLE = 720;
+constexpr int IDS_EDITOR_OPERATORS_STYLE = 721;
+constexpr int IDS_EDITOR_COMMENTS_STYLE = 722;
+constexpr int IDS_EDITOR_PREPROCESSOR_STYLE = 723;
+constexpr int IDS_EDITOR_KEYWORDS_STYLE = 724;
+constexpr int IDS_EDITOR_KEYWORDS2_STYLE = 725;
+constexpr int IDS_EDITOR_GLOBALS_STYLE = 726;
+constexpr int IDS_EDITOR_CONSTANTS_STYLE = 727;
+constexpr int IDS_EDITOR_BACKGROUND_SPELLCHECK = 109; // "BackgroundSpellChecking"
