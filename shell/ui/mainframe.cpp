@@ -74,6 +74,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    disconnect(GetMdiArea(), nullptr, this, nullptr);
     Call(MainFrameHooks().destroy, this);
     for (QTimer* t : m_timers)
         t->stop();

@@ -19,9 +19,11 @@
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/document.h"
+#include "platform/ui/mdiframe.h"
 #include "platform/ui/view.h"
 
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QToolBar>
 
 namespace {
@@ -161,6 +163,17 @@ void CMainFrame::MapFrameCommands()
         MapCommand(id, [this, id] { OnMakerPage(id); });
 
     MapPaneListCommands();
+
+    // A code window brought to the front shows its folder in the Document Dir list.
+    connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        auto* child = qobject_cast<CMDIChildWnd*>(window);
+        if (!child || child->IsBeingDestroyed() || m_options.closing)
+            return;
+        CView* view = child->GetActiveView();
+        if (codeview::IsCodeView(view) && view->GetDocument())
+            if (CEFilesList* list = GetDocDirList())
+                list->ShowFolder(DocumentFolderOf(view->GetDocument()->GetPathName()));
+    });
 }
 
 void CMainFrame::MapPaneListCommands()
