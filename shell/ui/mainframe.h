@@ -41,10 +41,6 @@ struct CMainFrameHooks {
     std::function<void(CMainFrame*)> attachDebugger;
     // The work of a timer tick (277 after it was stopped, 278, 280, 281).
     std::function<void(CMainFrame*, int)> timer;
-    // Workspace (timer 277 and the close handler) and file watching after a cancelled close.
-    std::function<void(CMainFrame*)> openLastWorkspace;
-    std::function<void(CMainFrame*)> saveWorkspace;
-    std::function<void(CMainFrame*)> resumeWatching;
     // Timer 277: shows the open web site in the file tree; the Resource Manager restores its state.
     std::function<void(CMainFrame*)> showOpenSite;
     std::function<void(CMainFrame*)> restoreResourceManager;

@@ -99,7 +99,7 @@ void CMainFrame::OnStartupTimer()
         if (app && QFileInfo::exists(sample))
             app->OpenDocumentFile(sample);
     }
-    CallHook(hooks.openLastWorkspace, this);
+    OpenLastWorkspace();
     SetStartupDone(true);
     if (CView* view = GetActiveView(); codeview::IsCodeView(view))
         codeview::BuildFunctionList(view, true, true);
@@ -176,10 +176,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     KillTimer(TIMER_CARET);
     KillTimer(TIMER_SPELL);
     m_options.closing = true;
-    if (hooks.saveWorkspace)
-        hooks.saveWorkspace(this);
-    else
-        theSettings.Save(); // options changed without saving reach the file now
+    const bool watching = m_watcher->IsRunning();
+    m_watcher->Stop();
+    SaveWorkspace();
+    // Options that were changed without saving reach the file now.
+    theSettings.Save();
     CMDIFrameWnd::closeEvent(event);
     if (event->isAccepted())
         return;
@@ -187,7 +188,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     m_options.closing = false;
     SetTimer(TIMER_CARET, 750);
     SetTimer(TIMER_SPELL, 15000);
-    CallHook(hooks.resumeWatching, this);
+    if (watching)
+        m_watcher->Start();
 }
 
 int CMainFrame::AskSaveChoice(const QString& path)

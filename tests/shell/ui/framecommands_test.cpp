@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -605,11 +606,13 @@ TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
 {
     Start();
     bool connected = true, atBreak = false;
-    int saves = 0, resumed = 0;
     MainFrameHooks().isDebuggerConnected = [&] { return connected; };
     MainFrameHooks().isDebuggerAtBreak = [&] { return atBreak; };
-    MainFrameHooks().saveWorkspace = [&](CMainFrame*) { ++saves; };
-    MainFrameHooks().resumeWatching = [&](CMainFrame*) { ++resumed; };
+    const QString watched = File("w.js");
+    F()->WatchFile(watched, true);
+    ASSERT_TRUE(F()->GetFileWatcher().IsRunning());
+    // The workspace's toolbar states reach the file only through a close.
+    auto workspaceSaved = [] { return testenv::ReadFile(Settings()).contains("TB1="); };
 
     EXPECT_FALSE(F()->close());
     ASSERT_EQ(prompt.messages.size(), 1);
@@ -618,8 +621,9 @@ TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
     EXPECT_FALSE(F()->close());
     EXPECT_EQ(prompt.messages[1].text, "Please terminate the debugging session before closing the program. Click on "
                                        "Continue (to un-block the browser), then click on Stop Debugging.");
-    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(workspaceSaved()); // a refused close saves no workspace
     EXPECT_TRUE(F()->IsTimerActive(TIMER_CARET));
+    EXPECT_TRUE(F()->GetFileWatcher().IsRunning());
 
     // Not debugging, a new modified document, Cancel at the framework's question.
     connected = atBreak = false;
@@ -628,8 +632,9 @@ TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
     Docs().last()->SetModifiedFlag(true);
     prompt.answers << IDCANCEL;
     EXPECT_FALSE(F()->close());
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(resumed, 1);
+    EXPECT_TRUE(workspaceSaved());
+    EXPECT_TRUE(F()->GetFileWatcher().IsRunning());
+    EXPECT_TRUE(F()->GetFileWatcher().IsWatched(watched));
     EXPECT_FALSE(F()->Options().closing);
     EXPECT_TRUE(F()->IsTimerActive(TIMER_CARET));
     EXPECT_TRUE(F()->IsTimerActive(TIMER_SPELL));
