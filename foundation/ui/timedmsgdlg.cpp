@@ -1,5 +1,6 @@
 #include "foundation/ui/timedmsgdlg.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -45,6 +46,16 @@ void CTimedMsgDlg::timerEvent(QTimerEvent* event)
         done(Accepted);
     else
         QDialog::timerEvent(event);
+}
+
+void CTimedMsgDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter closes the notice too; it has no button to press.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CTimedMsgDlg::done(int result)

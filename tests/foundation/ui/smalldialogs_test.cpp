@@ -22,7 +22,7 @@ TEST(TimedMessage, ClosesItselfAfterItsTimeOut)
     EXPECT_EQ(notice->Text(), "File saved");
     EXPECT_TRUE(notice->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(notice->windowFlags() & Qt::FramelessWindowHint);
-    QTRY_VERIFY_WITH_TIMEOUT(notice.isNull(), 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, 3000));
 }
 
 TEST(TimedMessage, EnterOrEscapeClosesAtOnce)
@@ -30,8 +30,9 @@ TEST(TimedMessage, EnterOrEscapeClosesAtOnce)
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         QPointer<CTimedMsgDlg> notice = ShowTimedMessage("Please save the document first", 60000);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(notice.data()));
+        EXPECT_FALSE(notice.isNull());
         QTest::keyClick(notice.data(), key);
-        QTRY_VERIFY_WITH_TIMEOUT(notice.isNull(), 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, 1000));
     }
 }
 
