@@ -20,14 +20,15 @@ public:
     virtual QString GetText(int index) const = 0;
 };
 
-// The error list (CErrHandler): entries "%s;%d;%d" (text, line, column), each with
-// the index of the Output line that reported it.
+// The error list: entries "file;line;column", each with the index of the Output
+// line that reported it (-1 when not recorded). Writers clear it before a run
+// that collects errors and add one entry per reported problem.
 class IErrorList {
 public:
     virtual ~IErrorList() = default;
-    // Empties the list; no entry is current afterwards.
     virtual void Clear() = 0;
-    virtual void AddError(const QString& text, int outputIndex, int line, int column) = 0;
+    virtual void AddError(const QString& file, int outputIndex, int line, int column) = 0;
+    virtual int GetCount() const = 0;
 };
 
 class IMainFrame {
@@ -61,7 +62,7 @@ public:
     // clear the Output list show it first).
     virtual void ShowOutputTab() {}
 
-    // The error list, or nullptr while there is none.
+    // The frame's error list, or nullptr while there is none.
     virtual IErrorList* GetErrorList() { return nullptr; }
     // Runs a tool's per-line filter script (its text and file name) in the active
     // code view's script host; false when no code view is active.

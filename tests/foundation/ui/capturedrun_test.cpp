@@ -34,6 +34,7 @@ public:
     int GetStyleBarFontSize() override { return 0; }
     IErrorList* GetErrorList() override { return this; }
     void Clear() override { errors.clear(); }
+    int GetCount() const override { return int(errors.size()); }
     void AddError(const QString& text, int index, int line, int column) override
     {
         errors.append({text, index, line, column});
