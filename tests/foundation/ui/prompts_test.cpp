@@ -264,19 +264,20 @@ TEST_F(DirList, EmptyFolder)
 TEST(GetDirButton, PicksIntoTheTarget)
 {
     CFakePrompt prompt;
+    QTemporaryDir start;
     QWidget dialog;
-    auto* edit = new QLineEdit(QStringLiteral("/start"), &dialog);
+    auto* edit = new QLineEdit(start.path(), &dialog);
     auto* button = new CGetDirButton(&dialog);
-    button->SetTarget(edit, QStringLiteral("/start"), QStringLiteral("Choose the root"));
+    button->SetTarget(edit, start.path(), QStringLiteral("Choose the root"));
     dialog.show();
     prompt.fileAnswers << QString() << QStringLiteral("/srv/www");
     QTest::mouseClick(button, Qt::LeftButton); // cancelled
-    EXPECT_EQ(edit->text(), QStringLiteral("/start"));
+    EXPECT_EQ(edit->text(), start.path());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(edit->text(), QStringLiteral("/srv/www"));
     EXPECT_EQ(button->GetFolder(), QStringLiteral("/srv/www"));
     EXPECT_EQ(prompt.fileDialogTitles, QStringList({"Choose the root", "Choose the root"}));
-    EXPECT_EQ(prompt.lastFolders, QStringList({"/start", "/start"}));
+    EXPECT_EQ(prompt.lastFolders, QStringList({start.path(), start.path()}));
 }
 
 TEST(PickEdit, ClosestEntry)
