@@ -51,7 +51,7 @@ fuzz: deps
 	@mkdir -p build-fuzz/artifacts
 	@for f in build-fuzz/tests/fuzz/fuzz_*; do [ -f "$$f" ] && [ -x "$$f" ] || continue; n=$$(basename $$f); n=$${n#fuzz_}; \
 	  mkdir -p build-fuzz/corpus/$$n; dict=""; [ -f tests/fuzz/$$n.dict ] && dict="-dict=tests/fuzz/$$n.dict"; \
-	  echo "== $$n"; "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=1 -print_final_stats=1 $$dict \
+	  echo "== $$n"; UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=1 -print_final_stats=1 $$dict \
 	    -artifact_prefix=build-fuzz/artifacts/$$n- build-fuzz/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
 
 clean:

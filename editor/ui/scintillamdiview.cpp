@@ -4,7 +4,8 @@
 #include "editor/editor_ids.h"
 #include "editor/functionlist.h"
 #include "editor/ui/codeviewextension.h"
-#include "editor/ui/editorsettingsbridge.h"
+#include "editor/scintillasettings.h"
+#include "editor/ui/applyscintillasettings.h"
 #include "editor/ui/insertcommands.h"
 #include "editor/ui/listimages.h"
 #include "editor/ui/scintilladoc.h"
@@ -87,14 +88,14 @@ void CScintillaMDIView::ApplyEditorSettings()
 
 void CScintillaMDIView::ResetEditorDefaults()
 {
-    EditorSettingsSetDefaults();
+    theEditorSettings.SetDefaults();
     m_textCommands->ResetIndentDefaults();
 }
 
 void CScintillaMDIView::LoadEditorSettings()
 {
     // A partly read section must leave nothing behind.
-    if (!EditorSettingsLoad())
+    if (!theEditorSettings.Load())
         ResetEditorDefaults();
 }
 
@@ -102,7 +103,7 @@ void CScintillaMDIView::PushEditorSettings()
 {
     GetCtrl().send(B::SCI_SETLEXER, B::SCLEX_CPP);
     ApplyKeywords();
-    EditorSettingsPush(GetCtrl());
+    const CApplyScintillaSettings apply(theEditorSettings, &GetCtrl());
 }
 
 void CScintillaMDIView::ApplyKeywords()
@@ -260,7 +261,7 @@ void CScintillaMDIView::OnModified(SCNotification& scn)
 
 void CScintillaMDIView::OnCharAdded(SCNotification& scn)
 {
-    if (EditorSettingsAutoIndent())
+    if (theEditorSettings.m_autoIndent)
         m_textCommands->SmartIndent(scn.ch);
 }
 

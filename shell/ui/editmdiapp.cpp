@@ -5,8 +5,10 @@
 #include "shell/ui/childframe.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/placeholderview.h"
+#include "shell/ui/recentfilemenu.h"
 
 #include "foundation/foundation_ids.h"
+#include "foundation/historylist.h"
 #include "platform/afxres.h"
 #include "platform/instancechecker.h"
 #include "platform/prompt.h"
@@ -76,6 +78,11 @@ CEditMDIApp::CEditMDIApp()
     MapCommand(afx::ID_FILE_OPEN, [this] { CWinApp::OnFileOpen(); });
     // Print setup: the printer is chosen in the print dialog itself.
     MapCommand(afx::ID_FILE_PRINT_SETUP, [] {});
+    const int lastRecent = afx::ID_FILE_MRU_FILE1 + m_recentFiles.GetCapacity() - 1;
+    MapCommandRange(afx::ID_FILE_MRU_FILE1, lastRecent, [this](int id) { OnOpenRecentFile(id); });
+    MapUpdateRange(afx::ID_FILE_MRU_FILE1, lastRecent, [this](CCmdUI* ui) {
+        ui->Enable(ui->m_nID - afx::ID_FILE_MRU_FILE1 < m_recentFiles.GetSize());
+    });
 }
 
 CEditMDIApp::~CEditMDIApp()
@@ -135,7 +142,7 @@ CMainFrame* CEditMDIApp::GetMainFrame() const { return static_cast<CMainFrame*>(
 
 CDocument* CEditMDIApp::OpenDocumentFile(const QString& path)
 {
-    AddToRecentFileList(path);
+    theMruHistory.Add(path, true);
     m_strLastPath = path;
     m_bAspFile = path.toLower().contains(QStringLiteral(".asp")) ? 1 : 0;
     CDocument* doc = OpenWithTemplate(QString::fromLatin1(kCodeDocName), path);
@@ -186,3 +193,28 @@ void CEditMDIApp::OnAppAbout()
 bool CEditMDIApp::RegisterJsFileType() { return RegisterJsFileTypeFor(QCoreApplication::applicationFilePath()); }
 
 bool CEditMDIApp::IsJsFileTypeRegistered() { return IsJsFileTypeRegisteredFor(); }
+
+void CEditMDIApp::AddToRecentFileList(const QString& path)
+{
+    m_recentFiles.Add(path);
+    UpdateRecentFileMenu();
+}
+
+void CEditMDIApp::UpdateRecentFileMenu() { ShowRecentFileMenu(m_pMainWnd, m_recentFiles.Entries()); }
+
+void CEditMDIApp::OnOpenRecentFile(int id)
+{
+    const int index = id - afx::ID_FILE_MRU_FILE1;
+    const QString path = m_recentFiles[index];
+    if (path.isEmpty())
+        return;
+    // An entry that no longer opens leaves the list.
+    if (!OpenDocumentFile(path)) {
+        for (int i = 0; i < m_recentFiles.GetSize(); ++i)
+            if (m_recentFiles[i] == path) {
+                m_recentFiles.Remove(i);
+                break;
+            }
+        UpdateRecentFileMenu();
+    }
+}

@@ -5,6 +5,7 @@
 // ".js" association.
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/winapp.h"
+#include "shell/workspace.h"
 
 #include <QStringList>
 
@@ -45,6 +46,12 @@ public:
 
     CMainFrame* GetMainFrame() const;
 
+    // The framework's recent-file list (File menu): documents add their paths when
+    // they take them, the main frame fills it from the history at start-up.
+    void AddToRecentFileList(const QString& path) override;
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
+    void UpdateRecentFileMenu();
+
     // The file a command line names: the first argument that is not an option,
     // made absolute against this process's folder; empty when none.
     static QString FileFromCommandLine(const QStringList& args);
@@ -57,7 +64,10 @@ signals:
     void documentOpened(const QString& path);
 
 private:
+    void OnOpenRecentFile(int id);
+
     bool m_handedOver = false;
+    CRecentFileList m_recentFiles{4};
 };
 
 // The application object, or nullptr.

@@ -67,11 +67,16 @@ CMainFrame::CMainFrame()
     setObjectName(QStringLiteral("MainFrame"));
     installEventFilter(this);
     GetMdiArea()->viewport()->installEventFilter(this);
+    m_watcher = std::make_unique<CCordaxFileWatcher>(
+        this, [this](unsigned flags, const QString& path) { OnFileChanged(flags, path); });
+    m_watcher->SetClosingQuery([this] { return m_options.closing; });
 }
 
 CMainFrame::~CMainFrame()
 {
     Call(MainFrameHooks().destroy, this);
+    m_watcher->Stop();
+    SaveRecentFiles();
     for (QTimer* t : m_timers)
         t->stop();
     m_link.Close();
@@ -135,6 +140,7 @@ bool CMainFrame::Create()
     Call(hooks.createWatchWindow, this);
     Call(hooks.createInsertSolution, this);
     m_options.ReadOpenExported(theSettings);
+    LoadWorkspace();
     Call(hooks.loadWorkspace, this);
     Call(hooks.createQuickHelp, this);
 

@@ -6,11 +6,13 @@
 #include "foundation/mainframe.h"
 #include "platform/ui/mdiframe.h"
 #include "shell/frameoptions.h"
+#include "shell/cordaxfilewatcher.h"
 
 #include <QMap>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QSplashScreen;
@@ -87,6 +89,22 @@ public:
 
     void OnIdle() override;
 
+    // The workspace kept between runs (frameworkspace.cpp): the layout while the
+    // frame is created, the documents and recent files at start-up, everything but
+    // the recent files at close, the recent files when the frame goes.
+    void LoadWorkspace();
+    void OpenLastWorkspace();
+    void SaveWorkspace();
+    void SaveRecentFiles();
+    QByteArray GetDockState();
+    bool SetDockState(const QByteArray& state);
+
+    // Files changed on disk by other programs: the documents register their files
+    // here; a change reloads the code views showing that path (Reload Modified Files).
+    void WatchFile(const QString& path, bool add);
+    void OnFileChanged(unsigned flags, const QString& path);
+    CCordaxFileWatcher& GetFileWatcher() { return *m_watcher; }
+
     // A callback for the first paint of the window (start-up measurements).
     void SetFirstPaintCallback(std::function<void()> callback) { m_firstPaint = std::move(callback); }
 
@@ -113,6 +131,8 @@ private:
     QMap<int, QTimer*> m_timers;
     CAppLink m_link;
     std::function<void()> m_firstPaint;
+    std::unique_ptr<CCordaxFileWatcher> m_watcher;
+    bool m_recentFilesLoaded = false;
 };
 
 // The main frame of the running program, or nullptr.

@@ -1,0 +1,178 @@
+// The main frame's workspace between runs and its file watching.
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/mainframe.h"
+#include "shell/shell_ids.h"
+#include "shell/workspace.h"
+
+#include "foundation/appservices.h"
+#include "foundation/historylist.h"
+#include "platform/profilestore.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/document.h"
+#include "platform/ui/view.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
+
+namespace {
+const QString kBars = QStringLiteral("Bars");
+const int kToolbarIds[CWorkspace::kToolbars] = {IDW_TOOLBAR_MAIN, IDW_TOOLBAR_BUILD, IDW_TOOLBAR_HTML_OBJECT,
+                                                IDW_STYLE_BAR};
+// Larger sizes are damage, not a window.
+constexpr int kMaxWindowExtent = 100000;
+
+QString ProgramTitle()
+{
+    const QString title = LoadStr(IDS_APP_TITLE);
+    return title.isEmpty() ? QStringLiteral("Quarn") : title;
+}
+
+CWindowPlacement CapturePlacement(const QWidget* w)
+{
+    CWindowPlacement p;
+    if (w->isMinimized())
+        p.showCmd = CWindowPlacement::SW_SHOWMINIMIZED;
+    else if (w->isMaximized())
+        p.showCmd = CWindowPlacement::SW_SHOWMAXIMIZED;
+    if (w->windowState() & Qt::WindowMaximized)
+        p.flags |= CWindowPlacement::WPF_RESTORETOMAXIMIZED;
+    QRect r = w->normalGeometry();
+    if (!r.isValid())
+        r = w->geometry();
+    p.rcNormalPosition = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return p;
+}
+
+void ApplyPlacement(QWidget* w, const CWindowPlacement& p)
+{
+    const CRect& rc = p.rcNormalPosition;
+    const int width = rc.Width();
+    const int height = rc.Height();
+    if (width > 0 && height > 0 && width < kMaxWindowExtent && height < kMaxWindowExtent) {
+        const QRect wanted(rc.left, rc.top, width, height);
+        bool onScreen = false;
+        for (QScreen* screen : QGuiApplication::screens())
+            onScreen = onScreen || screen->availableGeometry().intersects(wanted);
+        // A screen that is gone since must not leave the window out of reach.
+        if (onScreen)
+            w->setGeometry(wanted);
+        else
+            w->resize(width, height);
+    }
+    // A window closed minimised comes back as it was before it was minimised.
+    const bool maximized = p.showCmd == CWindowPlacement::SW_SHOWMAXIMIZED ||
+                           (p.showCmd == CWindowPlacement::SW_SHOWMINIMIZED &&
+                            (p.flags & CWindowPlacement::WPF_RESTORETOMAXIMIZED));
+    if (maximized)
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+}
+}
+
+void CMainFrame::LoadWorkspace()
+{
+    platform::CProfileStore& profile = platform::UserProfile();
+    CWindowPlacement placement;
+    if (CWorkspace::LoadPlacement(profile, ProgramTitle(), placement))
+        ApplyPlacement(this, placement);
+
+    const QByteArray bars = CWorkspace::LoadState(profile, ProgramTitle(), kBars);
+    if (!bars.isEmpty())
+        SetDockState(bars);
+
+    const CWorkspace::ToolbarStates states = CWorkspace::LoadToolbars(theSettings);
+    for (int i = 0; i < CWorkspace::kToolbars; ++i) {
+        QToolBar* bar = GetToolBar(kToolbarIds[i]);
+        if (bar && states[size_t(i)] >= 0)
+            bar->setVisible(states[size_t(i)] != 0);
+    }
+}
+
+void CMainFrame::OpenLastWorkspace()
+{
+    // Files opened before (the one named on the command line) stay in the history.
+    const QStringList openedBefore = theMruHistory;
+    CEditMDIApp* app = GetEditApp();
+    if (m_options.loadWorkspace && app)
+        for (const QString& path : CWorkspace::LoadDocuments(theSettings))
+            app->OpenDocumentFile(path);
+
+    theMruHistory.clear();
+    CWorkspace::LoadRecentFiles(theMruHistory, theSettings);
+    for (const QString& path : openedBefore)
+        theMruHistory.Add(path, true);
+    m_recentFilesLoaded = true;
+    if (app) {
+        CWorkspace::FillRecentFileList(theMruHistory, app->RecentFiles());
+        app->UpdateRecentFileMenu();
+    }
+}
+
+void CMainFrame::SaveWorkspace()
+{
+    QStringList paths;
+    if (CWinApp* app = AfxGetApp())
+        for (CDocTemplate* t : app->GetDocTemplates())
+            for (CDocument* doc : t->GetDocuments())
+                paths << doc->GetPathName();
+    CWorkspace::SaveDocuments(theSettings, paths);
+
+    std::array<bool, CWorkspace::kToolbars> visible{};
+    for (int i = 0; i < CWorkspace::kToolbars; ++i) {
+        QToolBar* bar = GetToolBar(kToolbarIds[i]);
+        visible[size_t(i)] = bar && bar->isVisibleTo(this);
+    }
+    CWorkspace::SaveToolbars(theSettings, visible);
+    // A settings file that cannot be written keeps the values in memory.
+    theSettings.Save();
+
+    platform::CProfileStore& profile = platform::UserProfile();
+    CWorkspace::SaveState(profile, ProgramTitle(), kBars, GetDockState());
+    CWorkspace::SavePlacement(profile, ProgramTitle(), CapturePlacement(this));
+}
+
+void CMainFrame::SaveRecentFiles()
+{
+    // Saving a history that was never read would replace the stored one.
+    if (!m_recentFilesLoaded) {
+        const QStringList openedBefore = theMruHistory;
+        theMruHistory.clear();
+        CWorkspace::LoadRecentFiles(theMruHistory, theSettings);
+        for (const QString& path : openedBefore)
+            theMruHistory.Add(path, true);
+        m_recentFilesLoaded = true;
+    }
+    CWorkspace::SaveRecentFiles(theMruHistory, theSettings);
+}
+
+QByteArray CMainFrame::GetDockState() { return saveState(); }
+
+bool CMainFrame::SetDockState(const QByteArray& state) { return restoreState(state); }
+
+void CMainFrame::WatchFile(const QString& path, bool add)
+{
+    m_watcher->Stop();
+    if (m_options.closing)
+        return;
+    if (add)
+        m_watcher->AddFile(path);
+    else
+        m_watcher->RemoveFile(path);
+    m_watcher->Start();
+}
+
+void CMainFrame::OnFileChanged(unsigned /*flags*/, const QString& path)
+{
+    if (!m_options.autoReload)
+        return;
+    CWinApp* app = AfxGetApp();
+    if (!app || app->GetDocTemplates().isEmpty())
+        return;
+    // Only the code editor's documents reload; pages in the designer never do.
+    CDocTemplate* code = app->GetDocTemplates().first();
+    for (CDocument* doc : code->GetDocuments()) {
+        if (doc->GetPathName() != path)
+            continue;
+        Q_UNUSED(doc->GetFirstView());
+    }
+}

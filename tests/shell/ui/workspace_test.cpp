@@ -1,0 +1,239 @@
+// The workspace across runs of the main window: documents, toolbars, placement,
+// recent files in the File menu.
+#include "shell/shell_ids.h"
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/mainframe.h"
+#include "shell/workspace.h"
+
+#include "foundation/appservices.h"
+#include "foundation/historylist.h"
+#include "platform/afxres.h"
+#include "platform/appfolder.h"
+#include "platform/profilestore.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/document.h"
+#include "platform/ui/resourceloader.h"
+#include "support/fakeprompt.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kProgramKey = QStringLiteral("Software/Ostrany/Velquor Tolvane");
+
+class WorkspaceRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("QUARN_NO_SPLASH", "1");
+        platform::UserProfile().DeleteKey("Software/Ostrany");
+        QFile::remove(testenv::AppFolder() + "Settings.ini");
+        theSettings.RemoveAll();
+        theMruHistory.clear();
+        ASSERT_TRUE(files.isValid());
+    }
+    void TearDown() override { Stop(); }
+
+    // One run of the program up to its start-up timer's workspace step.
+    void Start(bool reopen = true)
+    {
+        theMruHistory.clear();
+        app = std::make_unique<CEditMDIApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        QCoreApplication::processEvents();
+        if (reopen)
+            Frame()->OpenLastWorkspace();
+    }
+    // The close: the workspace is saved, the documents closed, the frame destroyed.
+    void Stop()
+    {
+        if (!app)
+            return;
+        Frame()->SaveWorkspace();
+        app->CloseAllDocuments();
+        app->ExitInstance();
+        app.reset();
+        theSettings.RemoveAll();
+    }
+    CMainFrame* Frame() { return app->GetMainFrame(); }
+    QList<CDocument*> CodeDocs() { return app->GetDocTemplates().at(0)->GetDocuments(); }
+    QStringList OpenPaths()
+    {
+        QStringList paths;
+        for (CDocument* d : CodeDocs())
+            paths << d->GetPathName();
+        return paths;
+    }
+    QString File(const QString& name)
+    {
+        const QString path = files.filePath(name);
+        testenv::WriteFile(path, "var a = 1;\n");
+        return path;
+    }
+    QStringList RecentMenuTexts()
+    {
+        QStringList texts;
+        QAction* first = platform::FindMenuAction(Frame()->menuBar(), afx::ID_FILE_MRU_FILE1);
+        auto* menu = first ? qobject_cast<QMenu*>(first->parent()) : nullptr;
+        if (!menu)
+            return texts;
+        emit menu->aboutToShow(); // update handlers, as when the user opens the menu
+        for (QAction* a : menu->actions()) {
+            const int id = CMDIFrameWnd::CommandIdOf(a);
+            if (id >= afx::ID_FILE_MRU_FILE1 && id < afx::ID_FILE_MRU_FILE1 + 16 && a->isEnabled())
+                texts << a->text();
+        }
+        return texts;
+    }
+
+    QTemporaryDir files;
+    CFakePrompt prompt;
+    std::unique_ptr<CEditMDIApp> app;
+};
+
+TEST_F(WorkspaceRun, FiveSavedDocumentsThenTwoReopenExactlyTwo)
+{
+    QStringList five;
+    for (int i = 0; i < 5; ++i)
+        five << File(QStringLiteral("doc%1.js").arg(i));
+    Start();
+    for (const QString& f : five)
+        ASSERT_TRUE(app->OpenDocumentFile(f));
+    Stop();
+
+    Start();
+    EXPECT_EQ(five, OpenPaths());
+    app->CloseAllDocuments();
+    app->OpenDocumentFile(five[4]);
+    app->OpenDocumentFile(five[2]);
+    Stop();
+
+    Start();
+    EXPECT_EQ(QStringList({five[4], five[2]}), OpenPaths());
+}
+
+TEST_F(WorkspaceRun, UntitledDocumentIsNotStoredAndLoadWorkspaceOffOpensNothing)
+{
+    const QString saved = File("saved.js");
+    Start();
+    app->OnFileNew();
+    app->OpenDocumentFile(saved);
+    ASSERT_EQ(2, CodeDocs().size());
+    Stop();
+
+    CIniFile stored;
+    stored.Load(testenv::AppFolder() + "Settings.ini");
+    EXPECT_EQ(QStringList({saved}), CWorkspace::LoadDocuments(stored));
+
+    // With the option off the list is kept but nothing reopens.
+    stored.SetString("General", "LoadWorkspace", "0");
+    stored.Save();
+    Start();
+    EXPECT_TRUE(CodeDocs().isEmpty());
+}
+
+TEST_F(WorkspaceRun, BuildBarHiddenByTB2StartsHidden)
+{
+    CIniFile settings;
+    settings.Load(testenv::AppFolder() + "Settings.ini");
+    settings.SetString("General", "TB2", "0");
+    settings.Save();
+    Start();
+    EXPECT_FALSE(Frame()->GetToolBar(IDW_TOOLBAR_BUILD)->isVisible());
+    EXPECT_TRUE(Frame()->GetToolBar(IDW_TOOLBAR_MAIN)->isVisible());
+    EXPECT_TRUE(Frame()->GetToolBar(IDW_TOOLBAR_HTML_OBJECT)->isVisible());
+    EXPECT_TRUE(Frame()->GetToolBar(IDW_STYLE_BAR)->isVisible());
+
+    // The close stores what is shown.
+    Frame()->GetToolBar(IDW_STYLE_BAR)->hide();
+    Frame()->GetToolBar(IDW_TOOLBAR_BUILD)->show();
+    Stop();
+    Start();
+    EXPECT_TRUE(Frame()->GetToolBar(IDW_TOOLBAR_BUILD)->isVisible());
+    EXPECT_FALSE(Frame()->GetToolBar(IDW_STYLE_BAR)->isVisible());
+}
+
+TEST_F(WorkspaceRun, PlacementOfFortyFourBytesIsRestoredAndAFortyByteOneIgnored)
+{
+    CWindowPlacement p;
+    p.rcNormalPosition = CRect(30, 40, 30 + 700, 40 + 500);
+    ASSERT_TRUE(platform::UserProfile().WriteBinary(kProgramKey + "/Settings", "Wnd", p.ToBytes().left(40)));
+    Start();
+    const QSize builtIn = Frame()->size();
+    EXPECT_NE(QSize(700, 500), builtIn);
+    app->ExitInstance();
+    app.reset();
+
+    ASSERT_TRUE(platform::UserProfile().WriteBinary(kProgramKey + "/Settings", "Wnd", p.ToBytes()));
+    Start();
+    EXPECT_EQ(QSize(700, 500), Frame()->normalGeometry().size());
+
+    // What the close writes is what the next start restores.
+    Frame()->resize(640, 480);
+    Stop();
+    QByteArray raw;
+    ASSERT_TRUE(platform::UserProfile().ReadBinary(kProgramKey + "/Settings", "Wnd", raw));
+    EXPECT_EQ(44, raw.size());
+    EXPECT_FALSE(CWorkspace::LoadState(platform::UserProfile(), "Velquor Tolvane", "Bars").isEmpty());
+    Start();
+    EXPECT_EQ(QSize(640, 480), Frame()->normalGeometry().size());
+}
+
+TEST_F(WorkspaceRun, RecentFilesAfterOpeningSixShowTheNewestFourFirst)
+{
+    QStringList six;
+    for (int i = 1; i <= 6; ++i)
+        six << File(QStringLiteral("r%1.js").arg(i));
+    Start();
+    EXPECT_TRUE(RecentMenuTexts().isEmpty());
+    for (const QString& f : six)
+        ASSERT_TRUE(app->OpenDocumentFile(f));
+    const QStringList expected = {"&1 " + six[5], "&2 " + six[4], "&3 " + six[3], "&4 " + six[2]};
+    EXPECT_EQ(expected, RecentMenuTexts());
+    app->CloseAllDocuments();
+    Stop();
+
+    CIniFile stored;
+    stored.Load(testenv::AppFolder() + "Settings.ini");
+    QString newest;
+    int items = 0;
+    stored.GetInt("MRU", "Items", items);
+    stored.GetString("MRU", "0", newest);
+    EXPECT_EQ(4, items);
+    EXPECT_EQ(six[5], newest);
+
+    Start();
+    EXPECT_EQ(expected, RecentMenuTexts());
+    // Choosing an entry opens it.
+    Frame()->ExecuteCommand(afx::ID_FILE_MRU_FILE1 + 2);
+    EXPECT_EQ(QStringList({six[3]}), OpenPaths());
+}
+
+TEST_F(WorkspaceRun, FileNamedAtStartStaysInTheRecentFiles)
+{
+    const QString older = File("older.js");
+    const QString named = File("named.js");
+    Start();
+    app->OpenDocumentFile(older);
+    Stop();
+
+    theMruHistory.clear();
+    app = std::make_unique<CEditMDIApp>();
+    ASSERT_TRUE(app->InitInstance({named}));
+    Frame()->OpenLastWorkspace();
+    EXPECT_EQ(QStringList({"&1 " + named, "&2 " + older}), RecentMenuTexts());
+    Stop();
+    CIniFile stored;
+    stored.Load(testenv::AppFolder() + "Settings.ini");
+    QString newest;
+    stored.GetString("MRU", "0", newest);
+    EXPECT_EQ(named, newest);
+}
+
+} // namespace
