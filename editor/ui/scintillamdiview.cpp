@@ -7,7 +7,7 @@
 #include "editor/scintillasettings.h"
 #include "editor/ui/applyscintillasettings.h"
 #include "editor/ui/insertcommands.h"
-#include "editor/ui/listimages.h"
+#include "editor/ui/completionimages.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/texteditcommands.h"
 #include "foundation/appservices.h"
@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QTimer>
 #include <QUrl>
 
@@ -171,16 +170,7 @@ void CScintillaMDIView::SetUpControl()
     DefineMarker(MARKER_CURRENT_LINE, sci::SC_MARK_SHORTARROW, 0, 0x00FFFF);
 }
 
-void CScintillaMDIView::RegisterListImages()
-{
-    // The Qt component takes list images as pixmaps, not as XPM text.
-    const QList<QByteArray>& images = CodeListImages();
-    for (int i = 0; i < images.size(); ++i) {
-        QPixmap pixmap;
-        if (pixmap.loadFromData(images.at(i), "XPM"))
-            GetCtrl().SendScintilla(B::SCI_REGISTERIMAGE, static_cast<unsigned long>(i), pixmap);
-    }
-}
+void CScintillaMDIView::RegisterListImages() { RegisterCompletionImages(&GetCtrl()); }
 
 void CScintillaMDIView::OnInitialUpdate()
 {
