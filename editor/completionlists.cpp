@@ -48,6 +48,35 @@ bool ListHasName(const QByteArray& list, const QByteArray& name)
     return false;
 }
 
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool IsWordByte(char c)
+{
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The first match of the lower-case pattern from start, ignoring ASCII case,
+// that begins a word; -1 when none.
+int FindWordStartNoCase(const QByteArray& text, const QByteArray& pattern, int start)
+{
+    const char* data = text.constData();
+    const int n = int(text.size());
+    const int m = int(pattern.size());
+    for (int i = start; i + m <= n; ++i) {
+        if (AsciiLower(data[i]) != pattern[0] || (i > 0 && IsWordByte(data[i - 1])))
+            continue;
+        int j = 1;
+        while (j < m && AsciiLower(data[i + j]) == pattern[j])
+            ++j;
+        if (j == m)
+            return i;
+    }
+    return -1;
+}
+
 QByteArray Suffix(int kind)
 {
     return '?' + QByteArray::number(kind);
@@ -57,7 +86,7 @@ QByteArray Suffix(int kind)
 
 bool IsCompletionWordChar(char c)
 {
-    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    return IsWordByte(c);
 }
 
 void CCompletionLists::SetKeywordSets(const QByteArray& set0, const QByteArray& set1)
@@ -187,13 +216,10 @@ void CCompletionLists::BuildWordList(const QByteArray& typed, QByteArray& list)
     if (word.isEmpty())
         return;
     const QByteArray text = m_document.GetText();
-    const QByteArray lower = text.toLower();
     const QByteArray pattern = word.toLower();
     int from = 0;
     while (list.size() < WORD_LIST_LIMIT) {
-        int at = lower.indexOf(pattern, from);
-        while (at > 0 && IsCompletionWordChar(text[at - 1]))
-            at = lower.indexOf(pattern, at + 1);
+        const int at = FindWordStartNoCase(text, pattern, from);
         if (at < 0)
             return;
         int end = at;

@@ -89,7 +89,8 @@ QByteArray CCompletionController::GetText()
 {
     const long length = Send(QsciScintillaBase::SCI_GETLENGTH);
     const auto* data = static_cast<const char*>(m_ctrl->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QByteArray(data, length);
+    // The control's own buffer, read while the document does not change.
+    return QByteArray::fromRawData(data, length);
 }
 
 QByteArray CCompletionController::GetExpressionBefore(long& pos, long limit)
