@@ -29,7 +29,8 @@ class CMainFrame;
 
 // Set by later parts at start-up, before the main frame is created; each may stay empty.
 struct CMainFrameHooks {
-    // Modeless windows, created in this order while the frame is created.
+    // Modeless windows, created in this order while the frame is created; each
+    // creator hands its window to CMainFrame::SetOwnedWindow under its dialog id.
     std::function<void(CMainFrame*)> createPageViewer;
     std::function<void(CMainFrame*)> createResourceManager;
     std::function<void(CMainFrame*)> createWatchWindow;

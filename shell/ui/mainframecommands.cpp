@@ -117,9 +117,20 @@ void CMainFrame::MapFrameCommands()
     });
 
     // Commands whose windows other parts of the program own.
-    for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSERT_SOLUTION,
-                   ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII})
+    for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
+                   ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII})
         MapCommand(id, [this, id] { RunHook(this, id); });
+    MapCommand(ID_INSERT_SOLUTION, [this] {
+        QWidget* solution = GetOwnedWindow(IDD_INSERT_SOLUTION);
+        if (!solution) {
+            RunHook(this, ID_INSERT_SOLUTION);
+            return;
+        }
+        solution->show();
+        solution->raise();
+        solution->activateWindow();
+        solution->setFocus();
+    });
     MapCommand(ID_FILE_NEW_FROM_TEMPLATE, [this] {
         // The template chooser sets the pending template and answers true on OK.
         if (RunHook(this, ID_FILE_NEW_FROM_TEMPLATE))
@@ -283,8 +294,15 @@ void CMainFrame::OnHelpManual(int id)
         book = QString::fromLatin1(kPhpManual);
         keyword = word.isEmpty() ? QStringLiteral("PHP Manual") : word;
     }
-    if (MainFrameHooks().showHelp)
+    if (MainFrameHooks().showHelp) {
         MainFrameHooks().showHelp(this, book, keyword);
+        return;
+    }
+    // Without the help viewer the book's start page opens in the browser.
+    const QString start =
+        GetAppFolder() + QStringLiteral("Bin/Manual/%1/index.htm").arg(QFileInfo(book).completeBaseName());
+    if (QFileInfo::exists(start))
+        platform::OpenWithDesktop(start);
 }
 
 void CMainFrame::OnMakerPage(int id)

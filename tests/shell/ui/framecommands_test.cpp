@@ -727,3 +727,35 @@ TEST_F(Frame, HelpAndMakerPagesOpenOnTheDesktop)
     F()->SendCommand(ID_HELP_PHP_MANUAL);
     EXPECT_EQ(help, (QStringList{"jsmanual.chm|", "jsmanual.chm|", "php_manual_en.chm|PHP Manual"}));
 }
+
+TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
+{
+    Start();
+    QList<int> handled;
+    MainFrameHooks().command = [&](CMainFrame*, int id) {
+        handled << id;
+        return id == ID_FILE_NEW_FROM_TEMPLATE; // the template chooser answers OK
+    };
+    for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
+                   ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII, ID_FILE_NEW_FROM_TEMPLATE})
+        F()->SendCommand(id);
+    EXPECT_EQ(handled, (QList<int>{ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS,
+                                   ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII,
+                                   ID_FILE_NEW_FROM_TEMPLATE}));
+    Pump(5);
+    EXPECT_EQ(Docs().size(), 1); // the new document of New from Template
+
+    // The Insert Solution window is the frame's own: shown and given the focus.
+    QWidget solution(F(), Qt::Tool);
+    F()->SetOwnedWindow(IDD_INSERT_SOLUTION, &solution);
+    F()->SendCommand(ID_INSERT_SOLUTION);
+    EXPECT_TRUE(solution.isVisible());
+    EXPECT_EQ(handled.size(), 8);
+
+    // No QuickHelp hides the popup when it is up.
+    QWidget quick(F(), Qt::Tool);
+    quick.show();
+    F()->SetOwnedWindow(IDD_QUICK_HELP, &quick);
+    F()->SendCommand(ID_OPT_NO_QUICKHELP);
+    EXPECT_FALSE(quick.isVisible());
+}
