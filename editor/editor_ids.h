@@ -156,3 +156,31 @@ constexpr int IDS_EDITOR_KEYWORDS2_STYLE = 725;
 constexpr int IDS_EDITOR_GLOBALS_STYLE = 726;
 constexpr int IDS_EDITOR_CONSTANTS_STYLE = 727;
 constexpr int IDS_EDITOR_BACKGROUND_SPELLCHECK = 109; // "BackgroundSpellChecking"
+
+// ---- Find and replace ---------------------------------------------------------
+constexpr int ID_EDIT_FIND_WORD_NEXT = 32804;     // Ctrl+F3
+constexpr int ID_EDIT_FIND_WORD_PREVIOUS = 32805; // Ctrl+Shift+F3
+// Dialog templates and their controls.
+constexpr int IDD_FIND = 2002;
+constexpr int IDD_REPLACE = 2001;
+constexpr int IDC_FIND_REGEXP = 2000;
+constexpr int IDC_FIND_WHAT = 1152;
+constexpr int IDC_REPLACE_WITH = 1153;
+constexpr int IDC_FIND_WHOLE_WORD = 1040;
+constexpr int IDC_FIND_MATCH_CASE = 1041;
+constexpr int IDC_FIND_DIRECTION = 1072;
+constexpr int IDC_FIND_UP = 1056;
+constexpr int IDC_FIND_DOWN = 1057;
+constexpr int IDC_FIND_NEXT = 1;
+constexpr int IDC_FIND_CANCEL = 2;
+constexpr int IDC_REPLACE = 1024;
+constexpr int IDC_REPLACE_ALL = 1025;
+constexpr int IDC_FIND_HELP = 1038;
+// Request flags of the find dialog.
+constexpr int FR_DOWN = 0x1;
+constexpr int FR_WHOLEWORD = 0x2;
+constexpr int FR_MATCHCASE = 0x4;
+constexpr int FR_FINDNEXT = 0x8;
+constexpr int FR_REPLACE = 0x10;
+constexpr int FR_REPLACEALL = 0x20;
+constexpr int FR_DIALOGTERM = 0x40;
