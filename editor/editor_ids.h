@@ -126,6 +126,28 @@ constexpr int IDS_SHOCKWAVE_OBJECT_TEMPLATE = 158;
 constexpr int IDS_KEYWORD_FUNCTION = 500; // "function"
 constexpr int IDS_KEYWORD_NEW = 501;      // "new"
 
+// ---- Auto-completion and call tips ----------------------------------------------
+// The completion database's folder in the program folder: the index and every
+// object file live there, so one name serves both.
+constexpr const char COMPLETION_DB_FOLDER[] = "AutoComplete";
+constexpr const char COMPLETION_DB_INDEX[] = "AutoComplete.ini";
+constexpr const char COMPLETION_ALIAS_SECTION[] = "Alias";
+constexpr const char COMPLETION_GLOBAL_OBJECT[] = "_Global";
+// Settings section and keys of the completion switches.
+constexpr const char INTELLISENSE_SECTION[] = "Intellisense";
+constexpr const char INTELLISENSE_AUTO_KEY[] = "Auto";
+constexpr const char INTELLISENSE_UNIQUE_KEY[] = "ListUnique";
+constexpr const char INTELLISENSE_SCANLINES_KEY[] = "Scanlines";
+// Images of completion list items (registered with the list as types 0 to 4).
+constexpr int COMPLETION_IMAGE_KEYWORD = 0;
+constexpr int COMPLETION_IMAGE_WORD = 1;
+constexpr int COMPLETION_IMAGE_PROPERTY = 2;
+constexpr int COMPLETION_IMAGE_METHOD = 3;
+constexpr int COMPLETION_IMAGE_TEMPLATE = 4;
+// Reports of the editing control when the highlighted item of a shown list moves.
+constexpr int SCN_USERLISTITEMCHANGED = 2023;
+constexpr int SCN_AUTOCITEMCHANGED = 2024;
+
 // ---- Editor settings: the EDITOR section and its keys (string-table ids) ------
 constexpr int IDS_EDITOR_SECTION = 700;              // "EDITOR"
 constexpr int IDS_EDITOR_SYNTAX_COLOURING = 701;
