@@ -63,11 +63,15 @@ public:
         QString out;
         out.reserve(templ.size());
         qsizetype i = 0;
+        // The first ')' after the last "$(" looked at: it stays valid for the next
+        // "$(" before it, so a run of "$(" without macros is read once, not once per "$(".
+        qsizetype close = -1;
         while (i < templ.size()) {
             const qsizetype start = templ.indexOf(QLatin1String("$("), i);
             if (start < 0)
                 break;
-            const qsizetype close = templ.indexOf(QLatin1Char(')'), start + 2);
+            if (close < start + 2)
+                close = templ.indexOf(QLatin1Char(')'), start + 2);
             if (close < 0)
                 break;
             QString value;

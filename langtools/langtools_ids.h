@@ -20,3 +20,12 @@ inline constexpr int kFopenCreateWrite = 3;
 inline constexpr int kFileModeCreateWrite = 0x1001;
 inline constexpr int kFreadDefaultCount = 100;
 }
+
+// Build menu commands of a code view that run the script host.
+namespace langtools {
+inline constexpr int kIdSyntaxCheck = 33232;
+inline constexpr int kIdExecute = 33556;
+// Quick help topics the two commands show.
+inline constexpr const char* kQuickHelpSyntaxCheck = "SyntaxCheck";
+inline constexpr const char* kQuickHelpRun = "Run";
+}

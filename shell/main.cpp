@@ -5,6 +5,7 @@
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
+#include "langtools/ui/scriptcommands.h"
 
 #include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     platform::InstallPrompt(&prompt);
 
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+    InstallScriptCommands();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened: the
     // program's own tests watch a running copy through it.

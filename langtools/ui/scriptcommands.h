@@ -1,0 +1,17 @@
+#pragma once
+// Syntax Check and Execute of a code view's Build menu: the script host checks or
+// runs the view's JavaScript. The modifier keys are read while the command runs,
+// so Shift+F8 always checks JavaScript.
+#include "editor/ui/codeviewextension.h"
+
+class CScriptCommands : public ICodeViewExtension {
+public:
+    bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override;
+
+    void OnSyntaxCheck(CScintillaMDIView& view);
+    void OnExecute(CScintillaMDIView& view);
+};
+
+// Registers the commands with every code view and gives each code view its script
+// editor; called once at start-up.
+void InstallScriptCommands();
