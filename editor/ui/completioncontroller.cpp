@@ -1,0 +1,261 @@
+#include "editor/ui/completioncontroller.h"
+
+#include "editor/completiondatabase.h"
+#include "editor/completionswitches.h"
+#include "editor/editor_ids.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+int theCallTipDepth = 0;
+
+namespace {
+
+// The characters that open or refresh the word list (no digits).
+bool IsWordListChar(int ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
+}
+
+bool IsMemberTrigger(int ch)
+{
+    return ch == '.' || ch == '\t';
+}
+
+// The lexer's block-comment style: nothing completes inside a comment.
+constexpr int STYLE_BLOCK_COMMENT = 1;
+constexpr int MEMBER_LIST_ROWS = 10;
+constexpr int WORD_LIST_ROWS = 5;
+
+} // namespace
+
+CCompletionController::CCompletionController(QsciScintillaBase* ctrl)
+    : QObject(ctrl), m_ctrl(ctrl), m_layer(ctrl), m_lists(*this)
+{
+}
+
+void CCompletionController::ConnectControl()
+{
+    connect(m_ctrl, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) { OnCharAdded(ch); });
+    connect(m_ctrl, qOverload<const char*, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
+            [this](const char* text, int) { OnAutoCompleteSelection(QByteArray(text)); });
+    connect(&m_layer, &CAutoCompleteLayer::itemChanged, this, &CCompletionController::OnAutoCompleteItemChanged);
+    connect(m_ctrl, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int, int) { OnDwellStart(position); });
+    connect(m_ctrl, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) { OnDwellEnd(); });
+}
+
+long CCompletionController::Send(unsigned int message, unsigned long wParam, long lParam) const
+{
+    return m_ctrl->SendScintilla(message, wParam, lParam);
+}
+
+bool CCompletionController::IsListActive() const
+{
+    return Send(QsciScintillaBase::SCI_AUTOCACTIVE) != 0;
+}
+
+QByteArray CCompletionController::TextRange(long start, long end) const
+{
+    if (end <= start)
+        return {};
+    QByteArray text(end - start + 1, '\0');
+    m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, text.data());
+    text.chop(1);
+    return text;
+}
+
+void CCompletionController::SetTemplateRange(long start, long end)
+{
+    m_templateStart = start;
+    m_templateEnd = end;
+}
+
+int CCompletionController::GetCaretLine()
+{
+    return int(Send(QsciScintillaBase::SCI_LINEFROMPOSITION, Send(QsciScintillaBase::SCI_GETCURRENTPOS)));
+}
+
+QByteArray CCompletionController::GetLineText(int line)
+{
+    if (line < 0 || line >= Send(QsciScintillaBase::SCI_GETLINECOUNT))
+        return {};
+    const long length = Send(QsciScintillaBase::SCI_LINELENGTH, static_cast<unsigned long>(line));
+    QByteArray text(length + 1, '\0');
+    const long got = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLINE, static_cast<unsigned long>(line), static_cast<void*>(text.data()));
+    text.truncate(std::min(length, got));
+    return text;
+}
+
+QByteArray CCompletionController::GetText()
+{
+    const long length = Send(QsciScintillaBase::SCI_GETLENGTH);
+    const auto* data = static_cast<const char*>(m_ctrl->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    // The control's own buffer, read while the document does not change.
+    return QByteArray::fromRawData(data, length);
+}
+
+QByteArray CCompletionController::GetExpressionBefore(long& pos, long limit)
+{
+    const long end = pos < 0 ? Send(QsciScintillaBase::SCI_GETCURRENTPOS) : pos;
+    if (limit < 0)
+        limit = Send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(GetCaretLine()));
+    if (end <= 0) {
+        pos = 0;
+        return {};
+    }
+    long start = Send(QsciScintillaBase::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(end - 1), 0L);
+    while (start > limit && Send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(start - 1)) == '.')
+        start = Send(QsciScintillaBase::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(start - 1), 0L);
+    pos = start;
+    return TextRange(start, end - 1);
+}
+
+bool CCompletionController::ShowMemberList(int)
+{
+    if (!IsAutoCompleteOn())
+        return false;
+    long start = -1;
+    const QByteArray expression = GetExpressionBefore(start);
+    QByteArray list;
+    m_lists.BuildMemberList(expression, list);
+    SetTemplateRange(-1, -1);
+    if (!list.isEmpty()) {
+        Send(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, MEMBER_LIST_ROWS);
+        m_layer.ShowList(0, list);
+    }
+    return true;
+}
+
+bool CCompletionController::ShowWordList(int ch)
+{
+    if (!IsAutoCompleteOn())
+        return false;
+    long start = -1;
+    const QByteArray word = GetExpressionBefore(start) + char(ch);
+    if (word.size() < 2)
+        return false;
+    QByteArray list;
+    m_lists.BuildWordList(word, list);
+    SetTemplateRange(-1, -1);
+    if (list.isEmpty()) {
+        m_layer.CancelList();
+    } else {
+        Send(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, WORD_LIST_ROWS);
+        m_layer.ShowList(int(word.size()), list);
+    }
+    return true;
+}
+
+bool CCompletionController::ShowCallTip()
+{
+    long start = -1;
+    const QByteArray tip = m_lists.GetCallTipText(GetExpressionBefore(start));
+    if (tip.isEmpty())
+        return false;
+    m_layer.ShowCallTip(start, tip);
+    return true;
+}
+
+void CCompletionController::OnCharAdded(int ch)
+{
+    if (Send(QsciScintillaBase::SCI_GETSELECTIONSTART) != Send(QsciScintillaBase::SCI_GETSELECTIONEND))
+        return;
+    const long caret = Send(QsciScintillaBase::SCI_GETCURRENTPOS);
+    if (caret <= 0)
+        return;
+    // The character just typed is not coloured yet: the lexer runs up to it first,
+    // from the start of the line where colouring stopped, as painting would.
+    const long styledLine = Send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(Send(QsciScintillaBase::SCI_GETENDSTYLED)));
+    Send(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(Send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(styledLine))), caret);
+    if (Send(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(caret - 1)) == STYLE_BLOCK_COMMENT)
+        return;
+    if (m_layer.IsCallTipActive()) {
+        if (ch == ')') {
+            if (--theCallTipDepth < 1)
+                m_layer.CancelCallTip();
+            else
+                ShowCallTip();
+        } else if (ch == '(') {
+            ++theCallTipDepth;
+            ShowCallTip();
+        }
+        return;
+    }
+    if (IsListActive()) {
+        if (ch == '(') {
+            ++theCallTipDepth;
+            ShowCallTip();
+        } else if (ch == ')') {
+            --theCallTipDepth;
+        } else if (!IsWordListChar(ch)) {
+            m_layer.CancelList();
+            if (IsMemberTrigger(ch)) {
+                // The list on show is a member list now, which the control narrows itself.
+                m_wordListOpen = false;
+                ShowMemberList(ch);
+            }
+        } else if (m_wordListOpen) {
+            ShowWordList(ch);
+        }
+        return;
+    }
+    if (ch == '(') {
+        theCallTipDepth = 1;
+        ShowCallTip();
+        return;
+    }
+    m_wordListOpen = false;
+    if (m_smartIndent)
+        m_smartIndent(ch);
+    if (!IsAutoCompleteOn())
+        return;
+    if (IsMemberTrigger(ch)) {
+        ShowMemberList(ch);
+    } else if (IsWordListChar(ch)) {
+        ShowWordList(ch);
+        m_wordListOpen = IsListActive();
+    }
+}
+
+void CCompletionController::OnAutoCompleteSelection(const QByteArray& text)
+{
+    if (m_templateStart == -1)
+        return;
+    if (m_insertTemplate)
+        m_insertTemplate(text);
+    // Cancelling here keeps the control from inserting the item text as well.
+    m_layer.CancelList();
+}
+
+void CCompletionController::OnAutoCompleteItemChanged(const CListItemReport& report)
+{
+    if (report.code != SCN_AUTOCITEMCHANGED)
+        return;
+    // The object is the expression in front of the dot the list was opened
+    // behind, however many letters were typed since.
+    long start = report.position;
+    QByteArray expression = report.text;
+    if (start > 0 && Send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(start - 1)) == '.')
+        expression = GetExpressionBefore(start) + '.' + report.text;
+    const QByteArray tip = m_lists.GetCallTipText(expression);
+    if (!tip.isEmpty())
+        m_layer.ShowCallTip(start, tip);
+    else
+        m_layer.HideOwnTip(); // never leave the tip of another member beside the list
+}
+
+void CCompletionController::OnDwellStart(long position)
+{
+    if (position < 0 || !(m_ctrl->hasFocus() || m_ctrl->viewport()->hasFocus()))
+        return;
+    const long end = Send(QsciScintillaBase::SCI_WORDENDPOSITION, static_cast<unsigned long>(position), 1L);
+    const long lineStart = Send(QsciScintillaBase::SCI_POSITIONFROMLINE, Send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    long start = end + 1;
+    const QByteArray tip = m_lists.GetCallTipText(GetExpressionBefore(start, lineStart));
+    if (!tip.isEmpty())
+        m_layer.ShowCallTip(position, tip);
+}
+
+void CCompletionController::OnDwellEnd()
+{
+    m_layer.CancelCallTip();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Completion in a code window: member lists after ".", word lists while a word
+// is typed, call tips after "(", the tip of the member highlighted in a list
+// and the tip of the name under a resting mouse. Driven by the control's
+// notifications, which the code view hands to the On... handlers.
+#include "editor/completionlists.h"
+#include "editor/ui/autocompletelayer.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+
+class QsciScintillaBase;
+
+// Parentheses opened while a call tip is shown; one counter for all code windows.
+extern int theCallTipDepth;
+
+class CCompletionController : public QObject, public ICompletionDocument {
+    Q_OBJECT
+public:
+    explicit CCompletionController(QsciScintillaBase* ctrl);
+
+    // Connects the handlers to the control's notifications directly, for a
+    // control that no code view dispatches for.
+    void ConnectControl();
+
+    // Settings of the owning view.
+    void SetKeywordSets(const QByteArray& set0, const QByteArray& set1) { m_lists.SetKeywordSets(set0, set1); }
+    // Auto-indent for a typed character when no list or tip is shown.
+    void SetSmartIndent(std::function<void(int ch)> indent) { m_smartIndent = std::move(indent); }
+    // A pending code-template list: its range (start -1: none) and how a chosen
+    // template is inserted.
+    void SetTemplateRange(long start, long end);
+    long TemplateStart() const { return m_templateStart; }
+    long TemplateEnd() const { return m_templateEnd; }
+    void SetTemplateInserter(std::function<void(const QByteArray& name)> insert) { m_insertTemplate = std::move(insert); }
+
+    // Notification handlers.
+    void OnCharAdded(int ch);
+    void OnAutoCompleteSelection(const QByteArray& text);
+    void OnAutoCompleteItemChanged(const CListItemReport& report);
+    void OnDwellStart(long position);
+    void OnDwellEnd();
+
+    bool ShowMemberList(int ch);
+    bool ShowWordList(int ch);
+    bool ShowCallTip();
+    bool IsWordListOpen() const { return m_wordListOpen; }
+
+    // The dotted expression before pos (the caret when -1), without the character
+    // just before pos; pos becomes its start. limit bounds the walk back over dots.
+    QByteArray GetExpressionBefore(long& pos, long limit = -1);
+
+    CAutoCompleteLayer& Layer() { return m_layer; }
+    CCompletionLists& Lists() { return m_lists; }
+
+    // ICompletionDocument
+    int GetCaretLine() override;
+    QByteArray GetLineText(int line) override;
+    QByteArray GetText() override;
+
+private:
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    QByteArray TextRange(long start, long end) const;
+    bool IsListActive() const;
+
+    QsciScintillaBase* m_ctrl;
+    CAutoCompleteLayer m_layer;
+    CCompletionLists m_lists;
+    bool m_wordListOpen = false;
+    long m_templateStart = -1;
+    long m_templateEnd = -1;
+    std::function<void(int)> m_smartIndent;
+    std::function<void(const QByteArray&)> m_insertTemplate;
+};
