@@ -1,6 +1,7 @@
 #include "shell/ui/codeviewaccess.h"
 
 #include "editor/ui/codeviewhost.h"
+#include "editor/ui/scintillamdiview.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "platform/ui/view.h"
 
@@ -10,11 +11,23 @@ bool IsCodeView(CView* view) { return dynamic_cast<ICodeViewHost*>(view) != null
 
 QString WordAtCaret(CView*) { return QString(); }
 
-void BuildFunctionList(CView*, bool, bool) {}
+void BuildFunctionList(CView* view, bool force, bool fill)
+{
+    if (auto* code = qobject_cast<CScintillaMDIView*>(view))
+        code->BuildFunctionList(force, fill);
+}
 
-bool GoToFunction(CView*, const QString&) { return false; }
+bool GoToFunction(CView* view, const QString& entry)
+{
+    auto* code = qobject_cast<CScintillaMDIView*>(view);
+    return code && code->GoToFunction(entry);
+}
 
-void RefreshFunctionListIfChanged(CView*) {}
+void RefreshFunctionListIfChanged(CView* view)
+{
+    if (auto* code = qobject_cast<CScintillaMDIView*>(view))
+        code->RefreshFunctionListIfChanged();
+}
 
 void BackgroundSpellCheck(CView*) {}
 
