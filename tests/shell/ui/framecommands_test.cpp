@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,7 @@ protected:
     {
         app = std::make_unique<CEditMDIApp>();
         ASSERT_TRUE(app->InitInstance({}));
+        app->GetMainFrame()->resize(1600, 1000);
         Pump(30);
     }
     void Stop()
@@ -758,4 +760,18 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
     F()->SetOwnedWindow(IDD_QUICK_HELP, &quick);
     F()->SendCommand(ID_OPT_NO_QUICKHELP);
     EXPECT_FALSE(quick.isVisible());
+}
+
+TEST_F(Frame, EachNewOutputLineIsInView)
+{
+    Start();
+    CBuildList* out = F()->GetOutputList();
+    F()->GetProjectPane()->show();
+    for (int i = 0; i < 300; ++i)
+        WriteOutput(QStringLiteral("line %1").arg(i));
+    const QRect last = out->visualItemRect(out->item(out->count() - 1));
+    EXPECT_TRUE(out->viewport()->rect().intersects(last));
+    EXPECT_NE(out->verticalScrollBar()->value(), 0);
+    // Lines written before the frame existed are kept too: nothing is lost at start-up.
+    EXPECT_EQ(out->count(), 300);
 }
