@@ -60,6 +60,11 @@ public:
     // Brings the Output tab of the Project pane to the front (script runs that
     // clear the Output list show it first).
     virtual void ShowOutputTab() {}
+    // The file watcher: add (true) or remove (false) a path, exact and case-sensitive;
+    // an empty path matches nothing.
+    virtual void WatchFile(const QString& /*path*/, bool /*add*/) {}
+    // The Info pane's Document Dir list shows the folder (when it differs from the one shown).
+    virtual void ShowDocumentFolder(const QString& /*folder*/) {}
     // The frame's error list, or nullptr while there is none.
     virtual IErrorList* GetErrorList() { return nullptr; }
 };
