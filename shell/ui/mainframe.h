@@ -90,6 +90,7 @@ public:
     IErrorList* GetErrorList() override { return &m_errors; }
     void ShowOutputTab() override;
     void ShowDocumentFolder(const QString& folder) override;
+    bool RunToolFilterScript(const QByteArray& text, const QString& path) override;
 
     // The pane lists and the error list.
     CBuildList* GetOutputList() const;
