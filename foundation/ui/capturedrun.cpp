@@ -6,13 +6,18 @@
 #include "foundation/pathutil.h"
 #include "foundation/ui/eventsound.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 #include <cstring>
+#include <functional>
 
 namespace {
 bool g_running = false;
@@ -27,6 +32,47 @@ int StartErrorCode(const QString& program)
         return ENOENT;
     return EACCES;
 }
+
+// Holds back the user's input while a run goes on, except Escape, which stops it.
+class CRunInputGuard : public QObject {
+public:
+    explicit CRunInputGuard(std::function<void()> stop) : m_stop(std::move(stop)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                m_stop();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            // Closing a window now would pull the frame away from under the run.
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> m_stop;
+};
 
 class CCapturedRun {
 public:
@@ -75,21 +121,36 @@ private:
             finished = true;
             loop.quit();
         });
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
         process.start(arguments.first(), arguments.mid(1));
         if (!process.waitForStarted(-1)) {
             ReportStartFailure(process.errorString(), StartErrorCode(arguments.first()));
             return false;
         }
-        // Paint and timer events go on while the child runs; input waits, so no
-        // command can start meanwhile.
-        if (!finished)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // Paint and timer events go on while the child runs; input is held back, so
+        // no command can start meanwhile. Escape stops a child that would never end.
+        if (!finished) {
+            CRunInputGuard guard([&] {
+                if (!m_stopped) {
+                    m_stopped = true;
+                    // The whole group: a shell's own children would live on otherwise.
+                    if (process.processId() > 0)
+                        ::kill(-pid_t(process.processId()), SIGKILL);
+                    process.kill();
+                }
+            });
+            qApp->installEventFilter(&guard);
+            loop.exec();
+            qApp->removeEventFilter(&guard);
+        }
         Take(process.readAllStandardOutput());
         QString last;
         if (m_splitter.Finish(last))
             HandleLine(last);
-        if (!m_anyOutput)
+        if (!m_anyOutput && !m_stopped)
             Add(QStringLiteral("Process ended (#%1)").arg(EPIPE));
+        if (m_stopped)
+            Add(QStringLiteral("Process stopped (Esc)"));
         return true;
     }
 
@@ -138,6 +199,7 @@ private:
     COutputLineSplitter m_splitter;
     bool m_anyOutput = false;
     bool m_errorsSeen = false;
+    bool m_stopped = false;
 };
 }
 

@@ -15,7 +15,8 @@ void RunCaptured(const QString& commandLine, IOutputSink* outputList, bool colle
 // output and error are read as one stream and its standard input is closed at once.
 // Each line passes the filter script (when given and a code view is active); with
 // collectErrors the error list is emptied first and diagnostics are added to it.
-// The window keeps painting meanwhile, but takes no input. Ends with the "Errors"
+// The window keeps painting meanwhile, but takes no input; Escape stops the program
+// (a line tells so). Ends with the "Errors"
 // sound when a diagnostic was collected or the program could not start, else "Done".
 void RunCaptured(const QStringList& arguments, IOutputSink* outputList, bool collectErrors,
                  const QString& filterScriptPath = QString());

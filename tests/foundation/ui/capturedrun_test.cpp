@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSet>
 #include <QTest>
@@ -294,5 +295,31 @@ TEST(EventSound, FilesAndPlaying)
     PlayEventSound(SOUND_QUESTION);
     EXPECT_EQ(GetLastEventSound(), GetEventSoundFile(SOUND_QUESTION));
     QTest::qWait(300);
+}
+}
+
+namespace {
+TEST_F(CapturedRun, InputIsHeldBackAndEscapeStops)
+{
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    // Once the child has written its first line: type, click, then Escape.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (sink.list.count() < 4)
+            return;
+        poll.stop();
+        QTest::keyClicks(&other, QStringLiteral("typed"));
+        QTest::mouseClick(&sink.list, Qt::LeftButton);
+        QTest::keyClick(&other, Qt::Key_Escape);
+    });
+    poll.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    RunCaptured(Sh(QStringLiteral("echo started; sleep 30; echo never")), &sink, false);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(other.text().isEmpty());
+    EXPECT_EQ(sink.Lines(), Framed({"started", "Process stopped (Esc)"}));
 }
 }
