@@ -155,7 +155,7 @@ public:
 
     // Files changed on disk by other programs: the documents register their files
     // here; a change reloads the code views showing that path (Reload Modified Files).
-    void WatchFile(const QString& path, bool add);
+    void WatchFile(const QString& path, bool add) override;
     void OnFileChanged(unsigned flags, const QString& path);
     CCordaxFileWatcher& GetFileWatcher() { return *m_watcher; }
 
