@@ -492,3 +492,33 @@ TEST_F(CodeViewTest, ExtensionsSeeNotificationsAndServeCommands)
     RemoveCodeViewExtension(&recorder);
 }
 }
+
+namespace {
+TEST_F(CodeViewTest, ShippedKeywordListsColourScriptPageAndServerWords)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Keywords.ini"),
+                            testenv::AppFolder() + QLatin1String(kKeywordsFile)));
+    const QString path =
+        Write(QStringLiteral("words.js"), "Promise globalThis await div onclick color echo foreach Dim dim zzz\n");
+    CScintillaMDIDoc* doc = Open(path);
+    ASSERT_TRUE(doc);
+    CScintillaCtrl& c = ViewOf(doc)->GetCtrl();
+    for (const char* word : {"Promise", "globalThis", "await", "div", "onclick", "color", "echo", "foreach", "Dim", "dim"})
+        EXPECT_EQ(StyleAtText(c, word), sci::SCE_C_WORD) << word;
+    EXPECT_EQ(StyleAtText(c, "zzz"), sci::SCE_C_IDENTIFIER);
+}
+
+TEST_F(CodeViewTest, NewWindowIsMaximisedAndStartsFromThePendingTemplate)
+{
+    const QByteArray text = "<html>\r\n<body></body>\r\n</html>\r\n";
+    SetPendingTemplate(Write(QStringLiteral("page.tpl"), text));
+    CDocument* doc = app->GetDocTemplates().first()->OpenDocumentFile(QString());
+    ASSERT_TRUE(doc);
+    auto* view = qobject_cast<CScintillaMDIView*>(doc->GetFirstView());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetCtrl().GetText(), text);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(GetPendingTemplate().isEmpty());
+    EXPECT_TRUE(view->GetParentFrame()->isMaximized());
+}
+}
