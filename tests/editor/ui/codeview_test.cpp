@@ -9,6 +9,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/historylist.h"
 #include "platform/afxres.h"
+#include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
@@ -520,5 +521,27 @@ TEST_F(CodeViewTest, NewWindowIsMaximisedAndStartsFromThePendingTemplate)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(GetPendingTemplate().isEmpty());
     EXPECT_TRUE(view->GetParentFrame()->isMaximized());
+}
+}
+
+namespace {
+TEST_F(CodeViewTest, OpenQuotedItemOpensTheQuotedNameBesideTheDocument)
+{
+    Write(QStringLiteral("other.html"), "x");
+    const QString path = Write(QStringLiteral("q.html"), "<a href=\"other.html\">x</a>\n");
+    CScintillaMDIDoc* doc = Open(path);
+    ASSERT_TRUE(doc);
+    CScintillaMDIView* view = ViewOf(doc);
+    QStringList opened;
+    platform::SetDesktopOpener([&opened](const QString& what) {
+        opened << what;
+        return true;
+    });
+    view->GetCtrl().send(B::SCI_GOTOPOS, 12);
+    EXPECT_TRUE(view->OpenQuotedItem());
+    view->GetCtrl().send(B::SCI_GOTOPOS, 25);
+    EXPECT_FALSE(view->OpenQuotedItem());
+    platform::SetDesktopOpener({});
+    EXPECT_EQ(opened, QStringList{QFileInfo(path).absolutePath() + "/other.html"});
 }
 }
