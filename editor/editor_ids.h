@@ -126,6 +126,49 @@ constexpr int IDS_SHOCKWAVE_OBJECT_TEMPLATE = 158;
 constexpr int IDS_KEYWORD_FUNCTION = 500; // "function"
 constexpr int IDS_KEYWORD_NEW = 501;      // "new"
 
+// ---- Code view: set-up, markers, bookmarks and case commands --------------------
+constexpr int ID_EDIT_GOTO_MATCHING_BRACE = 32771;
+constexpr int ID_VIEW_LINE_NUMBERS = 33107;
+constexpr int ID_VIEW_FOLD_MARGIN = 33574;
+constexpr int ID_EDIT_TOGGLE_BOOKMARK = 33569;
+constexpr int ID_EDIT_SET_BOOKMARK = 33573;
+constexpr int ID_EDIT_CLEAR_BOOKMARK = 104;
+constexpr int ID_EDIT_NEXT_BOOKMARK = 33570;
+constexpr int ID_EDIT_PREVIOUS_BOOKMARK = 33571;
+constexpr int ID_EDIT_CLEAR_ALL_BOOKMARKS = 32787;
+constexpr int ID_EDIT_UPPER_CASE = 32788;
+constexpr int ID_EDIT_LOWER_CASE = 32789;
+constexpr int ID_EDIT_INCREASE_INDENT = 105;
+constexpr int ID_EDIT_DECREASE_INDENT = 106;
+constexpr int ID_FILE_RELOAD = 33507;
+constexpr int ID_FILE_SEND_EMAIL = 33513;
+// Status-bar indicator of the caret's line and column.
+constexpr int ID_INDICATOR_CARET_POS = 213;
+// View timers: the one-off re-layout after creation and the flash of a found line.
+constexpr int TIMER_VIEW_RELAYOUT = 229;
+constexpr int TIMER_VIEW_FLASH = 300;
+constexpr int kRelayoutDelayMs = 5;
+constexpr int kFlashIntervalMs = 300;
+// Editor markers and their masks.
+constexpr int MARKER_BOOKMARK = 0;
+constexpr int MARKER_BREAKPOINT = 1;
+constexpr int MARKER_BREAKPOINT_DISABLED = 2;
+constexpr int MARKER_CURRENT_LINE = 3;
+constexpr int MARKER_MASK_BOOKMARK = 1 << MARKER_BOOKMARK;
+// Margins: line numbers, symbols (editor markers), folding.
+constexpr int MARGIN_LINE_NUMBERS = 0;
+constexpr int MARGIN_SYMBOLS = 1;
+constexpr int MARGIN_FOLD = 2;
+constexpr int kLineNumberMarginWidth = 36;
+constexpr int kFoldMarginWidth = 16;
+// String table: settings names read by the code view.
+constexpr int IDS_KEY_MAXIMIZE = 163; // "Maximize" in "General"
+// The keyword lists in the program folder and their sections.
+inline constexpr char kKeywordsFile[] = "Keywords.ini";
+inline constexpr char kSecPrint[] = "PRINT";
+inline constexpr char kKeyPageHeader[] = "PageHeader";
+inline constexpr char kKeyPageFooter[] = "PageFooter";
+
 // ---- Auto-completion and call tips ----------------------------------------------
 // The completion database's folder in the program folder: the index and every
 // object file live there, so one name serves both.

@@ -61,6 +61,26 @@ void WriteOutput(std::nullptr_t)
         g_outputSink->Clear();
 }
 
+int GetOutputLineCount() { return g_outputSink ? g_outputSink->GetCount() : 0; }
+
+void ClearErrorList()
+{
+    if (IErrorList* list = g_mainFrame ? g_mainFrame->GetErrorList() : nullptr)
+        list->Clear();
+}
+
+void AddErrorListEntry(const QString& file, int outputIndex, int line, int column)
+{
+    if (IErrorList* list = g_mainFrame ? g_mainFrame->GetErrorList() : nullptr)
+        list->AddError(file, outputIndex, line, column);
+}
+
+int GetErrorListCount()
+{
+    IErrorList* list = g_mainFrame ? g_mainFrame->GetErrorList() : nullptr;
+    return list ? list->GetCount() : 0;
+}
+
 bool IsStartupDone() { return g_startupDone; }
 void SetStartupDone(bool flag) { g_startupDone = flag; }
 

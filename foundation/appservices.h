@@ -34,6 +34,14 @@ CDocument* GetActiveMdiDocument();
 // Appends one line to the Output list; WriteOutput(nullptr) empties it.
 void WriteOutput(const QString& text);
 void WriteOutput(std::nullptr_t);
+// The number of lines in the Output list (the index the next WriteOutput line gets);
+// 0 without an Output list.
+int GetOutputLineCount();
+
+// The main frame's error list; each does nothing (0) without a main frame.
+void ClearErrorList();
+void AddErrorListEntry(const QString& file, int outputIndex, int line, int column);
+int GetErrorListCount();
 
 bool IsStartupDone();
 void SetStartupDone(bool flag);
@@ -53,6 +61,7 @@ public:
     virtual ~IOutputSink() = default;
     virtual void AddLine(const QString& text) = 0;
     virtual void Clear() = 0;
+    virtual int GetCount() const { return 0; }
 };
 void InstallOutputSink(IOutputSink* sink);
 void InstallMainFrame(IMainFrame* frame);

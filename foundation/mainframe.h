@@ -19,6 +19,17 @@ public:
     virtual QString GetText(int index) const = 0;
 };
 
+// The error list: entries "file;line;column", each with the index of the Output
+// line that reported it (-1 when not recorded). Writers clear it before a run
+// that collects errors and add one entry per reported problem.
+class IErrorList {
+public:
+    virtual ~IErrorList() = default;
+    virtual void Clear() = 0;
+    virtual void AddError(const QString& file, int outputIndex, int line, int column) = 0;
+    virtual int GetCount() const = 0;
+};
+
 class IMainFrame {
 public:
     virtual ~IMainFrame() = default;
@@ -49,4 +60,11 @@ public:
     // Brings the Output tab of the Project pane to the front (script runs that
     // clear the Output list show it first).
     virtual void ShowOutputTab() {}
+    // The file watcher: add (true) or remove (false) a path, exact and case-sensitive;
+    // an empty path matches nothing.
+    virtual void WatchFile(const QString& /*path*/, bool /*add*/) {}
+    // The Info pane's Document Dir list shows the folder (when it differs from the one shown).
+    virtual void ShowDocumentFolder(const QString& /*folder*/) {}
+    // The frame's error list, or nullptr while there is none.
+    virtual IErrorList* GetErrorList() { return nullptr; }
 };

@@ -91,7 +91,7 @@ int CountTextLines(const QByteArray& text)
     return lines + (pos < n ? 1 : 0);
 }
 
-bool LoadScriptPrefix(const QString& path)
+bool ReadScriptPrefix(const QString& path)
 {
     CScriptPrefix& prefix = TheScriptPrefix();
     prefix = CScriptPrefix();

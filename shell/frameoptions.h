@@ -39,7 +39,7 @@ struct CScriptPrefix {
 };
 CScriptPrefix& TheScriptPrefix();
 // Reads the file whole (a missing file leaves the prefix empty); true when it was read.
-bool LoadScriptPrefix(const QString& path);
+bool ReadScriptPrefix(const QString& path);
 // The number of lines of a text split the way the text buffer splits lines: while the
 // rest holds a CR, the line ends at the first CR (a LF after it is skipped), else at
 // the first LF; a remainder after the last break is one more line.

@@ -3,6 +3,9 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+
 #include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"
 
@@ -21,6 +24,7 @@ int main(int argc, char* argv[])
     platform::CQtPrompt prompt;
     platform::InstallPrompt(&prompt);
 
+    CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened: the
     // program's own tests watch a running copy through it.

@@ -1,10 +1,13 @@
 #include "shell/ui/mainframe.h"
 #include "shell/shell_ids.h"
+#include "shell/ui/buildlist.h"
 #include "shell/ui/editmdiapp.h"
+#include "shell/ui/efileslist.h"
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
 
 #include "foundation/appservices.h"
+#include "langtools/scriptprefix.h"
 #include "foundation/foundation_ids.h"
 #include "platform/appfolder.h"
 #include "platform/resourcedata.h"
@@ -74,6 +77,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    disconnect(GetMdiArea(), nullptr, this, nullptr);
     Call(MainFrameHooks().destroy, this);
     m_watcher->Stop();
     SaveRecentFiles();
@@ -122,9 +126,17 @@ bool CMainFrame::Create()
         return false;
     CreatePanes();
     DockBars();
+    // Lines written before the Output list existed move into it.
+    for (const QString& line : OutputStandIn().lines)
+        GetOutputList()->AddLine(line);
+    OutputStandIn().lines.clear();
+    InstallOutputSink(GetOutputList());
+    m_errors.Clear();
 
     LoadSettingsFile(GetAppFolder() + QLatin1String(kSettingsFile));
     m_options.Read(theSettings);
+    ReadScriptPrefix(GetAppFolder() + QLatin1String(kScriptPrefixFile));
+    // The script host's own copy, put before every script it executes.
     LoadScriptPrefix(GetAppFolder() + QLatin1String(kScriptPrefixFile));
 
     // Registration failures are not examined: the companion browser then cannot
@@ -144,6 +156,7 @@ bool CMainFrame::Create()
     Call(hooks.loadWorkspace, this);
     Call(hooks.createQuickHelp, this);
 
+    MapFrameCommands();
     SetTimer(TIMER_STARTUP, 1);
     SetTimer(TIMER_CARET, 750);
     SetTimer(TIMER_SPELL, 15000);
@@ -252,6 +265,22 @@ void CMainFrame::AddFunctionsListEntry(const QString& entry)
 {
     if (MainFrameHooks().addFunctionsEntry)
         MainFrameHooks().addFunctionsEntry(this, entry);
+    else
+        IMainFrame::AddFunctionsListEntry(entry);
+}
+
+IFunctionsList* CMainFrame::GetFunctionsList() { return GetFunctionsListBox(); }
+
+CBuildList* CMainFrame::GetOutputList() const { return m_projectPane ? m_projectPane->GetOutputList() : nullptr; }
+
+CBuildList* CMainFrame::GetFunctionsListBox() const { return m_infoPane ? m_infoPane->GetFunctionsList() : nullptr; }
+
+CEFilesList* CMainFrame::GetDocDirList() const { return m_infoPane ? m_infoPane->GetDocDirList() : nullptr; }
+
+void CMainFrame::ShowOutputTab()
+{
+    if (m_projectPane)
+        m_projectPane->ShowOutput();
 }
 
 QString CMainFrame::GetStyleBarFontName()
@@ -307,45 +336,6 @@ bool CMainFrame::IsTimerActive(int id) const
 {
     QTimer* t = m_timers.value(id);
     return t && t->isActive();
-}
-
-void CMainFrame::OnTimer(int id)
-{
-    if (id == TIMER_STARTUP || id == TIMER_ATTACH || id == 2)
-        KillTimer(id);
-    if (id == 2)
-        return;
-    if (MainFrameHooks().timer) {
-        MainFrameHooks().timer(this, id);
-        return;
-    }
-    if (id == TIMER_STARTUP)
-        SetStartupDone(true);
-}
-
-quint32 CMainFrame::OnCopyData(quint32 code, const QByteArray& data, LinkWindow sender)
-{
-    // The text ends at its first zero byte; a second start sends its terminating zero along.
-    QByteArray bytes = data;
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    const QString text = QFile::decodeName(bytes);
-    if (code == LINK_CODE_OPEN) {
-        // Answer first: the sender must not wait on a message box the open may show.
-        QTimer::singleShot(0, this, [this, text] {
-            if (!text.isEmpty())
-                if (CEditMDIApp* app = GetEditApp())
-                    app->OpenDocumentFile(text);
-            BringWindowForward();
-        });
-        return 1;
-    }
-    if (MainFrameHooks().copyData)
-        MainFrameHooks().copyData(this, code, text, sender);
-    else if (code != LINK_CODE_PAGE_LOADED && code != LINK_CODE_DISCONNECT)
-        BringWindowForward();
-    return 1;
 }
 
 void CMainFrame::BringWindowForward()

@@ -5,6 +5,7 @@
 #include "foundation/applink.h"
 #include "foundation/mainframe.h"
 #include "platform/ui/mdiframe.h"
+#include "shell/errhandler.h"
 #include "shell/frameoptions.h"
 #include "shell/cordaxfilewatcher.h"
 
@@ -19,6 +20,8 @@ class QSplashScreen;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class CBuildList;
+class CEFilesList;
 class CInfoTabBar;
 class CProjTabBar;
 class CStyleBar;
@@ -26,7 +29,8 @@ class CMainFrame;
 
 // Set by later parts at start-up, before the main frame is created; each may stay empty.
 struct CMainFrameHooks {
-    // Modeless windows, created in this order while the frame is created.
+    // Modeless windows, created in this order while the frame is created; each
+    // creator hands its window to CMainFrame::SetOwnedWindow under its dialog id.
     std::function<void(CMainFrame*)> createPageViewer;
     std::function<void(CMainFrame*)> createResourceManager;
     std::function<void(CMainFrame*)> createWatchWindow;
@@ -38,8 +42,26 @@ struct CMainFrameHooks {
     std::function<void(CMainFrame*)> attachDebugger;
     // The work of a timer tick (277 after it was stopped, 278, 280, 281).
     std::function<void(CMainFrame*, int)> timer;
-    // Link codes other than 0; the frame answers nonzero whatever the hook does.
-    std::function<void(CMainFrame*, quint32, const QString&, LinkWindow)> copyData;
+    // Timer 277: shows the open web site in the file tree; the Resource Manager restores its state.
+    std::function<void(CMainFrame*)> showOpenSite;
+    std::function<void(CMainFrame*)> restoreResourceManager;
+    // The debugger: its state for the close handler, timer 281's attach to the loaded
+    // page, and the stop of code 4.
+    std::function<bool()> isDebuggerConnected;
+    std::function<bool()> isDebuggerAtBreak;
+    std::function<void(CMainFrame*)> attachToLoadedPage;
+    std::function<void(CMainFrame*)> stopDebugging;
+    // Commands whose windows belong to other parts of the program (web sites, local
+    // server, link verifier, Customize, template chooser, component installer, ASCII
+    // table, Insert Solution, page viewer, help books). False when not handled.
+    std::function<bool(CMainFrame*, int command)> command;
+    // The page viewer shows the active document; Call runs a page function in it.
+    std::function<void(CMainFrame*)> viewCurrentPage;
+    std::function<void(CMainFrame*, const QString&)> callScriptFunction;
+    // Opens a help book ("jsmanual.chm", "php_manual_en.chm") at a keyword (empty: its start page).
+    std::function<void(CMainFrame*, const QString& book, const QString& keyword)> showHelp;
+    // The editor's program-wide switches changed (auto-complete, unique members).
+    std::function<void(CMainFrame*)> editorSwitchesChanged;
     // The QuickHelp popup for a topic (quick help is known to be on) and the Functions list.
     std::function<void(CMainFrame*, const QString&)> showQuickHelp;
     std::function<void(CMainFrame*, const QString&)> addFunctionsEntry;
@@ -66,6 +88,15 @@ public:
     int GetStyleBarBlockFormatIndex() override;
     int GetStyleBarFontSize() override;
     QString GetStyleBarBlockFormat();
+    IFunctionsList* GetFunctionsList() override;
+    IErrorList* GetErrorList() override { return &m_errors; }
+    void ShowOutputTab() override;
+
+    // The pane lists and the error list.
+    CBuildList* GetOutputList() const;
+    CBuildList* GetFunctionsListBox() const;
+    CEFilesList* GetDocDirList() const;
+    CErrHandler& GetErrHandler() { return m_errors; }
 
     CFrameOptions& Options() { return m_options; }
     QToolBar* GetToolBar(int controlId) const;
@@ -81,6 +112,28 @@ public:
     void KillTimer(int id);
     bool IsTimerActive(int id) const;
     virtual void OnTimer(int id);
+
+    // Windows owned by the frame, by dialog resource id (page viewer, Resource
+    // Manager, Watch, Insert Solution, QuickHelp); set by whoever creates them.
+    void SetOwnedWindow(int dialogId, QWidget* window);
+    QWidget* GetOwnedWindow(int dialogId) const { return m_ownedWindows.value(dialogId); }
+
+    // Error jumps: the entry "file;line;column" opens the file at the line.
+    void JumpToError(const QString& entry);
+    // Close All's walk over every document; false when the user cancelled.
+    bool CloseAllDocuments();
+    void OnFileOpenDialog();
+    void RunAutoScript();
+    void NewAutoScript();
+    void ChooseAutoScript();
+    QString GetAutoScriptPath() const { return m_autoScriptPath; }
+    QString GetRunAutoScriptText() const { return m_runAutoScriptText; }
+    void SetAutoScriptPath(const QString& path) { m_autoScriptPath = path; }
+    // Sends a command through the frame's routing as the menu would (tests, the lists).
+    bool SendCommand(int id) { return ExecuteCommand(id); }
+    // The folder of the active code or designer document, with a trailing '/'.
+    QString GetCurrentDocumentFolder();
+    bool GoToFunction(const QString& entry);
 
     // A message of the inter-program link; always answered nonzero.
     quint32 OnCopyData(quint32 code, const QByteArray& text, LinkWindow sender);
@@ -109,6 +162,10 @@ public:
     void SetFirstPaintCallback(std::function<void()> callback) { m_firstPaint = std::move(callback); }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Which choice of the Save-changes question Close All takes (6 Yes, 7 No, 1 Yes to
+    // all, 0 No to all, 2 Cancel).
+    virtual int AskSaveChoice(const QString& path);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Files dropped on the window open through the application.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -119,8 +176,18 @@ private:
     bool CreateStatusBar();
     void CreatePanes();
     void DockBars();
+    void MapFrameCommands();
+    void MapPaneListCommands();
+    void OnStartupTimer();
+    void OnErrorCommand(int id);
+    void OnToggle(int id);
+    void OnHelpManual(int id);
+    void OnMakerPage(int id);
+    void OpenOrShowMessage(const QString& path);
+    void OnOutputGoToError();
 
     CFrameOptions m_options;
+    CErrHandler m_errors;
     QMap<int, QToolBar*> m_toolBars;
     CStyleBar* m_styleBar = nullptr;
     QStatusBar* m_statusBar = nullptr;
@@ -130,10 +197,17 @@ private:
     QPointer<QSplashScreen> m_splash;
     QMap<int, QTimer*> m_timers;
     CAppLink m_link;
+    QMap<int, QPointer<QWidget>> m_ownedWindows;
+    QString m_autoScriptPath;
+    QString m_runAutoScriptText; // the Run AutoScript item after the first run
     std::function<void()> m_firstPaint;
     std::unique_ptr<CCordaxFileWatcher> m_watcher;
     bool m_recentFilesLoaded = false;
 };
+
+// Saves every modified document whose file exists, then lets the framework ask about
+// the rest; false when the user cancelled.
+bool SaveAllModifiedDocuments();
 
 // The main frame of the running program, or nullptr.
 CMainFrame* GetShellMainFrame();

@@ -94,11 +94,11 @@ TEST(ScriptPrefix, LinesAreCountedAsTheTextBufferSplitsThem)
 TEST(ScriptPrefix, ReadFromTheProgramFolder)
 {
     QTemporaryDir dir;
-    EXPECT_FALSE(LoadScriptPrefix(dir.filePath("Bin/classes.js")));
+    EXPECT_FALSE(ReadScriptPrefix(dir.filePath("Bin/classes.js")));
     EXPECT_TRUE(TheScriptPrefix().text.isEmpty());
     EXPECT_EQ(TheScriptPrefix().lines, 0);
     ASSERT_TRUE(testenv::WriteFile(dir.filePath("Bin/classes.js"), QByteArray("function A(){}\r\nvar b;\r\n\0tail", 29)));
-    EXPECT_TRUE(LoadScriptPrefix(dir.filePath("Bin/classes.js")));
+    EXPECT_TRUE(ReadScriptPrefix(dir.filePath("Bin/classes.js")));
     EXPECT_EQ(TheScriptPrefix().text, QByteArray("function A(){}\r\nvar b;\r\n"));
     EXPECT_EQ(TheScriptPrefix().lines, 2);
 }

@@ -1,5 +1,7 @@
 #include "support/testenv.h"
 
+#include "platform/ui/desktopopen.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,9 @@ int main(int argc, char** argv)
 {
     testenv::SetUpProcessEnvironment();
     QApplication app(argc, argv);
+    // No test starts the desktop's browser or viewers; tests that check what would
+    // have been opened install their own recorder.
+    platform::SetDesktopOpener([](const QString&) { return true; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

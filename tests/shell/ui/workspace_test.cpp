@@ -237,3 +237,26 @@ TEST_F(WorkspaceRun, FileNamedAtStartStaysInTheRecentFiles)
 }
 
 } // namespace
+
+namespace {
+TEST_F(WorkspaceRun, WatchFileFollowsTheDocumentsAndStopsForGoodWhileClosing)
+{
+    const QString a = File("a.js");
+    const QString b = File("b.js");
+    Start();
+    CMainFrame* frame = Frame();
+    frame->WatchFile(a, true);
+    frame->WatchFile(b, true);
+    EXPECT_TRUE(frame->GetFileWatcher().IsWatched(a));
+    EXPECT_TRUE(frame->GetFileWatcher().IsRunning());
+    frame->WatchFile(a, false);
+    EXPECT_FALSE(frame->GetFileWatcher().IsWatched(a));
+    EXPECT_TRUE(frame->GetFileWatcher().IsWatched(b));
+
+    frame->Options().closing = true;
+    frame->WatchFile(a, true);
+    EXPECT_FALSE(frame->GetFileWatcher().IsWatched(a));
+    EXPECT_FALSE(frame->GetFileWatcher().IsRunning());
+    frame->Options().closing = false;
+}
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// Program-wide margin switches of the code views, set by the main window from
+// "General" "LineNo" and "FoldMargin": a new code view shows the line-number
+// margin / the fold margin when its switch is on.
+
+bool IsLineNumbersOn();
+void SetLineNumbersOn(bool on);
+bool IsFoldMarginOn();
+void SetFoldMarginOn(bool on);

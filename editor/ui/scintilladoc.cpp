@@ -1,0 +1,114 @@
+#include "editor/ui/scintilladoc.h"
+
+#include "editor/ui/scintillaview.h"
+#include "foundation/appservices.h"
+#include "foundation/historylist.h"
+#include "foundation/mainframe.h"
+#include "platform/archive.h"
+
+#include <QApplication>
+
+namespace {
+void WatchFile(const QString& path, bool add)
+{
+    if (IMainFrame* frame = GetMainFrame())
+        frame->WatchFile(path, add);
+}
+}
+
+CScintillaView* CScintillaDoc::GetView() const
+{
+    for (CView* view : GetViews())
+        if (auto* v = qobject_cast<CScintillaView*>(view))
+            return v;
+    return nullptr;
+}
+
+bool CScintillaDoc::IsModified()
+{
+    if (CDocument::IsModified())
+        return true;
+    CScintillaView* view = GetView();
+    return view && view->GetCtrl().send(QsciScintillaBase::SCI_GETMODIFY) != 0;
+}
+
+void CScintillaDoc::SetModifiedFlag(bool modified)
+{
+    if (!modified)
+        if (CScintillaView* view = GetView())
+            view->GetCtrl().send(QsciScintillaBase::SCI_SETSAVEPOINT);
+    CDocument::SetModifiedFlag(modified);
+}
+
+void CScintillaDoc::DeleteContents()
+{
+    CScintillaView* view = GetView();
+    if (!view)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    view->ClearText();
+    QApplication::restoreOverrideCursor();
+}
+
+void CScintillaDoc::Serialize(CArchive& ar)
+{
+    if (CScintillaView* view = GetView())
+        view->Serialize(ar);
+}
+
+bool CScintillaDoc::OnSaveDocument(const QString& path)
+{
+    const bool saved = CDocument::OnSaveDocument(path);
+    if (saved)
+        if (CScintillaView* view = GetView()) {
+            view->GetCtrl().send(QsciScintillaBase::SCI_SETSAVEPOINT);
+            // A read-only file saved under a new name becomes editable.
+            view->GetCtrl().send(QsciScintillaBase::SCI_SETREADONLY, 0);
+        }
+    return saved;
+}
+
+void CScintillaMDIDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const QString path = ar.GetFilePath();
+        if (!path.isEmpty()) {
+            // The program's own write is no outside change.
+            WatchFile(path, false);
+            theMruHistory.Add(path, true);
+        }
+    }
+    CScintillaDoc::Serialize(ar);
+}
+
+void CScintillaMDIDoc::SetModifiedFlag(bool modified)
+{
+    CScintillaDoc::SetModifiedFlag(modified);
+    UpdateModifiedMark();
+}
+
+bool CScintillaMDIDoc::OnNewDocument() { return CScintillaDoc::OnNewDocument(); }
+
+bool CScintillaMDIDoc::OnOpenDocument(const QString& path)
+{
+    if (!CScintillaDoc::OnOpenDocument(path))
+        return false;
+    WatchFile(path, true);
+    return true;
+}
+
+bool CScintillaMDIDoc::OnSaveDocument(const QString& path)
+{
+    const bool saved = CScintillaDoc::OnSaveDocument(path);
+    // Watched again only now that the new file has replaced the old one; after a
+    // failed save the old file is still there and is watched as before.
+    if (!path.isEmpty() && (saved || path == GetPathName()))
+        WatchFile(path, true);
+    return saved;
+}
+
+void CScintillaMDIDoc::OnCloseDocument()
+{
+    WatchFile(GetPathName(), false);
+    CScintillaDoc::OnCloseDocument();
+}

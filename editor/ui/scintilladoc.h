@@ -1,0 +1,34 @@
+#pragma once
+// The document of a code window. It holds no text: the text lives in the view's
+// editing control, and the document turns open, save, close and the modified
+// state into operations on that control. Files are bytes, saved back unchanged.
+#include "platform/ui/document.h"
+
+class CScintillaView;
+
+class CScintillaDoc : public CDocument {
+    Q_OBJECT
+public:
+    void Serialize(CArchive& ar) override;
+    // The framework's flag or the control's changed-since-the-save-point state.
+    bool IsModified() override;
+    void SetModifiedFlag(bool modified = true) override;
+    void DeleteContents() override;
+    bool OnSaveDocument(const QString& path) override;
+
+    // The first view that is a code view, or nullptr.
+    virtual CScintillaView* GetView() const;
+};
+
+// The program's code document: the " *" title mark, the file watcher around
+// open, save and close, and the recent-file history on save.
+class CScintillaMDIDoc : public CScintillaDoc {
+    Q_OBJECT
+public:
+    void Serialize(CArchive& ar) override;
+    void SetModifiedFlag(bool modified = true) override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    void OnCloseDocument() override;
+};

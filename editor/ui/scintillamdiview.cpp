@@ -1,0 +1,349 @@
+#include "editor/ui/scintillamdiview.h"
+
+#include "editor/codeviewoptions.h"
+#include "editor/editor_ids.h"
+#include "editor/functionlist.h"
+#include "editor/ui/codeviewextension.h"
+#include "editor/scintillasettings.h"
+#include "editor/ui/applyscintillasettings.h"
+#include "editor/ui/insertcommands.h"
+#include "editor/ui/completionimages.h"
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/texteditcommands.h"
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "foundation/inifile.h"
+#include "foundation/mainframe.h"
+#include "foundation/pathutil.h"
+#include "platform/afxres.h"
+#include "platform/prompt.h"
+#include "platform/ui/mdiframe.h"
+#include "platform/ui/winapp.h"
+
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+using B = QsciScintillaBase;
+
+const char kBuiltInKeywords[] =
+    "break false in this void continue for new true while delete function null typeof with else if return var "
+    "case debugger export super catch default extends switch class do finally throw const enum import try @cc_on "
+    "@if @elif @else @end @set";
+const char kKeywordSet1[] = "delete typeof void";
+const char* const kKeywordSections[] = {"Keywords", "User1", "Preproc"};
+constexpr int kMaxKeywordEntries = 10000;
+
+QList<ICodeViewExtension*>& Extensions()
+{
+    static QList<ICodeViewExtension*> list;
+    return list;
+}
+
+bool g_firstView = true;
+}
+
+void AddCodeViewExtension(ICodeViewExtension* extension)
+{
+    if (extension && !Extensions().contains(extension))
+        Extensions().append(extension);
+}
+
+void RemoveCodeViewExtension(ICodeViewExtension* extension) { Extensions().removeAll(extension); }
+
+const QList<ICodeViewExtension*>& CodeViewExtensions() { return Extensions(); }
+
+CScintillaMDIView* GetActiveCodeView() { return qobject_cast<CScintillaMDIView*>(GetActiveMdiView()); }
+
+CScintillaMDIView::CScintillaMDIView(QWidget* parent)
+    : CScintillaView(parent), m_insertCommands(std::make_unique<CInsertCommands>(&GetCtrl(), this)),
+      m_textCommands(std::make_unique<CTextEditCommands>(&GetCtrl(), this))
+{
+    MapViewCommands();
+}
+
+CScintillaMDIView::~CScintillaMDIView()
+{
+    for (ICodeViewExtension* ext : CodeViewExtensions())
+        ext->OnViewDestroyed(*this);
+}
+
+CScintillaMDIDoc* CScintillaMDIView::GetDocument() const { return qobject_cast<CScintillaMDIDoc*>(CView::GetDocument()); }
+
+// ---- settings and keywords ------------------------------------------------------
+
+void CScintillaMDIView::ApplyEditorSettings()
+{
+    ResetEditorDefaults();
+    LoadEditorSettings();
+    PushEditorSettings();
+}
+
+void CScintillaMDIView::ResetEditorDefaults()
+{
+    theEditorSettings.SetDefaults();
+    m_textCommands->ResetIndentDefaults();
+}
+
+void CScintillaMDIView::LoadEditorSettings()
+{
+    // A partly read section must leave nothing behind.
+    if (!theEditorSettings.Load())
+        ResetEditorDefaults();
+}
+
+void CScintillaMDIView::PushEditorSettings()
+{
+    GetCtrl().send(B::SCI_SETLEXER, B::SCLEX_CPP);
+    ApplyKeywords();
+    const CApplyScintillaSettings apply(theEditorSettings, &GetCtrl());
+}
+
+void CScintillaMDIView::ApplyKeywords()
+{
+    auto& c = GetCtrl();
+    m_strKeywords1 = kKeywordSet1;
+    c.send(B::SCI_SETKEYWORDS, 1, m_strKeywords1.constData());
+
+    CIniFile keywords;
+    keywords.Load(GetAppFolder() + QLatin1String(kKeywordsFile), 0, 1);
+    m_strKeywords0 = kBuiltInKeywords;
+    // The built-in list ends without a blank; the words read are each followed by one.
+    m_strKeywords0 += ' ';
+    for (const char* section : kKeywordSections) {
+        for (int i = 0; i < kMaxKeywordEntries; ++i) {
+            QString word;
+            if (!keywords.GetIndexedString(QLatin1String(section), i, word))
+                break;
+            const QByteArray bytes = word.toUtf8();
+            m_strKeywords0 += bytes + ' ';
+            QByteArray lower = bytes;
+            for (char& ch : lower)
+                if (ch >= 'A' && ch <= 'Z')
+                    ch = char(ch - 'A' + 'a');
+            m_strKeywords0 += lower + ' ';
+        }
+    }
+    c.send(B::SCI_SETKEYWORDS, uintptr_t(0), m_strKeywords0.constData());
+}
+
+// ---- initial update -----------------------------------------------------------
+
+void CScintillaMDIView::SetUpControl()
+{
+    auto& c = GetCtrl();
+    c.send(B::SCI_SETMARGINSENSITIVEN, MARGIN_FOLD, 1);
+    c.send(B::SCI_SETMARGINTYPEN, MARGIN_FOLD, B::SC_MARGIN_SYMBOL);
+    c.send(B::SCI_SETMARGINMASKN, MARGIN_FOLD, intptr_t(0xFE000000u));
+    c.SetProperty("fold", "1");
+
+    DefineMarker(B::SC_MARKNUM_FOLDEROPEN, sci::SC_MARK_MINUS, 0xFFFFFF, 0xFF0000);
+    DefineMarker(B::SC_MARKNUM_FOLDER, sci::SC_MARK_PLUS, 0xFFFFFF, 0);
+    for (int marker : {int(B::SC_MARKNUM_FOLDERSUB), int(B::SC_MARKNUM_FOLDERTAIL), int(B::SC_MARKNUM_FOLDEREND),
+                       int(B::SC_MARKNUM_FOLDEROPENMID), int(B::SC_MARKNUM_FOLDERMIDTAIL)})
+        DefineMarker(marker, sci::SC_MARK_EMPTY, 0xFFFFFF, 0);
+
+    c.send(B::SCI_SETTABINDENTS, 1);
+    c.send(B::SCI_SETBACKSPACEUNINDENTS, 1);
+    c.send(B::SCI_USEPOPUP, 1);
+
+    c.send(B::SCI_AUTOCSETSEPARATOR, ' ');
+    c.send(B::SCI_AUTOCSETMAXHEIGHT, 10);
+    c.send(B::SCI_AUTOCSETAUTOHIDE, 0);
+    c.send(B::SCI_AUTOCSETDROPRESTOFWORD, 1);
+    c.send(B::SCI_AUTOCSETIGNORECASE, 1);
+
+    c.send(B::SCI_SETMOUSEDWELLTIME, 1000);
+    c.send(B::SCI_SETCARETPERIOD, 500);
+
+    RegisterListImages();
+
+    DefineMarker(MARKER_BOOKMARK, sci::SC_MARK_ROUNDRECT, 0, 0xFFFFFF);
+    DefineMarker(MARKER_BREAKPOINT, sci::SC_MARK_SMALLRECT, 0, 0x0000FF);
+    DefineMarker(MARKER_BREAKPOINT_DISABLED, sci::SC_MARK_SMALLRECT, 0x0000FF, 0xFFFFFF);
+    DefineMarker(MARKER_CURRENT_LINE, sci::SC_MARK_SHORTARROW, 0, 0x00FFFF);
+}
+
+void CScintillaMDIView::RegisterListImages() { RegisterCompletionImages(&GetCtrl()); }
+
+void CScintillaMDIView::OnInitialUpdate()
+{
+    CScintillaView::OnInitialUpdate();
+    ApplyEditorSettings();
+    SetUpControl();
+    if (IsLineNumbersOn())
+        ToggleLineNumbers();
+    if (IsFoldMarginOn())
+        ToggleFoldMargin();
+
+    int maximize = 1;
+    theSettings.GetInt(LoadStr(IDS_SECTION_GENERAL), LoadStr(IDS_KEY_MAXIMIZE), maximize);
+    if (maximize != 0)
+        if (CMDIChildWnd* frame = GetParentFrame())
+            frame->ShowWindow(afx::SW_SHOWMAXIMIZED);
+
+    if (g_firstView) {
+        g_firstView = false;
+        SetUpFunctionTokenizer();
+    }
+    SetTimer(TIMER_VIEW_RELAYOUT, kRelayoutDelayMs);
+
+    const QString pending = GetPendingTemplate();
+    if (!pending.isEmpty()) {
+        QByteArray text;
+        ReadFileToString(pending, text);
+        if (text.startsWith("[["))
+            InsertTemplate(text, 0, 0, QByteArray());
+        else
+            GetCtrl().SetText(text);
+        SetPendingTemplate(QString());
+    }
+
+    int header = 1, footer = 1;
+    theSettings.GetInt(QLatin1String(kSecPrint), QLatin1String(kKeyPageHeader), header);
+    theSettings.GetInt(QLatin1String(kSecPrint), QLatin1String(kKeyPageFooter), footer);
+    m_bPrintHeader = header != 0;
+    m_bPrintFooter = footer != 0;
+
+    GetCtrl().send(B::SCI_COLOURISE, 0, -1);
+
+    for (ICodeViewExtension* ext : CodeViewExtensions())
+        ext->OnViewInitialUpdate(*this);
+}
+
+// ---- notifications ------------------------------------------------------------
+
+bool CScintillaMDIView::OnNotify(SCNotification& scn)
+{
+    if (!CScintillaView::OnNotify(scn))
+        return false;
+    for (ICodeViewExtension* ext : CodeViewExtensions())
+        ext->OnNotify(*this, scn);
+    return true;
+}
+
+void CScintillaMDIView::OnSavePointReached(SCNotification&)
+{
+    if (CScintillaMDIDoc* doc = GetDocument())
+        doc->UpdateModifiedMark();
+}
+
+void CScintillaMDIView::OnSavePointLeft(SCNotification&)
+{
+    if (CScintillaMDIDoc* doc = GetDocument())
+        doc->UpdateModifiedMark();
+}
+
+void CScintillaMDIView::OnModified(SCNotification& scn)
+{
+    // A fold point that disappears must not leave its lines hidden.
+    if ((scn.modificationType & B::SC_MOD_CHANGEFOLD) && scn.foldLevelPrev > scn.foldLevelNow) {
+        GetCtrl().send(B::SCI_SETFOLDEXPANDED, uintptr_t(scn.line), 1);
+        GetCtrl().send(B::SCI_SHOWLINES, uintptr_t(scn.line), scn.line);
+    }
+}
+
+void CScintillaMDIView::OnCharAdded(SCNotification& scn)
+{
+    if (theEditorSettings.m_autoIndent)
+        m_textCommands->SmartIndent(scn.ch);
+}
+
+void CScintillaMDIView::focusInEvent(QFocusEvent* event) { CScintillaView::focusInEvent(event); }
+
+void CScintillaMDIView::OnControlSetFocus()
+{
+    BuildFunctionList(false, true);
+    if (IMainFrame* frame = GetMainFrame()) {
+        const QString path = GetDocPathName();
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        frame->ShowDocumentFolder(slash >= 0 ? path.left(slash) : QString());
+    }
+    for (ICodeViewExtension* ext : CodeViewExtensions())
+        ext->OnViewFocus(*this);
+}
+
+void CScintillaMDIView::changeEvent(QEvent* event)
+{
+    CScintillaView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()
+        && GetCtrl().send(B::SCI_CALLTIPACTIVE))
+        GetCtrl().send(B::SCI_CALLTIPCANCEL);
+}
+
+// ---- timers -------------------------------------------------------------------
+
+void CScintillaMDIView::SetTimer(int id, int milliseconds)
+{
+    QTimer* timer = m_timers.value(id, nullptr);
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+        m_timers.insert(id, timer);
+    }
+    timer->start(milliseconds);
+}
+
+void CScintillaMDIView::KillTimer(int id)
+{
+    if (QTimer* timer = m_timers.value(id, nullptr))
+        timer->stop();
+}
+
+bool CScintillaMDIView::IsTimerActive(int id) const
+{
+    const QTimer* timer = m_timers.value(id, nullptr);
+    return timer && timer->isActive();
+}
+
+void CScintillaMDIView::OnTimer(int id)
+{
+    KillTimer(id);
+    auto& c = GetCtrl();
+    if (id == TIMER_VIEW_RELAYOUT) {
+        // Lays the new window out and repaints it once; the focus stays where it was.
+        const bool hadFocus = c.hasFocus();
+        hide();
+        show();
+        if (hadFocus)
+            c.setFocus();
+    } else if (id == TIMER_VIEW_FLASH) {
+        if (m_nFlashCounter > 5) {
+            c.send(B::SCI_MARKERDELETEALL, MARKER_CURRENT_LINE);
+            m_nFlashCounter = 0;
+            return;
+        }
+        ++m_nFlashCounter;
+        if (m_nFlashCounter % 2)
+            c.send(B::SCI_MARKERADD, uintptr_t(m_nFlashLine), MARKER_CURRENT_LINE);
+        else
+            c.send(B::SCI_MARKERDELETEALL, MARKER_CURRENT_LINE);
+        SetTimer(TIMER_VIEW_FLASH, kFlashIntervalMs);
+    }
+}
+
+void CScintillaMDIView::FlashLine(int line, int firstTickMs)
+{
+    m_nFlashLine = line;
+    m_nFlashCounter = 0;
+    SetTimer(TIMER_VIEW_FLASH, firstTickMs);
+}
+
+// ---- Functions list -------------------------------------------------------------
+
+void CScintillaMDIView::BuildFunctionList(bool force, bool fill)
+{
+    CFunctionListState::BuildFunctionList(this, [this] { return GetCtrl().GetText(); }, force, fill);
+}
+
+void CScintillaMDIView::RefreshFunctionListIfChanged()
+{
+    CFunctionListState::RefreshIfChanged(this, GetCurrentLineText(), [this] { return GetCtrl().GetText(); });
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The program's code-editor view: editor settings, the "cpp" lexer with its
+// keyword lists, folding, markers, margins, the bookmark, case and indent
+// commands, and the helpers other parts use on the active code view.
+#include "editor/ui/codeviewhost.h"
+#include "editor/ui/scintillaview.h"
+#include "platform/wintypes.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <memory>
+
+class QTimer;
+class CInsertCommands;
+class CTextEditCommands;
+class CScintillaMDIDoc;
+
+class CScintillaMDIView : public CScintillaView, public ICodeViewHost {
+    Q_OBJECT
+public:
+    explicit CScintillaMDIView(QWidget* parent = nullptr);
+    ~CScintillaMDIView() override;
+
+    CScintillaMDIDoc* GetDocument() const;
+
+    void OnInitialUpdate() override;
+    bool OnCmdMsg(int id, Kind kind, CCmdUI* ui) override;
+    bool OnNotify(SCNotification& scn) override;
+
+    // Settings: reset to the defaults, read the EDITOR section (defaults again
+    // when it is incomplete), then push lexer, keywords and looks into the control.
+    void ApplyEditorSettings();
+    void ResetEditorDefaults();
+    void LoadEditorSettings();
+    void PushEditorSettings();
+    void ApplyKeywords();
+
+    // Markers of the caret line.
+    long CaretLineHasMarker(int mask);
+    void ToggleCaretLineMarker(int mask, int marker);
+    void AddMarkerAtCaretLine(int marker);
+    void DeleteMarkerAtCaretLine(int marker);
+    void DefineMarker(int marker, int symbol, COLORREF fore, COLORREF back);
+
+    // Lines, words and the caret.
+    void GoToLine(int line) override;
+    int GetCaretLine();
+    long GetCaretColumn();
+    QByteArray GetLineText(int line);
+    QByteArray GetCurrentLineText();
+    QByteArray GetWordAtCaret(long* start = nullptr);
+    // The dotted expression in front of pos (-1: the caret); pos becomes its start.
+    QByteArray GetExpressionBefore(long& pos);
+    QByteArray GetSelectedText();
+    // Replaces the selection (or inserts at the caret) as one undo step.
+    void ReplaceSelection(const QByteArray& text);
+    // As many blanks as the tab width.
+    QByteArray GetTabSpaces();
+    void SetStyleLook(int style, COLORREF fore, COLORREF back, int size, const QByteArray& face);
+    bool OpenQuotedItem(CScintillaCtrl& ctrl);
+
+    void ToggleLineNumbers();
+    void ToggleFoldMargin();
+
+    // File/Reload: reopens the file when it exists; a modified document asks first.
+    void OnFileReload();
+    // Saves through the document's save prompt when modified; false when cancelled.
+    bool SaveIfModified();
+
+    // Functions list (the 750 ms check calls RefreshFunctionListIfChanged).
+    virtual void BuildFunctionList(bool force, bool fill);
+    virtual void RefreshFunctionListIfChanged();
+
+    // View timers by id (229 re-layout, 300 flash of a found line).
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    bool IsTimerActive(int id) const;
+    virtual void OnTimer(int id);
+    // Blinks marker 3 on the line three times (timer 300).
+    void FlashLine(int line, int firstTickMs = kFlashFirstTickMs);
+
+    // ICodeViewHost
+    QWidget* DialogParent() override { return this; }
+    QString GetDocPathName() override;
+    QString GetDocFolder() override;
+    bool OpenQuotedItem() override { return OpenQuotedItem(GetCtrl()); }
+    void InsertTemplate(const QByteArray& text, long rangeStart, long rangeEnd, const QByteArray& indent) override;
+    void TrackCodeMenuAtCursor(int submenuIndex) override;
+    QString GetResourceManagerFile() override;
+
+    CInsertCommands& InsertCommands() { return *m_insertCommands; }
+    CTextEditCommands& TextCommands() { return *m_textCommands; }
+
+    // State other parts of the editor keep per view.
+    QString m_strExportStyles[128];
+    int m_nScriptLineOffset = 0;
+    int m_nFlashLine = -1;
+    int m_nFlashCounter = 0;
+    QByteArray m_strKeywords0;
+    QByteArray m_strKeywords1;
+    QByteArray m_strWordList3;
+    QByteArray m_strMemberTriggers = ".\t";
+    QByteArray m_strWordChars = "_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QByteArray m_strCallTipOpen = "(";
+    QByteArray m_strCallTipClose = ")";
+    bool m_bWordListOpen = false;
+    long m_nTemplateStart = -1;
+    long m_nTemplateEnd = -1;
+    QByteArray m_strTemplateIndent;
+    QString m_strScriptPath;
+    QByteArray m_strScriptText;
+    bool m_bScriptRetry = false;
+
+    static constexpr int kFlashFirstTickMs = 300;
+
+    // Every handler that a menu or key reaches.
+    void OnGotoMatchingBrace();
+    void OnToggleBookmark();
+    void OnSetBookmark();
+    void OnClearBookmark();
+    void OnNextBookmark();
+    void OnPreviousBookmark();
+    void OnClearAllBookmarks();
+    void OnChangeCase(bool upper);
+    void OnChangeIndent(bool increase);
+    void OnUpdateSetBookmark(CCmdUI* ui);
+    void OnUpdateClearBookmark(CCmdUI* ui);
+    void OnUpdateCaretPos(CCmdUI* ui);
+
+    // SCN_SAVEPOINTREACHED / LEFT, SCN_MODIFIED and the typed characters.
+    void OnSavePointReached(SCNotification& scn) override;
+    void OnSavePointLeft(SCNotification& scn) override;
+    void OnModified(SCNotification& scn) override;
+    void OnCharAdded(SCNotification& scn) override;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void OnControlSetFocus() override;
+
+private:
+    void MapViewCommands();
+    void SetUpControl();
+    void RegisterListImages();
+
+    std::unique_ptr<CInsertCommands> m_insertCommands;
+    std::unique_ptr<CTextEditCommands> m_textCommands;
+    QMap<int, QTimer*> m_timers;
+};
+
+// The active code view of the main window, or nullptr.
+CScintillaMDIView* GetActiveCodeView();

@@ -1,0 +1,491 @@
+// The code view's command map and the helpers it offers other parts.
+#include "editor/codeviewoptions.h"
+#include "editor/editor_ids.h"
+#include "editor/ui/codeviewextension.h"
+#include "editor/ui/insertcommands.h"
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+#include "editor/ui/texteditcommands.h"
+#include "foundation/appservices.h"
+#include "foundation/pathutil.h"
+#include "platform/prompt.h"
+#include "platform/ui/mdiframe.h"
+#include "platform/ui/winapp.h"
+
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+namespace {
+using B = QsciScintillaBase;
+
+// Caret positions last seen by the caret indicator and the two bookmark update
+// handlers, shared by all views: each redoes its work only when the caret moved.
+long g_lastCaretForIndicator = -1;
+long g_lastCaretForSetBookmark = -1;
+long g_lastCaretForClearBookmark = -1;
+
+QByteArray ChangeCase(const QByteArray& text, bool upper)
+{
+    const QString decoded = QString::fromUtf8(text);
+    if (decoded.toUtf8() == text)
+        return (upper ? decoded.toUpper() : decoded.toLower()).toUtf8();
+    // Bytes that are no UTF-8 stay as they are; only ASCII letters change.
+    QByteArray out = text;
+    for (char& ch : out) {
+        if (upper && ch >= 'a' && ch <= 'z')
+            ch = char(ch - 'a' + 'A');
+        else if (!upper && ch >= 'A' && ch <= 'Z')
+            ch = char(ch - 'A' + 'a');
+    }
+    return out;
+}
+
+char PartnerOf(char brace)
+{
+    switch (brace) {
+    case '(': return ')';
+    case '[': return ']';
+    case '{': return '}';
+    case ')': return '(';
+    case ']': return '[';
+    case '}': return '{';
+    default: return 0;
+    }
+}
+}
+
+void CScintillaMDIView::MapViewCommands()
+{
+    MapCommand(ID_EDIT_GOTO_MATCHING_BRACE, [this] { OnGotoMatchingBrace(); });
+    MapUpdate(ID_VIEW_LINE_NUMBERS, [this](CCmdUI* ui) {
+        ui->SetCheck(GetCtrl().send(B::SCI_GETMARGINWIDTHN, MARGIN_LINE_NUMBERS) != 0);
+    });
+    MapUpdate(ID_VIEW_FOLD_MARGIN,
+              [this](CCmdUI* ui) { ui->SetCheck(GetCtrl().send(B::SCI_GETMARGINWIDTHN, MARGIN_FOLD) != 0); });
+    MapCommand(ID_EDIT_TOGGLE_BOOKMARK, [this] { OnToggleBookmark(); });
+    MapCommand(ID_EDIT_SET_BOOKMARK, [this] { OnSetBookmark(); });
+    MapUpdate(ID_EDIT_SET_BOOKMARK, [this](CCmdUI* ui) { OnUpdateSetBookmark(ui); });
+    MapCommand(ID_EDIT_CLEAR_BOOKMARK, [this] { OnClearBookmark(); });
+    MapUpdate(ID_EDIT_CLEAR_BOOKMARK, [this](CCmdUI* ui) { OnUpdateClearBookmark(ui); });
+    MapCommand(ID_EDIT_NEXT_BOOKMARK, [this] { OnNextBookmark(); });
+    MapCommand(ID_EDIT_PREVIOUS_BOOKMARK, [this] { OnPreviousBookmark(); });
+    MapCommand(ID_EDIT_CLEAR_ALL_BOOKMARKS, [this] { OnClearAllBookmarks(); });
+    MapCommand(ID_EDIT_UPPER_CASE, [this] { OnChangeCase(true); });
+    MapCommand(ID_EDIT_LOWER_CASE, [this] { OnChangeCase(false); });
+    auto hasSelection = [this](CCmdUI* ui) {
+        ui->Enable(GetCtrl().send(B::SCI_GETSELECTIONSTART) != GetCtrl().send(B::SCI_GETSELECTIONEND));
+    };
+    for (int id : {ID_EDIT_UPPER_CASE, ID_EDIT_LOWER_CASE, ID_EDIT_COMMENT, ID_EDIT_UNCOMMENT})
+        MapUpdate(id, hasSelection);
+    MapCommand(ID_EDIT_INCREASE_INDENT, [this] { OnChangeIndent(true); });
+    MapCommand(ID_EDIT_DECREASE_INDENT, [this] { OnChangeIndent(false); });
+    MapCommand(ID_FILE_RELOAD, [this] { OnFileReload(); });
+    MapUpdate(ID_INDICATOR_CARET_POS, [this](CCmdUI* ui) { OnUpdateCaretPos(ui); });
+
+    // The insert and text commands of the editor's other parts.
+    for (int id : CInsertCommands::CommandIds()) {
+        if (HasCommandHandler(id))
+            continue;
+        MapCommand(id, [this, id] { m_insertCommands->Execute(id); });
+        MapUpdate(id, [this, id](CCmdUI* ui) { ui->Enable(m_insertCommands->IsEnabled(id)); });
+    }
+    for (int id : CTextEditCommands::CommandIds()) {
+        const bool hasUpdate = id == ID_EDIT_COMMENT || id == ID_EDIT_UNCOMMENT;
+        MapCommand(id, [this, id] { m_textCommands->Execute(id); });
+        if (!hasUpdate)
+            MapUpdate(id, [this, id](CCmdUI* ui) {
+                bool enabled = true, checked = false;
+                m_textCommands->Update(id, &enabled, &checked);
+                ui->Enable(enabled);
+                if (checked || id == ID_OPTIONS_WORD_WRAP)
+                    ui->SetCheck(checked ? 1 : 0);
+            });
+    }
+}
+
+bool CScintillaMDIView::OnCmdMsg(int id, Kind kind, CCmdUI* ui)
+{
+    if (DispatchOwn(id, kind, ui))
+        return true;
+    for (ICodeViewExtension* ext : CodeViewExtensions())
+        if (ext->OnCmdMsg(*this, id, kind, ui))
+            return true;
+    return CScintillaView::OnCmdMsg(id, kind, ui);
+}
+
+// ---- markers ------------------------------------------------------------------
+
+long CScintillaMDIView::CaretLineHasMarker(int mask)
+{
+    return GetCtrl().send(B::SCI_MARKERGET, uintptr_t(GetCaretLine())) & mask;
+}
+
+void CScintillaMDIView::ToggleCaretLineMarker(int mask, int marker)
+{
+    if (CaretLineHasMarker(mask))
+        DeleteMarkerAtCaretLine(marker);
+    else
+        AddMarkerAtCaretLine(marker);
+}
+
+void CScintillaMDIView::AddMarkerAtCaretLine(int marker)
+{
+    GetCtrl().send(B::SCI_MARKERADD, uintptr_t(GetCaretLine()), marker);
+}
+
+void CScintillaMDIView::DeleteMarkerAtCaretLine(int marker)
+{
+    GetCtrl().send(B::SCI_MARKERDELETE, uintptr_t(GetCaretLine()), marker);
+}
+
+void CScintillaMDIView::DefineMarker(int marker, int symbol, COLORREF fore, COLORREF back)
+{
+    GetCtrl().send(B::SCI_MARKERDEFINE, uintptr_t(marker), symbol);
+    GetCtrl().send(B::SCI_MARKERSETFORE, uintptr_t(marker), intptr_t(fore));
+    GetCtrl().send(B::SCI_MARKERSETBACK, uintptr_t(marker), intptr_t(back));
+}
+
+void CScintillaMDIView::ToggleLineNumbers()
+{
+    const bool shown = GetCtrl().send(B::SCI_GETMARGINWIDTHN, MARGIN_LINE_NUMBERS) != 0;
+    GetCtrl().send(B::SCI_SETMARGINWIDTHN, MARGIN_LINE_NUMBERS, shown ? 0 : kLineNumberMarginWidth);
+}
+
+void CScintillaMDIView::ToggleFoldMargin()
+{
+    const bool shown = GetCtrl().send(B::SCI_GETMARGINWIDTHN, MARGIN_FOLD) >= 1;
+    GetCtrl().send(B::SCI_SETMARGINWIDTHN, MARGIN_FOLD, shown ? 0 : kFoldMarginWidth);
+}
+
+// ---- lines, words, selection ----------------------------------------------------
+
+void CScintillaMDIView::GoToLine(int line)
+{
+    GetCtrl().send(B::SCI_ENSUREVISIBLEENFORCEPOLICY, uintptr_t(line));
+    GetCtrl().send(B::SCI_GOTOLINE, uintptr_t(line));
+}
+
+int CScintillaMDIView::GetCaretLine() { return int(GetCtrl().LineFromPosition(GetCtrl().GetCurrentPos())); }
+
+long CScintillaMDIView::GetCaretColumn()
+{
+    const long pos = GetCtrl().GetCurrentPos();
+    return pos - GetCtrl().PositionFromLine(GetCtrl().LineFromPosition(pos));
+}
+
+QByteArray CScintillaMDIView::GetLineText(int line)
+{
+    const long start = GetCtrl().PositionFromLine(line);
+    const long length = GetCtrl().send(B::SCI_LINELENGTH, uintptr_t(line));
+    if (start < 0 || length <= 0)
+        return QByteArray();
+    return GetCtrl().GetTextRange(start, start + length);
+}
+
+QByteArray CScintillaMDIView::GetCurrentLineText() { return GetLineText(GetCaretLine()); }
+
+QByteArray CScintillaMDIView::GetWordAtCaret(long* start)
+{
+    const long pos = GetCtrl().GetCurrentPos();
+    const long s = GetCtrl().send(B::SCI_WORDSTARTPOSITION, uintptr_t(pos), 1);
+    const long e = GetCtrl().send(B::SCI_WORDENDPOSITION, uintptr_t(pos), 1);
+    if (start)
+        *start = s;
+    return GetCtrl().GetTextRange(s, e);
+}
+
+QByteArray CScintillaMDIView::GetExpressionBefore(long& pos)
+{
+    auto& c = GetCtrl();
+    const long end = pos < 0 ? c.GetCurrentPos() : pos;
+    const long limit = c.PositionFromLine(c.LineFromPosition(c.GetCurrentPos()));
+    if (end <= 0) {
+        pos = end;
+        return QByteArray();
+    }
+    long start = c.send(B::SCI_WORDSTARTPOSITION, uintptr_t(end - 1), 0);
+    while (start > limit && c.send(B::SCI_GETCHARAT, uintptr_t(start - 1)) == '.')
+        start = c.send(B::SCI_WORDSTARTPOSITION, uintptr_t(start - 1), 0);
+    pos = start;
+    return c.GetTextRange(start, end - 1);
+}
+
+QByteArray CScintillaMDIView::GetSelectedText() { return GetCtrl().GetSelText(); }
+
+void CScintillaMDIView::ReplaceSelection(const QByteArray& text) { GetCtrl().ReplaceSel(text); }
+
+QByteArray CScintillaMDIView::GetTabSpaces()
+{
+    return QByteArray(int(qMax(0L, GetCtrl().send(B::SCI_GETTABWIDTH))), ' ');
+}
+
+void CScintillaMDIView::SetStyleLook(int style, COLORREF fore, COLORREF back, int size, const QByteArray& face)
+{
+    GetCtrl().send(B::SCI_STYLESETFORE, uintptr_t(style), intptr_t(fore));
+    GetCtrl().send(B::SCI_STYLESETBACK, uintptr_t(style), intptr_t(back));
+    if (size > 0)
+        GetCtrl().send(B::SCI_STYLESETSIZE, uintptr_t(style), size);
+    if (!face.isEmpty())
+        GetCtrl().send(B::SCI_STYLESETFONT, uintptr_t(style), face.constData());
+}
+
+bool CScintillaMDIView::OpenQuotedItem(CScintillaCtrl& ctrl)
+{
+    QByteArray item = ctrl.GetSelText();
+    if (item.isEmpty()) {
+        const long pos = ctrl.GetCurrentPos();
+        const long lineStart = ctrl.PositionFromLine(ctrl.LineFromPosition(pos));
+        const QByteArray line = ctrl.GetTextRange(lineStart, ctrl.send(B::SCI_GETLINEENDPOSITION,
+                                                                         uintptr_t(ctrl.LineFromPosition(pos))));
+        const int o = int(pos - lineStart);
+        int before = -1;
+        for (int i = qMin(o, int(line.size()) - 1); i >= 0; --i)
+            if (line.at(i) == '"' || line.at(i) == '\'') {
+                before = i;
+                break;
+            }
+        int after = -1;
+        for (int i = o + 1; i < line.size(); ++i)
+            if (line.at(i) == '"' || line.at(i) == '\'') {
+                after = i;
+                break;
+            }
+        if (before >= 0 && after > before)
+            item = line.mid(before + 1, after - before - 1);
+    }
+    if (item.isEmpty())
+        return false;
+    const QString text = QString::fromUtf8(item);
+    const QUrl url = QFileInfo::exists(text) ? QUrl::fromLocalFile(text) : QUrl(text);
+    QDesktopServices::openUrl(url);
+    return true;
+}
+
+// ---- documents and the host interface ---------------------------------------------
+
+QString CScintillaMDIView::GetDocPathName()
+{
+    CDocument* doc = CView::GetDocument();
+    return doc ? doc->GetPathName() : QString();
+}
+
+QString CScintillaMDIView::GetDocFolder()
+{
+    const QString path = GetDocPathName();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return QString();
+    return QFileInfo(path).absolutePath() + QLatin1Char('/');
+}
+
+void CScintillaMDIView::InsertTemplate(const QByteArray& text, long rangeStart, long rangeEnd, const QByteArray& indent)
+{
+    // Every line break of the template carries the indentation of the insertion point.
+    QByteArray body;
+    body.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const char ch = text.at(i);
+        body += ch;
+        const bool lineEnd = ch == '\n' || (ch == '\r' && (i + 1 >= text.size() || text.at(i + 1) != '\n'));
+        if (lineEnd && i + 1 < text.size())
+            body += indent;
+    }
+    GetCtrl().send(B::SCI_SETSEL, uintptr_t(rangeStart), rangeEnd);
+    GetCtrl().ReplaceSel(body);
+}
+
+void CScintillaMDIView::TrackCodeMenuAtCursor(int submenuIndex)
+{
+    CWinApp* app = AfxGetApp();
+    QMenuBar* bar = app && app->m_pMainWnd ? app->m_pMainWnd->menuBar() : nullptr;
+    if (!bar)
+        return;
+    const QList<QAction*> top = bar->actions();
+    if (submenuIndex < 0 || submenuIndex >= top.size() || !top.at(submenuIndex)->menu())
+        return;
+    top.at(submenuIndex)->menu()->exec(QCursor::pos());
+}
+
+QString CScintillaMDIView::GetResourceManagerFile() { return QString(); }
+
+bool CScintillaMDIView::SaveIfModified()
+{
+    CDocument* doc = CView::GetDocument();
+    return !doc || doc->SaveModified();
+}
+
+void CScintillaMDIView::OnFileReload()
+{
+    CDocument* doc = CView::GetDocument();
+    const QString path = GetDocPathName();
+    if (!doc || path.isEmpty() || !FileExists(path))
+        return;
+    if (doc->IsModified()
+        && platform::MessageBox(
+               QStringLiteral("%1 has been changed outside the editor. Reload it and lose your changes?").arg(path),
+               MB_YESNO | MB_ICONQUESTION)
+            != IDYES)
+        return;
+    doc->OnOpenDocument(path);
+}
+
+// ---- commands -----------------------------------------------------------------
+
+void CScintillaMDIView::OnToggleBookmark() { ToggleCaretLineMarker(MARKER_MASK_BOOKMARK, MARKER_BOOKMARK); }
+
+void CScintillaMDIView::OnSetBookmark() { AddMarkerAtCaretLine(MARKER_BOOKMARK); }
+
+void CScintillaMDIView::OnClearBookmark() { DeleteMarkerAtCaretLine(MARKER_BOOKMARK); }
+
+void CScintillaMDIView::OnNextBookmark()
+{
+    const long line = GetCtrl().send(B::SCI_MARKERNEXT, uintptr_t(GetCaretLine() + 1), MARKER_MASK_BOOKMARK);
+    if (line >= 0)
+        GoToLine(int(line));
+    else
+        platform::Prompt().Beep();
+}
+
+void CScintillaMDIView::OnPreviousBookmark()
+{
+    const int from = GetCaretLine() - 1;
+    const long line = from < 0 ? -1 : GetCtrl().send(B::SCI_MARKERPREVIOUS, uintptr_t(from), MARKER_MASK_BOOKMARK);
+    if (line >= 0)
+        GoToLine(int(line));
+    else
+        platform::Prompt().Beep();
+}
+
+void CScintillaMDIView::OnClearAllBookmarks() { GetCtrl().send(B::SCI_MARKERDELETEALL, MARKER_BOOKMARK); }
+
+void CScintillaMDIView::OnUpdateSetBookmark(CCmdUI* ui)
+{
+    const long caret = GetCtrl().GetCurrentPos();
+    if (caret == g_lastCaretForSetBookmark)
+        return;
+    g_lastCaretForSetBookmark = caret;
+    ui->Enable(CView::GetDocument() && !CaretLineHasMarker(MARKER_MASK_BOOKMARK));
+}
+
+void CScintillaMDIView::OnUpdateClearBookmark(CCmdUI* ui)
+{
+    const long caret = GetCtrl().GetCurrentPos();
+    if (caret == g_lastCaretForClearBookmark)
+        return;
+    g_lastCaretForClearBookmark = caret;
+    ui->Enable(CaretLineHasMarker(MARKER_MASK_BOOKMARK) != 0);
+}
+
+void CScintillaMDIView::OnUpdateCaretPos(CCmdUI* ui)
+{
+    auto& c = GetCtrl();
+    const long caret = c.GetCurrentPos();
+    if (caret == g_lastCaretForIndicator)
+        return;
+    g_lastCaretForIndicator = caret;
+    const QString text = QStringLiteral("%1, %2")
+                             .arg(c.LineFromPosition(caret) + 1)
+                             .arg(c.send(B::SCI_GETCOLUMN, uintptr_t(caret)) + 1);
+    const int pad = (9 - int(text.size())) / 2;
+    ui->SetText(QString(qMax(0, pad), QLatin1Char(' ')) + text);
+}
+
+void CScintillaMDIView::OnChangeCase(bool upper)
+{
+    const QByteArray selected = GetSelectedText();
+    if (selected.isEmpty())
+        return;
+    const long start = GetCtrl().send(B::SCI_GETSELECTIONSTART);
+    const QByteArray changed = ChangeCase(selected, upper);
+    GetCtrl().ReplaceSel(changed);
+    GetCtrl().send(B::SCI_SETSEL, uintptr_t(start), start + changed.size());
+}
+
+void CScintillaMDIView::OnChangeIndent(bool increase)
+{
+    auto& c = GetCtrl();
+    const long width = c.send(B::SCI_GETINDENT);
+    const long selStart = c.send(B::SCI_GETSELECTIONSTART);
+    const long selEnd = c.send(B::SCI_GETSELECTIONEND);
+    auto shift = [&](long line) {
+        const long now = c.send(B::SCI_GETLINEINDENTATION, uintptr_t(line));
+        c.send(B::SCI_SETLINEINDENTATION, uintptr_t(line), increase ? now + width : qMax(0L, now - width));
+    };
+    if (selStart == selEnd) {
+        shift(GetCaretLine());
+        return;
+    }
+    const long first = c.LineFromPosition(selStart);
+    const long last = c.LineFromPosition(selEnd);
+    c.send(B::SCI_BEGINUNDOACTION);
+    for (long line = first; line <= last; ++line)
+        shift(line);
+    c.send(B::SCI_ENDUNDOACTION);
+    c.send(B::SCI_SETSEL, uintptr_t(c.PositionFromLine(first)), c.PositionFromLine(last));
+}
+
+void CScintillaMDIView::OnGotoMatchingBrace()
+{
+    auto& c = GetCtrl();
+    const long length = c.GetLength();
+    if (length <= 0)
+        return;
+    const QByteArray text = c.GetText();
+    long p = c.send(B::SCI_GETSELECTIONEND);
+    if (p >= length)
+        p = length - 1;
+    static const QByteArray kBraces = "{}()[]";
+    long i;
+    if (kBraces.contains(text.at(p)))
+        i = p;
+    else if (p > 0 && kBraces.contains(text.at(p - 1)))
+        i = p - 1;
+    else
+        return;
+    const char b = text.at(i);
+    const char partner = PartnerOf(b);
+    const bool forwards = b == '(' || b == '[' || b == '{';
+    int depth = 0;
+    if (forwards) {
+        long from = i + 1;
+        for (;;) {
+            const long q = text.indexOf(partner, from);
+            if (q < 0)
+                return;
+            const long again = text.indexOf(b, from);
+            if (again >= 0 && again < q) {
+                ++depth;
+                from = again + 1;
+                continue;
+            }
+            --depth;
+            from = q + 1;
+            if (depth < 0) {
+                const long pos = p + 1 + (q - (i + 1));
+                c.send(B::SCI_SETSEL, uintptr_t(pos), pos);
+                return;
+            }
+        }
+    }
+    long before = i; // search text[0, before)
+    for (;;) {
+        const long q = before > 0 ? text.lastIndexOf(partner, before - 1) : -1;
+        if (q < 0)
+            return;
+        const long again = before > 0 ? text.lastIndexOf(b, before - 1) : -1;
+        if (again > q) {
+            ++depth;
+            before = again;
+            continue;
+        }
+        --depth;
+        before = q;
+        if (depth < 0) {
+            c.send(B::SCI_SETSEL, uintptr_t(q), q);
+            return;
+        }
+    }
+}

@@ -1,0 +1,193 @@
+#include "editor/ui/scintillaview.h"
+
+#include "platform/afxres.h"
+#include "platform/archive.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QResizeEvent>
+
+namespace {
+// Pieces of the load and store loops; the range copy adds a terminating zero,
+// so a store piece is one byte shorter than the buffer.
+constexpr qint64 kLoadPiece = 4096;
+constexpr long kStorePiece = 4095;
+}
+
+CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CScintillaCtrl(this))
+{
+    m_bUsingMetric = QLocale().measurementSystem() == QLocale::MetricSystem;
+    m_ctrl->SetNotifyTarget(this);
+    // Files are bytes shown as UTF-8.
+    m_ctrl->send(QsciScintillaBase::SCI_SETCODEPAGE, 65001);
+    setFocusProxy(m_ctrl);
+
+    auto& c = *m_ctrl;
+    MapCommand(afx::ID_EDIT_UNDO, [&c] { c.send(QsciScintillaBase::SCI_UNDO); });
+    MapUpdate(afx::ID_EDIT_UNDO, [&c](CCmdUI* ui) { ui->Enable(c.send(QsciScintillaBase::SCI_CANUNDO) != 0); });
+    MapCommand(afx::ID_EDIT_REDO, [&c] { c.send(QsciScintillaBase::SCI_REDO); });
+    MapUpdate(afx::ID_EDIT_REDO, [&c](CCmdUI* ui) { ui->Enable(c.send(QsciScintillaBase::SCI_CANREDO) != 0); });
+    auto hasSelection = [&c](CCmdUI* ui) {
+        ui->Enable(c.send(QsciScintillaBase::SCI_GETSELECTIONSTART) != c.send(QsciScintillaBase::SCI_GETSELECTIONEND));
+    };
+    MapCommand(afx::ID_EDIT_CUT, [&c] { c.send(QsciScintillaBase::SCI_CUT); });
+    MapUpdate(afx::ID_EDIT_CUT, hasSelection);
+    MapCommand(afx::ID_EDIT_COPY, [&c] { c.send(QsciScintillaBase::SCI_COPY); });
+    MapUpdate(afx::ID_EDIT_COPY, hasSelection);
+    MapCommand(afx::ID_EDIT_PASTE, [&c] { c.send(QsciScintillaBase::SCI_PASTE); });
+    MapUpdate(afx::ID_EDIT_PASTE, [&c](CCmdUI* ui) { ui->Enable(c.send(QsciScintillaBase::SCI_CANPASTE) != 0); });
+    MapCommand(afx::ID_EDIT_CLEAR, [&c] { c.send(QsciScintillaBase::SCI_CLEAR); });
+    MapUpdate(afx::ID_EDIT_CLEAR, hasSelection);
+    MapCommand(afx::ID_EDIT_SELECT_ALL, [&c] { c.send(QsciScintillaBase::SCI_SELECTALL); });
+    MapUpdate(afx::ID_EDIT_SELECT_ALL,
+              [&c](CCmdUI* ui) { ui->Enable(c.send(QsciScintillaBase::SCI_GETTEXTLENGTH) > 0); });
+}
+
+CScintillaView::~CScintillaView() { m_ctrl->SetNotifyTarget(nullptr); }
+
+void CScintillaView::resizeEvent(QResizeEvent* event)
+{
+    CView::resizeEvent(event);
+    m_ctrl->setGeometry(rect());
+}
+
+void CScintillaView::focusInEvent(QFocusEvent* event)
+{
+    CView::focusInEvent(event);
+    m_ctrl->setFocus();
+}
+
+void CScintillaView::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        LoadText(ar);
+    else
+        StoreText(ar);
+}
+
+void CScintillaView::LoadText(CArchive& ar)
+{
+    auto& c = *m_ctrl;
+    c.send(QsciScintillaBase::SCI_CANCEL);
+    c.send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    c.send(QsciScintillaBase::SCI_SETREADONLY, 0);
+    const QFileInfo info(ar.GetFilePath());
+    // Room for the whole file at once: no regrowing of the text while a large file streams in.
+    if (info.size() > 0 && info.size() < 0x7fffffff)
+        c.send(QsciScintillaBase::SCI_ALLOCATE, uintptr_t(info.size() + 1));
+    char buffer[kLoadPiece];
+    for (;;) {
+        const qint64 n = ar.Read(buffer, kLoadPiece);
+        if (n <= 0)
+            break;
+        c.send(QsciScintillaBase::SCI_ADDTEXT, uintptr_t(n), buffer);
+    }
+    if (m_bUseROFileAttributeDuringLoading) {
+        // A file whose attributes cannot be read counts as read-only.
+        const bool readOnly = !info.exists() || !info.isWritable();
+        c.send(QsciScintillaBase::SCI_SETREADONLY, readOnly ? 1 : 0);
+    }
+    c.send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    c.send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    c.send(QsciScintillaBase::SCI_SETSAVEPOINT);
+    c.send(QsciScintillaBase::SCI_GOTOPOS, 0);
+}
+
+void CScintillaView::StoreText(CArchive& ar)
+{
+    const long length = m_ctrl->GetLength();
+    if (length < 1)
+        return;
+    char buffer[kStorePiece + 1];
+    for (long offset = 0; offset < length; offset += kStorePiece) {
+        const long end = qMin(length, offset + kStorePiece);
+        m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, offset, end, buffer);
+        if (!ar.Write(buffer, end - offset))
+            return;
+    }
+}
+
+void CScintillaView::ClearText()
+{
+    // A read-only control refuses to be emptied; reloading a read-only file needs it.
+    m_ctrl->send(QsciScintillaBase::SCI_SETREADONLY, 0);
+    m_ctrl->send(QsciScintillaBase::SCI_CLEARALL);
+    m_ctrl->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+}
+
+void CScintillaView::OnScintillaNotify(SCNotification& scn) { OnNotify(scn); }
+
+void CScintillaView::OnScintillaCommand(unsigned code) { OnCommand(code); }
+
+bool CScintillaView::OnCommand(unsigned code)
+{
+    switch (code) {
+    case sci::SCEN_CHANGE: OnControlChange(); break;
+    case sci::SCEN_SETFOCUS: OnControlSetFocus(); break;
+    case sci::SCEN_KILLFOCUS: OnControlKillFocus(); break;
+    default: break;
+    }
+    return true;
+}
+
+bool CScintillaView::OnNotify(SCNotification& scn)
+{
+    if (scn.nmhdr.hwndFrom != m_ctrl)
+        return false;
+    switch (scn.nmhdr.code) {
+    case sci::SCN_STYLENEEDED: OnStyleNeeded(scn); break;
+    case sci::SCN_CHARADDED: OnCharAdded(scn); break;
+    case sci::SCN_SAVEPOINTREACHED: OnSavePointReached(scn); break;
+    case sci::SCN_SAVEPOINTLEFT: OnSavePointLeft(scn); break;
+    case sci::SCN_MODIFYATTEMPTRO: OnModifyAttemptReadOnly(scn); break;
+    case sci::SCN_DOUBLECLICK: OnDoubleClick(scn); break;
+    case sci::SCN_UPDATEUI: OnUpdateUI(scn); break;
+    case sci::SCN_MODIFIED: OnModified(scn); break;
+    case sci::SCN_MACRORECORD: OnMacroRecorded(scn); break;
+    case sci::SCN_MARGINCLICK: OnMarginClick(scn); break;
+    case sci::SCN_NEEDSHOWN: OnNeedShown(scn); break;
+    case sci::SCN_PAINTED: OnPainted(scn); break;
+    case sci::SCN_USERLISTSELECTION: OnUserListSelection(scn); break;
+    case sci::SCN_DWELLSTART: OnDwellStart(scn); break;
+    case sci::SCN_DWELLEND: OnDwellEnd(scn); break;
+    case sci::SCN_ZOOM: OnZoom(scn); break;
+    case sci::SCN_HOTSPOTCLICK: OnHotSpotClick(scn); break;
+    case sci::SCN_HOTSPOTDOUBLECLICK: OnHotSpotDoubleClick(scn); break;
+    case sci::SCN_CALLTIPCLICK: OnCallTipClick(scn); break;
+    case sci::SCN_AUTOCSELECTION: OnAutoCompleteSelection(scn); break;
+    case sci::SCN_AUTOCITEMCHANGED: OnAutoCompleteItemChanged(scn); break;
+    default: break; // swallowed: SCN_KEY, URI drops, user-list moves and the rest
+    }
+    return true;
+}
+
+void CScintillaView::OnStyleNeeded(SCNotification&) {}
+void CScintillaView::OnCharAdded(SCNotification&) {}
+void CScintillaView::OnSavePointReached(SCNotification&) {}
+void CScintillaView::OnSavePointLeft(SCNotification&) {}
+void CScintillaView::OnModifyAttemptReadOnly(SCNotification&) {}
+void CScintillaView::OnDoubleClick(SCNotification&) {}
+void CScintillaView::OnUpdateUI(SCNotification&) {}
+void CScintillaView::OnModified(SCNotification&) {}
+void CScintillaView::OnMacroRecorded(SCNotification&) {}
+
+void CScintillaView::OnMarginClick(SCNotification& scn)
+{
+    const long line = m_ctrl->LineFromPosition(scn.position);
+    m_ctrl->send(QsciScintillaBase::SCI_TOGGLEFOLD, uintptr_t(line));
+}
+
+void CScintillaView::OnNeedShown(SCNotification&) {}
+void CScintillaView::OnPainted(SCNotification&) {}
+void CScintillaView::OnUserListSelection(SCNotification&) {}
+void CScintillaView::OnDwellStart(SCNotification&) {}
+void CScintillaView::OnDwellEnd(SCNotification&) {}
+void CScintillaView::OnZoom(SCNotification&) {}
+void CScintillaView::OnHotSpotClick(SCNotification&) {}
+void CScintillaView::OnHotSpotDoubleClick(SCNotification&) {}
+void CScintillaView::OnCallTipClick(SCNotification&) {}
+void CScintillaView::OnAutoCompleteSelection(SCNotification&) {}
+void CScintillaView::OnAutoCompleteItemChanged(SCNotification&) {}
+void CScintillaView::OnControlChange() {}
+void CScintillaView::OnControlSetFocus() {}
+void CScintillaView::OnControlKillFocus() {}

@@ -1,0 +1,75 @@
+#include "shell/optiontoggles.h"
+#include "shell/frameoptions.h"
+#include "shell/shell_ids.h"
+
+#include "foundation/inifile.h"
+
+namespace {
+constexpr char kSecInit[] = "Init";
+constexpr char kKeySaveOnCompile[] = "SaveOnCompile";
+
+const COptionToggle kToggles[] = {
+    {ID_VIEW_LINE_NUMBERS, kSecGeneral, kKeyLineNo, true},
+    {ID_VIEW_FOLD_MARGIN, kSecGeneral, kKeyFoldMargin, true},
+    {ID_OPT_SAVE_ON_COMPILE, kSecInit, kKeySaveOnCompile, true},
+    {ID_OPT_AUTOCOMPLETE, kSecIntellisense, kKeyAuto, true},
+    {ID_OPT_LIST_UNIQUE, kSecIntellisense, kKeyListUnique, true},
+    {ID_OPT_AUTO_RELOAD, kSecGeneral, kKeyAutoReload, false},
+    {ID_OPT_LOAD_WORKSPACE, kSecGeneral, kKeyLoadWorkspace, false},
+    {ID_OPT_MAXIMIZE, kSecGeneral, kKeyMaximize, true},
+    {ID_OPT_OPEN_EXPORTED, kSecGeneral, kKeyOpenExported, true},
+    {ID_OPT_NO_QUICKHELP, kSecGeneral, kKeyNoQuickHelp, false},
+    {ID_OPT_CONFIRM_TRANSFERS, kSecGeneral, kKeyGetPut, true},
+};
+
+bool StoredValue(const CIniFile& settings, const COptionToggle& t, short fallback)
+{
+    short v = fallback;
+    settings.GetInt(QString::fromLatin1(t.section), QString::fromLatin1(t.key), v);
+    return v != 0;
+}
+}
+
+const COptionToggle* FindOptionToggle(int command)
+{
+    for (const COptionToggle& t : kToggles)
+        if (t.command == command)
+            return &t;
+    return nullptr;
+}
+
+bool GetToggleValue(const COptionToggle& t, const CFrameOptions& o, const CIniFile& settings)
+{
+    switch (t.command) {
+    case ID_VIEW_LINE_NUMBERS: return o.lineNumbers.value_or(false);
+    case ID_VIEW_FOLD_MARGIN: return o.foldMargin.value_or(false);
+    case ID_OPT_AUTOCOMPLETE: return o.autoComplete.value_or(true);
+    case ID_OPT_LIST_UNIQUE: return o.listUnique.value_or(false);
+    case ID_OPT_AUTO_RELOAD: return o.autoReload;
+    case ID_OPT_LOAD_WORKSPACE: return o.loadWorkspace;
+    case ID_OPT_OPEN_EXPORTED: return o.openExported != 0;
+    case ID_OPT_NO_QUICKHELP: return o.noQuickHelp;
+    default: return StoredValue(settings, t, 1); // SaveOnCompile, Maximize and GetPut default to on
+    }
+}
+
+bool FlipToggle(const COptionToggle& t, CFrameOptions& o, CIniFile& settings)
+{
+    const bool on = !GetToggleValue(t, o, settings);
+    switch (t.command) {
+    case ID_VIEW_LINE_NUMBERS: o.lineNumbers = on; break;
+    case ID_VIEW_FOLD_MARGIN: o.foldMargin = on; break;
+    case ID_OPT_AUTOCOMPLETE: o.autoComplete = on; break;
+    case ID_OPT_LIST_UNIQUE: o.listUnique = on; break;
+    case ID_OPT_AUTO_RELOAD: o.autoReload = on; break;
+    case ID_OPT_LOAD_WORKSPACE: o.loadWorkspace = on; break;
+    case ID_OPT_OPEN_EXPORTED: o.openExported = on ? 1 : 0; break;
+    case ID_OPT_NO_QUICKHELP: o.noQuickHelp = on; break;
+    default: break;
+    }
+    settings.SetInt(QString::fromLatin1(t.section), QString::fromLatin1(t.key), on ? 1 : 0);
+    // A file that cannot be written keeps the value in memory without a message.
+    if (t.savesAtOnce)
+        settings.Save();
+    return on;
+}

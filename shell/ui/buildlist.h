@@ -1,0 +1,54 @@
+#pragma once
+// The list behind the Output and Functions lists: a single-selection list of text
+// lines that sends a configured command to the main window on a double-click and
+// shows a configured pop-up menu on a right-click. The Functions list keeps its
+// lines sorted in byte order, the Output list in arrival order.
+#include "foundation/appservices.h"
+#include "foundation/mainframe.h"
+
+#include <QListWidget>
+
+class CBuildList : public QListWidget, public IFunctionsList, public IOutputSink {
+    Q_OBJECT
+public:
+    CBuildList(int controlId, bool sorted, QWidget* parent = nullptr);
+
+    void Configure(int command, int menuId, int subMenu);
+    int GetCommand() const { return m_command; }
+    int GetMenuId() const { return m_menuId; }
+    int GetSubMenu() const { return m_subMenu; }
+
+    // Appends (or, when sorted, inserts) the line, scrolls it to the top of the
+    // view and repaints at once, so a blocking run shows each line as it comes.
+    void AddLine(const QString& text) override;
+    void Clear() override;
+    QString GetSelectedText() const;
+    int GetSelectedIndex() const;
+    void SelectLine(int index);
+    void CopyLine();
+    void CopyAll();
+    QString GetAllText() const;
+
+    // IFunctionsList / IOutputSink
+    void ResetContent() override { Clear(); }
+    int AddString(const QString& text) override;
+    void DeleteString(int index) override;
+    int GetCount() const override { return count(); }
+    QString GetText(int index) const override;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool m_sorted;
+    int m_command = 0;
+    int m_menuId = 0;
+    int m_subMenu = 0;
+};
+
+// Shows sub-menu subMenu of the menu resource at the cursor moved 5 pixels right
+// and down; the chosen command goes through the main frame's command routing.
+// Returns when the menu has closed.
+void ShowPopupMenu(int menuId, int subMenu, const QPoint& globalPos);

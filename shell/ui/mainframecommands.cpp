@@ -1,0 +1,328 @@
+// The main frame's command map: View, Options, File, Build, Insert, Automate and
+// Help commands and those of the pane lists, with their update handlers.
+#include "shell/ui/mainframe.h"
+
+#include "shell/openfilerules.h"
+#include "shell/optiontoggles.h"
+#include "shell/shell_ids.h"
+#include "shell/ui/buildlist.h"
+#include "shell/ui/codeviewaccess.h"
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/efileslist.h"
+#include "shell/ui/panes.h"
+#include "shell/ui/stylebar.h"
+#include "shell/weblinks.h"
+
+#include "foundation/appservices.h"
+#include "foundation/ui/windowhelpers.h"
+#include "platform/afxres.h"
+#include "platform/prompt.h"
+#include "platform/ui/desktopopen.h"
+#include "platform/ui/document.h"
+#include "platform/ui/mdiframe.h"
+#include "platform/ui/view.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QToolBar>
+
+namespace {
+bool RunHook(CMainFrame* frame, int id)
+{
+    return MainFrameHooks().command && MainFrameHooks().command(frame, id);
+}
+
+// The first view of every code-editor document (the documents of the first template).
+QList<CView*> FirstCodeViews()
+{
+    QList<CView*> views;
+    CWinApp* app = AfxGetApp();
+    if (!app || app->GetDocTemplates().isEmpty())
+        return views;
+    for (CDocument* doc : app->GetDocTemplates().first()->GetDocuments())
+        if (CView* view = doc->GetFirstView(); codeview::IsCodeView(view))
+            views << view;
+    return views;
+}
+}
+
+void CMainFrame::MapFrameCommands()
+{
+    // View: panes and toolbars shown and hidden.
+    const struct {
+        int id;
+        QWidget* bar;
+    } bars[] = {
+        {ID_VIEW_INFO_PANE, m_infoPane},
+        {ID_VIEW_PROJECT_PANE, m_projectPane},
+        {ID_VIEW_MAIN_TOOLBAR, m_toolBars.value(IDW_TOOLBAR_MAIN)},
+        {ID_VIEW_BUILD_BAR, m_toolBars.value(IDW_TOOLBAR_BUILD)},
+        {ID_VIEW_STYLE_BAR, m_styleBar},
+        {ID_VIEW_HTML_OBJECT_BAR, m_toolBars.value(IDW_TOOLBAR_HTML_OBJECT)},
+    };
+    for (const auto& b : bars) {
+        QPointer<QWidget> bar = b.bar;
+        MapCommand(b.id, [bar] {
+            if (bar)
+                bar->setVisible(bar->isHidden());
+        });
+        MapUpdate(b.id, [bar](CCmdUI* ui) { ui->SetCheck(bar && !bar->isHidden()); });
+    }
+    MapCommand(ID_VIEW_PAGE_VIEWER, [this] {
+        QWidget* viewer = GetOwnedWindow(IDD_PAGE_VIEWER);
+        if (!viewer)
+            return;
+        if (!viewer->isHidden()) {
+            viewer->hide();
+            return;
+        }
+        viewer->show();
+        if (MainFrameHooks().viewCurrentPage)
+            MainFrameHooks().viewCurrentPage(this);
+    });
+    MapCommand(ID_VIEW_RESOURCE_MANAGER, [this] {
+        if (QWidget* manager = GetOwnedWindow(IDD_RESOURCE_MANAGER))
+            manager->setVisible(manager->isHidden());
+    });
+    for (int id : {ID_VIEW_PAGE_VIEWER, ID_VIEW_RESOURCE_MANAGER}) {
+        const int dialog = id == ID_VIEW_PAGE_VIEWER ? IDD_PAGE_VIEWER : IDD_RESOURCE_MANAGER;
+        MapUpdate(id, [this, dialog](CCmdUI* ui) {
+            QWidget* w = GetOwnedWindow(dialog);
+            ui->SetCheck(w && !w->isHidden());
+        });
+    }
+
+    // View and Options toggles.
+    for (int id : {ID_VIEW_LINE_NUMBERS, ID_VIEW_FOLD_MARGIN, ID_OPT_SAVE_ON_COMPILE, ID_OPT_AUTOCOMPLETE,
+                   ID_OPT_LIST_UNIQUE, ID_OPT_AUTO_RELOAD, ID_OPT_LOAD_WORKSPACE, ID_OPT_MAXIMIZE, ID_OPT_OPEN_EXPORTED,
+                   ID_OPT_NO_QUICKHELP, ID_OPT_CONFIRM_TRANSFERS}) {
+        MapCommand(id, [this, id] { OnToggle(id); });
+        if (id == ID_VIEW_LINE_NUMBERS || id == ID_VIEW_FOLD_MARGIN)
+            continue; // the margins have no check mark of their own here
+        MapUpdate(id, [this, id](CCmdUI* ui) {
+            ui->SetCheck(GetToggleValue(*FindOptionToggle(id), m_options, theSettings));
+        });
+    }
+    MapCommand(ID_OPT_ASSOCIATE_JS, [] {
+        CEditMDIApp* app = GetEditApp();
+        if (app && app->RegisterJsFileType())
+            platform::MessageBox(QStringLiteral(".js file type has been registered with Tolvane"),
+                                 MB_OK | MB_ICONINFORMATION);
+    });
+    MapUpdate(ID_OPT_ASSOCIATE_JS, [](CCmdUI* ui) {
+        CEditMDIApp* app = GetEditApp();
+        const bool registered = app && app->IsJsFileTypeRegistered();
+        ui->Enable(!registered);
+        ui->SetCheck(registered);
+    });
+
+    // Commands whose windows other parts of the program own.
+    for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
+                   ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII})
+        MapCommand(id, [this, id] { RunHook(this, id); });
+    MapCommand(ID_INSERT_SOLUTION, [this] {
+        QWidget* solution = GetOwnedWindow(IDD_INSERT_SOLUTION);
+        if (!solution) {
+            RunHook(this, ID_INSERT_SOLUTION);
+            return;
+        }
+        solution->show();
+        solution->raise();
+        solution->activateWindow();
+        solution->setFocus();
+    });
+    MapCommand(ID_FILE_NEW_FROM_TEMPLATE, [this] {
+        // The template chooser sets the pending template and answers true on OK.
+        if (RunHook(this, ID_FILE_NEW_FROM_TEMPLATE))
+            if (CEditMDIApp* app = GetEditApp())
+                app->OnFileNew();
+    });
+
+    // File.
+    MapCommand(ID_FILE_OPEN_DLG, &CMainFrame::OnFileOpenDialog);
+    MapCommand(ID_FILE_OPEN_ALT, &CMainFrame::OnFileOpenDialog);
+    MapCommand(ID_FILE_CLOSE_ALL, [this] {
+        if (!CloseAllDocuments())
+            return;
+        CWinApp* app = AfxGetApp();
+        if (app && app->SaveAllModified())
+            CloseAllDocuments();
+    });
+    MapCommand(ID_FILE_SAVE_ALL, [] { SaveAllModifiedDocuments(); });
+
+    // Errors.
+    for (int id : {ID_ERROR_FIRST, ID_ERROR_PREVIOUS, ID_ERROR_NEXT, ID_ERROR_LAST}) {
+        MapCommand(id, [this, id] { OnErrorCommand(id); });
+        MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(m_errors.GetCount() != 0); });
+    }
+
+    // Automate.
+    MapCommand(ID_RUN_AUTOSCRIPT, &CMainFrame::RunAutoScript);
+    MapUpdate(ID_RUN_AUTOSCRIPT, [this](CCmdUI* ui) {
+        ui->Enable(!m_autoScriptPath.isEmpty());
+        if (!m_runAutoScriptText.isEmpty())
+            ui->SetText(m_runAutoScriptText);
+    });
+    MapCommand(ID_NEW_AUTOSCRIPT, &CMainFrame::NewAutoScript);
+    MapCommand(ID_AUTOSCRIPTS, &CMainFrame::ChooseAutoScript);
+
+    // Help.
+    for (int id : {ID_HELP_MANUAL, ID_HELP_CONTEXT, ID_HELP_PHP_MANUAL})
+        MapCommand(id, [this, id] { OnHelpManual(id); });
+    MapCommand(ID_HELP_DOM2, [] { platform::OpenWithDesktop(GetAppFolder() + QLatin1String(kDom2File)); });
+    for (int id : MakerPageCommands())
+        MapCommand(id, [this, id] { OnMakerPage(id); });
+
+    MapPaneListCommands();
+
+    // A code window brought to the front shows its folder in the Document Dir list.
+    connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        auto* child = qobject_cast<CMDIChildWnd*>(window);
+        if (!child || child->IsBeingDestroyed() || m_options.closing)
+            return;
+        CView* view = child->GetActiveView();
+        if (codeview::IsCodeView(view) && view->GetDocument())
+            if (CEFilesList* list = GetDocDirList())
+                list->ShowFolder(DocumentFolderOf(view->GetDocument()->GetPathName()));
+    });
+}
+
+void CMainFrame::MapPaneListCommands()
+{
+    MapCommand(ID_FUNC_GOTO, [this] {
+        CBuildList* list = GetFunctionsListBox();
+        GoToFunction(list ? list->GetSelectedText() : QString());
+    });
+    MapCommand(ID_FUNC_REFRESH, [this] {
+        if (CView* view = GetActiveView(); codeview::IsCodeView(view))
+            codeview::BuildFunctionList(view, true, true);
+    });
+    MapCommand(ID_FUNC_CALL, [this] {
+        QWidget* viewer = GetOwnedWindow(IDD_PAGE_VIEWER);
+        CBuildList* list = GetFunctionsListBox();
+        if (viewer && !viewer->isHidden() && MainFrameHooks().callScriptFunction) {
+            MainFrameHooks().callScriptFunction(this, list ? list->GetSelectedText() : QString());
+            return;
+        }
+        platform::MessageBox(LoadStr(IDS_CALL_FUNCTION_HINT), MB_OK | MB_ICONINFORMATION);
+    });
+    MapCommand(ID_FUNC_COPY, [this] {
+        if (CBuildList* list = GetFunctionsListBox())
+            list->CopyLine();
+    });
+    MapUpdate(ID_FUNC_COPY, [this](CCmdUI* ui) {
+        CBuildList* list = GetFunctionsListBox();
+        ui->Enable(list && list->GetSelectedIndex() >= 0);
+    });
+    MapCommand(ID_FUNC_COPY_ALL, [this] {
+        if (CBuildList* list = GetFunctionsListBox())
+            list->CopyAll();
+    });
+    connect(GetFunctionsListBox(), &QListWidget::itemSelectionChanged, this, [this] {
+        if (CBuildList* list = GetFunctionsListBox(); list && list->GetSelectedIndex() >= 0)
+            SetStatusText(list->GetSelectedText());
+    });
+
+    MapCommand(ID_OUTPUT_COPY_LINE, [this] { GetOutputList()->CopyLine(); });
+    MapCommand(ID_OUTPUT_COPY_ALL, [this] { GetOutputList()->CopyAll(); });
+    MapCommand(ID_OUTPUT_CLEAR, [this] { GetOutputList()->Clear(); });
+    MapCommand(ID_OUTPUT_GOTO_ERROR, &CMainFrame::OnOutputGoToError);
+
+    auto selectedDocDirPath = [this]() -> QString {
+        CEFilesList* list = GetDocDirList();
+        const QString folder = GetCurrentDocumentFolder();
+        if (!list || list->GetSelectedIndex() < 0 || folder.isEmpty())
+            return QString();
+        return folder + list->GetSelectedText();
+    };
+    MapCommand(ID_DOCDIR_OPEN_IN_EDITOR, [selectedDocDirPath] {
+        const QString path = selectedDocDirPath();
+        if (!path.isEmpty())
+            if (CEditMDIApp* app = GetEditApp())
+                app->OpenDocumentFile(path);
+    });
+    MapCommand(ID_DOCDIR_OPEN_NATIVE, [selectedDocDirPath] {
+        const QString path = selectedDocDirPath();
+        if (!path.isEmpty())
+            platform::OpenWithDesktop(path);
+    });
+    MapCommand(ID_DOCDIR_REFRESH, [this] { GetDocDirList()->Refresh(); });
+    MapCommand(ID_DOCDIR_EXPLORER, [] {
+        QString folder;
+        theSettings.GetString(QString::fromLatin1(kSecGeneral), QString::fromLatin1(kKeyProjectDir), folder);
+        if (!folder.isEmpty())
+            platform::OpenWithDesktop(folder);
+    });
+}
+
+void CMainFrame::OnToggle(int id)
+{
+    const COptionToggle* toggle = FindOptionToggle(id);
+    FlipToggle(*toggle, m_options, theSettings);
+    switch (id) {
+    case ID_VIEW_LINE_NUMBERS:
+        for (CView* view : FirstCodeViews())
+            codeview::ToggleLineNumbers(view);
+        break;
+    case ID_VIEW_FOLD_MARGIN:
+        for (CView* view : FirstCodeViews())
+            codeview::ToggleFoldMargin(view);
+        break;
+    case ID_OPT_AUTOCOMPLETE:
+    case ID_OPT_LIST_UNIQUE:
+        if (MainFrameHooks().editorSwitchesChanged)
+            MainFrameHooks().editorSwitchesChanged(this);
+        break;
+    case ID_OPT_NO_QUICKHELP:
+        if (QWidget* popup = GetOwnedWindow(IDD_QUICK_HELP); popup && popup->isVisible())
+            popup->hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnHelpManual(int id)
+{
+    CView* view = GetActiveView();
+    const QString word = codeview::IsCodeView(view) ? codeview::WordAtCaret(view) : QString();
+    QString book = LoadStr(IDS_JS_MANUAL);
+    QString keyword;
+    if (id == ID_HELP_CONTEXT) {
+        keyword = word;
+    } else if (id == ID_HELP_PHP_MANUAL) {
+        book = QString::fromLatin1(kPhpManual);
+        keyword = word.isEmpty() ? QStringLiteral("PHP Manual") : word;
+    }
+    if (MainFrameHooks().showHelp) {
+        MainFrameHooks().showHelp(this, book, keyword);
+        return;
+    }
+    // Without the help viewer the book's start page opens in the browser.
+    const QString start =
+        GetAppFolder() + QStringLiteral("Bin/Manual/%1/index.htm").arg(QFileInfo(book).completeBaseName());
+    if (QFileInfo::exists(start))
+        platform::OpenWithDesktop(start);
+}
+
+void CMainFrame::OnMakerPage(int id)
+{
+    const QString address = MakerPageAddress(id, theSettings, GetAppFolder());
+    if (!address.isEmpty())
+        platform::OpenWithDesktop(address);
+}
+
+QString CMainFrame::GetCurrentDocumentFolder()
+{
+    CView* view = GetActiveView();
+    CDocument* doc = view ? view->GetDocument() : nullptr;
+    return doc ? DocumentFolderOf(doc->GetPathName()) : QString();
+}
+
+bool CMainFrame::GoToFunction(const QString& entry)
+{
+    CView* view = GetActiveView();
+    return codeview::IsCodeView(view) && codeview::GoToFunction(view, entry);
+}
+
+void CMainFrame::SetOwnedWindow(int dialogId, QWidget* window) { m_ownedWindows.insert(dialogId, window); }

@@ -1,0 +1,761 @@
+#include "shell/shell_ids.h"
+#include "shell/ui/buildlist.h"
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/efileslist.h"
+#include "shell/ui/mainframe.h"
+#include "shell/ui/panes.h"
+
+#include "editor/ui/textprompt.h"
+#include "foundation/applink.h"
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "platform/afxres.h"
+#include "platform/profilestore.h"
+#include "platform/ui/desktopopen.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/document.h"
+#include "platform/ui/resourceloader.h"
+#include "support/fakeprompt.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("QUARN_NO_SPLASH", "1");
+        platform::UserProfile().DeleteKey("Software/Ostrany");
+        QFile::remove(Settings());
+        theSettings.RemoveAll();
+        MainFrameHooks() = CMainFrameHooks();
+        platform::SetDesktopOpener([this](const QString& what) {
+            opened << what;
+            return true;
+        });
+        ASSERT_TRUE(files.isValid());
+    }
+    void TearDown() override
+    {
+        Stop();
+        MainFrameHooks() = CMainFrameHooks();
+        platform::SetDesktopOpener([](const QString&) { return true; });
+        QDir(testenv::AppFolder() + "Projects").removeRecursively();
+        QDir(testenv::AppFolder() + "AutoScripts").removeRecursively();
+        QDir(testenv::AppFolder() + "Template").removeRecursively();
+    }
+    static QString Settings() { return testenv::AppFolder() + "Settings.ini"; }
+    static QByteArray OnDisk() { return testenv::ReadFile(Settings()); }
+
+    // Starts and lets the one-shot start-up work run.
+    void Start()
+    {
+        app = std::make_unique<CEditMDIApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        Pump(30);
+    }
+    void Stop()
+    {
+        if (!app)
+            return;
+        // Whatever a test left modified is dropped without questions.
+        for (CDocTemplate* t : app->GetDocTemplates())
+            for (CDocument* d : t->GetDocuments())
+                d->SetModifiedFlag(false);
+        app->ExitInstance();
+        app.reset();
+    }
+    CMainFrame* F() { return app->GetMainFrame(); }
+    QList<CDocument*> Docs() { return app->GetDocTemplates().at(0)->GetDocuments(); }
+    QString File(const QString& name, const QByteArray& text = "var a = 1;\n")
+    {
+        const QString path = files.filePath(name);
+        testenv::WriteFile(path, text);
+        return path;
+    }
+    CDocument* Open(const QString& path)
+    {
+        CDocument* doc = app->OpenDocumentFile(path);
+        Pump(5);
+        return doc;
+    }
+    CCmdUI Update(int id)
+    {
+        CCmdUI ui(id);
+        F()->UpdateCommandUI(ui);
+        return ui;
+    }
+    QString Status() { return F()->GetStatusPane(0)->text(); }
+    static void Pump(int ms = 20)
+    {
+        QElapsedTimer t;
+        t.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (t.elapsed() < ms);
+    }
+    // Sends a link message from another thread, so it travels through the socket.
+    bool SendFromOutside(quint32 code, const QString& text)
+    {
+        std::atomic<int> result{-1};
+        const LinkWindow target = F()->GetLinkWindow();
+        std::thread sender([&] { result = SendAppCommand(0, target, code, text) ? 1 : 0; });
+        while (result < 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        sender.join();
+        return result == 1;
+    }
+
+    QTemporaryDir files;
+    CFakePrompt prompt;
+    std::unique_ptr<CEditMDIApp> app;
+    QStringList opened;
+};
+}
+
+TEST_F(Frame, TheFirstStartInAnEmptyProgramFolder)
+{
+    testenv::WriteFile(testenv::AppFolder() + "Projects/HelloWorld.js",
+                       testenv::ReadFile(QUARN_SOURCE_DIR "/data/Projects/HelloWorld.js"));
+    Start();
+    const QByteArray ini = OnDisk();
+    EXPECT_TRUE(ini.contains("FirstTime=1"));
+    EXPECT_TRUE(ini.contains("ProjectDir=" + QFile::encodeName(testenv::AppFolder()) + "Projects\r\n"));
+    EXPECT_TRUE(ini.contains("ProjectMask=*.*"));
+    ASSERT_EQ(Docs().size(), 1);
+    EXPECT_EQ(Docs()[0]->GetPathName(), testenv::AppFolder() + "Projects/HelloWorld.js");
+    EXPECT_FALSE(F()->GetInfoPane()->isHidden());
+    EXPECT_FALSE(F()->GetProjectPane()->isHidden());
+    ASSERT_EQ(opened.size(), 1); // the welcome page
+    EXPECT_TRUE(opened[0].endsWith("Bin/Welcome.htm"));
+    EXPECT_TRUE(IsStartupDone());
+    Stop();
+
+    // The second start is no first start; values already stored stay.
+    theSettings.RemoveAll();
+    testenv::WriteFile(Settings(), "[General]\nFirstTime=1\nProjectDir=/srv/web\n");
+    opened.clear();
+    Start();
+    EXPECT_TRUE(Docs().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(OnDisk().contains("ProjectDir=/srv/web\r\n"));
+    EXPECT_TRUE(OnDisk().contains("ProjectMask=*.*"));
+}
+
+TEST_F(Frame, OptionCommandsStoreTheirValueAndSaveOnlyWhereTheyShould)
+{
+    Start();
+    const struct {
+        int id;
+        const char* key;
+        bool saves;
+        int stored; // after one flip from the defaults
+        bool checkable;
+    } cases[] = {
+        {ID_VIEW_LINE_NUMBERS, "LineNo", true, 1, false},
+        {ID_VIEW_FOLD_MARGIN, "FoldMargin", true, 1, false},
+        {ID_OPT_SAVE_ON_COMPILE, "SaveOnCompile", true, 0, true},
+        {ID_OPT_AUTOCOMPLETE, "Auto", true, 0, true},
+        {ID_OPT_LIST_UNIQUE, "ListUnique", true, 1, true},
+        {ID_OPT_AUTO_RELOAD, "AutoReload", false, 0, true},
+        {ID_OPT_LOAD_WORKSPACE, "LoadWorkspace", false, 0, true},
+        {ID_OPT_MAXIMIZE, "Maximize", true, 0, true},
+        {ID_OPT_OPEN_EXPORTED, "OpenExported", true, 0, true},
+        {ID_OPT_NO_QUICKHELP, "NoQuickHelp", false, 1, true},
+        {ID_OPT_CONFIRM_TRANSFERS, "GetPut", true, 0, true},
+    };
+    for (const auto& c : cases) {
+        const QByteArray before = OnDisk();
+        if (c.checkable) {
+            EXPECT_EQ(Update(c.id).m_nCheck, c.stored ? 0 : 1) << c.id;
+        }
+        ASSERT_TRUE(F()->SendCommand(c.id)) << c.id;
+        const QByteArray line = QByteArray(c.key) + "=" + QByteArray::number(c.stored) + "\r\n";
+        if (c.saves)
+            EXPECT_TRUE(OnDisk().contains(line)) << c.id;
+        else
+            EXPECT_EQ(OnDisk(), before) << c.id;
+        if (c.checkable) {
+            EXPECT_EQ(Update(c.id).m_nCheck, c.stored ? 1 : 0) << c.id;
+        }
+    }
+    EXPECT_TRUE(F()->Options().noQuickHelp);
+    EXPECT_FALSE(F()->Options().autoReload);
+
+    // The values that waited reach the file when the frame closes.
+    F()->close();
+    Pump();
+    for (const char* line : {"AutoReload=0", "LoadWorkspace=0", "NoQuickHelp=1"})
+        EXPECT_TRUE(OnDisk().contains(line)) << line;
+}
+
+TEST_F(Frame, ViewCommandsShowAndHideBarsAndPanes)
+{
+    Start();
+    for (int id : {ID_VIEW_INFO_PANE, ID_VIEW_PROJECT_PANE, ID_VIEW_MAIN_TOOLBAR, ID_VIEW_BUILD_BAR,
+                   ID_VIEW_STYLE_BAR, ID_VIEW_HTML_OBJECT_BAR}) {
+        EXPECT_EQ(Update(id).m_nCheck, 1) << id;
+        F()->SendCommand(id);
+        EXPECT_EQ(Update(id).m_nCheck, 0) << id;
+        F()->SendCommand(id);
+        EXPECT_EQ(Update(id).m_nCheck, 1) << id;
+    }
+    F()->SendCommand(ID_VIEW_BUILD_BAR);
+    EXPECT_TRUE(F()->GetToolBar(IDW_TOOLBAR_BUILD)->isHidden());
+
+    // The page viewer: shown, then asked to show the active document; hidden again.
+    QWidget viewer;
+    F()->SetOwnedWindow(IDD_PAGE_VIEWER, &viewer);
+    int shown = 0;
+    MainFrameHooks().viewCurrentPage = [&](CMainFrame*) { ++shown; };
+    F()->SendCommand(ID_VIEW_PAGE_VIEWER);
+    EXPECT_FALSE(viewer.isHidden());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Update(ID_VIEW_PAGE_VIEWER).m_nCheck, 1);
+    F()->SendCommand(ID_VIEW_PAGE_VIEWER);
+    EXPECT_TRUE(viewer.isHidden());
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(Frame, OpenDialogStartsWhereTheRuleSaysAndRemembersTheFolder)
+{
+    Start();
+    const QString a = File("one/a.js"), b = File("one/b.htm"), c = File("two/c.js");
+    // No document: the program folder's Projects.
+    prompt.fileAnswers << a + "\n" + b;
+    F()->SendCommand(ID_FILE_OPEN_DLG);
+    ASSERT_EQ(prompt.lastFolders.size(), 1);
+    EXPECT_EQ(prompt.lastFolders[0], testenv::AppFolder() + "Projects");
+    EXPECT_EQ(prompt.fileDialogTitles[0], "Open File");
+    ASSERT_EQ(Docs().size(), 2);
+    EXPECT_EQ(Docs()[0]->GetPathName(), a);
+    EXPECT_EQ(Docs()[1]->GetPathName(), b);
+    EXPECT_TRUE(OnDisk().contains("OpenfileDir=" + QFile::encodeName(files.filePath("one")) + "\r\n"));
+
+    // An active document: its folder.
+    Open(c);
+    F()->SendCommand(ID_FILE_OPEN_ALT);
+    EXPECT_EQ(prompt.lastFolders[1], files.filePath("two") + "/");
+
+    // No document again: the remembered folder. Cancel changes nothing.
+    Stop();
+    Start();
+    F()->SendCommand(ID_FILE_OPEN_DLG);
+    EXPECT_EQ(prompt.lastFolders[2], files.filePath("one"));
+    EXPECT_TRUE(Docs().isEmpty());
+}
+
+TEST_F(Frame, CloseAllAsksOncePerExistingFileAndKeepsNewDocumentsForTheFramework)
+{
+    const struct {
+        const char* name;
+        int firstAnswer;   // the button of the first Save-changes question
+        bool saved;        // the two modified files were saved
+        int questions;     // Save-changes questions asked
+        bool freshStays;   // the new document is left for the framework's question
+    } cases[] = {
+        {"Yes to all", 1, true, 1, true},
+        {"No to all", 0, false, 1, false}, // No to all closes even the new document
+        {"Yes then ask again", 6, true, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        const QString a = File("a.js", "A"), b = File("b.js", "B"), u = File("u.js", "U");
+        CDocument* da = Open(a);
+        CDocument* db = Open(b);
+        Open(u);
+        app->OnFileNew();
+        Pump(5);
+        CDocument* fresh = Docs().last();
+        // Changed on disk behind the documents: a save writes the documents' own text back.
+        testenv::WriteFile(a, "changed");
+        testenv::WriteFile(b, "changed");
+        da->SetModifiedFlag(true);
+        db->SetModifiedFlag(true);
+        fresh->SetModifiedFlag(true);
+
+        int asked = 0;
+        prompt.dialogHandlers["144"] = [&](QDialog& d) {
+            const int answer = asked++ == 0 ? c.firstAnswer : 6;
+            EXPECT_TRUE(d.findChild<QLabel*>()->text().startsWith("Save changes to "));
+            d.findChild<QPushButton*>(QString::number(answer))->click();
+            return IDOK;
+        };
+        prompt.messages.clear();
+        prompt.answers << IDNO; // the framework's own question about the new document
+        F()->SendCommand(ID_FILE_CLOSE_ALL);
+        Pump(5);
+        EXPECT_EQ(asked, c.questions);
+        EXPECT_EQ(testenv::ReadFile(a), c.saved ? "A" : "changed");
+        EXPECT_EQ(testenv::ReadFile(b), c.saved ? "B" : "changed");
+        if (c.freshStays) {
+            ASSERT_EQ(prompt.messages.size(), 1);
+            EXPECT_TRUE(prompt.messages[0].text.startsWith("Save changes to Untitled"));
+            // Only the new document, declined at the framework's question, is still open.
+            ASSERT_EQ(Docs().size(), 1);
+            EXPECT_EQ(Docs()[0], fresh);
+        } else {
+            EXPECT_TRUE(prompt.messages.isEmpty());
+            EXPECT_TRUE(Docs().isEmpty());
+        }
+        prompt.answers.clear();
+        Stop();
+    }
+}
+
+TEST_F(Frame, CloseAllCancelStopsTheWalk)
+{
+    Start();
+    CDocument* da = Open(File("a.js", "A"));
+    CDocument* db = Open(File("b.js", "B"));
+    da->SetModifiedFlag(true);
+    db->SetModifiedFlag(true);
+    prompt.dialogHandlers["144"] = [](QDialog& d) {
+        d.findChild<QPushButton*>("2")->click();
+        return IDCANCEL;
+    };
+    F()->SendCommand(ID_FILE_CLOSE_ALL);
+    Pump(5);
+    EXPECT_EQ(Docs().size(), 2);
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(Frame, SaveAllSavesExistingFilesAndAsksAboutNewOnes)
+{
+    Start();
+    const QString a = File("a.js", "A");
+    CDocument* da = Open(a);
+    app->OnFileNew();
+    Pump(5);
+    testenv::WriteFile(a, "changed");
+    da->SetModifiedFlag(true);
+    Docs().last()->SetModifiedFlag(true);
+    prompt.answers << IDNO;
+    F()->SendCommand(ID_FILE_SAVE_ALL);
+    EXPECT_EQ(testenv::ReadFile(a), "A");
+    EXPECT_FALSE(da->IsModified());
+    ASSERT_EQ(prompt.messages.size(), 1); // only the new document is asked about
+    EXPECT_EQ(Docs().size(), 2);
+}
+
+TEST_F(Frame, LinkCodesThroughTheSocket)
+{
+    Start();
+    int attaches = 0, stops = 0;
+    bool connected = false;
+    MainFrameHooks().attachToLoadedPage = [&](CMainFrame*) { ++attaches; };
+    MainFrameHooks().isDebuggerConnected = [&] { return connected; };
+    MainFrameHooks().stopDebugging = [&](CMainFrame*) { ++stops; };
+
+    // 0: open a file; an empty text opens nothing.
+    const QString a = File("linked.js");
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN, a));
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN, QString()));
+    Pump();
+    ASSERT_EQ(Docs().size(), 1);
+    EXPECT_EQ(Docs()[0]->GetPathName(), a);
+
+    // 1: "path;text" opens the path; without a ';' nothing opens.
+    const QString page = File("page.htm", "<a href=x>Link text</a>");
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, page + ";Link text"));
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, File("other.htm")));
+    Pump();
+    ASSERT_EQ(Docs().size(), 2);
+    EXPECT_EQ(Docs()[1]->GetPathName(), page);
+
+    // 3 twice within 100 ms: one attach, 100 ms after the second.
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
+    EXPECT_TRUE(F()->IsTimerActive(TIMER_ATTACH));
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
+    Pump(250);
+    EXPECT_EQ(attaches, 1);
+    EXPECT_FALSE(F()->IsTimerActive(TIMER_ATTACH));
+
+    // 4: stops only a connected session.
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_DISCONNECT, "disconnect"));
+    EXPECT_EQ(stops, 0);
+    connected = true;
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_DISCONNECT, "disconnect"));
+    EXPECT_EQ(stops, 1);
+
+    // 5 only brings the window forward.
+    F()->showMinimized();
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_CLOSE, QString()));
+    Pump();
+    EXPECT_FALSE(F()->isMinimized());
+    EXPECT_EQ(Docs().size(), 2);
+}
+
+TEST_F(Frame, ErrorCommandsWalkTheListAndJump)
+{
+    Start();
+    for (int id : {ID_ERROR_FIRST, ID_ERROR_PREVIOUS, ID_ERROR_NEXT, ID_ERROR_LAST})
+        EXPECT_FALSE(Update(id).m_bEnabled) << id;
+    // An empty list: the commands do nothing.
+    F()->GetErrHandler().Next();
+    EXPECT_EQ(F()->GetErrHandler().GetCurrentIndex(), -1);
+
+    // Writers reach the lists through the foundation's services.
+    const QString a = File("a.js", "1\n2\n3\n");
+    WriteOutput("Initializing...");
+    WriteOutput(a + ";3;1");
+    AddErrorListEntry(a, GetOutputLineCount() - 1, 3, 1);
+    WriteOutput("x.js(4): error X");
+    AddErrorListEntry("x.js(4): error X", -1, -1, -1);
+    EXPECT_EQ(GetErrorListCount(), 2);
+    for (int id : {ID_ERROR_FIRST, ID_ERROR_PREVIOUS, ID_ERROR_NEXT, ID_ERROR_LAST})
+        EXPECT_TRUE(Update(id).m_bEnabled) << id;
+
+    // F4: the first entry opens its file and selects its Output line.
+    F()->SendCommand(ID_ERROR_NEXT);
+    Pump(5);
+    ASSERT_EQ(Docs().size(), 1);
+    EXPECT_EQ(Docs()[0]->GetPathName(), a);
+
+    // The second names no file: no document, the status says so.
+    F()->SendCommand(ID_ERROR_NEXT);
+    EXPECT_EQ(Status(), "No errors found");
+    EXPECT_EQ(Docs().size(), 1);
+    EXPECT_EQ(F()->GetOutputList()->GetSelectedIndex(), -1);
+    // Wrap-around both ways.
+    F()->SendCommand(ID_ERROR_NEXT);
+    EXPECT_EQ(F()->GetErrHandler().GetCurrentIndex(), 0);
+    F()->SendCommand(ID_ERROR_PREVIOUS);
+    EXPECT_EQ(F()->GetErrHandler().GetCurrentIndex(), 1);
+    F()->SendCommand(ID_ERROR_FIRST);
+    EXPECT_EQ(F()->GetErrHandler().GetCurrentIndex(), 0);
+    F()->SendCommand(ID_ERROR_LAST);
+    EXPECT_EQ(F()->GetErrHandler().GetCurrentIndex(), 1);
+
+    // Clearing the Output list leaves the error list.
+    F()->SendCommand(ID_OUTPUT_CLEAR);
+    EXPECT_EQ(F()->GetOutputList()->count(), 0);
+    EXPECT_EQ(GetErrorListCount(), 2);
+    ClearErrorList();
+    EXPECT_FALSE(Update(ID_ERROR_NEXT).m_bEnabled);
+}
+
+TEST_F(Frame, PanesHoldTheirTabsInTheRightOrderAndFont)
+{
+    Start();
+    QTabWidget* info = F()->GetInfoPane()->GetTabs();
+    QTabWidget* project = F()->GetProjectPane()->GetTabs();
+    EXPECT_EQ(info->objectName(), QString::number(0xE900));
+    ASSERT_EQ(info->count(), 2);
+    EXPECT_EQ(info->tabText(0), "Functions");
+    EXPECT_EQ(info->tabText(1), "Document Dir");
+    EXPECT_EQ(info->currentIndex(), 0);
+    ASSERT_EQ(project->count(), 2);
+    EXPECT_EQ(project->tabText(0), "Output");
+    EXPECT_EQ(project->tabText(1), "Sites");
+    EXPECT_EQ(project->currentIndex(), 0);
+    for (QTabWidget* tabs : {info, project})
+        for (int i = 0; i < tabs->count(); ++i) {
+            EXPECT_EQ(tabs->widget(i)->font().family(), "Arial");
+            EXPECT_EQ(tabs->widget(i)->font().pixelSize(), 11);
+        }
+    EXPECT_EQ(F()->GetFunctionsListBox()->objectName(), "102");
+
+    // A writer that shows its results brings Output to the front.
+    project->setCurrentIndex(1);
+    GetMainFrame()->ShowOutputTab();
+    EXPECT_EQ(project->currentIndex(), 0);
+
+    // Output keeps arrival order; Functions sorts in byte order.
+    for (const char* s : {"b", "B", "a"}) {
+        WriteOutput(s);
+        GetMainFrame()->AddFunctionsListEntry(s);
+    }
+    CBuildList* out = F()->GetOutputList();
+    CBuildList* fn = F()->GetFunctionsListBox();
+    EXPECT_EQ(out->GetAllText(), "b\r\nB\r\na\r\n");
+    EXPECT_EQ(fn->GetAllText(), "B\r\na\r\nb\r\n");
+}
+
+TEST_F(Frame, ListCommandsCopyAndTheirMenusAndDoubleClicks)
+{
+    Start();
+    CBuildList* out = F()->GetOutputList();
+    CBuildList* fn = F()->GetFunctionsListBox();
+    QClipboard* clip = QGuiApplication::clipboard();
+
+    // Copy Line with nothing selected and Copy All on an empty list give an empty text.
+    clip->setText("old");
+    F()->SendCommand(ID_OUTPUT_COPY_LINE);
+    EXPECT_EQ(clip->text(), "");
+    clip->setText("old");
+    F()->SendCommand(ID_OUTPUT_COPY_ALL);
+    EXPECT_EQ(clip->text(), "");
+    WriteOutput("one");
+    WriteOutput("two");
+    out->SelectLine(1);
+    F()->SendCommand(ID_OUTPUT_COPY_LINE);
+    EXPECT_EQ(clip->text(), "two");
+    F()->SendCommand(ID_OUTPUT_COPY_ALL);
+    EXPECT_EQ(clip->text(), "one\r\ntwo\r\n");
+
+    // Functions: Copy is enabled only with a selection; a selection shows in the status bar.
+    fn->AddString("g ()");
+    fn->AddString("f (a, b)");
+    EXPECT_FALSE(Update(ID_FUNC_COPY).m_bEnabled);
+    fn->SelectLine(1);
+    EXPECT_TRUE(Update(ID_FUNC_COPY).m_bEnabled);
+    EXPECT_EQ(Status(), "g ()");
+    F()->SendCommand(ID_FUNC_COPY);
+    EXPECT_EQ(clip->text(), "g ()");
+    F()->SendCommand(ID_FUNC_COPY_ALL);
+    EXPECT_EQ(clip->text(), "f (a, b)\r\ng ()\r\n");
+    // Call without a page viewer explains how.
+    F()->SendCommand(ID_FUNC_CALL);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("Before calling a JavaScript function:\n\n1. Select View"));
+
+    // The pop-up menus: Output (Copy Line, Copy All, Clear), Functions (Go to ... Refresh).
+    auto menuTexts = [](QWidget* list) {
+        QStringList texts;
+        QTimer::singleShot(50, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    texts << (a->isSeparator() ? "-" : a->text().section('\t', 0, 0));
+                menu->close();
+            }
+        });
+        auto* area = static_cast<QAbstractScrollArea*>(list);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), area->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(area->viewport(), &e);
+        return texts;
+    };
+    EXPECT_EQ(menuTexts(out), (QStringList{"Copy Line", "Copy All", "-", "Clear"}));
+    EXPECT_EQ(menuTexts(fn), (QStringList{"Go to", "Call", "-", "Copy", "Copy All", "-", "Refresh"}));
+    // The Document Dir list shows none while it is empty.
+    EXPECT_EQ(menuTexts(F()->GetDocDirList()), QStringList());
+
+    // A right-click does not move the selection.
+    const QPoint first = out->visualItemRect(out->item(0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, first, out->viewport()->mapToGlobal(first), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(out->viewport(), &press);
+    EXPECT_EQ(out->GetSelectedIndex(), 1);
+
+    // Double-click on an Output line of the form file;line;column opens the file.
+    const QString a = File("dbl.js", "x\ny\n");
+    WriteOutput(a + ";2;1");
+    out->SelectLine(2);
+    const QPoint at = out->visualItemRect(out->item(2)).center();
+    QTest::mouseDClick(out->viewport(), Qt::LeftButton, {}, at);
+    Pump(5);
+    ASSERT_EQ(Docs().size(), 1);
+    EXPECT_EQ(Docs()[0]->GetPathName(), a);
+}
+
+TEST_F(Frame, DocumentDirListsTheActiveDocumentsFolder)
+{
+    Start();
+    const QString a = File("site/a.js"), b = File("site/b.htm");
+    QDir().mkpath(files.filePath("site/sub"));
+    CEFilesList* dir = F()->GetDocDirList();
+    // Refresh before any folder: an empty list.
+    F()->SendCommand(ID_DOCDIR_REFRESH);
+    EXPECT_EQ(dir->count(), 0);
+
+    Open(a);
+    EXPECT_EQ(F()->GetCurrentDocumentFolder(), files.filePath("site") + "/");
+    dir->ShowFolder(F()->GetCurrentDocumentFolder());
+    EXPECT_EQ(dir->GetAllText(), "a.js\r\nb.htm\r\n"); // files only
+    const int reads = dir->ReadCount();
+    dir->ShowFolder(F()->GetCurrentDocumentFolder());
+    EXPECT_EQ(dir->ReadCount(), reads);
+    File("site/c.css");
+    F()->SendCommand(ID_DOCDIR_REFRESH);
+    EXPECT_EQ(dir->count(), 3);
+
+    // Double-click opens the name through Open in Editor; Open in Native Application hands it to the desktop.
+    dir->SelectLine(1);
+    QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, dir->visualItemRect(dir->item(1)).center());
+    Pump(5);
+    ASSERT_EQ(Docs().size(), 2);
+    EXPECT_EQ(Docs()[1]->GetPathName(), b);
+    opened.clear();
+    F()->SendCommand(ID_DOCDIR_OPEN_NATIVE);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], b);
+    F()->SendCommand(ID_DOCDIR_EXPLORER);
+    EXPECT_EQ(opened.last(), testenv::AppFolder() + "Projects");
+}
+
+TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
+{
+    Start();
+    bool connected = true, atBreak = false;
+    MainFrameHooks().isDebuggerConnected = [&] { return connected; };
+    MainFrameHooks().isDebuggerAtBreak = [&] { return atBreak; };
+    const QString watched = File("w.js");
+    F()->WatchFile(watched, true);
+    ASSERT_TRUE(F()->GetFileWatcher().IsRunning());
+    // The workspace's toolbar states reach the file only through a close.
+    auto workspaceSaved = [] { return testenv::ReadFile(Settings()).contains("TB1="); };
+
+    EXPECT_FALSE(F()->close());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Please terminate the debugging session before closing the program");
+    atBreak = true;
+    EXPECT_FALSE(F()->close());
+    EXPECT_EQ(prompt.messages[1].text, "Please terminate the debugging session before closing the program. Click on "
+                                       "Continue (to un-block the browser), then click on Stop Debugging.");
+    EXPECT_FALSE(workspaceSaved()); // a refused close saves no workspace
+    EXPECT_TRUE(F()->IsTimerActive(TIMER_CARET));
+    EXPECT_TRUE(F()->GetFileWatcher().IsRunning());
+
+    // Not debugging, a new modified document, Cancel at the framework's question.
+    connected = atBreak = false;
+    app->OnFileNew();
+    Pump(5);
+    Docs().last()->SetModifiedFlag(true);
+    prompt.answers << IDCANCEL;
+    EXPECT_FALSE(F()->close());
+    EXPECT_TRUE(workspaceSaved());
+    EXPECT_TRUE(F()->GetFileWatcher().IsRunning());
+    EXPECT_TRUE(F()->GetFileWatcher().IsWatched(watched));
+    EXPECT_FALSE(F()->Options().closing);
+    EXPECT_TRUE(F()->IsTimerActive(TIMER_CARET));
+    EXPECT_TRUE(F()->IsTimerActive(TIMER_SPELL));
+    EXPECT_TRUE(F()->isVisible());
+}
+
+TEST_F(Frame, NewAutoScriptCopiesTheTemplate)
+{
+    Start();
+    testenv::WriteFile(testenv::AppFolder() + "Template/AutoScript.js", "// template\n");
+    QStringList names{"Test", "test.JS", "Test"};
+    prompt.dialogHandlers[kTextPromptName] = [&](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>();
+        EXPECT_EQ(edit->text(), "Untitled");
+        edit->setText(names.takeFirst());
+        return IDOK;
+    };
+    const QString folder = testenv::AppFolder() + "AutoScripts/";
+    F()->SendCommand(ID_NEW_AUTOSCRIPT);
+    EXPECT_EQ(testenv::ReadFile(folder + "Test.js"), "// template\n");
+    F()->SendCommand(ID_NEW_AUTOSCRIPT);
+    EXPECT_TRUE(QFile::exists(folder + "test.JS"));
+    EXPECT_FALSE(QFile::exists(folder + "test.JS.js"));
+    ASSERT_EQ(Docs().size(), 2);
+    EXPECT_EQ(Docs()[0]->GetPathName(), folder + "Test.js");
+
+    // An existing name asks before it overwrites; Cancel keeps the file.
+    testenv::WriteFile(folder + "Test.js", "mine");
+    prompt.answers << IDCANCEL;
+    F()->SendCommand(ID_NEW_AUTOSCRIPT);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Script already exists. Overwrite?");
+    EXPECT_EQ(testenv::ReadFile(folder + "Test.js"), "mine");
+
+    // Without the template: the script is not made.
+    QFile::remove(testenv::AppFolder() + "Template/AutoScript.js");
+    names = QStringList{"Other"};
+    F()->SendCommand(ID_NEW_AUTOSCRIPT);
+    EXPECT_EQ(prompt.messages.last().text, "AutoScript creation failed");
+    EXPECT_FALSE(QFile::exists(folder + "Other.js"));
+
+    // Run AutoScript is enabled only while a script is chosen.
+    EXPECT_FALSE(Update(ID_RUN_AUTOSCRIPT).m_bEnabled);
+    F()->SetAutoScriptPath(folder + "Test.js");
+    EXPECT_TRUE(Update(ID_RUN_AUTOSCRIPT).m_bEnabled);
+}
+
+TEST_F(Frame, AutoScriptsListEditsAndMakesScripts)
+{
+    Start();
+    const QString folder = testenv::AppFolder() + "AutoScripts/";
+    testenv::WriteFile(folder + "b.js", "b");
+    testenv::WriteFile(folder + "a.js", "a");
+    testenv::WriteFile(folder + "notes.txt", "n");
+    QStringList listed;
+    prompt.dialogHandlers["147"] = [&](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>("1000");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        list->setCurrentRow(1);
+        d.findChild<QPushButton*>("100")->click(); // Edit
+        return d.result();
+    };
+    F()->SendCommand(ID_AUTOSCRIPTS);
+    EXPECT_EQ(listed, (QStringList{"a.js", "b.js"}));
+    ASSERT_EQ(Docs().size(), 1);
+    EXPECT_EQ(Docs()[0]->GetPathName(), folder + "b.js");
+    EXPECT_TRUE(F()->GetAutoScriptPath().isEmpty());
+}
+
+TEST_F(Frame, HelpAndMakerPagesOpenOnTheDesktop)
+{
+    Start();
+    opened.clear();
+    F()->SendCommand(ID_HELP_DOM2);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], testenv::AppFolder() + "Bin/DOM2-Core.txt");
+    F()->SendCommand(ID_WEB_FORUM);
+    EXPECT_TRUE(opened.last().startsWith("https://"));
+    theSettings.SetString("WebLinks", "Forum", "https://forum.example.org/");
+    F()->SendCommand(ID_WEB_FORUM);
+    EXPECT_EQ(opened.last(), "https://forum.example.org/");
+
+    QStringList help;
+    MainFrameHooks().showHelp = [&](CMainFrame*, const QString& book, const QString& keyword) {
+        help << book + "|" + keyword;
+    };
+    F()->SendCommand(ID_HELP_MANUAL);
+    F()->SendCommand(ID_HELP_CONTEXT);
+    F()->SendCommand(ID_HELP_PHP_MANUAL);
+    EXPECT_EQ(help, (QStringList{"jsmanual.chm|", "jsmanual.chm|", "php_manual_en.chm|PHP Manual"}));
+}
+
+TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
+{
+    Start();
+    QList<int> handled;
+    MainFrameHooks().command = [&](CMainFrame*, int id) {
+        handled << id;
+        return id == ID_FILE_NEW_FROM_TEMPLATE; // the template chooser answers OK
+    };
+    for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
+                   ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII, ID_FILE_NEW_FROM_TEMPLATE})
+        F()->SendCommand(id);
+    EXPECT_EQ(handled, (QList<int>{ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS,
+                                   ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII,
+                                   ID_FILE_NEW_FROM_TEMPLATE}));
+    Pump(5);
+    EXPECT_EQ(Docs().size(), 1); // the new document of New from Template
+
+    // The Insert Solution window is the frame's own: shown and given the focus.
+    QWidget solution(F(), Qt::Tool);
+    F()->SetOwnedWindow(IDD_INSERT_SOLUTION, &solution);
+    F()->SendCommand(ID_INSERT_SOLUTION);
+    EXPECT_TRUE(solution.isVisible());
+    EXPECT_EQ(handled.size(), 8);
+
+    // No QuickHelp hides the popup when it is up.
+    QWidget quick(F(), Qt::Tool);
+    quick.show();
+    F()->SetOwnedWindow(IDD_QUICK_HELP, &quick);
+    F()->SendCommand(ID_OPT_NO_QUICKHELP);
+    EXPECT_FALSE(quick.isVisible());
+}
