@@ -28,8 +28,9 @@ constexpr int WORD_LIST_ROWS = 5;
 
 } // namespace
 
-CCompletionController::CCompletionController(QsciScintillaBase* ctrl)
-    : QObject(ctrl), m_ctrl(ctrl), m_layer(ctrl), m_lists(*this)
+CCompletionController::CCompletionController(QsciScintillaBase* ctrl, CAutoCompleteLayer* layer)
+    : QObject(ctrl), m_ctrl(ctrl), m_ownLayer(layer ? nullptr : std::make_unique<CAutoCompleteLayer>(ctrl)),
+      m_layer(layer ? *layer : *m_ownLayer), m_lists(*this)
 {
 }
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class QsciScintillaBase;
 
@@ -18,7 +19,8 @@ extern int theCallTipDepth;
 class CCompletionController : public QObject, public ICompletionDocument {
     Q_OBJECT
 public:
-    explicit CCompletionController(QsciScintillaBase* ctrl);
+    // Uses the control's completion layer when given, else a layer of its own.
+    explicit CCompletionController(QsciScintillaBase* ctrl, CAutoCompleteLayer* layer = nullptr);
 
     // Connects the handlers to the control's notifications directly, for a
     // control that no code view dispatches for.
@@ -67,7 +69,8 @@ private:
     bool IsListActive() const;
 
     QsciScintillaBase* m_ctrl;
-    CAutoCompleteLayer m_layer;
+    std::unique_ptr<CAutoCompleteLayer> m_ownLayer;
+    CAutoCompleteLayer& m_layer;
     CCompletionLists m_lists;
     bool m_ownWordListOpen = false;
     long m_ownTemplateStart = -1;
