@@ -105,4 +105,5 @@ QString* GetInspectPrefix() { return &g_inspectPrefix; }
 QString* GetToolOutputLine() { return &g_toolOutputLine; }
 
 void InstallOutputSink(IOutputSink* sink) { g_outputSink = sink; }
+IOutputSink* GetOutputSink() { return g_outputSink; }
 void InstallMainFrame(IMainFrame* frame) { g_mainFrame = frame; }

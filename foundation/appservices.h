@@ -64,4 +64,6 @@ public:
     virtual int GetCount() const { return 0; }
 };
 void InstallOutputSink(IOutputSink* sink);
+// The installed Output list, or nullptr.
+IOutputSink* GetOutputSink();
 void InstallMainFrame(IMainFrame* frame);

@@ -11,7 +11,15 @@ enum : int {
     IDS_KEY_PHPINI = 607,        // "PHPIni"
     IDS_KEY_HIDEERRWARN = 608,   // "HideErrWarn"
     IDS_KEY_PHPEXE = 609,        // "PHPExe"
+    IDS_PHP_LOG_TEXT = 602,      // why php.ini is to be changed
+    IDS_PHP_LOG_ACTION = 603,    // what OK and Cancel do
+    IDS_PHP_LOG_CAPTION = 604,   // "Error reporting"
+    IDS_PHP_INI_MISSING = 606,   // php.ini not found: locate it?
 };
+
+// What stands for the Windows and System folders in text macros.
+#define QUARN_WINDOWS_DIR "/etc"
+#define QUARN_SYSTEM_DIR "/usr/bin"
 
 // The program's settings file in the program folder.
 #define QUARN_SETTINGS_FILE "Settings.ini"
@@ -81,4 +89,35 @@ enum : unsigned {
     LINK_CODE_PAGE_LOADED = 3,  // the companion browser has loaded the page under debugging
     LINK_CODE_DISCONNECT = 4,   // the companion browser is closing
     LINK_CODE_CLOSE = 5,        // the companion browser is asked to close
+};
+
+// Dialog templates and controls of the small prompts (objectName = the number).
+enum : int {
+    IDD_CHOICE = 144,
+    IDI_CHOICE = 145,
+    IDD_DIRLIST = 147,
+    IDD_GETSTR = 153,
+    IDD_ZVMESSAGE = 166,
+    IDC_GETSTR_TEXT = 1028,
+    IDC_CHOICE_TEXT = 1030,
+    IDC_CHOICE_YES_ALL = 1031,
+    IDC_CHOICE_NO_ALL = 1032,
+    IDC_CHOICE_NO = 1033,
+    IDC_DIRLIST_LIST = 1034,
+    IDC_DIRLIST_EDIT = 1035,
+    IDC_ZV_CHECK = 1045,
+    IDC_DIRLIST_DELETE = 1085,
+    IDC_DIRLIST_NEW = 1093,
+    IDC_DIRLIST_PREVIEW = 1094,
+    IDC_DIRLIST_PROMPT = 1095,
+    IDC_ZV_TEXT1 = 1156,
+    IDC_ZV_TEXT2 = 1157,
+    // Sent by a CPickList to its parent after it copied its selection into the edit.
+    IDN_PICKLIST_COPIED = 1244,
+};
+
+// Results of CChoiceDlg::GetChoice and CDirList::GetResult.
+enum : int {
+    CHOICE_NO_TO_ALL = 0, CHOICE_YES_TO_ALL = 1, CHOICE_CANCEL = 2, CHOICE_YES = 6, CHOICE_NO = 7,
+    DIRLIST_RUN = 1, DIRLIST_CANCEL = 2, DIRLIST_EDIT = 100, DIRLIST_NEW = 101,
 };

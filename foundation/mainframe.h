@@ -2,6 +2,7 @@
 // What the foundation library and the editor use of the main frame. The shell's
 // main frame implements it and installs itself with InstallMainFrame; tests use fakes.
 // Later subsystems add the services they need here.
+#include <QByteArray>
 #include <QString>
 
 class CView;
@@ -67,4 +68,12 @@ public:
     virtual void ShowDocumentFolder(const QString& /*folder*/) {}
     // The frame's error list, or nullptr while there is none.
     virtual IErrorList* GetErrorList() { return nullptr; }
+    // Runs a tool's per-line filter script (its text and file name) in the active
+    // code view's script host; false when no code view is active.
+    virtual bool RunToolFilterScript(const QByteArray& text, const QString& path) { return false; }
+    // The modal Local Server dialog; true when it ended with OK.
+    virtual bool ShowLocalServerDialog() { return false; }
+    // The web address of a file of one of the user's web sites; empty when it belongs
+    // to none. With ask set, each failure may offer the Site Manager.
+    virtual QString GetInternetFileURL(const QString& path, bool ask) { return QString(); }
 };

@@ -8,6 +8,7 @@
 
 #include "foundation/appservices.h"
 #include "langtools/scriptprefix.h"
+#include "langtools/ui/codeviewscriptsite.h"
 #include "foundation/foundation_ids.h"
 #include "platform/appfolder.h"
 #include "platform/resourcedata.h"
@@ -281,6 +282,15 @@ void CMainFrame::ShowOutputTab()
 {
     if (m_projectPane)
         m_projectPane->ShowOutput();
+}
+
+bool CMainFrame::RunToolFilterScript(const QByteArray& text, const QString& path)
+{
+    CView* view = GetActiveView();
+    if (!CCodeViewScriptSite::HostOf(view))
+        return false;
+    RunScriptInView(view, true, &text, &path, false);
+    return true;
 }
 
 QString CMainFrame::GetStyleBarFontName()

@@ -91,6 +91,7 @@ public:
     IFunctionsList* GetFunctionsList() override;
     IErrorList* GetErrorList() override { return &m_errors; }
     void ShowOutputTab() override;
+    bool RunToolFilterScript(const QByteArray& text, const QString& path) override;
 
     // The pane lists and the error list.
     CBuildList* GetOutputList() const;

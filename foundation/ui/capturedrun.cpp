@@ -1,0 +1,222 @@
+#include "foundation/ui/capturedrun.h"
+
+#include "foundation/appservices.h"
+#include "foundation/mainframe.h"
+#include "foundation/outputlines.h"
+#include "foundation/pathutil.h"
+#include "foundation/ui/eventsound.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+#include <cstring>
+#include <functional>
+
+namespace {
+bool g_running = false;
+
+// The errno a failed start stands for: the program is missing or cannot be run.
+int StartErrorCode(const QString& program)
+{
+    QString path = program;
+    if (!program.contains(QLatin1Char('/')))
+        path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return ENOENT;
+    return EACCES;
+}
+
+// Holds back the user's input while a run goes on, except Escape, which stops it.
+class CRunInputGuard : public QObject {
+public:
+    explicit CRunInputGuard(std::function<void()> stop) : m_stop(std::move(stop)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                m_stop();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            // Closing a window now would pull the frame away from under the run.
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> m_stop;
+};
+
+class CCapturedRun {
+public:
+    CCapturedRun(IOutputSink* sink, bool collectErrors, const QString& filterPath)
+        : m_sink(sink), m_collectErrors(collectErrors), m_filterPath(filterPath)
+    {
+        if (!filterPath.isEmpty())
+            ReadFileToString(filterPath, m_filterText);
+    }
+
+    void Run(const QStringList& arguments)
+    {
+        IMainFrame* frame = GetMainFrame();
+        if (m_collectErrors && frame)
+            if (IErrorList* errors = frame->GetErrorList())
+                errors->Clear();
+        Add(QStringLiteral(" "));
+        Add(QStringLiteral("Initializing..."));
+        Add(QStringLiteral(" "));
+
+        bool failed = false;
+        if (arguments.isEmpty() || arguments.first().isEmpty()) {
+            ReportStartFailure(QString(), ENOENT);
+            failed = true;
+        } else {
+            failed = !RunProcess(arguments);
+        }
+
+        Add(QStringLiteral(" "));
+        Add(QStringLiteral("Process closed!"));
+        Add(QStringLiteral(" "));
+        PlayEventSound(failed || m_errorsSeen ? SOUND_ERRORS : SOUND_DONE);
+    }
+
+private:
+    bool RunProcess(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        // A child that waits for input would otherwise hold the program for ever.
+        process.setStandardInputFile(QProcess::nullDevice());
+        QEventLoop loop;
+        bool finished = false;
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] { Take(process.readAllStandardOutput()); });
+        QObject::connect(&process, &QProcess::finished, &loop, [&] {
+            finished = true;
+            loop.quit();
+        });
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        process.start(arguments.first(), arguments.mid(1));
+        if (!process.waitForStarted(-1)) {
+            ReportStartFailure(process.errorString(), StartErrorCode(arguments.first()));
+            return false;
+        }
+        // Paint and timer events go on while the child runs; input is held back, so
+        // no command can start meanwhile. Escape stops a child that would never end.
+        if (!finished) {
+            CRunInputGuard guard([&] {
+                if (!m_stopped) {
+                    m_stopped = true;
+                    // The whole group: a shell's own children would live on otherwise.
+                    if (process.processId() > 0)
+                        ::kill(-pid_t(process.processId()), SIGKILL);
+                    process.kill();
+                }
+            });
+            qApp->installEventFilter(&guard);
+            loop.exec();
+            qApp->removeEventFilter(&guard);
+        }
+        Take(process.readAllStandardOutput());
+        QString last;
+        if (m_splitter.Finish(last))
+            HandleLine(last);
+        if (!m_anyOutput && !m_stopped)
+            Add(QStringLiteral("Process ended (#%1)").arg(EPIPE));
+        if (m_stopped)
+            Add(QStringLiteral("Process stopped (Esc)"));
+        return true;
+    }
+
+    void ReportStartFailure(const QString& reason, int code)
+    {
+        Add(QStringLiteral("Process ended (#%1)").arg(code));
+        Add(reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(code)) : reason);
+    }
+
+    void Take(const QByteArray& bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        m_anyOutput = true;
+        for (const QString& line : m_splitter.Feed(bytes))
+            HandleLine(line);
+    }
+
+    void HandleLine(const QString& line)
+    {
+        QString* current = GetToolOutputLine();
+        *current = line;
+        IMainFrame* frame = GetMainFrame();
+        if (!m_filterText.isEmpty() && frame)
+            frame->RunToolFilterScript(m_filterText, m_filterPath);
+        const QString shown = *current;
+        Add(shown);
+        if (m_collectErrors && IsToolErrorLine(shown) && frame) {
+            if (IErrorList* errors = frame->GetErrorList()) {
+                errors->AddError(shown, -1, -1, -1);
+                m_errorsSeen = true;
+            }
+        }
+    }
+
+    void Add(const QString& line)
+    {
+        if (m_sink)
+            m_sink->AddLine(line);
+    }
+
+    IOutputSink* m_sink;
+    bool m_collectErrors;
+    QString m_filterPath;
+    QByteArray m_filterText;
+    COutputLineSplitter m_splitter;
+    bool m_anyOutput = false;
+    bool m_errorsSeen = false;
+    bool m_stopped = false;
+};
+}
+
+bool IsCapturedRunActive() { return g_running; }
+
+void RunCaptured(const QString& commandLine, IOutputSink* outputList, bool collectErrors, const QString& filterScriptPath)
+{
+    RunCaptured(QProcess::splitCommand(commandLine), outputList, collectErrors, filterScriptPath);
+}
+
+void RunCaptured(const QStringList& arguments, IOutputSink* outputList, bool collectErrors, const QString& filterScriptPath)
+{
+    // Timers still run during a run; one of them must not start a second.
+    if (g_running)
+        return;
+    g_running = true;
+    CCapturedRun run(outputList ? outputList : GetOutputSink(), collectErrors, filterScriptPath);
+    run.Run(arguments);
+    g_running = false;
+}
