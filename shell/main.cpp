@@ -1,6 +1,7 @@
 // Quarn's start-up: the application object runs the single-instance check, builds
 // the main window and opens the file named on the command line.
 #include "shell/ui/editmdiapp.h"
+#include "shell/ui/codeviewaccess.h"
 #include "shell/ui/mainframe.h"
 
 #include "editor/ui/scintilladoc.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     platform::InstallPrompt(&prompt);
 
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+    codeview::InstallScriptEditors();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened: the
     // program's own tests watch a running copy through it.

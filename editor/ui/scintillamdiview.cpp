@@ -41,6 +41,10 @@ const char kBuiltInKeywords[] =
 const char kKeywordSet1[] = "delete typeof void";
 const char* const kKeywordSections[] = {"Keywords", "User1", "Preproc"};
 constexpr int kMaxKeywordEntries = 10000;
+// Texts up to this size are coloured whole when settings are applied; beyond it
+// only the first screen is coloured at once and the rest while the program idles,
+// so that opening a very large file does not lex all of it twice.
+constexpr long kColourWholeTextLimit = 2L << 20;
 
 QList<ICodeViewExtension*>& Extensions()
 {
@@ -110,9 +114,30 @@ void CScintillaMDIView::LoadEditorSettings()
 
 void CScintillaMDIView::PushEditorSettings()
 {
-    GetCtrl().send(B::SCI_SETLEXER, B::SCLEX_CPP);
+    auto& c = GetCtrl();
+    const bool large = c.GetLength() > kColourWholeTextLimit;
+    // The settings' own colouring of the whole text finds no lexer for a large text.
+    c.send(B::SCI_SETLEXER, large ? int(B::SCLEX_CONTAINER) : int(B::SCLEX_CPP));
     ApplyKeywords();
-    const CApplyScintillaSettings apply(theEditorSettings, &GetCtrl());
+    const CApplyScintillaSettings apply(theEditorSettings, &c);
+    if (large) {
+        c.send(B::SCI_SETLEXER, B::SCLEX_CPP);
+        ApplyKeywords();
+        Colourise();
+    }
+}
+
+void CScintillaMDIView::Colourise()
+{
+    auto& c = GetCtrl();
+    if (c.GetLength() <= kColourWholeTextLimit) {
+        c.send(B::SCI_COLOURISE, 0, -1);
+        return;
+    }
+    c.send(B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_ALL);
+    const long firstLine = c.send(B::SCI_DOCLINEFROMVISIBLE, uintptr_t(c.send(B::SCI_GETFIRSTVISIBLELINE)));
+    const long lastLine = firstLine + qMax(50L, c.send(B::SCI_LINESONSCREEN)) + 1;
+    c.send(B::SCI_COLOURISE, 0, c.PositionFromLine(lastLine) < 0 ? -1 : c.PositionFromLine(lastLine));
 }
 
 void CScintillaMDIView::ApplyKeywords()
@@ -222,7 +247,7 @@ void CScintillaMDIView::OnInitialUpdate()
     m_bPrintHeader = header != 0;
     m_bPrintFooter = footer != 0;
 
-    GetCtrl().send(B::SCI_COLOURISE, 0, -1);
+    Colourise();
 
     for (ICodeViewExtension* ext : CodeViewExtensions())
         ext->OnViewInitialUpdate(*this);

@@ -36,6 +36,9 @@ public:
     void LoadEditorSettings();
     void PushEditorSettings();
     void ApplyKeywords();
+    // Colours the whole text; a very large one up to the end of the screen, the
+    // rest in idle time.
+    void Colourise();
 
     // Markers of the caret line.
     long CaretLineHasMarker(int mask);

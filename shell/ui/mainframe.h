@@ -60,8 +60,6 @@ struct CMainFrameHooks {
     std::function<void(CMainFrame*, const QString&)> callScriptFunction;
     // Opens a help book ("jsmanual.chm", "php_manual_en.chm") at a keyword (empty: its start page).
     std::function<void(CMainFrame*, const QString& book, const QString& keyword)> showHelp;
-    // The editor's program-wide switches changed (auto-complete, unique members).
-    std::function<void(CMainFrame*)> editorSwitchesChanged;
     // The QuickHelp popup for a topic (quick help is known to be on) and the Functions list.
     std::function<void(CMainFrame*, const QString&)> showQuickHelp;
     std::function<void(CMainFrame*, const QString&)> addFunctionsEntry;
@@ -91,6 +89,7 @@ public:
     IFunctionsList* GetFunctionsList() override;
     IErrorList* GetErrorList() override { return &m_errors; }
     void ShowOutputTab() override;
+    void ShowDocumentFolder(const QString& folder) override;
     bool RunToolFilterScript(const QByteArray& text, const QString& path) override;
 
     // The pane lists and the error list.
@@ -178,6 +177,8 @@ private:
     void CreatePanes();
     void DockBars();
     void MapFrameCommands();
+    // Hands the editor's switches read from the settings to the code editor.
+    void ApplyEditorSwitches();
     void MapPaneListCommands();
     void OnStartupTimer();
     void OnErrorCommand(int id);
