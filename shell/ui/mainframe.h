@@ -53,13 +53,11 @@ struct CMainFrameHooks {
     std::function<void(CMainFrame*)> stopDebugging;
     // Commands whose windows belong to other parts of the program (web sites, local
     // server, link verifier, Customize, template chooser, component installer, ASCII
-    // table, Insert Solution, page viewer, help books). False when not handled.
+    // table, Insert Solution before its window exists). False when not handled.
     std::function<bool(CMainFrame*, int command)> command;
     // The page viewer shows the active document; Call runs a page function in it.
     std::function<void(CMainFrame*)> viewCurrentPage;
     std::function<void(CMainFrame*, const QString&)> callScriptFunction;
-    // Opens a help book ("jsmanual.chm", "php_manual_en.chm") at a keyword (empty: its start page).
-    std::function<void(CMainFrame*, const QString& book, const QString& keyword)> showHelp;
     // The QuickHelp popup for a topic (quick help is known to be on) and the Functions list.
     std::function<void(CMainFrame*, const QString&)> showQuickHelp;
     std::function<void(CMainFrame*, const QString&)> addFunctionsEntry;
@@ -154,7 +152,7 @@ public:
 
     // Files changed on disk by other programs: the documents register their files
     // here; a change reloads the code views showing that path (Reload Modified Files).
-    void WatchFile(const QString& path, bool add);
+    void WatchFile(const QString& path, bool add) override;
     void OnFileChanged(unsigned flags, const QString& path);
     CCordaxFileWatcher& GetFileWatcher() { return *m_watcher; }
 

@@ -16,6 +16,7 @@
 #include "editor/codeviewoptions.h"
 #include "editor/completionswitches.h"
 #include "foundation/appservices.h"
+#include "foundation/ui/htmlhelp.h"
 #include "foundation/ui/windowhelpers.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
@@ -312,15 +313,7 @@ void CMainFrame::OnHelpManual(int id)
         book = QString::fromLatin1(kPhpManual);
         keyword = word.isEmpty() ? QStringLiteral("PHP Manual") : word;
     }
-    if (MainFrameHooks().showHelp) {
-        MainFrameHooks().showHelp(this, book, keyword);
-        return;
-    }
-    // Without the help viewer the book's start page opens in the browser.
-    const QString start =
-        GetAppFolder() + QStringLiteral("Bin/Manual/%1/index.htm").arg(QFileInfo(book).completeBaseName());
-    if (QFileInfo::exists(start))
-        platform::OpenWithDesktop(start);
+    ShowHtmlHelp(this, book, keyword, true);
 }
 
 void CMainFrame::OnMakerPage(int id)

@@ -9,7 +9,8 @@
 #include "editor/completionswitches.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
-#include "editor/ui/textprompt.h"
+#include "foundation/ui/helpviewer.h"
+#include "foundation/ui/htmlhelp.h"
 #include "shell/ui/codeviewaccess.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "foundation/applink.h"
@@ -309,9 +310,11 @@ TEST_F(Frame, CloseAllAsksOncePerExistingFileAndKeepsNewDocumentsForTheFramework
         int asked = 0;
         prompt.dialogHandlers["144"] = [&](QDialog& d) {
             const int answer = asked++ == 0 ? c.firstAnswer : 6;
-            EXPECT_TRUE(d.findChild<QLabel*>()->text().startsWith("Save changes to "));
-            d.findChild<QPushButton*>(QString::number(answer))->click();
-            return IDOK;
+            EXPECT_TRUE(d.findChild<QLabel*>("1030")->text().startsWith("Save changes to /"));
+            // The buttons by their control ids: Yes, Yes to all, No, No to all.
+            const QMap<int, const char*> button{{6, "1"}, {1, "1031"}, {7, "1033"}, {0, "1032"}};
+            d.findChild<QPushButton*>(button.value(answer))->click();
+            return d.result() == QDialog::Accepted ? IDOK : IDCANCEL;
         };
         prompt.messages.clear();
         prompt.answers << IDNO; // the framework's own question about the new document
@@ -343,7 +346,7 @@ TEST_F(Frame, CloseAllCancelStopsTheWalk)
     da->SetModifiedFlag(true);
     db->SetModifiedFlag(true);
     prompt.dialogHandlers["144"] = [](QDialog& d) {
-        d.findChild<QPushButton*>("2")->click();
+        d.findChild<QPushButton*>("2")->click(); // Cancel
         return IDCANCEL;
     };
     F()->SendCommand(ID_FILE_CLOSE_ALL);
@@ -659,10 +662,12 @@ TEST_F(Frame, NewAutoScriptCopiesTheTemplate)
     Start();
     testenv::WriteFile(testenv::AppFolder() + "Template/AutoScript.js", "// template\n");
     QStringList names{"Test", "test.JS", "Test"};
-    prompt.dialogHandlers[kTextPromptName] = [&](QDialog& d) {
-        auto* edit = d.findChild<QLineEdit*>();
+    prompt.dialogHandlers["153"] = [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "AutoScript name");
+        auto* edit = d.findChild<QLineEdit*>("1028");
         EXPECT_EQ(edit->text(), "Untitled");
         edit->setText(names.takeFirst());
+        d.accept();
         return IDOK;
     };
     const QString folder = testenv::AppFolder() + "AutoScripts/";
@@ -704,11 +709,11 @@ TEST_F(Frame, AutoScriptsListEditsAndMakesScripts)
     testenv::WriteFile(folder + "notes.txt", "n");
     QStringList listed;
     prompt.dialogHandlers["147"] = [&](QDialog& d) {
-        auto* list = d.findChild<QListWidget*>("1000");
+        auto* list = d.findChild<QListWidget*>("1034");
         for (int i = 0; i < list->count(); ++i)
             listed << list->item(i)->text();
         list->setCurrentRow(1);
-        d.findChild<QPushButton*>("100")->click(); // Edit
+        d.findChild<QPushButton*>("1035")->click(); // Edit
         return d.result();
     };
     F()->SendCommand(ID_AUTOSCRIPTS);
@@ -731,14 +736,20 @@ TEST_F(Frame, HelpAndMakerPagesOpenOnTheDesktop)
     F()->SendCommand(ID_WEB_FORUM);
     EXPECT_EQ(opened.last(), "https://forum.example.org/");
 
-    QStringList help;
-    MainFrameHooks().showHelp = [&](CMainFrame*, const QString& book, const QString& keyword) {
-        help << book + "|" + keyword;
-    };
+    // The help books of the program folder: the manual at its start page, the PHP
+    // manual at "PHP Manual" when no word is at a caret.
+    for (const char* book : {"jsmanual", "php_manual_en"}) {
+        testenv::WriteFile(testenv::AppFolder() + "Bin/Manual/" + book + "/index.html", "<p>start</p>");
+        testenv::WriteFile(testenv::AppFolder() + "Bin/Manual/" + book + "/keywords.txt", "PHP Manual\tindex.html\n");
+    }
     F()->SendCommand(ID_HELP_MANUAL);
-    F()->SendCommand(ID_HELP_CONTEXT);
+    ASSERT_TRUE(GetHelpViewer());
+    EXPECT_TRUE(GetHelpViewer()->GetBookFolder().contains("Manual/jsmanual"));
+    EXPECT_TRUE(GetHelpViewer()->CurrentPage().toString().endsWith("index.html"));
     F()->SendCommand(ID_HELP_PHP_MANUAL);
-    EXPECT_EQ(help, (QStringList{"jsmanual.chm|", "jsmanual.chm|", "php_manual_en.chm|PHP Manual"}));
+    EXPECT_TRUE(GetHelpViewer()->GetBookFolder().contains("Manual/php_manual_en"));
+    EXPECT_FALSE(GetHelpViewer()->IsIndexShown());
+    QDir(testenv::AppFolder() + "Bin/Manual").removeRecursively();
 }
 
 TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
@@ -903,6 +914,7 @@ TEST_F(CodeFrame, RunAutoScriptRunsTheChosenScriptOnTheActiveWindow)
     testenv::WriteFile(folder + "Shout.js", "QuarnexSetText(QuarnexGetText().toUpperCase());\nwrite('shouted');\n");
     CScintillaMDIView* v = View(Open(File("t.js", "abc\n")));
     prompt.dialogHandlers["147"] = [&](QDialog& d) {
+        d.findChild<QListWidget*>("1034")->setCurrentRow(0);
         d.findChild<QPushButton*>("1")->click(); // Run
         return d.result();
     };
