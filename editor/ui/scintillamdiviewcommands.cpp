@@ -10,15 +10,14 @@
 #include "foundation/appservices.h"
 #include "foundation/pathutil.h"
 #include "platform/prompt.h"
+#include "platform/ui/desktopopen.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
 
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUrl>
 
 namespace {
 using B = QsciScintillaBase;
@@ -246,9 +245,12 @@ bool CScintillaMDIView::OpenQuotedItem(CScintillaCtrl& ctrl)
     }
     if (item.isEmpty())
         return false;
-    const QString text = QString::fromUtf8(item);
-    const QUrl url = QFileInfo::exists(text) ? QUrl::fromLocalFile(text) : QUrl(text);
-    QDesktopServices::openUrl(url);
+    QString text = QString::fromUtf8(item);
+    // A relative file name means the file beside the document.
+    const QString folder = GetDocFolder();
+    if (!folder.isEmpty() && QFileInfo(text).isRelative() && QFileInfo::exists(folder + text))
+        text = folder + text;
+    platform::OpenWithDesktop(text);
     return true;
 }
 
