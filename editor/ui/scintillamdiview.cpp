@@ -7,6 +7,8 @@
 #include "editor/scintillasettings.h"
 #include "editor/ui/applyscintillasettings.h"
 #include "editor/ui/insertcommands.h"
+#include "editor/completiondatabase.h"
+#include "editor/ui/completioncontroller.h"
 #include "editor/ui/completionimages.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/texteditcommands.h"
@@ -70,6 +72,14 @@ CScintillaMDIView::CScintillaMDIView(QWidget* parent)
       m_textCommands(std::make_unique<CTextEditCommands>(&GetCtrl(), this))
 {
     MapViewCommands();
+    // The database is read with the first code view of the run.
+    LoadCompletionDatabase(CompletionIndexPath());
+    m_completion = new CCompletionController(&GetCtrl(), &GetCtrl().CompletionLayer());
+    m_completion->BindState(&m_bWordListOpen, &m_nTemplateStart, &m_nTemplateEnd);
+    m_completion->SetSmartIndent([this](int ch) {
+        if (theEditorSettings.m_autoIndent)
+            m_textCommands->SmartIndent(ch);
+    });
 }
 
 CScintillaMDIView::~CScintillaMDIView()
@@ -156,6 +166,7 @@ void CScintillaMDIView::ApplyKeywords()
         }
     }
     c.send(B::SCI_SETKEYWORDS, uintptr_t(0), m_strKeywords0.constData());
+    m_completion->SetKeywordSets(m_strKeywords0, m_strKeywords1);
 }
 
 // ---- initial update -----------------------------------------------------------
@@ -276,9 +287,28 @@ void CScintillaMDIView::OnModified(SCNotification& scn)
 
 void CScintillaMDIView::OnCharAdded(SCNotification& scn)
 {
-    if (theEditorSettings.m_autoIndent)
-        m_textCommands->SmartIndent(scn.ch);
+    // Completion decides when auto-indent runs (not while a list or tip is shown).
+    m_completion->OnCharAdded(scn.ch);
 }
+
+void CScintillaMDIView::OnAutoCompleteSelection(SCNotification& scn)
+{
+    m_completion->OnAutoCompleteSelection(QByteArray(scn.text));
+}
+
+void CScintillaMDIView::OnAutoCompleteItemChanged(SCNotification& scn)
+{
+    CListItemReport report;
+    report.code = int(scn.nmhdr.code);
+    report.listType = scn.listType;
+    report.position = long(scn.lParam);
+    report.text = QByteArray(scn.text);
+    m_completion->OnAutoCompleteItemChanged(report);
+}
+
+void CScintillaMDIView::OnDwellStart(SCNotification& scn) { m_completion->OnDwellStart(scn.position); }
+
+void CScintillaMDIView::OnDwellEnd(SCNotification&) { m_completion->OnDwellEnd(); }
 
 void CScintillaMDIView::focusInEvent(QFocusEvent* event) { CScintillaView::focusInEvent(event); }
 

@@ -15,6 +15,7 @@ class QTimer;
 class CInsertCommands;
 class CTextEditCommands;
 class CScintillaMDIDoc;
+class CCompletionController;
 
 class CScintillaMDIView : public CScintillaView, public ICodeViewHost {
     Q_OBJECT
@@ -139,6 +140,12 @@ public:
     void OnSavePointLeft(SCNotification& scn) override;
     void OnModified(SCNotification& scn) override;
     void OnCharAdded(SCNotification& scn) override;
+    // Completion and call tips: the chosen and the highlighted list item, the mouse at rest.
+    void OnAutoCompleteSelection(SCNotification& scn) override;
+    void OnAutoCompleteItemChanged(SCNotification& scn) override;
+    void OnDwellStart(SCNotification& scn) override;
+    void OnDwellEnd(SCNotification& scn) override;
+    CCompletionController& Completion() { return *m_completion; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -152,6 +159,7 @@ private:
 
     std::unique_ptr<CInsertCommands> m_insertCommands;
     std::unique_ptr<CTextEditCommands> m_textCommands;
+    CCompletionController* m_completion;
     QMap<int, QTimer*> m_timers;
 };
 

@@ -5,6 +5,7 @@
 #include "editor/ui/insertcommands.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
+#include "editor/ui/completioncontroller.h"
 #include "editor/ui/texteditcommands.h"
 #include "foundation/appservices.h"
 #include "foundation/pathutil.h"
@@ -197,21 +198,7 @@ QByteArray CScintillaMDIView::GetWordAtCaret(long* start)
     return GetCtrl().GetTextRange(s, e);
 }
 
-QByteArray CScintillaMDIView::GetExpressionBefore(long& pos)
-{
-    auto& c = GetCtrl();
-    const long end = pos < 0 ? c.GetCurrentPos() : pos;
-    const long limit = c.PositionFromLine(c.LineFromPosition(c.GetCurrentPos()));
-    if (end <= 0) {
-        pos = end;
-        return QByteArray();
-    }
-    long start = c.send(B::SCI_WORDSTARTPOSITION, uintptr_t(end - 1), 0);
-    while (start > limit && c.send(B::SCI_GETCHARAT, uintptr_t(start - 1)) == '.')
-        start = c.send(B::SCI_WORDSTARTPOSITION, uintptr_t(start - 1), 0);
-    pos = start;
-    return c.GetTextRange(start, end - 1);
-}
+QByteArray CScintillaMDIView::GetExpressionBefore(long& pos) { return m_completion->GetExpressionBefore(pos); }
 
 QByteArray CScintillaMDIView::GetSelectedText() { return GetCtrl().GetSelText(); }
 
