@@ -1,10 +1,13 @@
 // Quarn's start-up: the application object runs the single-instance check, builds
 // the main window and opens the file named on the command line.
 #include "shell/ui/editmdiapp.h"
+#include "shell/ui/codeviewaccess.h"
 #include "shell/ui/mainframe.h"
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
+#include "editor/ui/findreplaceextension.h"
+#include "foundation/ui/propertylistdlg.h"
 #include "langtools/ui/scriptcommands.h"
 
 #include "platform/profilestore.h"
@@ -25,6 +28,8 @@ int main(int argc, char* argv[])
     platform::CQtPrompt prompt;
     platform::InstallPrompt(&prompt);
 
+    InstallPropertyListPrompter();
+    InstallFindReplace();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     InstallScriptCommands();
     CEditMDIApp app;

@@ -67,9 +67,12 @@ QListWidget* CAutoCompleteLayer::ListWindow() const
 {
     if (!IsListActive())
         return nullptr;
-    for (QListWidget* list : m_ctrl->findChildren<QListWidget*>()) {
-        if (list->isVisible())
-            return list;
+    // The control makes a new list window for every list; older ones may linger
+    // until deleted, so the newest visible one is the list on show.
+    const QList<QListWidget*> lists = m_ctrl->findChildren<QListWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = lists.crbegin(); it != lists.crend(); ++it) {
+        if ((*it)->isVisible())
+            return *it;
     }
     return nullptr;
 }

@@ -28,8 +28,9 @@ constexpr int WORD_LIST_ROWS = 5;
 
 } // namespace
 
-CCompletionController::CCompletionController(QsciScintillaBase* ctrl)
-    : QObject(ctrl), m_ctrl(ctrl), m_layer(ctrl), m_lists(*this)
+CCompletionController::CCompletionController(QsciScintillaBase* ctrl, CAutoCompleteLayer* layer)
+    : QObject(ctrl), m_ctrl(ctrl), m_ownLayer(layer ? nullptr : std::make_unique<CAutoCompleteLayer>(ctrl)),
+      m_layer(layer ? *layer : *m_ownLayer), m_lists(*this)
 {
 }
 
@@ -65,8 +66,15 @@ QByteArray CCompletionController::TextRange(long start, long end) const
 
 void CCompletionController::SetTemplateRange(long start, long end)
 {
-    m_templateStart = start;
-    m_templateEnd = end;
+    *m_templateStart = start;
+    *m_templateEnd = end;
+}
+
+void CCompletionController::BindState(bool* wordListOpen, long* templateStart, long* templateEnd)
+{
+    m_wordListOpen = wordListOpen;
+    m_templateStart = templateStart;
+    m_templateEnd = templateEnd;
 }
 
 int CCompletionController::GetCaretLine()
@@ -190,10 +198,10 @@ void CCompletionController::OnCharAdded(int ch)
             m_layer.CancelList();
             if (IsMemberTrigger(ch)) {
                 // The list on show is a member list now, which the control narrows itself.
-                m_wordListOpen = false;
+                *m_wordListOpen = false;
                 ShowMemberList(ch);
             }
-        } else if (m_wordListOpen) {
+        } else if (*m_wordListOpen) {
             ShowWordList(ch);
         }
         return;
@@ -203,7 +211,7 @@ void CCompletionController::OnCharAdded(int ch)
         ShowCallTip();
         return;
     }
-    m_wordListOpen = false;
+    *m_wordListOpen = false;
     if (m_smartIndent)
         m_smartIndent(ch);
     if (!IsAutoCompleteOn())
@@ -212,13 +220,13 @@ void CCompletionController::OnCharAdded(int ch)
         ShowMemberList(ch);
     } else if (IsWordListChar(ch)) {
         ShowWordList(ch);
-        m_wordListOpen = IsListActive();
+        *m_wordListOpen = IsListActive();
     }
 }
 
 void CCompletionController::OnAutoCompleteSelection(const QByteArray& text)
 {
-    if (m_templateStart == -1)
+    if (*m_templateStart == -1)
         return;
     if (m_insertTemplate)
         m_insertTemplate(text);

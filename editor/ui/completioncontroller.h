@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class QsciScintillaBase;
 
@@ -18,7 +19,8 @@ extern int theCallTipDepth;
 class CCompletionController : public QObject, public ICompletionDocument {
     Q_OBJECT
 public:
-    explicit CCompletionController(QsciScintillaBase* ctrl);
+    // Uses the control's completion layer when given, else a layer of its own.
+    explicit CCompletionController(QsciScintillaBase* ctrl, CAutoCompleteLayer* layer = nullptr);
 
     // Connects the handlers to the control's notifications directly, for a
     // control that no code view dispatches for.
@@ -31,8 +33,10 @@ public:
     // A pending code-template list: its range (start -1: none) and how a chosen
     // template is inserted.
     void SetTemplateRange(long start, long end);
-    long TemplateStart() const { return m_templateStart; }
-    long TemplateEnd() const { return m_templateEnd; }
+    long TemplateStart() const { return *m_templateStart; }
+    long TemplateEnd() const { return *m_templateEnd; }
+    // Keeps the word-list flag and the template range in the owner's members.
+    void BindState(bool* wordListOpen, long* templateStart, long* templateEnd);
     void SetTemplateInserter(std::function<void(const QByteArray& name)> insert) { m_insertTemplate = std::move(insert); }
 
     // Notification handlers.
@@ -45,7 +49,7 @@ public:
     bool ShowMemberList(int ch);
     bool ShowWordList(int ch);
     bool ShowCallTip();
-    bool IsWordListOpen() const { return m_wordListOpen; }
+    bool IsWordListOpen() const { return *m_wordListOpen; }
 
     // The dotted expression before pos (the caret when -1), without the character
     // just before pos; pos becomes its start. limit bounds the walk back over dots.
@@ -65,11 +69,15 @@ private:
     bool IsListActive() const;
 
     QsciScintillaBase* m_ctrl;
-    CAutoCompleteLayer m_layer;
+    std::unique_ptr<CAutoCompleteLayer> m_ownLayer;
+    CAutoCompleteLayer& m_layer;
     CCompletionLists m_lists;
-    bool m_wordListOpen = false;
-    long m_templateStart = -1;
-    long m_templateEnd = -1;
+    bool m_ownWordListOpen = false;
+    long m_ownTemplateStart = -1;
+    long m_ownTemplateEnd = -1;
+    bool* m_wordListOpen = &m_ownWordListOpen;
+    long* m_templateStart = &m_ownTemplateStart;
+    long* m_templateEnd = &m_ownTemplateEnd;
     std::function<void(int)> m_smartIndent;
     std::function<void(const QByteArray&)> m_insertTemplate;
 };

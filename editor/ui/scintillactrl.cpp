@@ -1,8 +1,11 @@
 #include "editor/ui/scintillactrl.h"
 
+#include "editor/ui/autocompletelayer.h"
+
 #include <QUrl>
 
-CScintillaCtrl::CScintillaCtrl(QWidget* parent) : QsciScintillaBase(parent)
+CScintillaCtrl::CScintillaCtrl(QWidget* parent)
+    : QsciScintillaBase(parent), m_completionLayer(new CAutoCompleteLayer(this, this))
 {
     setObjectName(QStringLiteral("scintilla"));
     ConnectNotifications();
@@ -210,12 +213,16 @@ void CScintillaCtrl::ConnectNotifications()
                 scn.listCompletionMethod = method;
                 Emit(scn);
             });
-    // The component tells which list moved by its id: 0 is the auto-completion list.
-    connect(this, &B::SCN_AUTOCSELECTIONCHANGE, this, [this, make](const char* selection, int id, int position) {
-        SCNotification scn = make(id == 0 ? sci::SCN_AUTOCITEMCHANGED : sci::SCN_USERLISTITEMCHANGED);
-        scn.text = selection;
-        scn.listType = id;
-        scn.position = position;
+    // Highlight moves of a shown list reach the view as reports 2024 / 2023 by the
+    // completion layer's rules (key moves and typed text only).
+    connect(m_completionLayer, &CAutoCompleteLayer::itemChanged, this, [this, make](const CListItemReport& report) {
+        SCNotification scn = make(report.code);
+        m_itemReportText = report.text;
+        scn.text = m_itemReportText.constData();
+        scn.listType = report.listType;
+        scn.wParam = uintptr_t(report.listType);
+        scn.lParam = report.position;
+        scn.position = report.position;
         Emit(scn);
     });
     connect(this, &B::SCN_AUTOCCANCELLED, this, [this, make] {

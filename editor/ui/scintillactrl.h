@@ -10,6 +10,7 @@
 #include <type_traits>
 
 class CScintillaCtrl;
+class CAutoCompleteLayer;
 
 // Notification codes as the component publishes them (the Qt component has
 // signals under the same names, hence a namespace of their own).
@@ -146,6 +147,8 @@ public:
     ~CScintillaCtrl() override;
 
     void SetNotifyTarget(IScintillaNotify* target) { m_target = target; }
+    // Completion lists and call tips beside them, beyond the published behaviour.
+    CAutoCompleteLayer& CompletionLayer() const { return *m_completionLayer; }
 
     // One call per message, with integer arguments or a text as lParam.
     long send(unsigned msg, uintptr_t wParam = 0) const { return SendInt(msg, wParam, 0); }
@@ -176,4 +179,7 @@ private:
     void ConnectNotifications();
 
     IScintillaNotify* m_target = nullptr;
+    CAutoCompleteLayer* m_completionLayer;
+    // The text of the last highlighted-item report, valid until the next one.
+    QByteArray m_itemReportText;
 };

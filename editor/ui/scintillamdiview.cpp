@@ -7,6 +7,8 @@
 #include "editor/scintillasettings.h"
 #include "editor/ui/applyscintillasettings.h"
 #include "editor/ui/insertcommands.h"
+#include "editor/completiondatabase.h"
+#include "editor/ui/completioncontroller.h"
 #include "editor/ui/completionimages.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/texteditcommands.h"
@@ -39,6 +41,10 @@ const char kBuiltInKeywords[] =
 const char kKeywordSet1[] = "delete typeof void";
 const char* const kKeywordSections[] = {"Keywords", "User1", "Preproc"};
 constexpr int kMaxKeywordEntries = 10000;
+// Texts up to this size are coloured whole when settings are applied; beyond it
+// only the first screen is coloured at once and the rest while the program idles,
+// so that opening a very large file does not lex all of it twice.
+constexpr long kColourWholeTextLimit = 2L << 20;
 
 QList<ICodeViewExtension*>& Extensions()
 {
@@ -66,6 +72,14 @@ CScintillaMDIView::CScintillaMDIView(QWidget* parent)
       m_textCommands(std::make_unique<CTextEditCommands>(&GetCtrl(), this))
 {
     MapViewCommands();
+    // The database is read with the first code view of the run.
+    LoadCompletionDatabase(CompletionIndexPath());
+    m_completion = new CCompletionController(&GetCtrl(), &GetCtrl().CompletionLayer());
+    m_completion->BindState(&m_bWordListOpen, &m_nTemplateStart, &m_nTemplateEnd);
+    m_completion->SetSmartIndent([this](int ch) {
+        if (theEditorSettings.m_autoIndent)
+            m_textCommands->SmartIndent(ch);
+    });
 }
 
 CScintillaMDIView::~CScintillaMDIView()
@@ -100,9 +114,30 @@ void CScintillaMDIView::LoadEditorSettings()
 
 void CScintillaMDIView::PushEditorSettings()
 {
-    GetCtrl().send(B::SCI_SETLEXER, B::SCLEX_CPP);
+    auto& c = GetCtrl();
+    const bool large = c.GetLength() > kColourWholeTextLimit;
+    // The settings' own colouring of the whole text finds no lexer for a large text.
+    c.send(B::SCI_SETLEXER, large ? int(B::SCLEX_CONTAINER) : int(B::SCLEX_CPP));
     ApplyKeywords();
-    const CApplyScintillaSettings apply(theEditorSettings, &GetCtrl());
+    const CApplyScintillaSettings apply(theEditorSettings, &c);
+    if (large) {
+        c.send(B::SCI_SETLEXER, B::SCLEX_CPP);
+        ApplyKeywords();
+        Colourise();
+    }
+}
+
+void CScintillaMDIView::Colourise()
+{
+    auto& c = GetCtrl();
+    if (c.GetLength() <= kColourWholeTextLimit) {
+        c.send(B::SCI_COLOURISE, 0, -1);
+        return;
+    }
+    c.send(B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_ALL);
+    const long firstLine = c.send(B::SCI_DOCLINEFROMVISIBLE, uintptr_t(c.send(B::SCI_GETFIRSTVISIBLELINE)));
+    const long lastLine = firstLine + qMax(50L, c.send(B::SCI_LINESONSCREEN)) + 1;
+    c.send(B::SCI_COLOURISE, 0, c.PositionFromLine(lastLine) < 0 ? -1 : c.PositionFromLine(lastLine));
 }
 
 void CScintillaMDIView::ApplyKeywords()
@@ -131,6 +166,7 @@ void CScintillaMDIView::ApplyKeywords()
         }
     }
     c.send(B::SCI_SETKEYWORDS, uintptr_t(0), m_strKeywords0.constData());
+    m_completion->SetKeywordSets(m_strKeywords0, m_strKeywords1);
 }
 
 // ---- initial update -----------------------------------------------------------
@@ -211,7 +247,7 @@ void CScintillaMDIView::OnInitialUpdate()
     m_bPrintHeader = header != 0;
     m_bPrintFooter = footer != 0;
 
-    GetCtrl().send(B::SCI_COLOURISE, 0, -1);
+    Colourise();
 
     for (ICodeViewExtension* ext : CodeViewExtensions())
         ext->OnViewInitialUpdate(*this);
@@ -251,9 +287,28 @@ void CScintillaMDIView::OnModified(SCNotification& scn)
 
 void CScintillaMDIView::OnCharAdded(SCNotification& scn)
 {
-    if (theEditorSettings.m_autoIndent)
-        m_textCommands->SmartIndent(scn.ch);
+    // Completion decides when auto-indent runs (not while a list or tip is shown).
+    m_completion->OnCharAdded(scn.ch);
 }
+
+void CScintillaMDIView::OnAutoCompleteSelection(SCNotification& scn)
+{
+    m_completion->OnAutoCompleteSelection(QByteArray(scn.text));
+}
+
+void CScintillaMDIView::OnAutoCompleteItemChanged(SCNotification& scn)
+{
+    CListItemReport report;
+    report.code = int(scn.nmhdr.code);
+    report.listType = scn.listType;
+    report.position = long(scn.lParam);
+    report.text = QByteArray(scn.text);
+    m_completion->OnAutoCompleteItemChanged(report);
+}
+
+void CScintillaMDIView::OnDwellStart(SCNotification& scn) { m_completion->OnDwellStart(scn.position); }
+
+void CScintillaMDIView::OnDwellEnd(SCNotification&) { m_completion->OnDwellEnd(); }
 
 void CScintillaMDIView::focusInEvent(QFocusEvent* event) { CScintillaView::focusInEvent(event); }
 

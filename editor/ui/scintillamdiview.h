@@ -15,6 +15,7 @@ class QTimer;
 class CInsertCommands;
 class CTextEditCommands;
 class CScintillaMDIDoc;
+class CCompletionController;
 
 class CScintillaMDIView : public CScintillaView, public ICodeViewHost {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
     void LoadEditorSettings();
     void PushEditorSettings();
     void ApplyKeywords();
+    // Colours the whole text; a very large one up to the end of the screen, the
+    // rest in idle time.
+    void Colourise();
 
     // Markers of the caret line.
     long CaretLineHasMarker(int mask);
@@ -71,6 +75,9 @@ public:
     // Functions list (the 750 ms check calls RefreshFunctionListIfChanged).
     virtual void BuildFunctionList(bool force, bool fill);
     virtual void RefreshFunctionListIfChanged();
+    // Go to definition of a Functions-list entry: caret on the name, the line
+    // flashed; false when the definition is not found.
+    bool GoToFunction(const QString& entry);
 
     // View timers by id (229 re-layout, 300 flash of a found line).
     void SetTimer(int id, int milliseconds);
@@ -133,6 +140,12 @@ public:
     void OnSavePointLeft(SCNotification& scn) override;
     void OnModified(SCNotification& scn) override;
     void OnCharAdded(SCNotification& scn) override;
+    // Completion and call tips: the chosen and the highlighted list item, the mouse at rest.
+    void OnAutoCompleteSelection(SCNotification& scn) override;
+    void OnAutoCompleteItemChanged(SCNotification& scn) override;
+    void OnDwellStart(SCNotification& scn) override;
+    void OnDwellEnd(SCNotification& scn) override;
+    CCompletionController& Completion() { return *m_completion; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -146,6 +159,7 @@ private:
 
     std::unique_ptr<CInsertCommands> m_insertCommands;
     std::unique_ptr<CTextEditCommands> m_textCommands;
+    CCompletionController* m_completion;
     QMap<int, QTimer*> m_timers;
 };
 

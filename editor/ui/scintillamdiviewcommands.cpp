@@ -5,19 +5,19 @@
 #include "editor/ui/insertcommands.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
+#include "editor/ui/completioncontroller.h"
 #include "editor/ui/texteditcommands.h"
 #include "foundation/appservices.h"
 #include "foundation/pathutil.h"
 #include "platform/prompt.h"
+#include "platform/ui/desktopopen.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
 
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUrl>
 
 namespace {
 using B = QsciScintillaBase;
@@ -198,21 +198,7 @@ QByteArray CScintillaMDIView::GetWordAtCaret(long* start)
     return GetCtrl().GetTextRange(s, e);
 }
 
-QByteArray CScintillaMDIView::GetExpressionBefore(long& pos)
-{
-    auto& c = GetCtrl();
-    const long end = pos < 0 ? c.GetCurrentPos() : pos;
-    const long limit = c.PositionFromLine(c.LineFromPosition(c.GetCurrentPos()));
-    if (end <= 0) {
-        pos = end;
-        return QByteArray();
-    }
-    long start = c.send(B::SCI_WORDSTARTPOSITION, uintptr_t(end - 1), 0);
-    while (start > limit && c.send(B::SCI_GETCHARAT, uintptr_t(start - 1)) == '.')
-        start = c.send(B::SCI_WORDSTARTPOSITION, uintptr_t(start - 1), 0);
-    pos = start;
-    return c.GetTextRange(start, end - 1);
-}
+QByteArray CScintillaMDIView::GetExpressionBefore(long& pos) { return m_completion->GetExpressionBefore(pos); }
 
 QByteArray CScintillaMDIView::GetSelectedText() { return GetCtrl().GetSelText(); }
 
@@ -259,9 +245,12 @@ bool CScintillaMDIView::OpenQuotedItem(CScintillaCtrl& ctrl)
     }
     if (item.isEmpty())
         return false;
-    const QString text = QString::fromUtf8(item);
-    const QUrl url = QFileInfo::exists(text) ? QUrl::fromLocalFile(text) : QUrl(text);
-    QDesktopServices::openUrl(url);
+    QString text = QString::fromUtf8(item);
+    // A relative file name means the file beside the document.
+    const QString folder = GetDocFolder();
+    if (!folder.isEmpty() && QFileInfo(text).isRelative() && QFileInfo::exists(folder + text))
+        text = folder + text;
+    platform::OpenWithDesktop(text);
     return true;
 }
 

@@ -75,6 +75,9 @@ void CScintillaView::LoadText(CArchive& ar)
     // Room for the whole file at once: no regrowing of the text while a large file streams in.
     if (info.size() > 0 && info.size() < 0x7fffffff)
         c.send(QsciScintillaBase::SCI_ALLOCATE, uintptr_t(info.size() + 1));
+    // Nobody needs a notification per piece; a large file would drown in them.
+    const long eventMask = c.send(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    c.send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
     char buffer[kLoadPiece];
     for (;;) {
         const qint64 n = ar.Read(buffer, kLoadPiece);
@@ -82,6 +85,7 @@ void CScintillaView::LoadText(CArchive& ar)
             break;
         c.send(QsciScintillaBase::SCI_ADDTEXT, uintptr_t(n), buffer);
     }
+    c.send(QsciScintillaBase::SCI_SETMODEVENTMASK, uintptr_t(eventMask));
     if (m_bUseROFileAttributeDuringLoading) {
         // A file whose attributes cannot be read counts as read-only.
         const bool readOnly = !info.exists() || !info.isWritable();

@@ -116,10 +116,10 @@ void CBuildList::mousePressEvent(QMouseEvent* event)
 void CBuildList::contextMenuEvent(QContextMenuEvent* event)
 {
     if (m_menuId != 0)
-        ShowPopupMenu(m_menuId, m_subMenu, event->globalPos());
+        ShowListPopupMenu(m_menuId, m_subMenu, event->globalPos());
 }
 
-void ShowPopupMenu(int menuId, int subMenu, const QPoint& globalPos)
+void ShowListPopupMenu(int menuId, int subMenu, const QPoint& globalPos)
 {
     CMDIFrameWnd* frame = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
     QList<platform::MenuItemData> items;

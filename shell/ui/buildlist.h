@@ -51,4 +51,4 @@ private:
 // Shows sub-menu subMenu of the menu resource at the cursor moved 5 pixels right
 // and down; the chosen command goes through the main frame's command routing.
 // Returns when the menu has closed.
-void ShowPopupMenu(int menuId, int subMenu, const QPoint& globalPos);
+void ShowListPopupMenu(int menuId, int subMenu, const QPoint& globalPos);

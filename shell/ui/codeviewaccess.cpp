@@ -1,34 +1,85 @@
 #include "shell/ui/codeviewaccess.h"
 
-#include "editor/ui/codeviewhost.h"
+#include "editor/ui/scintillactrl.h"
+#include "editor/ui/scintillamdiview.h"
 #include "langtools/ui/codeviewscriptsite.h"
+#include "langtools/ui/scriptcommands.h"
 #include "platform/ui/view.h"
 
+
+#include <memory>
+
 namespace codeview {
+namespace {
+CScintillaMDIView* Code(CView* view) { return qobject_cast<CScintillaMDIView*>(view); }
 
-bool IsCodeView(CView* view) { return dynamic_cast<ICodeViewHost*>(view) != nullptr; }
+void SelectRange(CScintillaMDIView* v, long start, long end)
+{
+    v->GetCtrl().send(QsciScintillaBase::SCI_SETSEL, uintptr_t(start), end);
+}
+}
 
-QString WordAtCaret(CView*) { return QString(); }
+bool IsCodeView(CView* view) { return Code(view) != nullptr; }
 
-void BuildFunctionList(CView*, bool, bool) {}
+QString WordAtCaret(CView* view)
+{
+    CScintillaMDIView* v = Code(view);
+    return v ? QString::fromUtf8(v->GetWordAtCaret()) : QString();
+}
 
-bool GoToFunction(CView*, const QString&) { return false; }
+void BuildFunctionList(CView* view, bool force, bool fill)
+{
+    if (CScintillaMDIView* v = Code(view))
+        v->BuildFunctionList(force, fill);
+}
 
-void RefreshFunctionListIfChanged(CView*) {}
+bool GoToFunction(CView* view, const QString& entry)
+{
+    CScintillaMDIView* v = Code(view);
+    return v && !entry.isEmpty() && v->GoToFunction(entry);
+}
 
+void RefreshFunctionListIfChanged(CView* view)
+{
+    if (CScintillaMDIView* v = Code(view))
+        v->RefreshFunctionListIfChanged();
+}
+
+// The background spell check belongs to the code view's spell checker, which
+// runs its own timed work; the frame's tick has nothing to add.
 void BackgroundSpellCheck(CView*) {}
 
-void ToggleLineNumbers(CView*) {}
+void ToggleLineNumbers(CView* view)
+{
+    if (CScintillaMDIView* v = Code(view))
+        v->ToggleLineNumbers();
+}
 
-void ToggleFoldMargin(CView*) {}
+void ToggleFoldMargin(CView* view)
+{
+    if (CScintillaMDIView* v = Code(view))
+        v->ToggleFoldMargin();
+}
 
 void GoToLine(CView* view, int line)
 {
-    if (auto* host = dynamic_cast<ICodeViewHost*>(view))
-        host->GoToLine(line < 0 ? 0 : line);
+    if (CScintillaMDIView* v = Code(view))
+        v->GoToLine(line < 0 ? 0 : line);
 }
 
-bool SelectFirst(CView*, const QString&) { return false; }
+bool SelectFirst(CView* view, const QString& text)
+{
+    CScintillaMDIView* v = Code(view);
+    if (!v || text.isEmpty())
+        return false;
+    const QByteArray needle = text.toUtf8();
+    const long at = long(v->GetCtrl().GetText().indexOf(needle));
+    if (at < 0)
+        return false;
+    v->GoToLine(int(v->GetCtrl().LineFromPosition(at)));
+    SelectRange(v, at, at + needle.size());
+    return true;
+}
 
 void RunScript(CView* view, const QByteArray& text, const QString& path, bool clearOutput)
 {
@@ -37,7 +88,14 @@ void RunScript(CView* view, const QByteArray& text, const QString& path, bool cl
 
 void Focus(CView* view)
 {
-    if (view)
+    if (CScintillaMDIView* v = Code(view))
+        v->GetCtrl().setFocus();
+    else if (view)
         view->setFocus();
+}
+
+void InstallScriptEditors()
+{
+    InstallScriptCommands();
 }
 }

@@ -25,4 +25,8 @@ bool SelectFirst(CView* view, const QString& text);
 void RunScript(CView* view, const QByteArray& text, const QString& path, bool clearOutput);
 // Gives the view's editing control the keyboard focus.
 void Focus(CView* view);
+
+// Lets the script host work on the code views' editing controls and gives them
+// Syntax Check and Execute (once at start-up).
+void InstallScriptEditors();
 }

@@ -4,6 +4,7 @@
 #include "shell/shell_ids.h"
 #include "shell/workspace.h"
 
+#include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/historylist.h"
 #include "platform/profilestore.h"
@@ -169,10 +170,9 @@ void CMainFrame::OnFileChanged(unsigned /*flags*/, const QString& path)
     if (!app || app->GetDocTemplates().isEmpty())
         return;
     // Only the code editor's documents reload; pages in the designer never do.
-    CDocTemplate* code = app->GetDocTemplates().first();
-    for (CDocument* doc : code->GetDocuments()) {
-        if (doc->GetPathName() != path)
-            continue;
-        Q_UNUSED(doc->GetFirstView());
-    }
+    const QList<CDocument*> docs = app->GetDocTemplates().first()->GetDocuments();
+    for (CDocument* doc : docs)
+        if (doc->GetPathName() == path)
+            if (auto* view = qobject_cast<CScintillaMDIView*>(doc->GetFirstView()))
+                view->OnFileReload();
 }

@@ -136,6 +136,7 @@ bool CMainFrame::Create()
 
     LoadSettingsFile(GetAppFolder() + QLatin1String(kSettingsFile));
     m_options.Read(theSettings);
+    ApplyEditorSwitches();
     ReadScriptPrefix(GetAppFolder() + QLatin1String(kScriptPrefixFile));
     // The script host's own copy, put before every script it executes.
     LoadScriptPrefix(GetAppFolder() + QLatin1String(kScriptPrefixFile));

@@ -53,15 +53,11 @@ struct CMainFrameHooks {
     std::function<void(CMainFrame*)> stopDebugging;
     // Commands whose windows belong to other parts of the program (web sites, local
     // server, link verifier, Customize, template chooser, component installer, ASCII
-    // table, Insert Solution, page viewer, help books). False when not handled.
+    // table, Insert Solution before its window exists). False when not handled.
     std::function<bool(CMainFrame*, int command)> command;
     // The page viewer shows the active document; Call runs a page function in it.
     std::function<void(CMainFrame*)> viewCurrentPage;
     std::function<void(CMainFrame*, const QString&)> callScriptFunction;
-    // Opens a help book ("jsmanual.chm", "php_manual_en.chm") at a keyword (empty: its start page).
-    std::function<void(CMainFrame*, const QString& book, const QString& keyword)> showHelp;
-    // The editor's program-wide switches changed (auto-complete, unique members).
-    std::function<void(CMainFrame*)> editorSwitchesChanged;
     // The QuickHelp popup for a topic (quick help is known to be on) and the Functions list.
     std::function<void(CMainFrame*, const QString&)> showQuickHelp;
     std::function<void(CMainFrame*, const QString&)> addFunctionsEntry;
@@ -91,6 +87,7 @@ public:
     IFunctionsList* GetFunctionsList() override;
     IErrorList* GetErrorList() override { return &m_errors; }
     void ShowOutputTab() override;
+    void ShowDocumentFolder(const QString& folder) override;
     bool RunToolFilterScript(const QByteArray& text, const QString& path) override;
 
     // The pane lists and the error list.
@@ -155,7 +152,7 @@ public:
 
     // Files changed on disk by other programs: the documents register their files
     // here; a change reloads the code views showing that path (Reload Modified Files).
-    void WatchFile(const QString& path, bool add);
+    void WatchFile(const QString& path, bool add) override;
     void OnFileChanged(unsigned flags, const QString& path);
     CCordaxFileWatcher& GetFileWatcher() { return *m_watcher; }
 
@@ -178,6 +175,8 @@ private:
     void CreatePanes();
     void DockBars();
     void MapFrameCommands();
+    // Hands the editor's switches read from the settings to the code editor.
+    void ApplyEditorSwitches();
     void MapPaneListCommands();
     void OnStartupTimer();
     void OnErrorCommand(int id);

@@ -13,7 +13,10 @@
 #include "shell/ui/stylebar.h"
 #include "shell/weblinks.h"
 
+#include "editor/codeviewoptions.h"
+#include "editor/completionswitches.h"
 #include "foundation/appservices.h"
+#include "foundation/ui/htmlhelp.h"
 #include "foundation/ui/windowhelpers.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
@@ -174,17 +177,6 @@ void CMainFrame::MapFrameCommands()
         MapCommand(id, [this, id] { OnMakerPage(id); });
 
     MapPaneListCommands();
-
-    // A code window brought to the front shows its folder in the Document Dir list.
-    connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        auto* child = qobject_cast<CMDIChildWnd*>(window);
-        if (!child || child->IsBeingDestroyed() || m_options.closing)
-            return;
-        CView* view = child->GetActiveView();
-        if (codeview::IsCodeView(view) && view->GetDocument())
-            if (CEFilesList* list = GetDocDirList())
-                list->ShowFolder(DocumentFolderOf(view->GetDocument()->GetPathName()));
-    });
 }
 
 void CMainFrame::MapPaneListCommands()
@@ -258,20 +250,23 @@ void CMainFrame::MapPaneListCommands()
 void CMainFrame::OnToggle(int id)
 {
     const COptionToggle* toggle = FindOptionToggle(id);
-    FlipToggle(*toggle, m_options, theSettings);
+    const bool on = FlipToggle(*toggle, m_options, theSettings);
     switch (id) {
     case ID_VIEW_LINE_NUMBERS:
+        SetLineNumbersOn(on);
         for (CView* view : FirstCodeViews())
             codeview::ToggleLineNumbers(view);
         break;
     case ID_VIEW_FOLD_MARGIN:
+        SetFoldMarginOn(on);
         for (CView* view : FirstCodeViews())
             codeview::ToggleFoldMargin(view);
         break;
     case ID_OPT_AUTOCOMPLETE:
+        SetAutoCompleteOn(on);
+        break;
     case ID_OPT_LIST_UNIQUE:
-        if (MainFrameHooks().editorSwitchesChanged)
-            MainFrameHooks().editorSwitchesChanged(this);
+        SetListUniqueOn(on);
         break;
     case ID_OPT_NO_QUICKHELP:
         if (QWidget* popup = GetOwnedWindow(IDD_QUICK_HELP); popup && popup->isVisible())
@@ -280,6 +275,30 @@ void CMainFrame::OnToggle(int id)
     default:
         break;
     }
+}
+
+void CMainFrame::ApplyEditorSwitches()
+{
+    // A missing key leaves the editor's own default.
+    if (m_options.autoComplete)
+        SetAutoCompleteOn(*m_options.autoComplete);
+    if (m_options.listUnique)
+        SetListUniqueOn(*m_options.listUnique);
+    if (m_options.scanLines)
+        SetCompletionScanLines(*m_options.scanLines);
+    if (m_options.lineNumbers)
+        SetLineNumbersOn(*m_options.lineNumbers);
+    if (m_options.foldMargin)
+        SetFoldMarginOn(*m_options.foldMargin);
+}
+
+void CMainFrame::ShowDocumentFolder(const QString& folder)
+{
+    QString shown = folder;
+    if (!shown.isEmpty() && !shown.endsWith(QLatin1Char('/')))
+        shown += QLatin1Char('/');
+    if (CEFilesList* list = GetDocDirList())
+        list->ShowFolder(shown);
 }
 
 void CMainFrame::OnHelpManual(int id)
@@ -294,15 +313,7 @@ void CMainFrame::OnHelpManual(int id)
         book = QString::fromLatin1(kPhpManual);
         keyword = word.isEmpty() ? QStringLiteral("PHP Manual") : word;
     }
-    if (MainFrameHooks().showHelp) {
-        MainFrameHooks().showHelp(this, book, keyword);
-        return;
-    }
-    // Without the help viewer the book's start page opens in the browser.
-    const QString start =
-        GetAppFolder() + QStringLiteral("Bin/Manual/%1/index.htm").arg(QFileInfo(book).completeBaseName());
-    if (QFileInfo::exists(start))
-        platform::OpenWithDesktop(start);
+    ShowHtmlHelp(this, book, keyword, true);
 }
 
 void CMainFrame::OnMakerPage(int id)

@@ -6,14 +6,14 @@
 #include "shell/shell_ids.h"
 #include "shell/ui/buildlist.h"
 #include "shell/ui/codeviewaccess.h"
-#include "shell/ui/dirlistchooser.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/panes.h"
-#include "shell/ui/savechoicedlg.h"
 
-#include "editor/ui/textprompt.h"
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
+#include "foundation/ui/choicedlg.h"
+#include "foundation/ui/dirlist.h"
+#include "foundation/ui/getstr.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
@@ -194,8 +194,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 int CMainFrame::AskSaveChoice(const QString& path)
 {
-    CSaveChoiceDlg dlg(QStringLiteral("Save changes to %1?").arg(QDir::toNativeSeparators(path)), this);
-    platform::Prompt().ExecDialog(dlg);
+    CChoiceDlg dlg(QStringLiteral("Save changes to %1?").arg(path), this);
+    dlg.DoModal();
     return dlg.GetChoice();
 }
 
@@ -214,20 +214,20 @@ bool CMainFrame::CloseAllDocuments()
             }
             const QString path = doc->GetPathName();
             const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
-            if (choice == CSaveChoiceDlg::NoToAll) {
+            if (choice == CHOICE_NO_TO_ALL) {
                 doc->SetModifiedFlag(false);
                 doc->OnCloseDocument();
                 continue;
             }
             if (!exists)
                 continue; // new or removed: the framework's prompt asks later
-            if (choice != CSaveChoiceDlg::YesToAll) {
+            if (choice != CHOICE_YES_TO_ALL) {
                 const int answer = AskSaveChoice(path);
-                if (answer == CSaveChoiceDlg::Cancel)
+                if (answer == CHOICE_CANCEL)
                     return false;
                 choice = answer;
             }
-            if (choice == CSaveChoiceDlg::Yes || choice == CSaveChoiceDlg::YesToAll) {
+            if (choice == CHOICE_YES || choice == CHOICE_YES_TO_ALL) {
                 // A failed save keeps the document open with its changes.
                 if (!doc->DoSave(path, true))
                     continue;
@@ -330,9 +330,11 @@ void CMainFrame::OnFileOpenDialog()
 
 void CMainFrame::NewAutoScript()
 {
-    QString name;
-    if (!AskForText(this, QStringLiteral("AutoScript name"), QStringLiteral("Untitled"), &name) ||
-        name.trimmed().isEmpty())
+    CGetStr ask(QStringLiteral("AutoScript name"), QStringLiteral("Untitled"), this);
+    if (ask.DoModal() != IDOK)
+        return;
+    QString name = ask.GetText();
+    if (name.trimmed().isEmpty())
         return;
     name = AutoScriptFileName(name);
     const QString folder = GetAppFolder() + QLatin1String(kAutoScriptsFolder);
@@ -359,20 +361,22 @@ void CMainFrame::NewAutoScript()
 void CMainFrame::ChooseAutoScript()
 {
     const QString folder = GetAppFolder() + QLatin1String(kAutoScriptsFolder);
-    QString chosen;
-    const int result = RunDirListChooser(this, QStringLiteral("AutoScripts"), QStringLiteral("Select AutoScript"),
-                                         QStringLiteral("*.js"), folder, chosen);
-    if (result == kDirListNew) {
+    CDirList list(QStringLiteral("AutoScripts"), QStringLiteral("Select AutoScript"), QStringLiteral("*.js"), folder,
+                  this);
+    list.DoModal();
+    const int result = list.GetResult();
+    const QString chosen = list.GetSelectedName();
+    if (result == DIRLIST_NEW) {
         NewAutoScript();
         return;
     }
     if (chosen.isEmpty())
         return;
     const QString path = folder + QLatin1Char('/') + chosen;
-    if (result == kDirListRun) {
+    if (result == DIRLIST_RUN) {
         m_autoScriptPath = path;
         RunAutoScript();
-    } else if (result == kDirListEdit) {
+    } else if (result == DIRLIST_EDIT) {
         if (CEditMDIApp* app = GetEditApp())
             app->OpenDocumentFile(path);
     }

@@ -9,6 +9,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/historylist.h"
 #include "platform/afxres.h"
+#include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
@@ -490,5 +491,57 @@ TEST_F(CodeViewTest, ExtensionsSeeNotificationsAndServeCommands)
     EXPECT_TRUE(Execute(afx::ID_EDIT_FIND));
     EXPECT_EQ(recorder.finds, 1);
     RemoveCodeViewExtension(&recorder);
+}
+}
+
+namespace {
+TEST_F(CodeViewTest, ShippedKeywordListsColourScriptPageAndServerWords)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Keywords.ini"),
+                            testenv::AppFolder() + QLatin1String(kKeywordsFile)));
+    const QString path =
+        Write(QStringLiteral("words.js"), "Promise globalThis await div onclick color echo foreach Dim dim zzz\n");
+    CScintillaMDIDoc* doc = Open(path);
+    ASSERT_TRUE(doc);
+    CScintillaCtrl& c = ViewOf(doc)->GetCtrl();
+    for (const char* word : {"Promise", "globalThis", "await", "div", "onclick", "color", "echo", "foreach", "Dim", "dim"})
+        EXPECT_EQ(StyleAtText(c, word), sci::SCE_C_WORD) << word;
+    EXPECT_EQ(StyleAtText(c, "zzz"), sci::SCE_C_IDENTIFIER);
+}
+
+TEST_F(CodeViewTest, NewWindowIsMaximisedAndStartsFromThePendingTemplate)
+{
+    const QByteArray text = "<html>\r\n<body></body>\r\n</html>\r\n";
+    SetPendingTemplate(Write(QStringLiteral("page.tpl"), text));
+    CDocument* doc = app->GetDocTemplates().first()->OpenDocumentFile(QString());
+    ASSERT_TRUE(doc);
+    auto* view = qobject_cast<CScintillaMDIView*>(doc->GetFirstView());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetCtrl().GetText(), text);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(GetPendingTemplate().isEmpty());
+    EXPECT_TRUE(view->GetParentFrame()->isMaximized());
+}
+}
+
+namespace {
+TEST_F(CodeViewTest, OpenQuotedItemOpensTheQuotedNameBesideTheDocument)
+{
+    Write(QStringLiteral("other.html"), "x");
+    const QString path = Write(QStringLiteral("q.html"), "<a href=\"other.html\">x</a>\n");
+    CScintillaMDIDoc* doc = Open(path);
+    ASSERT_TRUE(doc);
+    CScintillaMDIView* view = ViewOf(doc);
+    QStringList opened;
+    platform::SetDesktopOpener([&opened](const QString& what) {
+        opened << what;
+        return true;
+    });
+    view->GetCtrl().send(B::SCI_GOTOPOS, 12);
+    EXPECT_TRUE(view->OpenQuotedItem());
+    view->GetCtrl().send(B::SCI_GOTOPOS, 25);
+    EXPECT_FALSE(view->OpenQuotedItem());
+    platform::SetDesktopOpener({});
+    EXPECT_EQ(opened, QStringList{QFileInfo(path).absolutePath() + "/other.html"});
 }
 }

@@ -5,7 +5,14 @@
 #include "shell/ui/mainframe.h"
 #include "shell/ui/panes.h"
 
-#include "editor/ui/textprompt.h"
+#include "editor/codeviewoptions.h"
+#include "editor/completionswitches.h"
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+#include "foundation/ui/helpviewer.h"
+#include "foundation/ui/htmlhelp.h"
+#include "shell/ui/codeviewaccess.h"
+#include "langtools/ui/codeviewscriptsite.h"
 #include "foundation/applink.h"
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -27,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +55,11 @@ protected:
         QFile::remove(Settings());
         theSettings.RemoveAll();
         MainFrameHooks() = CMainFrameHooks();
+        // The editor's program-wide switches start from their own defaults in every test.
+        SetAutoCompleteOn(true);
+        SetListUniqueOn(false);
+        SetLineNumbersOn(false);
+        SetFoldMarginOn(false);
         platform::SetDesktopOpener([this](const QString& what) {
             opened << what;
             return true;
@@ -70,6 +83,7 @@ protected:
     {
         app = std::make_unique<CEditMDIApp>();
         ASSERT_TRUE(app->InitInstance({}));
+        app->GetMainFrame()->resize(1600, 1000);
         Pump(30);
     }
     void Stop()
@@ -296,9 +310,11 @@ TEST_F(Frame, CloseAllAsksOncePerExistingFileAndKeepsNewDocumentsForTheFramework
         int asked = 0;
         prompt.dialogHandlers["144"] = [&](QDialog& d) {
             const int answer = asked++ == 0 ? c.firstAnswer : 6;
-            EXPECT_TRUE(d.findChild<QLabel*>()->text().startsWith("Save changes to "));
-            d.findChild<QPushButton*>(QString::number(answer))->click();
-            return IDOK;
+            EXPECT_TRUE(d.findChild<QLabel*>("1030")->text().startsWith("Save changes to /"));
+            // The buttons by their control ids: Yes, Yes to all, No, No to all.
+            const QMap<int, const char*> button{{6, "1"}, {1, "1031"}, {7, "1033"}, {0, "1032"}};
+            d.findChild<QPushButton*>(button.value(answer))->click();
+            return d.result() == QDialog::Accepted ? IDOK : IDCANCEL;
         };
         prompt.messages.clear();
         prompt.answers << IDNO; // the framework's own question about the new document
@@ -330,7 +346,7 @@ TEST_F(Frame, CloseAllCancelStopsTheWalk)
     da->SetModifiedFlag(true);
     db->SetModifiedFlag(true);
     prompt.dialogHandlers["144"] = [](QDialog& d) {
-        d.findChild<QPushButton*>("2")->click();
+        d.findChild<QPushButton*>("2")->click(); // Cancel
         return IDCANCEL;
     };
     F()->SendCommand(ID_FILE_CLOSE_ALL);
@@ -646,10 +662,12 @@ TEST_F(Frame, NewAutoScriptCopiesTheTemplate)
     Start();
     testenv::WriteFile(testenv::AppFolder() + "Template/AutoScript.js", "// template\n");
     QStringList names{"Test", "test.JS", "Test"};
-    prompt.dialogHandlers[kTextPromptName] = [&](QDialog& d) {
-        auto* edit = d.findChild<QLineEdit*>();
+    prompt.dialogHandlers["153"] = [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "AutoScript name");
+        auto* edit = d.findChild<QLineEdit*>("1028");
         EXPECT_EQ(edit->text(), "Untitled");
         edit->setText(names.takeFirst());
+        d.accept();
         return IDOK;
     };
     const QString folder = testenv::AppFolder() + "AutoScripts/";
@@ -691,11 +709,11 @@ TEST_F(Frame, AutoScriptsListEditsAndMakesScripts)
     testenv::WriteFile(folder + "notes.txt", "n");
     QStringList listed;
     prompt.dialogHandlers["147"] = [&](QDialog& d) {
-        auto* list = d.findChild<QListWidget*>("1000");
+        auto* list = d.findChild<QListWidget*>("1034");
         for (int i = 0; i < list->count(); ++i)
             listed << list->item(i)->text();
         list->setCurrentRow(1);
-        d.findChild<QPushButton*>("100")->click(); // Edit
+        d.findChild<QPushButton*>("1035")->click(); // Edit
         return d.result();
     };
     F()->SendCommand(ID_AUTOSCRIPTS);
@@ -718,14 +736,20 @@ TEST_F(Frame, HelpAndMakerPagesOpenOnTheDesktop)
     F()->SendCommand(ID_WEB_FORUM);
     EXPECT_EQ(opened.last(), "https://forum.example.org/");
 
-    QStringList help;
-    MainFrameHooks().showHelp = [&](CMainFrame*, const QString& book, const QString& keyword) {
-        help << book + "|" + keyword;
-    };
+    // The help books of the program folder: the manual at its start page, the PHP
+    // manual at "PHP Manual" when no word is at a caret.
+    for (const char* book : {"jsmanual", "php_manual_en"}) {
+        testenv::WriteFile(testenv::AppFolder() + "Bin/Manual/" + book + "/index.html", "<p>start</p>");
+        testenv::WriteFile(testenv::AppFolder() + "Bin/Manual/" + book + "/keywords.txt", "PHP Manual\tindex.html\n");
+    }
     F()->SendCommand(ID_HELP_MANUAL);
-    F()->SendCommand(ID_HELP_CONTEXT);
+    ASSERT_TRUE(GetHelpViewer());
+    EXPECT_TRUE(GetHelpViewer()->GetBookFolder().contains("Manual/jsmanual"));
+    EXPECT_TRUE(GetHelpViewer()->CurrentPage().toString().endsWith("index.html"));
     F()->SendCommand(ID_HELP_PHP_MANUAL);
-    EXPECT_EQ(help, (QStringList{"jsmanual.chm|", "jsmanual.chm|", "php_manual_en.chm|PHP Manual"}));
+    EXPECT_TRUE(GetHelpViewer()->GetBookFolder().contains("Manual/php_manual_en"));
+    EXPECT_FALSE(GetHelpViewer()->IsIndexShown());
+    QDir(testenv::AppFolder() + "Bin/Manual").removeRecursively();
 }
 
 TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
@@ -758,4 +782,155 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
     F()->SetOwnedWindow(IDD_QUICK_HELP, &quick);
     F()->SendCommand(ID_OPT_NO_QUICKHELP);
     EXPECT_FALSE(quick.isVisible());
+}
+
+TEST_F(Frame, EachNewOutputLineIsInView)
+{
+    Start();
+    CBuildList* out = F()->GetOutputList();
+    F()->GetProjectPane()->show();
+    for (int i = 0; i < 300; ++i)
+        WriteOutput(QStringLiteral("line %1").arg(i));
+    const QRect last = out->visualItemRect(out->item(out->count() - 1));
+    EXPECT_TRUE(out->viewport()->rect().intersects(last));
+    EXPECT_NE(out->verticalScrollBar()->value(), 0);
+    // Lines written before the frame existed are kept too: nothing is lost at start-up.
+    EXPECT_EQ(out->count(), 300);
+}
+
+// The same frame with the real code editor in its windows.
+class CodeFrame : public Frame {
+protected:
+    void SetUp() override
+    {
+        Frame::SetUp();
+        CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+        codeview::InstallScriptEditors();
+    }
+    void TearDown() override
+    {
+        Frame::TearDown();
+        CEditMDIApp::CodeEditorClasses() = {};
+        CCodeViewScriptSite::SetEditorFactory({});
+    }
+    CScintillaMDIView* View(CDocument* doc) { return qobject_cast<CScintillaMDIView*>(doc->GetFirstView()); }
+    long Line(CScintillaMDIView* v) { return v->GetCtrl().LineFromPosition(v->GetCtrl().GetCurrentPos()); }
+    QByteArray Selection(CScintillaMDIView* v) { return v->GetSelectedText(); }
+};
+
+TEST_F(CodeFrame, AnErrorEntryPutsTheCaretOnItsLine)
+{
+    Start();
+    QByteArray text;
+    for (int i = 1; i <= 20; ++i)
+        text += "var line" + QByteArray::number(i) + " = " + QByteArray::number(i) + ";\n";
+    const QString a = File("a.js", text);
+    WriteOutput("Checking...");
+    WriteOutput("a.js(12): error");
+    AddErrorListEntry(a, 1, 12, 5);
+    AddErrorListEntry(files.filePath("gone.js"), -1, 3, 1);
+    F()->SendCommand(ID_ERROR_NEXT);
+    Pump(5);
+    ASSERT_EQ(Docs().size(), 1);
+    CScintillaMDIView* v = View(Docs()[0]);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(Line(v), 11); // line 12, counted from 1
+    EXPECT_EQ(F()->GetOutputList()->GetSelectedIndex(), 1);
+
+    // An entry whose file is gone moves no caret; its Output line (none here) is selected.
+    v->GoToLine(2);
+    F()->SendCommand(ID_ERROR_NEXT);
+    EXPECT_EQ(Line(v), 2);
+    EXPECT_EQ(Status(), "No errors found");
+    EXPECT_EQ(F()->GetOutputList()->GetSelectedIndex(), -1);
+    EXPECT_EQ(Docs().size(), 1);
+
+    // The Output list's go-to command finds the entry by the line that reported it.
+    F()->GetOutputList()->SelectLine(1);
+    v->GoToLine(0);
+    F()->SendCommand(ID_OUTPUT_GOTO_ERROR);
+    EXPECT_EQ(Line(v), 11);
+    EXPECT_EQ(F()->GetErrHandler().GetCurrentIndex(), 0);
+}
+
+TEST_F(CodeFrame, FunctionsListGoesToTheDefinition)
+{
+    Start();
+    CDocument* doc = Open(File("f.js", "// top\n\nfunction f(a, b) {\n}\nfunction g() {}\n"));
+    CScintillaMDIView* v = View(doc);
+    ASSERT_TRUE(v);
+    F()->SendCommand(ID_FUNC_REFRESH);
+    CBuildList* fn = F()->GetFunctionsListBox();
+    ASSERT_EQ(fn->GetAllText(), "f (a, b)\r\ng ()\r\n");
+    fn->SelectLine(0);
+    QTest::mouseDClick(fn->viewport(), Qt::LeftButton, {}, fn->visualItemRect(fn->item(0)).center());
+    Pump(5);
+    EXPECT_EQ(Line(v), 2);
+    // The caret on the name's first character, nothing selected.
+    EXPECT_EQ(Selection(v), "");
+    EXPECT_EQ(v->GetCtrl().send(QsciScintillaBase::SCI_GETCURRENTPOS), 17);
+    EXPECT_FALSE(F()->GoToFunction("missing ()"));
+}
+
+TEST_F(CodeFrame, LinkCodeOneSelectsTheText)
+{
+    Start();
+    const QString page = File("page.htm", "<p>link text</p>\n<a href=x>Link text</a>\n");
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, page + ";Link text"));
+    Pump(50);
+    ASSERT_EQ(Docs().size(), 1);
+    EXPECT_EQ(Selection(View(Docs()[0])), "Link text");
+    EXPECT_EQ(Line(View(Docs()[0])), 1);
+    // Text that is not there: the page is open with nothing selected.
+    EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, page + ";LINK TEXT"));
+    Pump(50);
+    EXPECT_EQ(Docs().size(), 1);
+}
+
+TEST_F(CodeFrame, LineNumbersAndFoldMarginToggleEveryCodeWindow)
+{
+    Start();
+    CScintillaMDIView* a = View(Open(File("a.js")));
+    CScintillaMDIView* b = View(Open(File("b.js")));
+    auto width = [](CScintillaMDIView* v, int margin) {
+        return v->GetCtrl().send(QsciScintillaBase::SCI_GETMARGINWIDTHN, uintptr_t(margin));
+    };
+    EXPECT_EQ(width(a, 0), 0);
+    F()->SendCommand(ID_VIEW_LINE_NUMBERS);
+    EXPECT_GT(width(a, 0), 0);
+    EXPECT_GT(width(b, 0), 0);
+    EXPECT_TRUE(IsLineNumbersOn());
+    // A window opened afterwards shows the margin too.
+    EXPECT_GT(width(View(Open(File("c.js"))), 0), 0);
+    F()->SendCommand(ID_VIEW_FOLD_MARGIN);
+    EXPECT_GT(width(a, 2), 0);
+    EXPECT_TRUE(IsFoldMarginOn());
+    F()->SendCommand(ID_OPT_AUTOCOMPLETE);
+    EXPECT_FALSE(IsAutoCompleteOn());
+}
+
+TEST_F(CodeFrame, RunAutoScriptRunsTheChosenScriptOnTheActiveWindow)
+{
+    Start();
+    const QString folder = testenv::AppFolder() + "AutoScripts/";
+    testenv::WriteFile(folder + "Shout.js", "QuarnexSetText(QuarnexGetText().toUpperCase());\nwrite('shouted');\n");
+    CScintillaMDIView* v = View(Open(File("t.js", "abc\n")));
+    prompt.dialogHandlers["147"] = [&](QDialog& d) {
+        d.findChild<QListWidget*>("1034")->setCurrentRow(0);
+        d.findChild<QPushButton*>("1")->click(); // Run
+        return d.result();
+    };
+    F()->SendCommand(ID_AUTOSCRIPTS);
+    Pump(5);
+    EXPECT_EQ(F()->GetAutoScriptPath(), folder + "Shout.js");
+    EXPECT_EQ(v->GetCtrl().GetText(), "ABC\n") << Status().toStdString();
+    EXPECT_TRUE(F()->GetOutputList()->GetAllText().contains("shouted"));
+    EXPECT_EQ(Update(ID_RUN_AUTOSCRIPT).m_strText, "Run AutoScript: Shout");
+
+    // F11 runs it again; a script that has gone is reported and forgotten.
+    QFile::remove(folder + "Shout.js");
+    F()->SendCommand(ID_RUN_AUTOSCRIPT);
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages.last().text, "AutoScript " + folder + "Shout.js not found");
+    EXPECT_TRUE(F()->GetAutoScriptPath().isEmpty());
 }

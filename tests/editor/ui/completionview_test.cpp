@@ -1,0 +1,135 @@
+// Completion in a real code window with the shipped database: member lists
+// with their parents' members, the tip of the member moved to, call tips and
+// keyword lists.
+#include "codewindowfixture.h"
+
+#include "editor/completiondatabase.h"
+#include "editor/completionswitches.h"
+#include "editor/editor_ids.h"
+#include "editor/ui/calltipwindow.h"
+#include "editor/ui/completioncontroller.h"
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/mdiframe.h"
+#include "platform/ui/winapp.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+using B = QsciScintillaBase;
+
+class CompletionViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The program folder gets the shipped database before the first view reads it.
+        const QDir source(QStringLiteral(QUARN_SOURCE_DIR "/data/") + COMPLETION_DB_FOLDER);
+        const QString target = testenv::AppFolder() + COMPLETION_DB_FOLDER + '/';
+        QDir().mkpath(target);
+        for (const QString& name : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(name), target + name);
+        ResetCompletionDatabase();
+        SetAutoCompleteOn(true);
+        SetListUniqueOn(false);
+
+        InstallMainFrame(&frame);
+        app = std::make_unique<CWinApp>();
+        mainWnd = new CMDIFrameWnd;
+        app->m_pMainWnd = mainWnd;
+        app->AddDocTemplate(CMultiDocTemplate::Create<CScintillaMDIDoc, CMDIChildWnd, CScintillaMDIView>(
+            IDR_CODE_EDITOR_MENU, QStringLiteral("\nUntitled\njs\nAll Files (*.*)\n.js\njs.Document\nTolvane File")));
+        mainWnd->resize(800, 600);
+        mainWnd->show();
+        const QString path = dir.filePath("page.js");
+        testenv::WriteFile(path, "");
+        auto* doc = qobject_cast<CScintillaMDIDoc*>(app->OpenDocumentFile(path));
+        ASSERT_NE(doc, nullptr);
+        view = qobject_cast<CScintillaMDIView*>(doc->GetView());
+        ASSERT_NE(view, nullptr);
+        QApplication::setActiveWindow(mainWnd);
+        view->GetCtrl().setFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        app->CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete mainWnd;
+        app.reset();
+        InstallMainFrame(nullptr);
+        QDir(testenv::AppFolder() + COMPLETION_DB_FOLDER).removeRecursively();
+        ResetCompletionDatabase();
+    }
+
+    CScintillaCtrl& Ctrl() { return view->GetCtrl(); }
+    void Type(const char* text) { QTest::keyClicks(&Ctrl(), text); }
+    bool ListShown() { return Ctrl().send(B::SCI_AUTOCACTIVE) != 0; }
+    QStringList ListItems()
+    {
+        QStringList items;
+        if (QListWidget* list = view->Completion().Layer().ListWindow())
+            for (int i = 0; i < list->count(); ++i)
+                items << list->item(i)->text();
+        return items;
+    }
+
+    QTemporaryDir dir;
+    CFakePrompt prompt;
+    CFakeMainFrame frame;
+    std::unique_ptr<CWinApp> app;
+    CMDIFrameWnd* mainWnd = nullptr;
+    CScintillaMDIView* view = nullptr;
+};
+
+TEST_F(CompletionViewTest, MemberListOfTheDocumentWithItsParentsAndTheTipOfTheMemberMovedTo)
+{
+    Type("document.");
+    ASSERT_TRUE(ListShown());
+    const QStringList items = ListItems();
+    EXPECT_TRUE(items.contains("getElementById"));   // the document's own
+    EXPECT_TRUE(items.contains("appendChild"));      // Node, its parent
+    EXPECT_TRUE(items.contains("addEventListener")); // EventTarget, Node's parent
+    EXPECT_EQ(items.count("title"), 1);
+    QListWidget* list = view->Completion().Layer().ListWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->item(0)->icon().isNull());
+
+    QTest::keyClick(&Ctrl(), Qt::Key_End);
+    EXPECT_TRUE(ListShown());
+    CCallTipWindow* tip = view->Completion().Layer().TipWindow();
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_TRUE(tip->TipText().startsWith("writeln(")) << tip->TipText().constData();
+
+    QTest::keyClick(&Ctrl(), Qt::Key_Return);
+    EXPECT_EQ(Ctrl().GetText(), "document.writeln");
+    EXPECT_FALSE(tip->isVisible());
+    Type("(");
+    EXPECT_TRUE(Ctrl().send(B::SCI_CALLTIPACTIVE));
+    EXPECT_TRUE(view->Completion().Layer().LastTipText().startsWith("writeln("));
+}
+
+TEST_F(CompletionViewTest, DeclaredObjectsAndKeywordsAndGlobalTips)
+{
+    Type("var when = new Date();");
+    QTest::keyClick(&Ctrl(), Qt::Key_Return);
+    Type("when.getF");
+    ASSERT_TRUE(ListShown());
+    EXPECT_TRUE(ListItems().contains("getFullYear"));
+    QTest::keyClick(&Ctrl(), Qt::Key_Escape);
+    QTest::keyClick(&Ctrl(), Qt::Key_Return);
+    Type("retu");
+    ASSERT_TRUE(ListShown());
+    EXPECT_TRUE(ListItems().contains("return"));
+    QTest::keyClick(&Ctrl(), Qt::Key_Escape);
+    Type(" parseInt(");
+    EXPECT_TRUE(Ctrl().send(B::SCI_CALLTIPACTIVE));
+    EXPECT_TRUE(view->Completion().Layer().LastTipText().startsWith("parseInt(string"));
+}
+
+} // namespace
