@@ -55,7 +55,8 @@ bool CFolderUtil::ListFiles(QStringList& array, const QString& pattern, const QS
         return false;
     QDir dir = FolderOrCurrent(folder);
     m_listed = Join(dir.path(), QString());
-    dir.setNameFilters({pattern});
+    // "*.*" is the customary "every file", names without a dot included.
+    dir.setNameFilters({pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern});
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     array = dir.entryList();

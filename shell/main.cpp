@@ -6,6 +6,8 @@
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
+#include "editor/ui/findreplaceextension.h"
+#include "foundation/ui/propertylistdlg.h"
 
 #include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"
@@ -25,6 +27,8 @@ int main(int argc, char* argv[])
     platform::CQtPrompt prompt;
     platform::InstallPrompt(&prompt);
 
+    InstallPropertyListPrompter();
+    InstallFindReplace();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     codeview::InstallScriptEditors();
     CEditMDIApp app;

@@ -1,7 +1,11 @@
 #include "editor/ui/functionnavigation.h"
 
 #include "editor/functionlist.h"
+#include "editor/editor_ids.h"
+#include "editor/ui/scintillamdiview.h"
 #include "editor/ui/scintillatext.h"
+
+#include <QApplication>
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -22,4 +26,26 @@ CFunctionTarget FindFunctionDefinition(QsciScintillaBase* ctrl, const QString& e
     }
     target.position = -1;
     return target;
+}
+
+bool CScintillaMDIView::GoToFunction(const QString& entry)
+{
+    CScintillaCtrl& c = GetCtrl();
+    const CFunctionTarget target = FindFunctionDefinition(&c, entry, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BuildFunctionList(true, false);
+        QApplication::restoreOverrideCursor();
+    });
+    if (target.position < 0)
+        return false;
+    if (target.declaration)
+        c.SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, MARKER_CURRENT_LINE);
+    else if (m_nFlashLine >= 0)
+        c.SendScintilla(QsciScintillaBase::SCI_MARKERDELETE, static_cast<unsigned long>(m_nFlashLine),
+                        static_cast<long>(MARKER_CURRENT_LINE));
+    GoToLine(target.line);
+    c.SendScintilla(QsciScintillaBase::SCI_SETSEL, target.position, target.position);
+    FlashLine(target.line, 1);
+    c.setFocus();
+    return true;
 }

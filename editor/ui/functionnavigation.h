@@ -2,7 +2,7 @@
 // Go to definition from a Functions-list entry: the name is looked up in the
 // tokens of the Functions list and then in the control's text around the token;
 // when the text moved since the list was built, the list is rebuilt once and the
-// search repeated.
+// search repeated. CScintillaMDIView::GoToFunction moves the caret there.
 #include <QString>
 #include <functional>
 

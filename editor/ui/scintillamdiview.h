@@ -75,6 +75,9 @@ public:
     // Functions list (the 750 ms check calls RefreshFunctionListIfChanged).
     virtual void BuildFunctionList(bool force, bool fill);
     virtual void RefreshFunctionListIfChanged();
+    // Go to definition of a Functions-list entry: caret on the name, the line
+    // flashed; false when the definition is not found.
+    bool GoToFunction(const QString& entry);
 
     // View timers by id (229 re-layout, 300 flash of a found line).
     void SetTimer(int id, int milliseconds);

@@ -1,6 +1,5 @@
 #include "shell/ui/codeviewaccess.h"
 
-#include "editor/ui/functionnavigation.h"
 #include "editor/ui/scintillactrl.h"
 #include "editor/ui/scintillamdiview.h"
 #include "langtools/ui/codeviewscriptsite.h"
@@ -38,17 +37,7 @@ void BuildFunctionList(CView* view, bool force, bool fill)
 bool GoToFunction(CView* view, const QString& entry)
 {
     CScintillaMDIView* v = Code(view);
-    if (!v || entry.isEmpty())
-        return false;
-    const CFunctionTarget target =
-        FindFunctionDefinition(&v->GetCtrl(), entry, [v] { v->BuildFunctionList(true, false); });
-    if (target.position < 0)
-        return false;
-    const QByteArray name = entry.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('('), 0, 0).toUtf8();
-    v->GoToLine(target.line);
-    SelectRange(v, target.position, target.position + name.size());
-    v->FlashLine(target.line);
-    return true;
+    return v && !entry.isEmpty() && v->GoToFunction(entry);
 }
 
 void RefreshFunctionListIfChanged(CView* view)

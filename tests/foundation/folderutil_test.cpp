@@ -52,6 +52,9 @@ TEST(FolderUtil, ListingsGiveNamesAndTheirFolderWithoutMovingTheCurrentDirectory
     util.ListFilesRecursive(tree, "*.txt", root + "/sub");
     EXPECT_EQ(tree, (QStringList{root + "/sub/s.txt", root + "/sub/deeper/d.txt"}));
     EXPECT_EQ(util.CountFilesRecursive(root), 6);
+    Write(root + "/README", "r");
+    EXPECT_TRUE(util.ListFiles(names, "*.*", root));
+    EXPECT_TRUE(names.contains("README"));
     EXPECT_EQ(util.GetFirstSubfolder(root), QStringLiteral("c.txt"));
     EXPECT_EQ(QDir::currentPath(), before);
 }

@@ -866,7 +866,9 @@ TEST_F(CodeFrame, FunctionsListGoesToTheDefinition)
     QTest::mouseDClick(fn->viewport(), Qt::LeftButton, {}, fn->visualItemRect(fn->item(0)).center());
     Pump(5);
     EXPECT_EQ(Line(v), 2);
-    EXPECT_EQ(Selection(v), "f");
+    // The caret on the name's first character, nothing selected.
+    EXPECT_EQ(Selection(v), "");
+    EXPECT_EQ(v->GetCtrl().send(QsciScintillaBase::SCI_GETCURRENTPOS), 17);
     EXPECT_FALSE(F()->GoToFunction("missing ()"));
 }
 
