@@ -1,7 +1,6 @@
 #pragma once
 // Program-wide switches of completion, one set for all code views, set by the
 // main window from the "Intellisense" settings and its Options menu.
-#include "foundation/inifile.h"
 
 bool IsAutoCompleteOn();
 void SetAutoCompleteOn(bool on);
@@ -11,6 +10,3 @@ void SetListUniqueOn(bool on);
 // Lines above the caret that completion searches for a declaration.
 short GetCompletionScanLines();
 void SetCompletionScanLines(short lines);
-
-// Reads the switches from the "Intellisense" section; a missing key keeps its switch.
-void ReadCompletionSwitches(const CIniFile& settings);

@@ -176,11 +176,6 @@ constexpr const char COMPLETION_DB_FOLDER[] = "AutoComplete";
 constexpr const char COMPLETION_DB_INDEX[] = "AutoComplete.ini";
 constexpr const char COMPLETION_ALIAS_SECTION[] = "Alias";
 constexpr const char COMPLETION_GLOBAL_OBJECT[] = "_Global";
-// Settings section and keys of the completion switches.
-constexpr const char INTELLISENSE_SECTION[] = "Intellisense";
-constexpr const char INTELLISENSE_AUTO_KEY[] = "Auto";
-constexpr const char INTELLISENSE_UNIQUE_KEY[] = "ListUnique";
-constexpr const char INTELLISENSE_SCANLINES_KEY[] = "Scanlines";
 // Images of completion list items (registered with the list as types 0 to 4).
 constexpr int COMPLETION_IMAGE_KEYWORD = 0;
 constexpr int COMPLETION_IMAGE_WORD = 1;

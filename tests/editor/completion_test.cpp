@@ -231,25 +231,6 @@ TEST(CompletionDatabaseTest, MissingIndexLeavesAliasEmptyAndIsNotRetried)
     ResetCompletionDatabase();
 }
 
-TEST(CompletionDatabaseTest, SwitchesFromSettings)
-{
-    CIniFile settings;
-    settings.SetString("Intellisense", "Auto", "0");
-    settings.SetString("Intellisense", "Scanlines", "12");
-    SetListUniqueOn(true);
-    ReadCompletionSwitches(settings);
-    EXPECT_FALSE(IsAutoCompleteOn());
-    EXPECT_TRUE(IsListUniqueOn()); // a missing key keeps the switch
-    EXPECT_EQ(GetCompletionScanLines(), 12);
-    settings.SetString("Intellisense", "Auto", "2");
-    settings.SetString("Intellisense", "ListUnique", "1");
-    ReadCompletionSwitches(settings);
-    EXPECT_FALSE(IsAutoCompleteOn()); // on only for 1
-    SetAutoCompleteOn(true);
-    SetListUniqueOn(false);
-    SetCompletionScanLines(40);
-}
-
 // The shipped database: every file loads with its own section, every alias
 // names an object that has a file, every method has a tip and every property
 // its description.
