@@ -473,7 +473,8 @@ bool Native_QuarnexGetText(JSContext* cx, unsigned argc, JS::Value* vp)
     return ReturnBytes(cx, args, editor ? editor->GetText() : QByteArray());
 }
 
-bool Native_QuarnexSetText(JSContext* cx, unsigned argc, JS::Value* vp)
+// Puts the first argument into the active code editor the given way; 0 without one.
+bool PutEditorText(JSContext* cx, unsigned argc, JS::Value* vp, void (IScriptEditor::*put)(const QByteArray&))
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(1);
@@ -483,8 +484,13 @@ bool Native_QuarnexSetText(JSContext* cx, unsigned argc, JS::Value* vp)
     IScriptEditor* editor = ActiveEditor();
     if (!editor)
         return ReturnInt(args, 0);
-    editor->SetText(scriptjs::ToBytes(text));
+    (editor->*put)(scriptjs::ToBytes(text));
     return ReturnInt(args, 1);
+}
+
+bool Native_QuarnexSetText(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return PutEditorText(cx, argc, vp, &IScriptEditor::SetText);
 }
 
 bool Native_QuarnexGetSelectedText(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -496,16 +502,7 @@ bool Native_QuarnexGetSelectedText(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool Native_QuarnexSetSelectedText(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    REQUIRE_ARGS(1);
-    QString text;
-    if (!ArgText(cx, args, 0, text))
-        return false;
-    IScriptEditor* editor = ActiveEditor();
-    if (!editor)
-        return ReturnInt(args, 0);
-    editor->ReplaceSelection(scriptjs::ToBytes(text));
-    return ReturnInt(args, 1);
+    return PutEditorText(cx, argc, vp, &IScriptEditor::ReplaceSelection);
 }
 
 bool Native_QuarnexGetToolOutputLine(JSContext* cx, unsigned argc, JS::Value* vp)

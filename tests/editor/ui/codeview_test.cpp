@@ -13,6 +13,7 @@
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
+#include "support/codewindowapp.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -39,21 +40,13 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         InstallMainFrame(&frame);
-        app = std::make_unique<CWinApp>();
-        mainWnd = new CMDIFrameWnd;
-        app->m_pMainWnd = mainWnd;
-        app->AddDocTemplate(CMultiDocTemplate::Create<CScintillaMDIDoc, CMDIChildWnd, CScintillaMDIView>(
-            IDR_CODE_EDITOR_MENU,
-            QStringLiteral("\nUntitled\njs\nAll Files (*.*)\n.js\njs.Document\nTolvane File")));
-        mainWnd->resize(800, 600);
-        mainWnd->show();
+        win = std::make_unique<CCodeWindowApp>();
+        app = win->app.get();
+        mainWnd = win->mainWnd;
     }
     void TearDown() override
     {
-        app->CloseAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete mainWnd;
-        app.reset();
+        win.reset();
         InstallMainFrame(nullptr);
         QFile::remove(testenv::AppFolder() + QLatin1String(kKeywordsFile));
     }
@@ -64,23 +57,21 @@ protected:
         EXPECT_TRUE(testenv::WriteFile(path, bytes));
         return path;
     }
-    CScintillaMDIDoc* Open(const QString& path) { return qobject_cast<CScintillaMDIDoc*>(app->OpenDocumentFile(path)); }
-    static CScintillaMDIView* ViewOf(CScintillaMDIDoc* doc)
-    {
-        return doc ? qobject_cast<CScintillaMDIView*>(doc->GetView()) : nullptr;
-    }
+    CScintillaMDIDoc* Open(const QString& path) { return win->Open(path); }
+    static CScintillaMDIView* ViewOf(CScintillaMDIDoc* doc) { return CCodeWindowApp::ViewOf(doc); }
     static int StyleAtText(CScintillaCtrl& c, const QByteArray& needle, int offset = 0)
     {
         const int at = c.GetText().indexOf(needle);
         EXPECT_GE(at, 0) << needle.constData();
         return c.GetStyleAt(at + offset);
     }
-    bool Execute(int id) { return mainWnd->ExecuteCommand(id); }
+    bool Execute(int id) { return win->Execute(id); }
 
     QTemporaryDir dir;
     CFakePrompt prompt;
     CWatchingFrame frame;
-    std::unique_ptr<CWinApp> app;
+    std::unique_ptr<CCodeWindowApp> win;
+    CWinApp* app = nullptr;
     CMDIFrameWnd* mainWnd = nullptr;
 };
 

@@ -6,16 +6,10 @@
 #include "editor/functionlist.h"
 #include "editor/ui/findreplace.h"
 #include "editor/ui/findreplaceextension.h"
-#include "editor/ui/scintilladoc.h"
-#include "editor/ui/scintillamdiview.h"
 #include "platform/afxres.h"
-#include "platform/ui/doctemplate.h"
-#include "platform/ui/mdiframe.h"
-#include "platform/ui/winapp.h"
-#include "support/testenv.h"
+#include "support/codewindowapp.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -32,42 +26,23 @@ protected:
         SetStartupDone(true);
         CFunctionListState::Reset();
         theFindState = CFindState();
-        app = std::make_unique<CWinApp>();
-        mainWnd = new CMDIFrameWnd;
-        app->m_pMainWnd = mainWnd;
-        app->AddDocTemplate(CMultiDocTemplate::Create<CScintillaMDIDoc, CMDIChildWnd, CScintillaMDIView>(
-            IDR_CODE_EDITOR_MENU,
-            QStringLiteral("\nUntitled\njs\nAll Files (*.*)\n.js\njs.Document\nTolvane File")));
-        mainWnd->resize(800, 600);
-        mainWnd->show();
+        win = std::make_unique<CCodeWindowApp>();
     }
     void TearDown() override
     {
-        app->CloseAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete mainWnd;
-        app.reset();
+        win.reset();
         SetStartupDone(false);
         CFunctionListState::Reset();
         InstallMainFrame(nullptr);
     }
-    CScintillaMDIView* OpenView(const QByteArray& text)
-    {
-        const QString path = dir.filePath(QStringLiteral("s%1.js").arg(++files));
-        EXPECT_TRUE(testenv::WriteFile(path, text));
-        auto* doc = qobject_cast<CScintillaMDIDoc*>(app->OpenDocumentFile(path));
-        return doc ? qobject_cast<CScintillaMDIView*>(doc->GetView()) : nullptr;
-    }
+    CScintillaMDIView* OpenView(const QByteArray& text) { return win->OpenScript(text); }
     long SelStart(CScintillaMDIView* v) { return v->GetCtrl().SendScintilla(B::SCI_GETSELECTIONSTART); }
     void Caret(CScintillaMDIView* v, long pos) { v->GetCtrl().SendScintilla(B::SCI_SETSEL, pos, pos); }
-    bool Execute(int id) { return mainWnd->ExecuteCommand(id); }
+    bool Execute(int id) { return win->Execute(id); }
 
-    QTemporaryDir dir;
-    int files = 0;
     CFakePrompt prompt;
     CFakeMainFrame frame;
-    std::unique_ptr<CWinApp> app;
-    CMDIFrameWnd* mainWnd = nullptr;
+    std::unique_ptr<CCodeWindowApp> win;
 };
 
 TEST_F(CodeViewFindTest, GoToDefinitionPutsTheCaretOnTheNameAndFlashesTheLine)
@@ -137,7 +112,7 @@ TEST_F(CodeViewFindTest, FindCommandsReachTheView)
     EXPECT_EQ(SelStart(view), 8);
 
     // Closing the last code window closes the dialog.
-    app->CloseAllDocuments();
+    win->app->CloseAllDocuments();
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 1000));
     EXPECT_EQ(theFindState.dialog, nullptr);
 }

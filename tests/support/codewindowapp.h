@@ -1,0 +1,59 @@
+#pragma once
+// A program with the code-editor template and an MDI main window, as offscreen tests
+// of code windows need it. Make it after installing the fakes it talks to and drop
+// it before removing them: closing its documents still reaches them.
+#include "editor/editor_ids.h"
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/mdiframe.h"
+#include "platform/ui/winapp.h"
+#include "support/testenv.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class CCodeWindowApp {
+public:
+    CCodeWindowApp()
+    {
+        app = std::make_unique<CWinApp>();
+        mainWnd = new CMDIFrameWnd;
+        app->m_pMainWnd = mainWnd;
+        app->AddDocTemplate(CMultiDocTemplate::Create<CScintillaMDIDoc, CMDIChildWnd, CScintillaMDIView>(
+            IDR_CODE_EDITOR_MENU, QStringLiteral("\nUntitled\njs\nAll Files (*.*)\n.js\njs.Document\nTolvane File")));
+        mainWnd->resize(800, 600);
+        mainWnd->show();
+    }
+    ~CCodeWindowApp()
+    {
+        app->CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete mainWnd;
+    }
+    CCodeWindowApp(const CCodeWindowApp&) = delete;
+    CCodeWindowApp& operator=(const CCodeWindowApp&) = delete;
+
+    CScintillaMDIDoc* Open(const QString& path) { return qobject_cast<CScintillaMDIDoc*>(app->OpenDocumentFile(path)); }
+    static CScintillaMDIView* ViewOf(CScintillaMDIDoc* doc)
+    {
+        return doc ? qobject_cast<CScintillaMDIView*>(doc->GetView()) : nullptr;
+    }
+    // Writes the text to a new script file in the temporary folder and opens it.
+    CScintillaMDIView* OpenScript(const QByteArray& text)
+    {
+        const QString path = dir.filePath(QStringLiteral("s%1.js").arg(++m_files));
+        EXPECT_TRUE(testenv::WriteFile(path, text));
+        return ViewOf(Open(path));
+    }
+    bool Execute(int id) { return mainWnd->ExecuteCommand(id); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CWinApp> app;
+    CMDIFrameWnd* mainWnd = nullptr;
+
+private:
+    int m_files = 0;
+};
