@@ -47,13 +47,19 @@ int CBuildList::AddString(const QString& text)
         addItem(text);
         return count() - 1;
     }
-    QStringList items;
-    items.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        items << item(i)->text();
-    const int index = ByteOrderInsertIndex(items, text);
-    insertItem(index, text);
-    return index;
+    // Binary search on the items themselves: copying every text for each insertion
+    // made a script with thousands of functions take seconds to list.
+    const QByteArray key = text.toUtf8();
+    int lo = 0, hi = count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (key < item(mid)->text().toUtf8())
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    insertItem(lo, text);
+    return lo;
 }
 
 void CBuildList::DeleteString(int index) { delete takeItem(index); }
