@@ -182,9 +182,6 @@ constexpr int COMPLETION_IMAGE_WORD = 1;
 constexpr int COMPLETION_IMAGE_PROPERTY = 2;
 constexpr int COMPLETION_IMAGE_METHOD = 3;
 constexpr int COMPLETION_IMAGE_TEMPLATE = 4;
-// Reports of the editing control when the highlighted item of a shown list moves.
-constexpr int SCN_USERLISTITEMCHANGED = 2023;
-constexpr int SCN_AUTOCITEMCHANGED = 2024;
 
 // ---- Editor settings: the EDITOR section and its keys (string-table ids) ------
 constexpr int IDS_EDITOR_SECTION = 700;              // "EDITOR"

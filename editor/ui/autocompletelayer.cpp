@@ -2,6 +2,7 @@
 
 #include "editor/editor_ids.h"
 #include "editor/ui/calltipwindow.h"
+#include "editor/ui/scintillactrl.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -156,7 +157,7 @@ void CAutoCompleteLayer::Report()
 {
     CListItemReport report;
     report.listType = m_listType;
-    report.code = m_listType > 0 ? SCN_USERLISTITEMCHANGED : SCN_AUTOCITEMCHANGED;
+    report.code = m_listType > 0 ? sci::SCN_USERLISTITEMCHANGED : sci::SCN_AUTOCITEMCHANGED;
     report.position = m_listStart;
     const long length = m_ctrl->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void*>(nullptr));
     QByteArray text(std::max(0L, length) + 1, '\0');

@@ -3,6 +3,7 @@
 #include "editor/completiondatabase.h"
 #include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
+#include "editor/ui/scintillactrl.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -236,7 +237,7 @@ void CCompletionController::OnAutoCompleteSelection(const QByteArray& text)
 
 void CCompletionController::OnAutoCompleteItemChanged(const CListItemReport& report)
 {
-    if (report.code != SCN_AUTOCITEMCHANGED)
+    if (report.code != sci::SCN_AUTOCITEMCHANGED)
         return;
     // The object is the expression in front of the dot the list was opened
     // behind, however many letters were typed since.

@@ -87,18 +87,6 @@ enum : int {
     SCE_C_TASKMARKER = 26,
     SCE_C_ESCAPESEQUENCE = 27,
 };
-// Marker symbols (SC_MARK_*).
-enum : int {
-    SC_MARK_CIRCLE = 0,
-    SC_MARK_ROUNDRECT = 1,
-    SC_MARK_ARROW = 2,
-    SC_MARK_SMALLRECT = 3,
-    SC_MARK_SHORTARROW = 4,
-    SC_MARK_EMPTY = 5,
-    SC_MARK_ARROWDOWN = 6,
-    SC_MARK_MINUS = 7,
-    SC_MARK_PLUS = 8,
-};
 } // namespace sci
 
 // The component's notification record, passed on unchanged to the view's handlers.

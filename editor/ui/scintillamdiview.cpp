@@ -179,11 +179,11 @@ void CScintillaMDIView::SetUpControl()
     c.send(B::SCI_SETMARGINMASKN, MARGIN_FOLD, intptr_t(0xFE000000u));
     c.SetProperty("fold", "1");
 
-    DefineMarker(B::SC_MARKNUM_FOLDEROPEN, sci::SC_MARK_MINUS, 0xFFFFFF, 0xFF0000);
-    DefineMarker(B::SC_MARKNUM_FOLDER, sci::SC_MARK_PLUS, 0xFFFFFF, 0);
+    DefineMarker(B::SC_MARKNUM_FOLDEROPEN, B::SC_MARK_MINUS, 0xFFFFFF, 0xFF0000);
+    DefineMarker(B::SC_MARKNUM_FOLDER, B::SC_MARK_PLUS, 0xFFFFFF, 0);
     for (int marker : {int(B::SC_MARKNUM_FOLDERSUB), int(B::SC_MARKNUM_FOLDERTAIL), int(B::SC_MARKNUM_FOLDEREND),
                        int(B::SC_MARKNUM_FOLDEROPENMID), int(B::SC_MARKNUM_FOLDERMIDTAIL)})
-        DefineMarker(marker, sci::SC_MARK_EMPTY, 0xFFFFFF, 0);
+        DefineMarker(marker, B::SC_MARK_EMPTY, 0xFFFFFF, 0);
 
     c.send(B::SCI_SETTABINDENTS, 1);
     c.send(B::SCI_SETBACKSPACEUNINDENTS, 1);
@@ -200,10 +200,10 @@ void CScintillaMDIView::SetUpControl()
 
     RegisterListImages();
 
-    DefineMarker(MARKER_BOOKMARK, sci::SC_MARK_ROUNDRECT, 0, 0xFFFFFF);
-    DefineMarker(MARKER_BREAKPOINT, sci::SC_MARK_SMALLRECT, 0, 0x0000FF);
-    DefineMarker(MARKER_BREAKPOINT_DISABLED, sci::SC_MARK_SMALLRECT, 0x0000FF, 0xFFFFFF);
-    DefineMarker(MARKER_CURRENT_LINE, sci::SC_MARK_SHORTARROW, 0, 0x00FFFF);
+    DefineMarker(MARKER_BOOKMARK, B::SC_MARK_ROUNDRECT, 0, 0xFFFFFF);
+    DefineMarker(MARKER_BREAKPOINT, B::SC_MARK_SMALLRECT, 0, 0x0000FF);
+    DefineMarker(MARKER_BREAKPOINT_DISABLED, B::SC_MARK_SMALLRECT, 0x0000FF, 0xFFFFFF);
+    DefineMarker(MARKER_CURRENT_LINE, B::SC_MARK_SHORTARROW, 0, 0x00FFFF);
 }
 
 void CScintillaMDIView::RegisterListImages() { RegisterCompletionImages(&GetCtrl()); }

@@ -5,6 +5,7 @@
 #include "editor/ui/calltipwindow.h"
 #include "editor/ui/completioncontroller.h"
 #include "editor/ui/completionimages.h"
+#include "editor/ui/scintillactrl.h"
 
 #include "support/testenv.h"
 
@@ -111,7 +112,7 @@ TEST_F(CompletionUiTest, DownInMemberListReportsAndShowsTipBesideOpenList)
 
     Key(Qt::Key_Down);
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports[0].code, SCN_AUTOCITEMCHANGED);
+    EXPECT_EQ(reports[0].code, sci::SCN_AUTOCITEMCHANGED);
     EXPECT_EQ(reports[0].listType, 0);
     EXPECT_EQ(reports[0].position, 6);
     const QByteArray highlighted = reports[0].text;
