@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -182,8 +183,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // Options that were changed without saving reach the file now.
     theSettings.Save();
     CMDIFrameWnd::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
+        // The program ends with its main window, whatever other top-level window is open.
+        QCoreApplication::exit(0);
         return;
+    }
     // The user kept the program at a save prompt: everything runs on as before.
     m_options.closing = false;
     SetTimer(TIMER_CARET, 750);
