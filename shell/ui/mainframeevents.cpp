@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -184,8 +185,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     theSettings.Save();
     CMDIFrameWnd::closeEvent(event);
     if (event->isAccepted()) {
-        // The program ends with its main window, whatever other top-level window is open.
-        QCoreApplication::exit(0);
+        // The program ends with its main window, whatever other top-level window is
+        // open. Without a running loop there is nothing to end, and leaving the loop
+        // then would make every later modal loop return at once.
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
         return;
     }
     // The user kept the program at a save prompt: everything runs on as before.

@@ -160,7 +160,7 @@ TEST_F(TextEditCommandsTest, TypingFollowsBracesButNotInStringsOrComments)
         {"} else {", "\n", "} else {\n    "},
         {"f(function() {\n    x();\n    ", "});\n", "f(function() {\n    x();\n});\n"},
         {"a {\n    var o = {};", "\n", "a {\n    var o = {};\n    "},
-        {"  \tx();", "\n", "  \tx();\n      "},
+        {"  \tx();", "\n", "  \tx();\n        "}, // the tab reaches column 8
         // Braces inside strings and comments count for nothing.
         {"var s = \"{\";", "\n", "var s = \"{\";\n"},
         {"  // {", "\n", "  // {\n  "},
