@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -110,7 +111,7 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
         CDocument* doc = GetActiveDocument();
         ui->Enable(doc && doc->GetDocTemplate());
     });
-    MapCommand(afx::ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
+    MapCommand(afx::ID_WINDOW_CASCADE, [this] { OnWindowCascade(); });
     MapCommand(afx::ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
     MapCommand(afx::ID_WINDOW_TILE_VERT, [this] { m_pMdiArea->tileSubWindows(); });
     MapCommand(afx::ID_WINDOW_ARRANGE, [this] { OnWindowArrange(); });
@@ -164,7 +165,19 @@ QList<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
     return frames;
 }
 
-void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame) { m_pMdiArea->addSubWindow(frame); }
+void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame)
+{
+    // A window that opens maximised still needs a sensible size for the moment it
+    // is restored, tiled around or cascaded: three quarters of the area, each new
+    // one a step further right and down.
+    QSize area = m_pMdiArea->viewport()->size();
+    if (area.width() < 200 || area.height() < 150)
+        area = size() * 2 / 3;
+    const QSize normal(qMax(area.width() * 3 / 4, 320), qMax(area.height() * 3 / 4, 200));
+    const int step = 24 * (int(GetChildFrames().size()) % 5);
+    m_pMdiArea->addSubWindow(frame);
+    frame->setGeometry(QRect(QPoint(step, step), normal));
+}
 
 void CMDIFrameWnd::MDIActivate(CMDIChildWnd* frame) { m_pMdiArea->setActiveSubWindow(frame); }
 
@@ -305,6 +318,37 @@ void CMDIFrameWnd::OnWindowNew()
         return;
     tmpl->InitialUpdateFrame(frame, doc, true);
     doc->UpdateFrameTitles();
+}
+
+void CMDIFrameWnd::OnWindowCascade()
+{
+    // Each window one title bar right and down from the one before, all as large as
+    // the area leaves room for; the active window ends on top.
+    QList<CMDIChildWnd*> frames;
+    for (CMDIChildWnd* frame : GetChildFrames())
+        if (!frame->isMinimized())
+            frames << frame;
+    CMDIChildWnd* active = MDIGetActive();
+    if (frames.removeOne(active))
+        frames << active;
+    if (frames.isEmpty())
+        return;
+    const QRect area = m_pMdiArea->viewport()->rect();
+    const int step = qMax(16, frames.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frames.first()));
+    const int n = int(frames.size());
+    const QSize size(qMax(area.width() - (n - 1) * step, area.width() / 2),
+                     qMax(area.height() - (n - 1) * step, area.height() / 2));
+    // With many windows the steps start again at the corner.
+    const int room = qMin(area.width() - size.width(), area.height() - size.height()) + step;
+    for (int i = 0; i < n; ++i) {
+        CMDIChildWnd* frame = frames[i];
+        frame->showNormal();
+        const int offset = (i * step) % room;
+        frame->setGeometry(QRect(QPoint(offset, offset), size));
+        frame->raise();
+    }
+    if (active)
+        m_pMdiArea->setActiveSubWindow(active);
 }
 
 void CMDIFrameWnd::OnWindowArrange()

@@ -84,6 +84,7 @@ public:
     // The framework's own commands: Window > New Window, Cascade, Tile, Arrange
     // Icons, View > Status Bar and File > Exit (which closes the frame as its close box does).
     void OnWindowNew();
+    void OnWindowCascade();
     void OnWindowArrange();
     // A status-bar indicator whose update handler sets its text.
     void AddIndicator(int id, class QLabel* label);

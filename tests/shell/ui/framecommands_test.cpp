@@ -1112,14 +1112,21 @@ TEST_F(FrameworkCommands, EveryFrameworkCommandOfTheMenusBarsAndKeysDoesWhatTheF
              EXPECT_TRUE(Titles().contains("a.js:1") && Titles().contains("a.js:2")) << Titles().join('|').toStdString();
          }},
         {afx::ID_WINDOW_CASCADE, [&](int id) {
+             CMDIChildWnd* active = F()->MDIGetActive();
              run(id);
              const QList<CMDIChildWnd*> frames = F()->GetChildFrames();
              ASSERT_GE(frames.size(), 2);
+             const QRect area = F()->GetMdiArea()->viewport()->rect();
              QList<QPoint> corners;
              for (CMDIChildWnd* f : frames) {
                  EXPECT_FALSE(f->isMaximized());
+                 // Large windows, not title bars.
+                 EXPECT_GE(f->width(), area.width() / 2);
+                 EXPECT_GE(f->height(), area.height() / 2);
+                 EXPECT_TRUE(area.contains(f->geometry()));
                  corners << f->pos();
              }
+             EXPECT_EQ(F()->MDIGetActive(), active);
              // One step right and down from window to window.
              std::sort(corners.begin(), corners.end(), [](QPoint p, QPoint q) { return p.x() < q.x(); });
              for (int i = 1; i < corners.size(); ++i) {
@@ -1270,6 +1277,10 @@ TEST_F(FrameworkCommands, TheWindowMenuListsTheWindowsAndActivatesTheChosenOne)
     items[0]->trigger();
     Pump(5);
     EXPECT_FALSE(F()->MDIGetActive()->isMinimized());
+    // Opened maximised, a restored window is a window, not a title bar.
+    const QSize area = F()->GetMdiArea()->viewport()->size();
+    EXPECT_GE(F()->MDIGetActive()->width(), area.width() / 2);
+    EXPECT_GE(F()->MDIGetActive()->height(), area.height() / 2);
     F()->SendCommand(ID_FILE_CLOSE_ALL);
     Pump(5);
     EXPECT_TRUE(WindowList().isEmpty());
