@@ -22,6 +22,7 @@
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
 
+#include <QEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>

@@ -1,14 +1,18 @@
 #pragma once
 // Runs a command-line program hidden and shows what it writes, line by line, in the
 // Output list while it runs.
+#include "foundation/toolmacros.h"
+
 #include <QString>
 #include <QStringList>
 
 class IOutputSink;
 
-// Splits commandLine into arguments (QProcess::splitCommand; no shell ever sees it)
-// and runs it as RunCaptured with arguments does.
-void RunCaptured(const QString& commandLine, IOutputSink* outputList, bool collectErrors,
+// Splits the command template into arguments (QProcess::splitCommand; no shell
+// ever sees it) and only then expands the file's tool macros in each argument, so
+// a file name can never add, split or join arguments; runs it as RunCaptured with
+// arguments does. There is no form that splits a line already holding values.
+void RunCaptured(const QString& commandTemplate, const CToolFile& file, IOutputSink* outputList, bool collectErrors,
                  const QString& filterScriptPath = QString());
 // Runs arguments[0] with the rest as its arguments and returns when it has ended.
 // outputList receives the lines (nullptr: the installed Output list); its standard
