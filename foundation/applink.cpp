@@ -175,6 +175,10 @@ bool SendToApp(const QString& appId, LinkWindow sender, quint32 code, const QStr
     if (!startIfMissing)
         return false;
 
+    // The wait below lets the user repeat the command: one start per program at a time.
+    static QStringList starting;
+    if (starting.contains(appId))
+        return false;
     qint64 pid = 0;
     if (!QProcess::startDetached(path, {}, QString(), &pid)) {
         ShowFailure(failMessageId);
@@ -182,7 +186,9 @@ bool SendToApp(const QString& appId, LinkWindow sender, quint32 code, const QStr
     }
     // A program just started needs a moment before its endpoint exists; the values
     // of its previous run name a window that is gone, so wait for a fresh one.
+    starting.append(appId);
     const LinkWindow fresh = WaitForFreshWindow(appId, window, pid);
+    starting.removeOne(appId);
     if (fresh != 0)
         return SendAppCommand(sender, fresh, code, text);
     ShowFailure(failMessageId);

@@ -353,10 +353,12 @@ TEST_F(ScriptApi, ShellExecuteOpensDocumentsAndStartsProgramsWithoutAShell)
 {
     testenv::WriteFile(Path("page.html"), "<p>");
     const QString marker = Path("ran; touch injected");
-    testenv::WriteFile(Path("prog.sh"), "#!/bin/sh\necho \"$1\" > \"$2\"\n");
-    QFile::setPermissions(Path("prog.sh"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A program whose name holds a double quote is still one program.
+    const QString program = Path("pro\" -c \"g.sh");
+    testenv::WriteFile(program, "#!/bin/sh\necho \"$1\" > \"$2\"\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Run("shellExecute('open', 'page.html'); shellExecute('open', 'https://example.org/x');"
-        "shellExecute('open', 'prog.sh', '\"a b\" \"" + marker.toUtf8() + "\"', '', 1)");
+        "shellExecute('open', 'pro\" -c \"g.sh', '\"a b\" \"" + marker.toUtf8() + "\"', '', 1)");
     EXPECT_EQ(f.site.desktopOpened, (QStringList{Path("page.html"), "https://example.org/x"}));
     for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
         QThread::msleep(20);
