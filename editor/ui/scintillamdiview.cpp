@@ -22,7 +22,6 @@
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
 
-#include <QEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
