@@ -233,7 +233,8 @@ TEST(LocalMessage, SenderRefusesAnEndpointOfAnotherUser)
         const int peer = ::accept(fd, nullptr, nullptr);
         char buf[64];
         const ssize_t got = ::read(peer, buf, sizeof(buf));
-        (void)!::write(peer, handled.constData(), handled.size());
+        // The sender may have hung up already.
+        (void)!::send(peer, handled.constData(), size_t(handled.size()), MSG_NOSIGNAL);
         _exit(got > 0 ? 1 : 0);
     }
     char r = 0;
