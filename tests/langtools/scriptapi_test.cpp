@@ -360,7 +360,8 @@ TEST_F(ScriptApi, ShellExecuteOpensDocumentsAndStartsProgramsWithoutAShell)
     Run("shellExecute('open', 'page.html'); shellExecute('open', 'https://example.org/x');"
         "shellExecute('open', 'pro\" -c \"g.sh', '\"a b\" \"" + marker.toUtf8() + "\"', '', 1)");
     EXPECT_EQ(f.site.desktopOpened, (QStringList{Path("page.html"), "https://example.org/x"}));
-    for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
+    // The shell creates the file before echo fills it.
+    for (int i = 0; i < 250 && testenv::ReadFile(marker).isEmpty(); ++i)
         QThread::msleep(20);
     EXPECT_EQ(testenv::ReadFile(marker), "a b\n");
     EXPECT_FALSE(QFile::exists(Path("injected")));
