@@ -19,9 +19,10 @@ void RunCaptured(const QString& commandTemplate, const CToolFile& file, IOutputS
 // output and error are read as one stream and its standard input is closed at once.
 // Each line passes the filter script (when given and a code view is active); with
 // collectErrors the error list is emptied first and diagnostics are added to it.
-// The window keeps painting meanwhile, but takes no input; Escape stops the program
-// (a line tells so). Ends with the "Errors"
-// sound when a diagnostic was collected or the program could not start, else "Done".
+// The windows keep painting meanwhile but take no input, except a modal dialog
+// opened during the run (a filter's question), which is answered as usual; Escape
+// stops the program (a line tells so). Ends with the "Errors" sound when a
+// diagnostic was collected or the program could not start, else "Done".
 void RunCaptured(const QStringList& arguments, IOutputSink* outputList, bool collectErrors,
                  const QString& filterScriptPath = QString());
 // True while a run is going on; a second run asked for meanwhile does nothing.
