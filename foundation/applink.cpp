@@ -7,17 +7,22 @@
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
 namespace {
+constexpr int kStartPollMs = 25;
+
 int& StartWaitMs()
 {
     static int ms = 10000;
@@ -35,6 +40,42 @@ void ShowFailure(int failMessageId)
 bool ProcessGone(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Waits until the program started as pid registers a window other than stale, at
+// most the start wait. Windows keep painting and taking input meanwhile: the wait
+// runs a local event loop (a plain sleep only without an application object).
+LinkWindow WaitForFreshWindow(const QString& appId, LinkWindow stale, qint64 pid)
+{
+    QElapsedTimer clock;
+    clock.start();
+    LinkWindow found = 0;
+    // True when the wait is over, found or not.
+    auto check = [&] {
+        QString p;
+        LinkWindow w = 0;
+        if (LookupAppLink(appId, p, w) && w != 0 && w != stale && IsLinkWindow(w)) {
+            found = w;
+            return true;
+        }
+        return ProcessGone(pid) || clock.elapsed() >= StartWaitMs();
+    };
+    if (!QCoreApplication::instance()) {
+        while (!check())
+            QThread::msleep(kStartPollMs);
+        return found;
+    }
+    if (check())
+        return found;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (check())
+            loop.quit();
+    });
+    poll.start(kStartPollMs);
+    loop.exec();
+    return found;
 }
 }
 
@@ -54,7 +95,9 @@ bool IsKnownLinkCode(quint32 code)
 
 QString LinkEndpointPath(LinkWindow window)
 {
-    return platform::RuntimeFolder() + QString::asprintf("ostrany-link-%04u", window);
+    // Without a safe runtime folder there is no endpoint, and so no link.
+    const QString folder = platform::RuntimeFolder();
+    return folder.isEmpty() ? QString() : folder + QString::asprintf("ostrany-link-%04u", window);
 }
 
 bool IsLinkWindow(LinkWindow window) { return window != 0 && platform::LocalEndpointAlive(LinkEndpointPath(window)); }
@@ -132,6 +175,10 @@ bool SendToApp(const QString& appId, LinkWindow sender, quint32 code, const QStr
     if (!startIfMissing)
         return false;
 
+    // The wait below lets the user repeat the command: one start per program at a time.
+    static QStringList starting;
+    if (starting.contains(appId))
+        return false;
     qint64 pid = 0;
     if (!QProcess::startDetached(path, {}, QString(), &pid)) {
         ShowFailure(failMessageId);
@@ -139,18 +186,11 @@ bool SendToApp(const QString& appId, LinkWindow sender, quint32 code, const QStr
     }
     // A program just started needs a moment before its endpoint exists; the values
     // of its previous run name a window that is gone, so wait for a fresh one.
-    const LinkWindow stale = window;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < StartWaitMs()) {
-        QString p;
-        LinkWindow fresh = 0;
-        if (LookupAppLink(appId, p, fresh) && fresh != 0 && fresh != stale && IsLinkWindow(fresh))
-            return SendAppCommand(sender, fresh, code, text);
-        if (ProcessGone(pid))
-            break;
-        QThread::msleep(25);
-    }
+    starting.append(appId);
+    const LinkWindow fresh = WaitForFreshWindow(appId, window, pid);
+    starting.removeOne(appId);
+    if (fresh != 0)
+        return SendAppCommand(sender, fresh, code, text);
     ShowFailure(failMessageId);
     return false;
 }

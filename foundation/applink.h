@@ -20,7 +20,7 @@ using LinkWindow = quint32;
 
 // Whether the link carries this code at all.
 bool IsKnownLinkCode(quint32 code);
-// The endpoint path a window number names.
+// The endpoint path a window number names; empty without a safe runtime folder.
 QString LinkEndpointPath(LinkWindow window);
 // Whether the window is an existing one (its endpoint answers).
 bool IsLinkWindow(LinkWindow window);

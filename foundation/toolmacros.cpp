@@ -113,6 +113,11 @@ QStringList ExpandToolCommand(const QString& templ, const QString& filePath, con
     return args;
 }
 
+QStringList ExpandToolCommand(const QString& templ, const CToolFile& file)
+{
+    return ExpandToolCommand(templ, file.filePath, file.fileDir, file.fileName, file.fileExt);
+}
+
 QString MapToLocalhostUrl(const QString& path, const QString& root)
 {
     QString prefix = root;

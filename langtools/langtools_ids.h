@@ -12,9 +12,6 @@ inline constexpr const char* kScriptPrefixFile = "Bin/classes.js";
 // The file name the engine knows the editor's script by.
 inline constexpr const char* kScriptFileName = "MyFile";
 
-// The engine's message that starts the one retry with top-level var keywords blanked.
-inline constexpr const char* kScriptTooLarge = "script too large";
-
 // fopen's mode 3: create (emptying an existing file) and write.
 inline constexpr int kFopenCreateWrite = 3;
 inline constexpr int kFileModeCreateWrite = 0x1001;

@@ -5,6 +5,7 @@
 #include "langtools/scriptjs.h"
 #include "langtools/scriptsite.h"
 #include "langtools/scripttext.h"
+#include "foundation/globalhelpers.h"
 #include "platform/appfolder.h"
 #include "platform/prompt.h"
 
@@ -60,6 +61,7 @@ IScriptEditor* ActiveEditor()
 
 // --- value conversion ------------------------------------------------------
 
+// The argument's characters as they are (numbers, modes, operations).
 bool ArgText(JSContext* cx, const JS::CallArgs& args, unsigned i, QString& out)
 {
     JS::RootedString str(cx, JS::ToString(cx, args.get(i)));
@@ -69,24 +71,56 @@ bool ArgText(JSContext* cx, const JS::CallArgs& args, unsigned i, QString& out)
     return true;
 }
 
+// The byte string the argument stands for (file contents, the editor's text).
+bool ArgBytes(JSContext* cx, const JS::CallArgs& args, unsigned i, QByteArray& out)
+{
+    QString chars;
+    if (!ArgText(cx, args, i, chars))
+        return false;
+    out = scriptjs::CharsToBytes(chars);
+    return true;
+}
+
+// A text the user will see.
+bool ArgScreen(JSContext* cx, const JS::CallArgs& args, unsigned i, QString& out)
+{
+    QString chars;
+    if (!ArgText(cx, args, i, chars))
+        return false;
+    out = scriptjs::ScreenText(chars);
+    return true;
+}
+
+// A file or folder name: bytes, as the system names files.
+bool ArgPath(JSContext* cx, const JS::CallArgs& args, unsigned i, QString& out)
+{
+    QByteArray bytes;
+    if (!ArgBytes(cx, args, i, bytes))
+        return false;
+    out = QFile::decodeName(bytes);
+    return true;
+}
+
 bool ArgInt(JSContext* cx, const JS::CallArgs& args, unsigned i, int32_t& out)
 {
     return JS::ToInt32(cx, args.get(i), &out);
 }
 
-bool ReturnText(JSContext* cx, const JS::CallArgs& args, const QString& text)
+bool ReturnBytes(JSContext* cx, const JS::CallArgs& args, const QByteArray& bytes)
 {
-    JSString* str = scriptjs::NewString(cx, text);
+    JSString* str = scriptjs::NewByteString(cx, bytes);
     if (!str)
         return false;
     args.rval().setString(str);
     return true;
 }
 
-bool ReturnBytes(JSContext* cx, const JS::CallArgs& args, const QByteArray& bytes)
+bool ReturnPath(JSContext* cx, const JS::CallArgs& args, const QString& path)
 {
-    return ReturnText(cx, args, scriptjs::FromBytes(bytes));
+    return ReturnBytes(cx, args, QFile::encodeName(path));
 }
+
+bool ReturnEmpty(JSContext* cx, const JS::CallArgs& args) { return ReturnBytes(cx, args, QByteArray()); }
 
 bool ReturnInt(const JS::CallArgs& args, int value)
 {
@@ -135,7 +169,7 @@ bool Native_write(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     QString text;
-    if (argc >= 1 && !ArgText(cx, args, 0, text))
+    if (argc >= 1 && !ArgScreen(cx, args, 0, text))
         return false;
     IScriptEditor* editor = ActiveEditor();
     const int tabWidth = editor ? editor->TabWidth() : 4;
@@ -149,7 +183,7 @@ bool Native_write(JSContext* cx, unsigned argc, JS::Value* vp)
         for (const QByteArray& line : lines)
             site->WriteOutput(QString::fromUtf8(line));
     }
-    return ReturnText(cx, args, QString());
+    return ReturnEmpty(cx, args);
 }
 
 bool Native_alert(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -157,7 +191,7 @@ bool Native_alert(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc >= 1) {
         QString text;
-        if (!ArgText(cx, args, 0, text))
+        if (!ArgScreen(cx, args, 0, text))
             return false;
         CScriptWatchdogPause pause;
         platform::MessageBox(text, MB_OK);
@@ -173,7 +207,7 @@ bool Native_confirm(JSContext* cx, unsigned argc, JS::Value* vp)
     if (argc < 1)
         return true;
     QString text;
-    if (!ArgText(cx, args, 0, text))
+    if (!ArgScreen(cx, args, 0, text))
         return false;
     CScriptWatchdogPause pause;
     return ReturnInt(args, platform::MessageBox(text, MB_OKCANCEL) == IDOK ? 1 : 0);
@@ -182,18 +216,20 @@ bool Native_confirm(JSContext* cx, unsigned argc, JS::Value* vp)
 bool Native_prompt(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    QString caption, initial;
-    if (argc >= 1 && !ArgText(cx, args, 0, caption))
+    QString caption;
+    QByteArray initial;
+    if (argc >= 1 && !ArgScreen(cx, args, 0, caption))
         return false;
-    if (argc >= 2 && !ArgText(cx, args, 1, initial))
+    if (argc >= 2 && !ArgBytes(cx, args, 1, initial))
         return false;
-    QString text = initial;
+    QByteArray answer = initial;
     if (IScriptSite* site = Site()) {
         CScriptWatchdogPause pause;
-        if (!site->AskText(caption, initial, text))
-            text = initial;
+        QString typed;
+        if (site->AskText(caption, scriptjs::FromBytes(initial), typed))
+            answer = scriptjs::FromUser(typed);
     }
-    return ReturnText(cx, args, text);
+    return ReturnBytes(cx, args, answer);
 }
 
 // --- files -----------------------------------------------------------------
@@ -203,7 +239,7 @@ bool Native_fopen(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(2);
     QString path, modeText;
-    if (!ArgText(cx, args, 0, path) || !ArgText(cx, args, 1, modeText))
+    if (!ArgPath(cx, args, 0, path) || !ArgText(cx, args, 1, modeText))
         return false;
     int mode = DecimalToInt(modeText);
     if (mode == langtools::kFopenCreateWrite)
@@ -269,7 +305,7 @@ bool Native_fread(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     OpenFile* file = FindFile(handle);
     if (!file || count <= 0)
-        return ReturnText(cx, args, QString());
+        return ReturnEmpty(cx, args);
     // Never ask for more than the file still holds: the count comes from a script.
     struct stat st;
     const off_t pos = ::lseek(file->fd, 0, SEEK_CUR);
@@ -283,7 +319,7 @@ bool Native_fread(JSContext* cx, unsigned argc, JS::Value* vp)
             if (errno == EINTR)
                 continue;
             ShowFileError("reading", file->path, errno);
-            return ReturnText(cx, args, QString());
+            return ReturnEmpty(cx, args);
         }
         if (n == 0)
             break;
@@ -312,7 +348,7 @@ bool Native_fwrite(JSContext* cx, unsigned argc, JS::Value* vp)
     OpenFile* file = FindFile(handle);
     if (!file)
         return ReturnInt(args, 0);
-    const QByteArray bytes = scriptjs::ToBytes(text);
+    const QByteArray bytes = scriptjs::CharsToBytes(text);
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(file->fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -324,7 +360,7 @@ bool Native_fwrite(JSContext* cx, unsigned argc, JS::Value* vp)
         }
         done += n;
     }
-    return ReturnInt(args, int(bytes.size()));
+    return ReturnInt(args, int(text.size()));
 }
 
 bool Native_flength(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -367,24 +403,18 @@ bool Native_fseek(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // --- the active document and the program's folders -------------------------
 
-QString FolderOf(const QString& path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
-}
-
 bool Native_getScriptFolder(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     IScriptSite* site = Site();
-    return ReturnText(cx, args, site ? FolderOf(site->ActiveDocumentPath()) : QString());
+    return ReturnPath(cx, args, site ? GetFileFolder(site->ActiveDocumentPath()) : QString());
 }
 
 bool Native_getScriptPath(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     IScriptSite* site = Site();
-    return ReturnText(cx, args, site ? site->ActiveDocumentPath() : QString());
+    return ReturnPath(cx, args, site ? site->ActiveDocumentPath() : QString());
 }
 
 bool Native_shellExecute(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -392,11 +422,11 @@ bool Native_shellExecute(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(2);
     QString operation, file, parameters, folder;
-    if (!ArgText(cx, args, 0, operation) || !ArgText(cx, args, 1, file))
+    if (!ArgText(cx, args, 0, operation) || !ArgPath(cx, args, 1, file))
         return false;
-    if (argc >= 3 && !ArgText(cx, args, 2, parameters))
+    if (argc >= 3 && !ArgPath(cx, args, 2, parameters))
         return false;
-    if (argc >= 4 && !ArgText(cx, args, 3, folder))
+    if (argc >= 4 && !ArgPath(cx, args, 3, folder))
         return false;
     args.rval().setUndefined();
     const QUrl url(file);
@@ -422,12 +452,12 @@ bool Native_shellExecute(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool Native_getWindowsFolder(JSContext* cx, unsigned, JS::Value* vp)
 {
-    return ReturnText(cx, JS::CallArgsFromVp(0, vp), QStringLiteral("/etc/"));
+    return ReturnBytes(cx, JS::CallArgsFromVp(0, vp), QByteArrayLiteral("/etc/"));
 }
 
 bool Native_getSystemFolder(JSContext* cx, unsigned, JS::Value* vp)
 {
-    return ReturnText(cx, JS::CallArgsFromVp(0, vp), QStringLiteral("/usr/bin/"));
+    return ReturnBytes(cx, JS::CallArgsFromVp(0, vp), QByteArrayLiteral("/usr/bin/"));
 }
 
 bool Native_getCurrentFolder(JSContext* cx, unsigned, JS::Value* vp)
@@ -435,7 +465,7 @@ bool Native_getCurrentFolder(JSContext* cx, unsigned, JS::Value* vp)
     QString folder = scriptapi::CurrentFolder();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return ReturnText(cx, JS::CallArgsFromVp(0, vp), folder);
+    return ReturnPath(cx, JS::CallArgsFromVp(0, vp), folder);
 }
 
 bool Native_setCurrentFolder(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -443,7 +473,7 @@ bool Native_setCurrentFolder(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(1);
     QString folder;
-    if (!ArgText(cx, args, 0, folder))
+    if (!ArgPath(cx, args, 0, folder))
         return false;
     const QString resolved = scriptapi::ResolvePath(folder);
     if (folder.isEmpty() || !QFileInfo(resolved).isDir())
@@ -457,7 +487,7 @@ bool Native_createFolder(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(1);
     QString path;
-    if (!ArgText(cx, args, 0, path))
+    if (!ArgPath(cx, args, 0, path))
         return false;
     if (!path.isEmpty())
         QDir().mkpath(scriptapi::ResolvePath(path));
@@ -478,13 +508,13 @@ bool PutEditorText(JSContext* cx, unsigned argc, JS::Value* vp, void (IScriptEdi
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(1);
-    QString text;
-    if (!ArgText(cx, args, 0, text))
+    QByteArray text;
+    if (!ArgBytes(cx, args, 0, text))
         return false;
     IScriptEditor* editor = ActiveEditor();
     if (!editor)
         return ReturnInt(args, 0);
-    (editor->*put)(scriptjs::ToBytes(text));
+    (editor->*put)(text);
     return ReturnInt(args, 1);
 }
 
@@ -510,7 +540,7 @@ bool Native_QuarnexGetToolOutputLine(JSContext* cx, unsigned argc, JS::Value* vp
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     IScriptSite* site = Site();
     QString* line = site ? site->ToolOutputLine() : nullptr;
-    return ReturnText(cx, args, line ? *line : QString());
+    return ReturnBytes(cx, args, line ? line->toUtf8() : QByteArray());
 }
 
 bool Native_QuarnexSetToolOutputLine(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -518,7 +548,7 @@ bool Native_QuarnexSetToolOutputLine(JSContext* cx, unsigned argc, JS::Value* vp
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(1);
     QString text;
-    if (!ArgText(cx, args, 0, text))
+    if (!ArgScreen(cx, args, 0, text))
         return false;
     IScriptSite* site = Site();
     QString* line = site ? site->ToolOutputLine() : nullptr;
@@ -533,7 +563,7 @@ bool Native_QuarnexBrowseForFile(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     QString given[6];
     for (unsigned i = 0; i < argc && i < 6; ++i) {
-        if (!ArgText(cx, args, i, given[i]))
+        if (!(i == 3 || i == 5 ? ArgPath(cx, args, i, given[i]) : ArgScreen(cx, args, i, given[i])))
             return false;
     }
     const QString title = given[0];
@@ -556,7 +586,7 @@ bool Native_QuarnexBrowseForFile(JSContext* cx, unsigned argc, JS::Value* vp)
                 chosen += QLatin1Char('.') + defaultExt;
         }
     }
-    return ReturnText(cx, args, chosen);
+    return ReturnPath(cx, args, chosen);
 }
 
 bool Native_QuarnexAddTool(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -565,9 +595,9 @@ bool Native_QuarnexAddTool(JSContext* cx, unsigned argc, JS::Value* vp)
     REQUIRE_ARGS(7);
     ScriptToolSpec tool;
     int32_t useOutput, useScript;
-    if (!ArgText(cx, args, 0, tool.menuText) || !ArgText(cx, args, 1, tool.command)
-        || !ArgText(cx, args, 2, tool.arguments) || !ArgText(cx, args, 3, tool.initialFolder)
-        || !ArgText(cx, args, 4, tool.fifth) || !ArgInt(cx, args, 5, useOutput)
+    if (!ArgScreen(cx, args, 0, tool.menuText) || !ArgScreen(cx, args, 1, tool.command)
+        || !ArgScreen(cx, args, 2, tool.arguments) || !ArgScreen(cx, args, 3, tool.initialFolder)
+        || !ArgScreen(cx, args, 4, tool.fifth) || !ArgInt(cx, args, 5, useOutput)
         || !ArgInt(cx, args, 6, useScript))
         return false;
     tool.useOutputWindow = short(useOutput);
@@ -586,7 +616,7 @@ bool Native_QuarnexCopyFile(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(2);
     QString source, target;
-    if (!ArgText(cx, args, 0, source) || !ArgText(cx, args, 1, target))
+    if (!ArgPath(cx, args, 0, source) || !ArgPath(cx, args, 1, target))
         return false;
     source = scriptapi::ResolvePath(source);
     target = scriptapi::ResolvePath(target);
@@ -615,7 +645,7 @@ bool Native_QuarnexOpen(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(1);
     QString path;
-    if (!ArgText(cx, args, 0, path))
+    if (!ArgPath(cx, args, 0, path))
         return false;
     const QString resolved = scriptapi::ResolvePath(path);
     if (path.isEmpty() || !QFileInfo::exists(resolved))
@@ -627,7 +657,7 @@ bool Native_QuarnexOpen(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool Native_QuarnexGetEditorFolder(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return ReturnText(cx, JS::CallArgsFromVp(argc, vp), platform::ExecutableFolder());
+    return ReturnPath(cx, JS::CallArgsFromVp(argc, vp), platform::ExecutableFolder());
 }
 
 bool Native_removeFolder(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -635,7 +665,7 @@ bool Native_removeFolder(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(1);
     QString path;
-    if (!ArgText(cx, args, 0, path))
+    if (!ArgPath(cx, args, 0, path))
         return false;
     if (path.isEmpty())
         return ReturnInt(args, 1);
@@ -656,7 +686,7 @@ bool Native_findFirstFile(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     REQUIRE_ARGS(1);
     QString pattern;
-    if (!ArgText(cx, args, 0, pattern))
+    if (!ArgPath(cx, args, 0, pattern))
         return false;
     ApiState& state = State();
     state.found.clear();
@@ -674,9 +704,9 @@ bool Native_findFirstFile(JSContext* cx, unsigned argc, JS::Value* vp)
                                              QDir::Name);
     }
     if (state.found.isEmpty())
-        return ReturnText(cx, args, QString());
+        return ReturnEmpty(cx, args);
     state.foundIndex = 1;
-    return ReturnText(cx, args, state.found.first());
+    return ReturnPath(cx, args, state.found.first());
 }
 
 bool Native_findNextFile(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -684,8 +714,8 @@ bool Native_findNextFile(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     ApiState& state = State();
     if (state.foundIndex <= 0 || state.foundIndex >= state.found.size())
-        return ReturnText(cx, args, QString());
-    return ReturnText(cx, args, state.found.at(state.foundIndex++));
+        return ReturnEmpty(cx, args);
+    return ReturnPath(cx, args, state.found.at(state.foundIndex++));
 }
 
 // --- load ------------------------------------------------------------------
@@ -710,7 +740,7 @@ bool Native_load(JSContext* cx, unsigned argc, JS::Value* vp)
     CScriptEngine& engine = CScriptEngine::Instance();
     for (unsigned i = 0; i < argc; ++i) {
         QString name;
-        if (!ArgText(cx, args, i, name))
+        if (!ArgPath(cx, args, i, name))
             return false;
         const QString path = scriptapi::ResolvePath(name);
         QFile file(path);
@@ -720,13 +750,14 @@ bool Native_load(JSContext* cx, unsigned argc, JS::Value* vp)
                                                                       : QStringLiteral("no such file")));
             continue;
         }
-        const QByteArray utf8 = scripttext::ToEngineUtf8(file.readAll());
+        const QByteArray bytes = file.readAll();
+        const std::u16string chars = scriptjs::WidenBytes(bytes);
         const QByteArray fileName = path.toUtf8();
-        engine.RememberSource(path, utf8);
+        engine.RememberSource(path, bytes);
         JS::CompileOptions options(cx);
         options.setFileAndLine(fileName.constData(), 1);
-        JS::SourceText<mozilla::Utf8Unit> source;
-        if (!source.init(cx, utf8.constData(), size_t(utf8.size()), JS::SourceOwnership::Borrowed))
+        JS::SourceText<char16_t> source;
+        if (!source.init(cx, chars.data(), chars.size(), JS::SourceOwnership::Borrowed))
             return false;
         JS::RootedScript script(cx, JS::Compile(cx, options, source));
         if (!script) {
@@ -741,7 +772,7 @@ bool Native_load(JSContext* cx, unsigned argc, JS::Value* vp)
             return false;
     }
     JS_GC(cx);
-    return ReturnText(cx, args, QString());
+    return ReturnEmpty(cx, args);
 }
 
 const ScriptNativeInfo kNatives[] = {

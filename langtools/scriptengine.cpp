@@ -8,6 +8,7 @@
 #include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
 #include <js/ErrorReport.h>
+#include <js/friend/ErrorMessages.h>
 #include <js/Exception.h>
 #include <js/GlobalObject.h>
 #include <js/Initialization.h>
@@ -35,19 +36,58 @@ QString ToQString(JSContext* cx, JSString* str)
     return QString::fromUtf16(buf.data(), qsizetype(len));
 }
 
+QByteArray CharsToBytes(const QString& chars)
+{
+    QByteArray out;
+    out.reserve(chars.size());
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const QChar c = chars.at(i);
+        if (c.unicode() <= 0xFF) {
+            out += char(c.unicode());
+        } else if (c.isHighSurrogate() && i + 1 < chars.size() && chars.at(i + 1).isLowSurrogate()) {
+            out += chars.mid(i, 2).toUtf8();
+            ++i;
+        } else {
+            out += QString(c).toUtf8();
+        }
+    }
+    return out;
+}
+
+QByteArray ToBytes(JSContext* cx, JSString* str) { return CharsToBytes(ToQString(cx, str)); }
+
+JSString* NewByteString(JSContext* cx, const QByteArray& bytes)
+{
+    return JS_NewStringCopyN(cx, bytes.constData(), size_t(bytes.size()));
+}
+
+std::u16string WidenBytes(const QByteArray& bytes)
+{
+    std::u16string wide(size_t(bytes.size()), u'\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        wide[size_t(i)] = char16_t(static_cast<unsigned char>(bytes.at(i)));
+    return wide;
+}
+
 QString FromBytes(const QByteArray& bytes)
 {
     return scripttext::IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
-JSString* NewString(JSContext* cx, const QString& text)
+QString ScreenText(const QString& chars)
 {
-    return JS_NewUCStringCopyN(cx, reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-}
-
-JSString* NewString(JSContext* cx, const QByteArray& bytes)
-{
-    return NewString(cx, FromBytes(bytes));
+    QString out;
+    QByteArray run;
+    for (const QChar c : chars) {
+        if (c.unicode() <= 0xFF) {
+            run += char(c.unicode());
+            continue;
+        }
+        out += FromBytes(run);
+        run.clear();
+        out += c;
+    }
+    return out + FromBytes(run);
 }
 }
 
@@ -71,9 +111,8 @@ QByteArray RestOfLine(const QByteArray& source, int line, int column)
     const QList<QByteArray> lines = scripttext::SplitLines(source);
     if (line < 1 || line > lines.size())
         return QByteArray();
-    // Columns of run-time errors count from 1.
-    const QString text = QString::fromUtf8(lines.at(line - 1));
-    return text.mid(qMax(0, column - 1)).toUtf8();
+    // Columns of run-time errors count from 1; a column is a byte of the source.
+    return lines.at(line - 1).mid(qMax(0, column - 1));
 }
 }
 
@@ -172,14 +211,17 @@ void FillFromReport(ScriptError& e, const JSErrorReport* report, const char* toS
     e.file = report->filename ? QString::fromUtf8(report->filename) : QString();
     e.line = int(report->lineno);
     e.column = int(report->column);
+    e.errorNumber = report->errorNumber;
+    // Messages quote the script's own characters, which stand for its bytes.
     if (report->message())
-        e.message = QString::fromUtf8(report->message().c_str());
-    e.display = toStringResult && *toStringResult ? QString::fromUtf8(toStringResult) : e.message;
+        e.message = scriptjs::ScreenText(QString::fromUtf8(report->message().c_str()));
+    e.display = toStringResult && *toStringResult ? scriptjs::ScreenText(QString::fromUtf8(toStringResult))
+                                                  : e.message;
     e.warning = report->isWarning();
     if (report->linebuf() && report->tokenOffset() <= report->linebufLength()) {
         const size_t off = report->tokenOffset();
-        e.tokenText = QString::fromUtf16(report->linebuf() + off,
-                                         qsizetype(report->linebufLength() - off)).toUtf8();
+        e.tokenText = scriptjs::CharsToBytes(QString::fromUtf16(report->linebuf() + off,
+                                                                qsizetype(report->linebufLength() - off)));
     }
 }
 
@@ -192,6 +234,12 @@ void OnWarning(JSContext*, JSErrorReport* report)
     FillFromReport(e, report, nullptr);
     CScriptEngine::Instance().ReportError(e);
 }
+}
+
+bool IsScriptTooLarge(const ScriptError& error)
+{
+    // A value a script throws carries the number of a user-defined error, whatever its text.
+    return error.errorNumber == JSMSG_BYTECODE_TOO_BIG || error.errorNumber == JSMSG_NEED_DIET;
 }
 
 CScriptEngine& CScriptEngine::Instance()
@@ -300,8 +348,8 @@ ScriptRunResult CScriptEngine::Run(bool execute, const QByteArray& text, const c
     m_site = &site;
     m_sink = &sink;
     m_sources.clear();
-    const QByteArray utf8 = scripttext::ToEngineUtf8(text);
-    m_sources.insert(QString::fromUtf8(fileName), utf8);
+    m_sources.insert(QString::fromUtf8(fileName), text);
+    const std::u16string chars = scriptjs::WidenBytes(text);
 
     JSContext* cx = m_cx;
     {
@@ -317,8 +365,8 @@ ScriptRunResult CScriptEngine::Run(bool execute, const QByteArray& text, const c
         if (ok) {
             JS::CompileOptions options(cx);
             options.setFileAndLine(fileName, 1);
-            JS::SourceText<mozilla::Utf8Unit> source;
-            ok = source.init(cx, utf8.constData(), size_t(utf8.size()), JS::SourceOwnership::Borrowed);
+            JS::SourceText<char16_t> source;
+            ok = source.init(cx, chars.data(), chars.size(), JS::SourceOwnership::Borrowed);
             if (ok) {
                 m_watchdog->Arm(timeLimitSeconds > 0 ? timeLimitSeconds : 1);
                 if (execute) {
@@ -328,7 +376,7 @@ ScriptRunResult CScriptEngine::Run(bool execute, const QByteArray& text, const c
                         JS::RootedString str(cx, JS::ToString(cx, value));
                         ok = str != nullptr;
                         if (ok)
-                            result.value = scriptjs::ToQString(cx, str);
+                            result.value = scriptjs::ScreenText(scriptjs::ToQString(cx, str));
                     }
                 } else {
                     JS::RootedScript script(cx, JS::Compile(cx, options, source));

@@ -15,11 +15,16 @@ struct ScriptError {
     QString file;          // as the engine knows it: "MyFile" for the run's text
     int line = 0;          // the engine's line, 1-based
     int column = 0;        // the engine's column (from 1 for run-time errors)
-    QString message;       // the engine's message ("missing ; before statement")
+    QString message;       // the engine's message ("missing ; before statement"), as shown
     QString display;       // the message with the error's name ("SyntaxError: ...")
-    QByteArray tokenText;  // the rest of the source line from the offending token
+    QByteArray tokenText;  // the rest of the source line from the offending token (its bytes)
     bool warning = false;
+    unsigned errorNumber = 0;  // the engine's message number
 };
+
+// Whether the engine refused the script for its size (its own limit error, never
+// a value the script threw).
+bool IsScriptTooLarge(const ScriptError& error);
 
 enum class ScriptOutcome {
     Success,  // value holds the result as text (execute) or is empty (check)

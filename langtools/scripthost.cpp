@@ -96,7 +96,7 @@ void CScriptHost::RunScriptEngine(bool execute, const QByteArray* text, const QS
 
 void CScriptHost::ReportScriptError(const ScriptError& error)
 {
-    if (error.message == QLatin1String(langtools::kScriptTooLarge) && !m_retry) {
+    if (IsScriptTooLarge(error) && !m_retry) {
         // The retry runs once the engine is free again.
         m_retry = true;
         m_retryPending = true;

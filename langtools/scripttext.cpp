@@ -83,22 +83,4 @@ bool IsValidUtf8(const QByteArray& text)
     }
     return true;
 }
-
-QByteArray ToEngineUtf8(const QByteArray& text)
-{
-    if (IsValidUtf8(text))
-        return text;
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Text preparation for the script host: the lines of a text, the script blocks of
-// a page, the top-level var keywords of the retry, and the bytes the engine reads.
+// a page, and whether bytes are valid UTF-8.
 #include <QByteArray>
 #include <QList>
 
@@ -13,8 +13,5 @@ QList<QByteArray> SplitLines(const QByteArray& text);
 // that every line keeps its number; each line ends in CR LF.
 QByteArray KeepScriptBlockLines(const QByteArray& page);
 
-// The text as UTF-8 for the engine: unchanged when it is valid UTF-8, else widened
-// from Latin-1 (bytes of a file in another encoding still compile).
-QByteArray ToEngineUtf8(const QByteArray& text);
 bool IsValidUtf8(const QByteArray& text);
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,13 +69,58 @@ QString JoinPath(const QString& a, const QString& b)
     return left + '/' + right;
 }
 
-QString RuntimeFolder()
+bool CheckPrivateFolder(const QString& path, uid_t owner, QString* problem)
 {
-    QString dir = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        dir = QStringLiteral("/tmp/quarn-runtime-%1").arg(getuid());
-    QDir().mkpath(dir);
-    ::chmod(QFile::encodeName(dir).constData(), 0700);
+    auto fail = [&](const QString& why) {
+        if (problem)
+            *problem = why;
+        return false;
+    };
+    struct stat st {};
+    // lstat: a link named like the folder is refused, wherever it points.
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(st.st_mode))
+        return fail(QStringLiteral("it is a symbolic link"));
+    if (!S_ISDIR(st.st_mode))
+        return fail(QStringLiteral("it is not a folder"));
+    if (st.st_uid != owner)
+        return fail(QStringLiteral("it belongs to another user"));
+    if ((st.st_mode & 07777) != 0700)
+        return fail(QStringLiteral("others may use it (mode %1, not 700)").arg(st.st_mode & 07777, 0, 8));
+    return true;
+}
+
+bool MakePrivateFolder(const QString& path, QString* problem)
+{
+    // Created with its final mode at once; one that is there already is only
+    // used when it passes the checks, never repaired: someone else may have made it.
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) {
+        if (problem)
+            *problem = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return CheckPrivateFolder(path, ::geteuid(), problem);
+}
+
+QString FallbackRuntimeFolder()
+{
+    return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/quarn-runtime-%1").arg(::geteuid());
+}
+
+QString RuntimeFolder(QString* problem)
+{
+    const QString given = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    if (!given.isEmpty() && QFileInfo(given).isDir())
+        return WithSlash(given);
+    const QString dir = FallbackRuntimeFolder();
+    QString why;
+    if (!MakePrivateFolder(dir, &why)) {
+        if (problem)
+            *problem = QStringLiteral("The folder %1 cannot be used for the link between the programs: %2.")
+                           .arg(dir, why);
+        return QString();
+    }
     return WithSlash(dir);
 }
 

@@ -28,6 +28,9 @@ QString SafeName(const QString& name)
 
 CInstanceChecker::CInstanceChecker(const QString& instanceName) : m_name(SafeName(instanceName))
 {
+    // Without a safe runtime folder every copy runs on its own.
+    if (FilePath("").isEmpty())
+        return;
     m_startup = std::make_unique<QLockFile>(FilePath(".startup.lock"));
     // A start-up takes well under this; a holder that died is noticed by its process id.
     m_startup->setStaleLockTime(kStartupWaitMs);
@@ -43,12 +46,15 @@ CInstanceChecker::~CInstanceChecker()
 
 QString CInstanceChecker::FilePath(const char* suffix) const
 {
-    return RuntimeFolder() + m_name + QLatin1String(suffix);
+    const QString folder = RuntimeFolder();
+    return folder.isEmpty() ? QString() : folder + m_name + QLatin1String(suffix);
 }
 
 bool CInstanceChecker::PreviousInstanceRunning()
 {
     if (m_instance && m_instance->isLocked())
+        return false;
+    if (FilePath("").isEmpty())
         return false;
     m_instance = std::make_unique<QLockFile>(FilePath(".lock"));
     // Never stale by age: the first copy may run for weeks. Stale only when its process is gone.
@@ -62,6 +68,8 @@ bool CInstanceChecker::PreviousInstanceRunning()
 
 QString CInstanceChecker::FirstInstanceEndpoint() const
 {
+    if (FilePath("").isEmpty())
+        return {};
     QFile f(FilePath(".instance"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -77,7 +85,7 @@ bool CInstanceChecker::ActivatePreviousInstance(const QByteArray& text, quint32 
 
 bool CInstanceChecker::TrackFirstInstanceRunning(const QString& endpointPath)
 {
-    if (!m_instance || !m_instance->isLocked())
+    if (!m_instance || !m_instance->isLocked() || FilePath("").isEmpty())
         return false;
     if (!WriteFileAtomically(FilePath(".instance"), QFile::encodeName(endpointPath)))
         return false;

@@ -228,6 +228,12 @@ bool SendLocalMessage(const QString& endpointPath, quint32 code, const QByteArra
     auto left = [&] { return int(qMax<qint64>(1, timeoutMs - clock.elapsed())); };
     if (!socket.waitForConnected(left()))
         return false;
+    // Whoever listens there must be this user, as the receiver checks its senders.
+    uid_t peer = 0;
+    if (!PeerUidOfSocket(int(socket.socketDescriptor()), peer) || !IsPeerAllowed(peer, geteuid())) {
+        socket.abort();
+        return false;
+    }
     socket.write(Frame(sender, code, text));
     while (socket.bytesToWrite() > 0 && clock.elapsed() < timeoutMs)
         if (!socket.waitForBytesWritten(left()))

@@ -66,7 +66,8 @@ private:
 // Whether something listens at the endpoint (the stand-in for "is this an existing window").
 bool LocalEndpointAlive(const QString& endpointPath);
 
-// Sends one message and waits up to timeoutMs for the answer. True when the message
+// Sends one message and waits up to timeoutMs for the answer; an endpoint served by
+// another user gets nothing. True when the message
 // was answered; the answer is stored in *answer. A message to an endpoint served by
 // this very process is dispatched directly, as a window message to one's own window is.
 bool SendLocalMessage(const QString& endpointPath, quint32 code, const QByteArray& text, quint64 sender,

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -33,16 +36,26 @@ int StartErrorCode(const QString& program)
     return EACCES;
 }
 
-// Holds back the user's input while a run goes on, except Escape, which stops it.
+// Holds back the user's input to the windows that were there when the run began,
+// and to any non-modal window opened since, so that no command starts meanwhile;
+// Escape stops the run. A modal dialog opened during the run (a filter script's
+// question, the file watcher's reload question) is answered as usual.
 class CRunInputGuard : public QObject {
 public:
-    explicit CRunInputGuard(std::function<void()> stop) : m_stop(std::move(stop)) {}
+    explicit CRunInputGuard(std::function<void()> stop) : m_stop(std::move(stop))
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                m_before.append(w);
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* watched, QEvent* e) override
     {
         switch (e->type()) {
         case QEvent::KeyPress:
+            if (TakesInput(watched))
+                return false;
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
                 m_stop();
             return true;
@@ -60,8 +73,10 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
-            return true;
+            return !TakesInput(watched);
         case QEvent::Close:
+            if (TakesInput(watched))
+                return false;
             // Closing a window now would pull the frame away from under the run.
             e->ignore();
             return true;
@@ -71,7 +86,33 @@ protected:
     }
 
 private:
+    static QWidget* WindowOf(QObject* o)
+    {
+        if (auto* w = qobject_cast<QWidget*>(o))
+            return w->window();
+        if (auto* handle = qobject_cast<QWindow*>(o)) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == handle)
+                    return w;
+        }
+        return nullptr;
+    }
+
+    // A window opened during the run that is modal, or belongs to one (the popup
+    // of a combo box in it, a second dialog it opened).
+    bool TakesInput(QObject* o) const
+    {
+        for (QWidget* w = WindowOf(o); w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+            if (m_before.contains(w))
+                return false;
+            if (w->isModal())
+                return true;
+        }
+        return false;
+    }
+
     std::function<void()> m_stop;
+    QList<QPointer<QWidget>> m_before;
 };
 
 class CCapturedRun {
@@ -205,9 +246,10 @@ private:
 
 bool IsCapturedRunActive() { return g_running; }
 
-void RunCaptured(const QString& commandLine, IOutputSink* outputList, bool collectErrors, const QString& filterScriptPath)
+void RunCaptured(const QString& commandTemplate, const CToolFile& file, IOutputSink* outputList, bool collectErrors,
+                 const QString& filterScriptPath)
 {
-    RunCaptured(QProcess::splitCommand(commandLine), outputList, collectErrors, filterScriptPath);
+    RunCaptured(ExpandToolCommand(commandTemplate, file), outputList, collectErrors, filterScriptPath);
 }
 
 void RunCaptured(const QStringList& arguments, IOutputSink* outputList, bool collectErrors, const QString& filterScriptPath)

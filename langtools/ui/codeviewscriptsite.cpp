@@ -1,7 +1,8 @@
 #include "langtools/ui/codeviewscriptsite.h"
 
-#include "editor/ui/textprompt.h"
 #include "foundation/appservices.h"
+#include "foundation/ui/getstr.h"
+#include "platform/wintypes.h"
 #include "langtools/scripthost.h"
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"
@@ -110,7 +111,11 @@ bool CCodeViewScriptSite::IsShiftDown()
 bool CCodeViewScriptSite::AskText(const QString& caption, const QString& initial, QString& text)
 {
     CView* view = GetActiveMdiView();
-    return AskForText(view ? view->window() : nullptr, caption, initial, &text);
+    CGetStr ask(caption, initial, view ? view->window() : nullptr);
+    if (ask.DoModal() != IDOK)
+        return false;
+    text = ask.GetText();
+    return true;
 }
 
 bool CCodeViewScriptSite::OpenWithDesktop(const QString& fileOrUrl)

@@ -55,10 +55,11 @@ void InstallScriptCommands()
 {
     static CScriptCommands commands;
     static bool installed = false;
-    if (installed)
-        return;
+    if (!installed)
+        AddCodeViewExtension(&commands);
     installed = true;
-    AddCodeViewExtension(&commands);
+    // Set on every call: whoever replaced the factory meanwhile (a test's stand-in
+    // view) gets the code views' own back.
     CCodeViewScriptSite::SetEditorFactory([](CView* view) -> std::unique_ptr<IScriptEditor> {
         auto* code = dynamic_cast<CScintillaMDIView*>(view);
         if (!code)

@@ -13,5 +13,5 @@ public:
 };
 
 // Registers the commands with every code view and gives each code view its script
-// editor; called once at start-up.
+// editor; called at start-up (again later: the commands stay registered once).
 void InstallScriptCommands();

@@ -10,6 +10,7 @@
 #include "foundation/foundation_ids.h"
 #include "foundation/historylist.h"
 #include "platform/afxres.h"
+#include "platform/appfolder.h"
 #include "platform/instancechecker.h"
 #include "platform/prompt.h"
 #include "platform/ui/document.h"
@@ -105,6 +106,11 @@ QString CEditMDIApp::FileFromCommandLine(const QStringList& args)
 bool CEditMDIApp::InitInstance(const QStringList& args)
 {
     const QString file = FileFromCommandLine(args);
+    QString runtimeProblem;
+    if (platform::RuntimeFolder(&runtimeProblem).isEmpty())
+        platform::MessageBox(runtimeProblem + QStringLiteral("\nQuarn starts without its link to the companion "
+                                                             "programs, and every start opens a window of its own."),
+                             MB_OK | MB_ICONEXCLAMATION);
     platform::CInstanceChecker checker(QString::fromLatin1(kInstanceName));
     const bool first = !checker.PreviousInstanceRunning();
     if (!first && HandOver(checker, file)) {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,7 +158,20 @@ TEST_F(AppLink, StartedProgramIsWaitedForUntilItRegistersAfresh)
     // Values of an earlier run name a window that is gone; the program registers 600 ms after its start.
     ASSERT_TRUE(RegisterAppLink("PVL", kFake, 999999));
     qputenv("FAKE_LINK_DELAY_MS", "600");
+    // The program's own events go on meanwhile (painting, input, timers).
+    // A second try meanwhile starts no second copy.
+    int ticks = 0;
+    bool secondSent = true;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++ticks == 2)
+            secondSent = SendToApp("PVL", 1, 5, "close", true, kFailMessage);
+    });
+    ticker.start(50);
     EXPECT_TRUE(SendToApp("PVL", 1, 5, "close", true, kFailMessage));
+    ticker.stop();
+    EXPECT_GE(ticks, 5);
+    EXPECT_FALSE(secondSent);
     EXPECT_EQ(Log(), QByteArray("5:close\n"));
     EXPECT_TRUE(prompt.messages.isEmpty());
     EXPECT_TRUE(Unregistered("PVL")); // the program removed its values when it ended

@@ -83,6 +83,8 @@ TEST_F(AppScriptSite, PrefixComesFromTheProgramFolder)
 
     LoadScriptPrefix(testenv::AppFolder() + "missing.js");
     EXPECT_TRUE(site.ScriptPrefix().isEmpty());
+    // The prefix is the program's for its whole run: leave it as a start finds it.
+    LoadScriptPrefix(path);
 }
 
 TEST_F(AppScriptSite, TimeLimitComesFromTheSettings)

@@ -83,6 +83,38 @@ TEST_F(ScriptApi, FilesCreateWriteMeasureSeekAndRead)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
+TEST_F(ScriptApi, FilesPassThroughByteForByte)
+{
+    QByteArray every;
+    for (int b = 1; b < 256; ++b)
+        every += char(b);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"utf8.txt", "caf\xc3\xa9 cr\xc3\xa8me \xe2\x82\xac \xf0\x9f\x98\x80 na\xc3\xafve"},
+        {"latin1.txt", "caf\xe9 cr\xe8me na\xefve \xff"},
+        {"every.bin", every},
+    };
+    for (const auto& file : files) {
+        testenv::WriteFile(Path(file.name), file.bytes);
+        // Seven bytes at a time: characters of several bytes are cut in two.
+        EXPECT_EQ(Run(QByteArray("var i = fopen('") + file.name + "', 0), o = fopen('copy', 3), s, n = 0;"
+                      " while ((s = fread(i, 7)) != '') n += fwrite(o, s); fclose(i); fclose(o); n"),
+                  QString::number(file.bytes.size()))
+            << file.name;
+        EXPECT_EQ(testenv::ReadFile(Path("copy")), file.bytes) << file.name;
+    }
+    // A literal in the script is written as the bytes it has there; the count is
+    // of characters, and one above 255 is written as UTF-8.
+    EXPECT_EQ(Run("var o = fopen('lit', 3); var n = [fwrite(o, '\xc3\xa9'), fwrite(o, '\\xe9'), fwrite(o, '\\u20ac')];"
+                  " fclose(o); n.join()"),
+              "2,1,1");
+    EXPECT_EQ(testenv::ReadFile(Path("lit")), "\xc3\xa9\xe9\xe2\x82\xac");
+    EXPECT_EQ(Run("var i = fopen('lit', 0); var s = fread(i); fclose(i); s.length + ' ' + s.charCodeAt(2)"), "6 233");
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
 TEST_F(ScriptApi, FreadCounts)
 {
     testenv::WriteFile(Path("twenty.txt"), "0123456789abcdefghij");
@@ -185,6 +217,20 @@ TEST_F(ScriptApi, AlertConfirmAndPromptAskTheUser)
     EXPECT_EQ(Run("prompt('Name', 'initial')"), "typed");
     EXPECT_EQ(Run("prompt()"), "typed");
     EXPECT_EQ(f.site.asked, (QStringList{"Name|initial", "Name|initial", "|"}));
+
+    // The screen shows decoded text; what the user types comes back as its UTF-8 bytes.
+    prompt.messages.clear();
+    f.site.asked.clear();
+    f.site.askAnswer = QString::fromUtf8("cr\xc3\xa8me");
+    EXPECT_EQ(Run("var a = prompt('Caf\xc3\xa9', 'd\xc3\xa9j\xc3\xa0'); a.length + ' ' + (a == 'cr\xc3\xa8me')"),
+              "6 true");
+    EXPECT_EQ(f.site.asked, QStringList{QString::fromUtf8("Caf\xc3\xa9|d\xc3\xa9j\xc3\xa0")});
+    f.site.askOk = false;
+    EXPECT_EQ(Run("prompt('x', 'd\xc3\xa9j\xc3\xa0') == 'd\xc3\xa9j\xc3\xa0'"), "true");
+    Run("alert('Caf\xc3\xa9'); write('cr\xc3\xa8me\tbr\xc3\xbbl\xc3\xa9" "e')");
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, QString::fromUtf8("Caf\xc3\xa9"));
+    EXPECT_EQ(f.site.output, QStringList{QString::fromUtf8("cr\xc3\xa8me    br\xc3\xbbl\xc3\xa9" "e")});
 }
 
 TEST_F(ScriptApi, FoldersAndFileSearch)
@@ -220,6 +266,8 @@ TEST_F(ScriptApi, ActiveDocumentAndProgramFolder)
 {
     f.site.activeDocumentPath = "/web/site/a.js";
     EXPECT_EQ(Run("getScriptFolder() + '|' + getScriptPath()"), "/web/site|/web/site/a.js");
+    f.site.activeDocumentPath = "/a.js";
+    EXPECT_EQ(Run("getScriptFolder() + '|' + getScriptPath()"), "/|/a.js");
     f.site.activeDocumentPath.clear();
     EXPECT_EQ(Run("getScriptFolder() + '|' + getScriptPath()"), "|");
     EXPECT_EQ(Run("QuarnexGetEditorFolder()"), testenv::AppFolder());
@@ -234,8 +282,13 @@ TEST_F(ScriptApi, EditorNativesWorkOnTheActiveCodeView)
     EXPECT_EQ(Run("QuarnexGetSelectedText() + '|' + QuarnexGetText()"), "first|first line\nsecond");
     EXPECT_EQ(Run("QuarnexSetSelectedText('last')"), "1");
     EXPECT_EQ(view.text, "last line\nsecond");
-    EXPECT_EQ(Run("QuarnexSetText('new \\u00e9')"), "1");
+    EXPECT_EQ(Run("QuarnexSetText('new \xc3\xa9')"), "1");
     EXPECT_EQ(view.text, "new \xc3\xa9");
+    // The editor's bytes, one character each, and back unchanged.
+    view.text = "caf\xc3\xa9\xff";
+    EXPECT_EQ(Run("var t = QuarnexGetText(); QuarnexSetText(t + t.length); t.length"), "6");
+    EXPECT_EQ(view.text, "caf\xc3\xa9\xff" "6");
+    view.text = "new \xc3\xa9";
 
     // Without a code view nothing is touched.
     f.site.active = nullptr;
@@ -300,12 +353,15 @@ TEST_F(ScriptApi, ShellExecuteOpensDocumentsAndStartsProgramsWithoutAShell)
 {
     testenv::WriteFile(Path("page.html"), "<p>");
     const QString marker = Path("ran; touch injected");
-    testenv::WriteFile(Path("prog.sh"), "#!/bin/sh\necho \"$1\" > \"$2\"\n");
-    QFile::setPermissions(Path("prog.sh"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A program whose name holds a double quote is still one program.
+    const QString program = Path("pro\" -c \"g.sh");
+    testenv::WriteFile(program, "#!/bin/sh\necho \"$1\" > \"$2\"\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Run("shellExecute('open', 'page.html'); shellExecute('open', 'https://example.org/x');"
-        "shellExecute('open', 'prog.sh', '\"a b\" \"" + marker.toUtf8() + "\"', '', 1)");
+        "shellExecute('open', 'pro\" -c \"g.sh', '\"a b\" \"" + marker.toUtf8() + "\"', '', 1)");
     EXPECT_EQ(f.site.desktopOpened, (QStringList{Path("page.html"), "https://example.org/x"}));
-    for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
+    // The shell creates the file before echo fills it.
+    for (int i = 0; i < 250 && testenv::ReadFile(marker).isEmpty(); ++i)
         QThread::msleep(20);
     EXPECT_EQ(testenv::ReadFile(marker), "a b\n");
     EXPECT_FALSE(QFile::exists(Path("injected")));

@@ -4,6 +4,12 @@
 
 #include "editor/textcommands.h"
 
+#include <js/friend/ErrorMessages.h>
+#include <js/GlobalObject.h>
+#include <js/Realm.h>
+#include <js/RealmOptions.h>
+#include <jsapi.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,30 +180,80 @@ TEST(ScriptHost, ErrorIsShownInTheViewThatStartedTheRun)
     EXPECT_EQ(f.editor.callTipPos, 0);
 }
 
-TEST(ScriptHost, ScriptTooLargeRetriesOnceWithTopLevelVarsBlanked)
+// Errors as the engine itself reports them while it runs nothing.
+ScriptError EngineError(unsigned number, const char* arg0, const char* arg1)
 {
-    CHostFixture f;
-    // The engine's own "script too large" cannot be provoked here; an error with
-    // that message takes the same path.
-    const QByteArray script = "var runs = 1;\nwrite(typeof runs);\nthrow new InternalError('script too large');\n";
-    f.editor.text = script;
-    f.host.RunScript(false, nullptr, nullptr, true);
-    EXPECT_EQ(f.site.LastStatus(), "No errors found");  // a check never throws it
-
-    f.host.RunScript(true, nullptr, nullptr, true);
-    EXPECT_TRUE(f.host.m_retry);
-    EXPECT_EQ(f.host.m_scriptText, BlankTopLevelVarKeywords(script));
-    // The first run's output was cleared by the retry, which ran once and showed its error.
-    EXPECT_EQ(f.site.output, QStringList{"number"});
-    EXPECT_EQ(f.site.outputClears, 2);
-    EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(2));
-    EXPECT_EQ(f.site.LastStatus(), "InternalError: script too large\nSee: new InternalError('script too large');");
+    CScriptEngine& engine = CScriptEngine::Instance();
+    JSContext* cx = engine.Context();
+    static const JSClass global = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+    JS::RealmOptions options;
+    JS::RootedObject g(cx, JS_NewGlobalObject(cx, &global, nullptr, JS::FireOnNewGlobalHook, options));
+    JSAutoRealm realm(cx, g);
+    JS_ReportErrorNumberASCII(cx, js::GetErrorMessage, nullptr, number, arg0, arg1);
+    ScriptError error;
+    EXPECT_TRUE(engine.TakePendingError(error));
+    return error;
 }
 
-TEST(ScriptHost, NonUtf8TextRunsAsLatin1)
+TEST(ScriptHost, OnlyTheEnginesOwnSizeLimitCountsAsScriptTooLarge)
 {
     CHostFixture f;
+    EXPECT_EQ(f.Execute("1"), "Script returned: 1");  // the engine is up
+
+    const ScriptError bytecode = EngineError(JSMSG_BYTECODE_TOO_BIG, "2147483648", "2147483647");
+    EXPECT_EQ(bytecode.message, "bytecode 2147483648 too large (limit 2147483647)");
+    EXPECT_TRUE(IsScriptTooLarge(bytecode));
+    EXPECT_TRUE(IsScriptTooLarge(EngineError(JSMSG_NEED_DIET, "script", nullptr)));
+    EXPECT_FALSE(IsScriptTooLarge(EngineError(JSMSG_TOO_MANY_FUN_ARGS, nullptr, nullptr)));
+
+    // Errors of runs: a syntax error, and values whose text matches the limit's.
+    QList<ScriptError> seen;
+    const CScriptEngine::ErrorSink sink = [&](const ScriptError& e) { seen << e; };
+    for (const char* script : {"var = ;", "throw new InternalError('bytecode 9 too large (limit 1)')",
+                               "throw 'script too large'", "throw new InternalError('script too large')"})
+        CScriptEngine::Instance().Run(true, script, "MyFile", f.site, sink, 10);
+    ASSERT_EQ(seen.size(), 4);
+    for (const ScriptError& e : seen)
+        EXPECT_FALSE(IsScriptTooLarge(e)) << e.display.toStdString();
+}
+
+TEST(ScriptHost, AThrownLookalikeOfTheSizeLimitIsShownAndNotRetried)
+{
+    CHostFixture f;
+    const QByteArray script = "var runs = 1;\nwrite(typeof runs);\nthrow new InternalError('bytecode 9 too large');\n";
+    f.editor.text = script;
+    f.host.RunScript(true, nullptr, nullptr, true);
+    EXPECT_FALSE(f.host.m_retry);
+    EXPECT_EQ(f.host.m_scriptText, script);
+    EXPECT_EQ(f.site.output, QStringList{"number"});
+    EXPECT_EQ(f.site.outputClears, 1);
+    EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(2));
+    EXPECT_EQ(f.site.LastStatus(), "InternalError: bytecode 9 too large\nSee: new InternalError('bytecode 9 too large');");
+}
+
+TEST(ScriptHost, ScriptTextIsOneCharacterPerByte)
+{
+    CHostFixture f;
+    // Latin-1 and UTF-8 bytes alike: each byte is one character.
     EXPECT_EQ(f.Execute("var s = '\xe9t\xe9'; s.length"), "Script returned: 3");
-    EXPECT_EQ(f.Execute("var s = '\xc3\xa9t\xc3\xa9'; s.length"), "Script returned: 3");
+    EXPECT_EQ(f.Execute("var s = '\xc3\xa9t\xc3\xa9'; s.length"), "Script returned: 5");
+    // What reaches the screen is decoded as the editor shows the bytes.
+    EXPECT_EQ(f.Execute("'\xc3\xa9t\xc3\xa9'"), QString::fromUtf8("Script returned: \xc3\xa9t\xc3\xa9"));
+    EXPECT_EQ(f.Execute("'\xe9t\xe9'"), QString::fromLatin1("Script returned: \xe9t\xe9"));
+    EXPECT_EQ(f.Execute("'\\u20ac'"), QString::fromUtf8("Script returned: \xe2\x82\xac"));
+
+    // Errors after non-ASCII text keep their line and show the text readably.
+    for (bool execute : {true, false}) {
+        f.editor.text = "var cafe = '\xc3\xa9\xc3\xa9'; // d\xc3\xa9j\xc3\xa0\nvar x = '\xc3\xa9' + = 1;\n";
+        f.host.RunScript(execute, nullptr, nullptr, true);
+        EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(1)) << execute;
+        EXPECT_TRUE(f.editor.callTip.endsWith("\nSee: = 1;")) << f.editor.callTip.toStdString();
+    }
+    f.Execute("var s = 1;\n  throw new Error('d\xc3\xa9j\xc3\xa0 vu');");
+    EXPECT_EQ(f.site.LastStatus(), QString::fromUtf8("Error: d\xc3\xa9j\xc3\xa0 vu\nSee: new Error('d\xc3\xa9j\xc3\xa0 vu');"));
+    EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(1));
+    f.Execute("throw 'd\xc3\xa9j\xc3\xa0';");
+    EXPECT_TRUE(f.site.LastStatus().startsWith(QString::fromUtf8("uncaught exception: d\xc3\xa9j\xc3\xa0")))
+        << f.site.LastStatus().toStdString();
 }
 }

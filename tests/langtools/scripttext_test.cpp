@@ -64,13 +64,11 @@ TEST(ScriptText, BlankTopLevelVarKeywordsForTheRetry)
         EXPECT_EQ(BlankTopLevelVarKeywords(c.in), c.out + "     ") << c.in.toStdString();
 }
 
-TEST(ScriptText, EngineTextIsUtf8)
+TEST(ScriptText, ValidUtf8IsRecognised)
 {
     EXPECT_TRUE(scripttext::IsValidUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
     for (const QByteArray& bad : {QByteArray("\xe9t\xe9"), QByteArray("\xc3"), QByteArray("\xc0\xaf"),
                                  QByteArray("\xed\xa0\x80"), QByteArray("\xf4\x90\x80\x80")})
         EXPECT_FALSE(scripttext::IsValidUtf8(bad)) << bad.toHex().toStdString();
-    EXPECT_EQ(scripttext::ToEngineUtf8("caf\xc3\xa9"), "caf\xc3\xa9");
-    EXPECT_EQ(scripttext::ToEngineUtf8("caf\xe9\n"), "caf\xc3\xa9\n");
 }
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,6 +201,52 @@ TEST(LocalMessage, PeerOfAnotherUserIsRefused)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(got.calls, 0);
     EXPECT_GE(server.RefusedCount(), 1);
+}
+
+TEST(LocalMessage, SenderRefusesAnEndpointOfAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a real second user needs root to switch to";
+    QTemporaryDir dir("/tmp/lm-sender-XXXXXX");
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString path = dir.path() + "/impostor";
+    const QByteArray encoded = QFile::encodeName(path);
+    QByteArray handled;
+    QDataStream(&handled, QIODevice::WriteOnly) << quint32(1);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // Another user listens where the sender expects its own program, and answers
+    // every message as handled.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        strncpy(addr.sun_path, encoded.constData(), sizeof(addr.sun_path) - 1);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 1) != 0)
+            _exit(4);
+        ::chmod(encoded.constData(), 0777);
+        (void)!::write(ready[1], "r", 1);
+        const int peer = ::accept(fd, nullptr, nullptr);
+        char buf[64];
+        const ssize_t got = ::read(peer, buf, sizeof(buf));
+        // The sender may have hung up already.
+        (void)!::send(peer, handled.constData(), size_t(handled.size()), MSG_NOSIGNAL);
+        _exit(got > 0 ? 1 : 0);
+    }
+    char r = 0;
+    ASSERT_EQ(::read(ready[0], &r, 1), 1);
+    quint32 answer = 0;
+    EXPECT_FALSE(SendLocalMessage(path, 0, "/home/u/secret.txt", 1, &answer, 3000));
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the text reached the other user";
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 TEST(LocalMessage, EndpointLifetime)

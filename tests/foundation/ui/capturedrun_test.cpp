@@ -3,7 +3,9 @@
 #include "foundation/appservices.h"
 #include "foundation/mainframe.h"
 #include "foundation/toolmacros.h"
+#include "foundation/foundation_ids.h"
 #include "foundation/ui/eventsound.h"
+#include "foundation/ui/getstr.h"
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
@@ -145,13 +147,13 @@ TEST_F(CapturedRun, FailuresAreReported)
     EXPECT_EQ(GetLastEventSound(), GetEventSoundFile(SOUND_ERRORS));
 
     sink.Clear();
-    RunCaptured(QString(), &sink, false);
+    RunCaptured(QString(), CToolFile(), &sink, false);
     EXPECT_EQ(sink.Lines().value(3), QStringLiteral("Process ended (#2)"));
     EXPECT_EQ(GetLastEventSound(), GetEventSoundFile(SOUND_ERRORS));
 
     // A child that writes nothing.
     sink.Clear();
-    RunCaptured(QStringLiteral("true"), &sink, false);
+    RunCaptured(QStringLiteral("true"), CToolFile(), &sink, false);
     EXPECT_EQ(sink.Lines(), Framed({"Process ended (#32)"}));
     EXPECT_EQ(GetLastEventSound(), GetEventSoundFile(SOUND_DONE));
 }
@@ -202,6 +204,8 @@ TEST_F(CapturedRun, FileNamesReachTheProgramAsOneArgument)
         QStringLiteral("$(touch ") + marker + QStringLiteral(").js"),
         QStringLiteral("`touch ") + marker + QStringLiteral("`.js"),
         QStringLiteral("say \"hi\" 'there'.js"),
+        QStringLiteral("a\" -r \"echo 1;.js"),
+        QStringLiteral("a\" \"") + marker + QStringLiteral("\" \".js"),
         QStringLiteral("x$(FileName).js"),
     };
     for (const QString& name : names) {
@@ -213,12 +217,14 @@ TEST_F(CapturedRun, FileNamesReachTheProgramAsOneArgument)
         EXPECT_EQ(sink.Lines(), Framed({QLatin1Char('[') + path + QLatin1Char(']'), QLatin1Char('[') + name + QLatin1Char(']')}))
             << name.toStdString();
     }
-    // The command-line form, with the macro between quotes as tools write it.
-    sink.Clear();
-    const QString name = names[1];
-    RunCaptured(ExpandToolMacros(QStringLiteral("printf \"[%s]\\n\" \"$(FileName)\""), name, QString(), name, QString()),
-                &sink, false);
-    EXPECT_EQ(sink.Lines(), Framed({QLatin1Char('[') + name + QLatin1Char(']')}));
+    // The command-line form, with the macros between quotes as tools write them.
+    for (const QString& name : names) {
+        sink.Clear();
+        const CToolFile file{QStringLiteral("/site/") + name, QStringLiteral("/site"), name, QStringLiteral("js")};
+        RunCaptured(QStringLiteral("printf \"[%s]\\n\" \"$(FilePath)\" $(FileName)"), file, &sink, false);
+        EXPECT_EQ(sink.Lines(), Framed({QLatin1Char('[') + file.filePath + QLatin1Char(']'), QLatin1Char('[') + name + QLatin1Char(']')}))
+            << name.toStdString();
+    }
     EXPECT_FALSE(QFile::exists(marker));
 }
 
@@ -321,5 +327,41 @@ TEST_F(CapturedRun, InputIsHeldBackAndEscapeStops)
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_TRUE(other.text().isEmpty());
     EXPECT_EQ(sink.Lines(), Framed({"started", "Process stopped (Esc)"}));
+}
+
+TEST_F(CapturedRun, ModalDialogOpenedDuringTheRunIsAnswered)
+{
+    QLineEdit other;
+    other.show();
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("ask.js"));
+    testenv::WriteFile(script, "prompt('Rename', QuarnexGetToolOutputLine());\n");
+    // The filter asks the user about each line, as a script's prompt() does.
+    bool stuck = false;
+    frame.filter = [&](QString& line) {
+        CGetStr ask(QStringLiteral("Rename"), QString(), &sink.list);
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (!ask.isVisible())
+                return;
+            user.stop();
+            QTest::keyClicks(&other, QStringLiteral("held back"));
+            auto* edit = ask.findChild<QLineEdit*>(QString::number(IDC_GETSTR_TEXT));
+            QTest::keyClicks(edit, QStringLiteral("renamed ") + line);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        user.start(20);
+        // Input that never reaches the dialog would hang the run for good.
+        QTimer::singleShot(5000, &ask, [&] {
+            stuck = true;
+            ask.reject();
+        });
+        if (ask.exec() == QDialog::Accepted)
+            line = ask.GetText();
+    };
+    RunCaptured(Sh(QStringLiteral("echo one; sleep 0.2; echo two")), &sink, false, script);
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(sink.Lines(), Framed({"renamed one", "renamed two"}));
+    EXPECT_TRUE(other.text().isEmpty());
 }
 }

@@ -7,10 +7,14 @@
 #include "langtools/ui/codeviewscriptsite.h"
 #include "langtools/ui/scintillascripteditor.h"
 #include "platform/ui/view.h"
+#include "support/fakeprompt.h"
 #include "support/testenv.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -108,5 +112,42 @@ TEST_F(CodeViewScriptSite, ToolFilterScriptRewritesTheOutputLineOnTheActiveCodeV
     EXPECT_EQ(*GetToolOutputLine(), "main.js(12): warning: unused");
     EXPECT_EQ(output.lines, QStringList{"earlier output"});  // a filter never clears the Output list
     EXPECT_FALSE(RunToolFilterScript(dir.path() + "/missing.js"));
+}
+
+TEST_F(CodeViewScriptSite, PromptAsksWithTheProgramsStringDialog)
+{
+    CFakePrompt prompt;
+    QString caption, initial;
+    bool okAtStart = false, okWhileEmpty = true;
+    prompt.dialogHandlers["153"] = [&](QDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>("1028");
+        auto* ok = dialog.findChild<QPushButton*>("1");
+        caption = dialog.windowTitle();
+        initial = edit->text();
+        okAtStart = ok->isEnabled();
+        edit->clear();
+        okWhileEmpty = ok->isEnabled();
+        QTest::keyClicks(edit, QStringLiteral("cr"));
+        edit->insert(QString::fromUtf8("\xc3\xa8me"));  // typed with a compose key
+        ok->click();
+        return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    };
+    CCodeLikeView view;
+    frame.active = &view;
+    view.control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL,
+                                "var a = prompt('Caf\xc3\xa9', 'x'); a + ' ' + a.length");
+    RunScriptInView(&view, true, nullptr, nullptr, true);
+    EXPECT_EQ(prompt.dialogsShown, QStringList{"153"});
+    EXPECT_EQ(caption, QString::fromUtf8("Caf\xc3\xa9"));
+    EXPECT_EQ(initial, "x");
+    EXPECT_TRUE(okAtStart);
+    EXPECT_FALSE(okWhileEmpty);
+    EXPECT_EQ(frame.status.last(), QString::fromUtf8("Script returned: cr\xc3\xa8me 6"));
+
+    // Cancel gives the initial text back.
+    prompt.dialogHandlers.clear();
+    view.control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, "prompt('Name', 'kept')");
+    RunScriptInView(&view, true, nullptr, nullptr, true);
+    EXPECT_EQ(frame.status.last(), "Script returned: kept");
 }
 }
