@@ -97,7 +97,7 @@ void RunBatch(const QStringList& files, const QString& verb, const std::function
 
 void SelectAll(CScintillaMDIView& view)
 {
-    view.GetCtrl().send(SCI_SETSEL, 0, -1);
+    view.GetCtrl().send(QsciScintillaBase::SCI_SETSEL, 0, -1);
 }
 }
 
@@ -171,8 +171,8 @@ void CCleanupCommands::OnViewInitialUpdate(CScintillaMDIView& view)
 void CCleanupCommands::CleanupDocument(CScintillaMDIView& view, bool showDialog)
 {
     CScintillaCtrl& ctrl = view.GetCtrl();
-    const long anchor = ctrl.send(SCI_GETANCHOR);
-    const long caret = ctrl.send(SCI_GETCURRENTPOS);
+    const long anchor = ctrl.send(QsciScintillaBase::SCI_GETANCHOR);
+    const long caret = ctrl.send(QsciScintillaBase::SCI_GETCURRENTPOS);
     SelectAll(view);
     const QByteArray text = view.GetSelectedText();
     QByteArray result;
@@ -180,7 +180,7 @@ void CCleanupCommands::CleanupDocument(CScintillaMDIView& view, bool showDialog)
     if (!result.isEmpty())
         view.ReplaceSelection(result);
     else
-        ctrl.send(SCI_SETSEL, uintptr_t(anchor), caret);
+        ctrl.send(QsciScintillaBase::SCI_SETSEL, uintptr_t(anchor), caret);
 }
 
 void CCleanupCommands::ReformatSelection(CScintillaMDIView& view, bool showDialog)

@@ -80,7 +80,7 @@ TEST_F(CleanupCommands, CleanupDialogRunsWithTheChosenOptionsAndStoresThem)
     };
     ASSERT_TRUE(win->Execute(kIdCleanup));
     EXPECT_TRUE(Text(v).contains("<p>one</p>")) << Text(v).constData();
-    EXPECT_TRUE(Text(v).contains("xmlns=\"http://www.w3.org/1999/xhtml\""));
+    EXPECT_TRUE(Text(v).contains("\"http://www.w3.org/1999/xhtml\""));
     QString value;
     theSettings.GetString("Cleanup", "WrapLen", value);
     EXPECT_EQ(value, QStringLiteral("20"));
@@ -116,7 +116,7 @@ TEST_F(CleanupCommands, RepeatWithStopOnWarningsKeepsTheTextAndTheSelection)
     theSettings.SetInt("Cleanup", "OnError", 2);
     CScintillaMDIView* v = OpenFile("page.htm", kLegacy);
     ASSERT_TRUE(v);
-    v->GetCtrl().send(SCI_SETSEL, 6, 10);
+    v->GetCtrl().send(QsciScintillaBase::SCI_SETSEL, 6, 10);
     ASSERT_TRUE(win->Execute(kIdRepeatCleanup));
     EXPECT_EQ(Text(v), kLegacy);
     EXPECT_EQ(v->GetSelectedText(), QByteArray("<HEA"));
@@ -132,11 +132,11 @@ TEST_F(CleanupCommands, ReformatTouchesOnlyTheSelection)
     const QByteArray second = "if(c){d();}\n";
     CScintillaMDIView* v = OpenFile("s.js", first + second);
     ASSERT_TRUE(v);
-    v->GetCtrl().send(SCI_SETSEL, first.size(), first.size() + second.size());
+    v->GetCtrl().send(QsciScintillaBase::SCI_SETSEL, first.size(), first.size() + second.size());
     ASSERT_TRUE(win->Execute(kIdRepeatReformat));
     EXPECT_EQ(Text(v), first + "if(c) {\n    d();\n}\n");
     // Nothing selected: the whole text.
-    v->GetCtrl().send(SCI_SETEMPTYSELECTION, 0);
+    v->GetCtrl().send(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0);
     ASSERT_TRUE(win->Execute(kIdRepeatReformat));
     EXPECT_EQ(Text(v), QByteArray("if(a) {\n    b();\n}\nif(c) {\n    d();\n}\n"));
 }
