@@ -75,8 +75,10 @@ QString TidyConfig()
     for (const cleaner::Row& row : cleaner::Table())
         for (const auto& option : cleaner::Translate(row, cleaner::GetOption(row.value)))
             config += option.first + ": " + option.second + "\n";
+    // write-back would make the program rewrite its input file.
     for (const auto& option : cleaner::FixedOptions())
-        config += option.first + ": " + option.second + "\n";
+        if (option.first != "write-back")
+            config += option.first + ": " + option.second + "\n";
     const QString path = Dir().filePath(QStringLiteral("tidy.cfg"));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
@@ -110,11 +112,12 @@ void RunProgram(benchmark::State& state, const QString& program, const QStringLi
         return;
     }
     for (auto _ : state) {
+        // The program's report is thrown away unread, so reading a pipe is not timed.
         QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
         p.start(exe, args);
         p.waitForFinished(-1);
-        benchmark::DoNotOptimize(p.readAll());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 }

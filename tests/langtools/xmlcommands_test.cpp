@@ -9,6 +9,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// Xerces-C 3.2.4 loses a small block when a document read from memory has an XML
+// declaration without an encoding; the leak is the library's, not the checker's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:xercesc_3_2::XMLScanner::scanProlog\n";
+}
+#endif
+
 namespace {
 
 const QByteArray kDtd = "<!ELEMENT note (to, body)>\n<!ELEMENT to (#PCDATA)>\n<!ELEMENT body (#PCDATA)>\n";
