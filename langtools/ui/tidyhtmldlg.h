@@ -23,7 +23,7 @@ public:
         kIdcWrapLen = 1114,
         kIdcTabSize = 1115,
         kIdcIndent = 1116,
-        kIdcFirstBox = 1120,  // the boxes in the option set's order
+        kIdcFirstBox = 1200,  // the boxes in the option set's order (clear of 1140)
     };
 
     explicit CTidyHTMLDlg(bool xmlFlag, QWidget* parent = nullptr);

@@ -111,6 +111,40 @@ TEST_F(CleanupCommands, XmlOutputClearsAndDisablesBodyOnly)
     EXPECT_FALSE(box->isChecked());
 }
 
+TEST_F(CleanupCommands, SavedSettingsFileLoadsBackIntoTheDialog)
+{
+    const QString file = win->dir.filePath("mine.ini");
+    {
+        CTidyHTMLDlg dlg(false);
+        Click(dlg, CTidyHTMLDlg::kIdcOnError + 2);
+        Control<QLineEdit>(dlg, CTidyHTMLDlg::kIdcTabSize)->setText("3");
+        prompt.fileAnswers.enqueue(file);
+        Click(dlg, kIdcCleanupSave);
+    }
+    EXPECT_TRUE(testenv::ReadFile(file).contains("OnError=2")) << testenv::ReadFile(file).constData();
+    EXPECT_EQ(prompt.fileDialogTitles.value(0), QStringLiteral("Save cleanup settings"));
+    EXPECT_TRUE(prompt.lastFolders.value(0).startsWith(GetAppFolder() + "Cleanup"));
+    CTidyHTMLDlg dlg(false);
+    EXPECT_EQ(dlg.Options().onError, -1);
+    prompt.fileAnswers.enqueue(file);
+    Click(dlg, kIdcCleanupLoad);
+    EXPECT_EQ(dlg.Options().onError, 2);
+    EXPECT_EQ(dlg.Options().tabSize, QStringLiteral("3"));
+}
+
+TEST_F(CleanupCommands, RestingOnAnOptionShowsItsExample)
+{
+    CReformatCodeDlg dlg;
+    QCheckBox* pad = Control<QCheckBox>(dlg, CReformatCodeDlg::BoxId("SpaceParens"));
+    ASSERT_TRUE(pad);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(pad, &enter);
+    EXPECT_TRUE(dlg.ShownExample().contains("show ( list, n )")) << dlg.ShownExample().toStdString();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(pad, &leave);
+    EXPECT_EQ(dlg.ShownExample(), QStringLiteral("For an example, move the mouse over the option"));
+}
+
 TEST_F(CleanupCommands, RepeatWithStopOnWarningsKeepsTheTextAndTheSelection)
 {
     theSettings.SetInt("Cleanup", "OnError", 2);
