@@ -11,6 +11,8 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <cctype>
+#include <string>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -103,7 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"EncloseBlockText", 1, "enclose-block-text", "yes"},
         TranslationCase{"sIndent", 3, "indent-spaces", "3"}, TranslationCase{"IndentCdata", 1, "indent-cdata", "yes"},
         // Our own generator mark replaces the library's.
-        TranslationCase{"TidyMark", 1, "tidy-mark", "no"}));
+        TranslationCase{"TidyMark", 1, "tidy-mark", "no"}),
+    [](const ::testing::TestParamInfo<TranslationCase>& info) {
+        std::string name = std::string(info.param.key) + "_" + info.param.library + "_"
+            + (info.param.value < 0 ? "minus" + std::to_string(-info.param.value) : std::to_string(info.param.value));
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(CleanerOptions, FixedOptionsAndTheDroppedFontOption)
 {
