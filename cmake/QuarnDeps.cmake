@@ -22,6 +22,8 @@ endif()
 pkg_check_modules(MOZJS IMPORTED_TARGET mozjs-102)
 pkg_check_modules(TIDY IMPORTED_TARGET tidy)
 pkg_check_modules(XERCES IMPORTED_TARGET xerces-c)
+# Artistic Style ships neither a header for its entry nor a pkg-config file.
+find_library(ASTYLE_LIBRARY NAMES astyle)
 pkg_check_modules(HUNSPELL IMPORTED_TARGET hunspell)
 pkg_check_modules(CURL IMPORTED_TARGET libcurl)
 find_package(ZLIB)

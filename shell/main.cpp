@@ -8,6 +8,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/findreplaceextension.h"
 #include "foundation/ui/propertylistdlg.h"
+#include "langtools/ui/cleanupcommands.h"
 #include "langtools/ui/scriptcommands.h"
 
 #include "platform/profilestore.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     InstallFindReplace();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     InstallScriptCommands();
+    InstallCleanupCommands();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened: the
     // program's own tests watch a running copy through it.

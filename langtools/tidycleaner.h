@@ -1,0 +1,19 @@
+#pragma once
+// One run of the Tidy library over a text held in memory, with the option values of
+// cleaneroptions.h. The texts of the last run stay until the next run or until freed.
+#include <QByteArray>
+
+// 0 clean, 1 warnings, 2 errors, negative when the library failed.
+int RunTidyCleaner(const QByteArray& text);
+const QByteArray& GetCleanerOutput();
+const QByteArray& GetCleanerMessages();
+void FreeCleanerTexts();
+
+// The content of the generator meta element the cleaner writes into a page's head.
+QByteArray CleanerGeneratorContent();
+
+// Puts our generator meta element into the head of a cleaned page: a generator meta
+// whose content starts with "Merivault" (any case) gets the new content, other
+// programs' metas stay, and without one a new meta opens the head. A text without a
+// head is left alone.
+void ApplyGeneratorMark(QByteArray& page, bool xhtml, bool upperTags, bool upperAttrs);

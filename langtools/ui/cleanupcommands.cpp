@@ -1,0 +1,271 @@
+#include "langtools/ui/cleanupcommands.h"
+
+#include "editor/ui/scintillamdiview.h"
+#include "foundation/appservices.h"
+#include "foundation/folderutil.h"
+#include "foundation/mainframe.h"
+#include "langtools/cleanup.h"
+#include "langtools/cleanup_ids.h"
+#include "langtools/filebatch.h"
+#include "langtools/reformatter.h"
+#include "langtools/ui/reformatcodedlg.h"
+#include "langtools/ui/tidyhtmldlg.h"
+#include "langtools/xmlcommands.h"
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+using namespace langtools;
+
+QString General()
+{
+    return QString::fromLatin1(kSecGeneral);
+}
+
+bool DefaultOf(const char* key)
+{
+    return qstrcmp(key, kKeyXmlListFatal) != 0;
+}
+
+QString& RememberedFolder(bool reformat)
+{
+    static QString cleanup = GetAppFolder() + QLatin1String(kProjectsFolder);
+    static QString format = GetAppFolder() + QLatin1String(kProjectsFolder);
+    return reformat ? format : cleanup;
+}
+
+void SetStatus(const QString& text)
+{
+    if (IMainFrame* frame = GetMainFrame())
+        frame->SetStatusText(text);
+}
+
+// Esc pressed anywhere in the program while a many-files run goes on stops it
+// before the next file.
+class CEscapeWatch : public QObject {
+public:
+    CEscapeWatch() { qApp->installEventFilter(this); }
+    ~CEscapeWatch() override { qApp->removeEventFilter(this); }
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            pressed = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+// Asks for the files and the go-ahead; empty when the user stopped.
+QStringList ChooseFiles(const QString& title, bool reformat)
+{
+    const QStringList files = platform::Prompt().GetOpenFileNames(title, RememberedFolder(reformat),
+                                                                  QStringLiteral("All Files (*)"));
+    if (files.isEmpty())
+        return {};
+    RememberedFolder(reformat) = QFileInfo(files.first()).absolutePath();
+    if (platform::MessageBox(BatchConfirmText(int(files.size())), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        return {};
+    return files;
+}
+
+void RunBatch(const QStringList& files, const QString& verb, const std::function<QString(const QString&)>& work)
+{
+    CEscapeWatch escape;
+    const CFileBatchResult result = RunFileBatch(files, work, [&](int i, int count, const QString& path) {
+        QApplication::processEvents();
+        if (escape.pressed)
+            return false;
+        SetStatus(QStringLiteral("%1 file %2 of %3 (Esc cancels): %4").arg(verb).arg(i + 1).arg(count).arg(path));
+        return true;
+    });
+    WriteOutput(QString());
+    for (const QString& failure : result.failures)
+        WriteOutput(failure);
+    if (result.cancelled)
+        WriteOutput(QStringLiteral("Cancelled after %1 of %2 file(s)").arg(result.done).arg(files.size()));
+    WriteOutput(QStringLiteral("Done"));
+    SetStatus(result.cancelled ? QStringLiteral("Cancelled") : QStringLiteral("Done"));
+}
+
+void SelectAll(CScintillaMDIView& view)
+{
+    view.GetCtrl().send(QsciScintillaBase::SCI_SETSEL, 0, -1);
+}
+}
+
+bool CCleanupCommands::IsSwitchOn(const char* key)
+{
+    short v = 0;
+    if (!theSettings.GetInt(General(), QString::fromLatin1(key), v))
+        return DefaultOf(key);
+    return v > 0;
+}
+
+void CCleanupCommands::FlipSwitch(const char* key)
+{
+    theSettings.SetInt(General(), QString::fromLatin1(key), IsSwitchOn(key) ? 0 : 1);
+    theSettings.Save();
+}
+
+bool CCleanupCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui)
+{
+    const char* switchKey = nullptr;
+    switch (id) {
+    case kIdAutoCleanupAfterDesigner: switchKey = kKeyCleanupAfterVisual; break;
+    case kIdXmlAutoFormat: switchKey = kKeyXmlAutoformat; break;
+    case kIdXmlListFatalOnly: switchKey = kKeyXmlListFatal; break;
+    case kIdCleanup:
+    case kIdRepeatCleanup:
+    case kIdCleanupFiles:
+    case kIdReformatCode:
+    case kIdRepeatReformat:
+    case kIdReformatFiles:
+    case kIdXmlCheck:
+    case kIdXmlValidate:
+    case kIdXmlFormat: break;
+    default: return false;
+    }
+    if (kind == CCmdTarget::Kind::Update) {
+        if (ui) {
+            ui->Enable(true);
+            if (switchKey)
+                ui->SetCheck(IsSwitchOn(switchKey) ? 1 : 0);
+        }
+        return true;
+    }
+    if (kind == CCmdTarget::Kind::Probe)
+        return true;
+    if (switchKey) {
+        FlipSwitch(switchKey);
+        return true;
+    }
+    switch (id) {
+    case kIdCleanup: CleanupDocument(view, true); break;
+    case kIdRepeatCleanup: CleanupDocument(view, false); break;
+    case kIdCleanupFiles: OnCleanupFiles(); break;
+    case kIdReformatCode: ReformatSelection(view, true); break;
+    case kIdRepeatReformat: ReformatSelection(view, false); break;
+    case kIdReformatFiles: OnReformatFiles(); break;
+    case kIdXmlCheck: RunXmlCommand(view, true); break;
+    case kIdXmlValidate: RunXmlCommand(view, false); break;
+    case kIdXmlFormat: OnXmlFormat(view); break;
+    }
+    return true;
+}
+
+void CCleanupCommands::OnViewInitialUpdate(CScintillaMDIView& view)
+{
+    if (QFileInfo(view.GetDocPathName()).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0
+        && IsSwitchOn(kKeyXmlAutoformat))
+        OnXmlFormat(view);
+}
+
+void CCleanupCommands::CleanupDocument(CScintillaMDIView& view, bool showDialog)
+{
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    const long anchor = ctrl.send(QsciScintillaBase::SCI_GETANCHOR);
+    const long caret = ctrl.send(QsciScintillaBase::SCI_GETCURRENTPOS);
+    SelectAll(view);
+    const QByteArray text = view.GetSelectedText();
+    QByteArray result;
+    RunCleanup(text, showDialog, IsXmlPath(view.GetDocPathName()), result);
+    if (!result.isEmpty())
+        view.ReplaceSelection(result);
+    else
+        ctrl.send(QsciScintillaBase::SCI_SETSEL, uintptr_t(anchor), caret);
+}
+
+void CCleanupCommands::ReformatSelection(CScintillaMDIView& view, bool showDialog)
+{
+    QByteArray text = view.GetSelectedText();
+    const bool whole = text.isEmpty();
+    if (whole)
+        text = view.GetCtrl().GetText();
+    QByteArray result;
+    RunCodeReformatter(text, false, showDialog, result);
+    if (result.isEmpty())
+        return;
+    if (whole)
+        SelectAll(view);
+    view.ReplaceSelection(result);
+}
+
+void CCleanupCommands::OnCleanupFiles()
+{
+    const QStringList files = ChooseFiles(QStringLiteral("Select files to cleanup / reformat"), false);
+    if (files.isEmpty())
+        return;
+    if (IMainFrame* frame = GetMainFrame())
+        frame->ShowOutputTab();
+    WriteOutput(QString());
+    WriteOutput(QStringLiteral("Cleaning / reformatting multiple files..."));
+    WriteOutput(QString());
+    RunBatch(files, QStringLiteral("Cleaning"), [](const QString& path) {
+        WriteOutput(QStringLiteral("Processing ") + path);
+        QByteArray result;
+        QString error;
+        CleanupFile(path, false, result, true, QString(), &error);
+        return error;
+    });
+}
+
+void CCleanupCommands::OnReformatFiles()
+{
+    const QStringList files = ChooseFiles(QStringLiteral("Select files to reformat"), true);
+    if (files.isEmpty())
+        return;
+    if (IMainFrame* frame = GetMainFrame())
+        frame->ShowOutputTab();
+    WriteOutput(QString());
+    WriteOutput(QStringLiteral("Reformatting multiple files..."));
+    WriteOutput(QString());
+    RunBatch(files, QStringLiteral("Reformatting"), [](const QString& path) {
+        WriteOutput(QStringLiteral("Processing ") + path);
+        QByteArray result;
+        RunCodeReformatter(path.toUtf8(), true, false, result);
+        QString failure;
+        if (result.isEmpty())
+            failure = QStringLiteral("Error: %1 has not been reformatted").arg(path);
+        else if (!WriteStringToFile(result, path))
+            failure = QStringLiteral("Error: %1 could not be written").arg(path);
+        if (!failure.isEmpty())
+            WriteOutput(failure);
+        return failure;
+    });
+}
+
+void CCleanupCommands::OnXmlFormat(CScintillaMDIView& view)
+{
+    const QByteArray text = view.GetCtrl().GetText();
+    QByteArray result;
+    RunCleanup(text, false, true, result, GetAppFolder() + QLatin1String(kXmlOptionsFile));
+    if (result.isEmpty())
+        return;
+    SelectAll(view);
+    view.ReplaceSelection(result);
+}
+
+void CCleanupCommands::RunXmlCommand(CScintillaMDIView& view, bool check)
+{
+    ::RunXmlCommand(view.GetDocPathName(), view.GetCtrl().GetText(), check);
+}
+
+void InstallCleanupCommands()
+{
+    static CCleanupCommands commands;
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    AddCodeViewExtension(&commands);
+    SetCleanupDialogHook(ShowCleanupDialog);
+    SetReformatDialogHook(ShowReformatDialog);
+}
