@@ -23,6 +23,7 @@
 #include "platform/ui/winapp.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>

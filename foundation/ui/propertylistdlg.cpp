@@ -6,6 +6,7 @@
 #include "foundation/textbuffer.h"
 #include "platform/prompt.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>

@@ -9,6 +9,7 @@
 #include "platform/afxres.h"
 #include "support/codewindowapp.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QTest>
 
