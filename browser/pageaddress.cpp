@@ -15,8 +15,15 @@ QUrl PageUrl(const QString& pageOrAddress, const QString& folder)
     const QString text = pageOrAddress.trimmed();
     if (text.isEmpty())
         return QUrl();
-    if (text.startsWith(QLatin1Char('/')))
-        return QUrl::fromLocalFile(text);
+    if (text.startsWith(QLatin1Char('/'))) {
+        // "page.html#part" names a place in page.html unless a file has that very name.
+        const int hash = text.lastIndexOf(QLatin1Char('#'));
+        if (hash < 0 || QFileInfo::exists(text))
+            return QUrl::fromLocalFile(text);
+        QUrl url = QUrl::fromLocalFile(text.left(hash));
+        url.setFragment(text.mid(hash + 1));
+        return url;
+    }
     // A name that exists beside us is a file even when it looks like a host name.
     if (!text.contains(QLatin1String("://"))) {
         const QString base = folder.isEmpty() ? QDir::currentPath() : folder;
@@ -37,7 +44,7 @@ bool IsSamePage(const QString& pageToOpen, const QUrl& loaded)
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port() == b.port() &&
            a.path(QUrl::FullyDecoded) == b.path(QUrl::FullyDecoded) &&
            a.query(QUrl::FullyDecoded) == b.query(QUrl::FullyDecoded) &&
-           a.userInfo(QUrl::FullyDecoded) == b.userInfo(QUrl::FullyDecoded);
+           a.userName(QUrl::FullyDecoded) == b.userName(QUrl::FullyDecoded);
 }
 
 QString ExistingLocalFile(const QUrl& url)

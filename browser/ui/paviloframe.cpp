@@ -331,6 +331,8 @@ void CMainFrame::SetAddress(const QString& address)
     m_addressBox->setEditText(address);
     m_animation->setRange(0, 1);
     m_animation->setValue(0);
+    // Keys of commands that a finished load enables (F6) work at once, not after the idle tick.
+    UpdateCommands();
 }
 
 void CMainFrame::StartAnimation() { m_animation->setRange(0, 0); }

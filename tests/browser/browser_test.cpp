@@ -78,6 +78,7 @@ TEST(PageAddress, TheLoadedPageIsThePageAskedFor)
         {"/home/u/site/index.html", "file:///home/u/site/index.html", true},
         {"/home/u/my site/page one.html", "file:///home/u/my%20site/page%20one.html", true},
         {"/home/u/site/page.html#part", "file:///home/u/site/page.html#part", true},
+        {"/home/u/my site/a b.html#x y", "file:///home/u/my%20site/a%20b.html#x%20y", true},
         {"/home/u/site/page.html", "file:///home/u/site/page.html#other", true},
         {"/home/u/site/./sub/../page.html", "file:///home/u/site/page.html", true},
         {"file:///home/u/site/page.html", "file:///home/u/site/page.html", true},

@@ -52,7 +52,11 @@ protected:
         return frame.get();
     }
     COskadiView* View() { return frame->GetView(); }
-    bool WaitForTitle(const QString& title) { return WaitFor([&] { return View()->title() == title; }); }
+    // The title and the end of the load (the view's location follows the finished load).
+    bool WaitForTitle(const QString& title)
+    {
+        return WaitFor([&] { return View()->title() == title && View()->GetCurrentLocation() == View()->url(); });
+    }
     QString BodyText() { return RunScript(View(), "document.body.innerText").toString().trimmed(); }
     QString Page(const QString& name, const QString& title, const QString& body = "text")
     {
@@ -216,7 +220,7 @@ TEST_F(PaviloWindow, OpenInEditorOnlyForAnExistingFile)
     frame->UpdateCommands();
     EXPECT_TRUE(Action(32819)->isEnabled());
     View()->Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(web.serverPort()));
-    ASSERT_TRUE(WaitForTitle("Web"));
+    ASSERT_TRUE(WaitForTitle("Web")) << View()->title().toStdString() << " " << View()->url().toString().toStdString();
     frame->UpdateCommands();
     EXPECT_FALSE(Action(32819)->isEnabled());
 }

@@ -89,6 +89,11 @@ protected:
         LinkWindow w = 0;
         return LookupAppLink(id, path, w) ? w : 0;
     }
+    static bool Loaded(pavilo::CMainFrame& frame, const QString& title)
+    {
+        COskadiView* view = frame.GetView();
+        return WaitFor([&] { return view->title() == title && view->GetCurrentLocation() == view->url(); });
+    }
     QString Trace() const { return dir.filePath("quarn.trace"); }
     bool WaitForTrace(const QByteArray& line, int ms = 20000)
     {
@@ -110,8 +115,12 @@ TEST_F(TwoPrograms, QuarnHearsThePageLoadedAndPaviloClosesOnRequest)
     } cases[] = {{"plain.html", ""}, {"with blank.html", "#fragment"}};
     for (const auto& c : cases) {
         const QString page = WritePage(dir.path(), c.name, "Debugged", "<script>var x = 1;</script>text");
-        qint64 pid = 0;
-        ASSERT_TRUE(StartCompanionBrowser(page + c.suffix, 0, &pid));
+        // The page on the command line: Quarn, running beside this test, owns Settings.ini.
+        QProcess pavilo;
+        pavilo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        pavilo.start(kPavilo, {page + c.suffix});
+        ASSERT_TRUE(pavilo.waitForStarted(10000));
+        const qint64 pid = pavilo.processId();
         started << pid;
         ASSERT_TRUE(WaitRegistered("PVL", pid));
         const QByteArray expected = "link 3 " + QUrl::fromLocalFile(page).toEncoded() + c.suffix + "\n";
@@ -120,7 +129,8 @@ TEST_F(TwoPrograms, QuarnHearsThePageLoadedAndPaviloClosesOnRequest)
         QElapsedTimer t;
         t.start();
         EXPECT_TRUE(SendToApp("PVL", 0, 5, "close", false, 0));
-        ASSERT_TRUE(WaitFor([&] { return !Alive(pid); }, 10000));
+        ASSERT_TRUE(pavilo.waitForFinished(10000));
+        EXPECT_EQ(pavilo.exitStatus(), QProcess::NormalExit);
         std::cout << "code 5 to Pavilo's end: " << t.elapsed() << " ms\n";
         EXPECT_GE(t.elapsed(), 750);
         EXPECT_TRUE(testenv::ReadFile(Trace()).contains("link 4 disconnect\n"));
@@ -137,8 +147,7 @@ TEST_F(TwoPrograms, OpenInEditorHandsTheFileToQuarn)
     pavilo::CMainFrame frame;
     ASSERT_TRUE(frame.Create(page));
     frame.show();
-    ASSERT_TRUE(WaitFor([&] { return frame.GetView()->title() == "Hand over"; }));
-    frame.UpdateCommands();
+    ASSERT_TRUE(Loaded(frame, "Hand over"));
     QTest::keyClick(&frame, Qt::Key_F6);
     EXPECT_TRUE(WaitForTrace("link 0 " + QFile::encodeName(page) + "\n"));
     EXPECT_TRUE(WaitForTrace("open " + QFile::encodeName(page) + "\n"));
@@ -153,12 +162,13 @@ TEST_F(TwoPrograms, OpenInEditorStartsQuarnWhenItDoesNotRun)
     pavilo::CMainFrame frame;
     ASSERT_TRUE(frame.Create(page));
     frame.show();
-    ASSERT_TRUE(WaitFor([&] { return frame.GetView()->title() == "Start"; }));
+    ASSERT_TRUE(Loaded(frame, "Start"));
     QTest::keyClick(&frame, Qt::Key_F6);
     qunsetenv("QUARN_TRACE");
     if (LinkWindow w = Registered("QUARN"); w != 999999)
         started << qint64(w); // the window number is the process id
-    EXPECT_TRUE(WaitForTrace("open " + QFile::encodeName(page) + "\n"));
+    EXPECT_TRUE(WaitForTrace("open " + QFile::encodeName(page) + "\n"))
+        << Registered("QUARN") << " " << testenv::ReadFile(Trace()).constData();
 }
 
 TEST_F(TwoPrograms, ADebugSessionsEndpointListsThePageAndNothingElseListens)
@@ -169,7 +179,7 @@ TEST_F(TwoPrograms, ADebugSessionsEndpointListsThePageAndNothingElseListens)
         s.connectToHost(QHostAddress::LocalHost, port);
         if (!s.waitForConnected(2000))
             return QByteArray();
-        s.write("GET /json HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+        s.write("GET /json HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
         QByteArray all;
         while (s.waitForReadyRead(3000))
             all += s.readAll();
