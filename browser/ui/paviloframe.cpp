@@ -100,6 +100,7 @@ bool CMainFrame::Create(const QString& commandLinePage)
     m_idleTimer->start(250);
     m_closeTimer = new QTimer(this);
     m_closeTimer->setSingleShot(true);
+    m_closeTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may end the window early
     connect(m_closeTimer, &QTimer::timeout, this, [this] {
         m_closeNow = true;
         close();
