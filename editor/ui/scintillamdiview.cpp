@@ -23,7 +23,6 @@
 #include "platform/ui/winapp.h"
 
 #include <QCursor>
-#include <QEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
