@@ -5,6 +5,7 @@
 #include "browser/ui/paviloframe.h"
 #include "foundation/applink.h"
 #include "pavilotest.h"
+#include "support/fakeprompt.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QPrinterInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -254,4 +256,26 @@ TEST_F(PaviloWindow, ClosingTellsQuarnOnceAndEndsAfterTheDelay)
     QString path;
     LinkWindow w = 0;
     EXPECT_FALSE(LookupAppLink("PVL", path, w)); // its registration went with it
+}
+
+TEST_F(PaviloWindow, PrintWritesThePageToAPdfFileWhereNoPrinterExists)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    Open(Page("print.html", "Print me", "Printed text"));
+    ASSERT_TRUE(WaitForTitle("Print me"));
+    CFakePrompt prompt;
+    const QString pdf = pages.filePath("page.pdf");
+    prompt.fileAnswers.enqueue(pdf);
+    QSignalSpy done(View(), &QWebEngineView::printFinished);
+    QTest::keyClick(frame.get(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return done.count() > 0; }));
+    EXPECT_TRUE(done.first().at(0).toBool());
+    EXPECT_TRUE(testenv::ReadFile(pdf).startsWith("%PDF"));
+
+    // Cancelled: nothing is printed.
+    prompt.fileAnswers.enqueue(QString());
+    Action(57607)->trigger();
+    QTest::qWait(200);
+    EXPECT_EQ(done.count(), 1);
 }
