@@ -2,8 +2,11 @@
 // 1 MB page (the page written into Settings.ini, Pavilo started from the program
 // folder) until Pavilo reports the page loaded over the link (code 3), which it
 // sends once the page has been laid out and painted. Pavilo is then closed with
-// code 5. Target: under 1.5 s warm (the first, cold start is not counted).
+// code 5. Target: under 1.5 s warm for the 1 MB page (the first, cold start is
+// not counted).
 #include "foundation/applink.h"
+#include "foundation/appservices.h"
+#include "foundation/inifile.h"
 #include "foundation/companionbrowser.h"
 #include "platform/appfolder.h"
 
@@ -67,23 +70,29 @@ void BM_ViewInBrowserToPageShown(benchmark::State& state)
         state.SkipWithError("build/app/Pavilo is missing");
         return;
     }
-    QTemporaryDir root;
-    for (const char* sub : {"runtime", "config", "app", "data"})
-        QDir(root.path()).mkpath(sub);
-    QFile::setPermissions(root.filePath("runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::link(kPavilo, root.filePath("app/Pavilo"));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath("runtime")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")));
-    qputenv("QUARN_APP_FOLDER", QFile::encodeName(root.filePath("app") + "/"));
-    platform::ResetExecutableFolder();
-    const QString page = root.filePath("big page.html");
+    // One environment for the whole run: the link's folders are read once per process.
+    static QTemporaryDir root;
+    static const bool ready = [&] {
+        for (const char* sub : {"runtime", "config", "app", "data"})
+            QDir(root.path()).mkpath(sub);
+        QFile::setPermissions(root.filePath("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::link(kPavilo, root.filePath("app/Pavilo"));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath("runtime")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")));
+        qputenv("QUARN_APP_FOLDER", QFile::encodeName(root.filePath("app") + "/"));
+        platform::ResetExecutableFolder();
+        GetSettings()->Load(GetAppFolder() + "Settings.ini");
+        return true;
+    }();
+    (void)ready;
+    const QString page = root.filePath(QStringLiteral("page %1.html").arg(state.range(0)));
     {
         QFile f(page);
         f.open(QIODevice::WriteOnly);
-        f.write(MakePage(1 << 20));
+        f.write(MakePage(int(state.range(0))));
     }
     int reports = 0;
     CAppLink quarn;
@@ -108,7 +117,8 @@ void BM_ViewInBrowserToPageShown(benchmark::State& state)
         state.SetIterationTime(double(ms) / 1000.0);
     }
 }
-BENCHMARK(BM_ViewInBrowserToPageShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// The 1 KB page shows what the program's own start costs.
+BENCHMARK(BM_ViewInBrowserToPageShown)->Arg(1 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 
 int main(int argc, char** argv)
