@@ -59,7 +59,6 @@ enum : int {
 
 // Strings (resources/pavilo/strings.txt).
 enum : int {
-    IDS_SOCKETS_FAILED = 104,
     IDS_NO_LINK_WITH_EDITOR = 500,
     IDS_PAGE_NEWSLETTER = 738,
     IDS_PAGE_FORUM = 741,

@@ -38,9 +38,9 @@ QString Text(int id)
     return s ? *s : QString();
 }
 
-QByteArray ResourceText(const QString& name)
+QByteArray ResourceText(const char* kind, int id)
 {
-    QFile f(QStringLiteral(":/pavilo/menus/") + name);
+    QFile f(QStringLiteral(":/pavilo/menus/%1_%2.txt").arg(QLatin1String(kind)).arg(id));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 }
@@ -99,6 +99,7 @@ bool CMainFrame::Create(const QString& commandLinePage)
     connect(m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
     m_idleTimer->start(250);
     m_closeTimer = new QTimer(this);
+    m_closeTimer->setObjectName(QString::number(PAVILO_TIMER_CLOSE));
     m_closeTimer->setSingleShot(true);
     m_closeTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may end the window early
     connect(m_closeTimer, &QTimer::timeout, this, [this] {
@@ -158,7 +159,7 @@ void CMainFrame::UpdateCommands()
 void CMainFrame::BuildMenus()
 {
     QList<platform::MenuItemData> items;
-    platform::ParseMenuData(ResourceText(QStringLiteral("menu_128.txt")), items);
+    platform::ParseMenuData(ResourceText("menu", IDR_PAVILO_MAINFRAME), items);
     std::function<void(QMenu*, const QList<platform::MenuItemData>&)> fill =
         [&](QMenu* menu, const QList<platform::MenuItemData>& children) {
             for (const platform::MenuItemData& item : children) {
@@ -187,7 +188,7 @@ void CMainFrame::BuildMenus()
         m_favoritesMenu = menuBar()->addMenu(Text(IDS_BUTTON_FIRST + 6));
 
     QList<platform::MenuItemData> font;
-    platform::ParseMenuData(ResourceText(QStringLiteral("menu_132.txt")), font);
+    platform::ParseMenuData(ResourceText("menu", IDR_PAVILO_FONT_POPUP), font);
     m_fontMenu = new QMenu(this);
     if (!font.isEmpty())
         for (const platform::MenuItemData& item : font.first().children)
@@ -207,7 +208,7 @@ void CMainFrame::BuildMenus()
     });
 
     QList<platform::AccelData> keys;
-    platform::ParseAccelData(ResourceText(QStringLiteral("accel_128.txt")), keys);
+    platform::ParseAccelData(ResourceText("accel", IDR_PAVILO_MAINFRAME), keys);
     for (const platform::AccelData& k : keys) {
         QAction* a = CommandAction(k.id);
         QList<QKeySequence> all = a->shortcuts();
