@@ -1,12 +1,48 @@
+// Pavilo: the companion browser. Shows the page named on its command line or in
+// Settings.ini and reports to Quarn over the inter-program link.
+#include "browser/debugenv.h"
+#include "browser/ui/paviloframe.h"
+
+#include "platform/profilestore.h"
+#include "platform/ui/qtprompt.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include <unistd.h>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // The engine reads its switches from the environment and the command line:
+    // only Quarn's loopback debugging address may open a debugging port.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    RestrictRemoteDebugging(args);
+    std::vector<QByteArray> kept;
+    for (const QString& a : args)
+        kept.push_back(a.toLocal8Bit());
+    std::vector<char*> argvKept;
+    for (QByteArray& a : kept)
+        argvKept.push_back(a.data());
+    argvKept.push_back(nullptr);
+    int argcKept = int(kept.size());
+    // The engine's sandbox cannot start as root.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+    QApplication app(argcKept, argvKept.data());
     QApplication::setApplicationName(QStringLiteral("Pavilo"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pavilo"));
-    window.show();
-    return app.exec();
+    QApplication::setOrganizationName(QStringLiteral("Ostrany"));
+    platform::SetProfileOrganization(QStringLiteral("Ostrany"));
+    platform::CQtPrompt prompt;
+    platform::InstallPrompt(&prompt);
+    LoadPaviloStrings();
+
+    const QStringList rest = QApplication::arguments().mid(1);
+    pavilo::CMainFrame frame;
+    if (!frame.Create(rest.isEmpty() ? QString() : rest.first()))
+        return 1;
+    frame.show();
+    return QApplication::exec();
 }

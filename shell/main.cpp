@@ -35,8 +35,8 @@ int main(int argc, char* argv[])
     InstallScriptCommands();
     InstallCleanupCommands();
     CEditMDIApp app;
-    // QUARN_TRACE names a file that receives one line per document opened: the
-    // program's own tests watch a running copy through it.
+    // QUARN_TRACE names a file that receives one line per document opened and per
+    // inter-program message: the program's own tests watch a running copy through it.
     const QString trace = qEnvironmentVariable("QUARN_TRACE");
     if (!trace.isEmpty())
         QObject::connect(&app, &CEditMDIApp::documentOpened, [trace](const QString& path) {
@@ -48,6 +48,13 @@ int main(int argc, char* argv[])
     args.removeFirst();
     if (!app.InitInstance(args))
         return app.HandedOver() ? 0 : 1;
+    if (!trace.isEmpty())
+        QObject::connect(app.GetMainFrame(), &CMainFrame::linkMessageReceived,
+                         [trace](quint32 code, const QString& text) {
+                             QFile f(trace);
+                             if (f.open(QIODevice::Append))
+                                 f.write("link " + QByteArray::number(code) + ' ' + QFile::encodeName(text) + '\n');
+                         });
 
     // For start-up measurements: leave as soon as the first paint has happened.
     if (qEnvironmentVariableIsSet("QUARN_EXIT_AFTER_PAINT"))

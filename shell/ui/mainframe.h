@@ -159,6 +159,10 @@ public:
     // A callback for the first paint of the window (start-up measurements).
     void SetFirstPaintCallback(std::function<void()> callback) { m_firstPaint = std::move(callback); }
 
+signals:
+    // Every inter-program message as it arrives (the program's trace records them).
+    void linkMessageReceived(quint32 code, const QString& text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Which choice of the Save-changes question Close All takes (6 Yes, 7 No, 1 Yes to

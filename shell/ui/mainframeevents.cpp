@@ -123,6 +123,7 @@ quint32 CMainFrame::OnCopyData(quint32 code, const QByteArray& data, LinkWindow)
     if (zero >= 0)
         bytes.truncate(zero);
     const QString text = QFile::decodeName(bytes);
+    emit linkMessageReceived(code, text);
     // The sender waits for the answer: opening a file (which may ask or report) runs
     // after the answer has gone.
     switch (code) {

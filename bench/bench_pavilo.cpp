@@ -1,0 +1,133 @@
+// View in Browser with the companion browser: from Quarn's start of Pavilo on a
+// 1 MB page (the page written into Settings.ini, Pavilo started from the program
+// folder) until Pavilo reports the page loaded over the link (code 3), which it
+// sends once the page has been laid out and painted. Pavilo is then closed with
+// code 5. Target: under 1.5 s warm for the 1 MB page (the first, cold start is
+// not counted).
+#include "foundation/applink.h"
+#include "foundation/appservices.h"
+#include "foundation/inifile.h"
+#include "foundation/companionbrowser.h"
+#include "platform/appfolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+const QString kPavilo = QStringLiteral(QUARN_APP_DIR "/Pavilo");
+
+QByteArray MakePage(int bytes)
+{
+    QByteArray out = "<!DOCTYPE html><html><head><title>Big</title></head><body>\n";
+    for (int i = 0; out.size() < bytes; ++i)
+        out += "<p class=\"row\">Paragraph " + QByteArray::number(i) +
+               " with <b>some</b> <a href=\"#p" + QByteArray::number(i) + "\">text</a> to lay out.</p>\n";
+    return out + "</body></html>\n";
+}
+
+bool Wait(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+bool RunOnce(const QString& page, CAppLink& quarn, int& reports, qint64& ms)
+{
+    const int before = reports;
+    qint64 pid = 0;
+    QElapsedTimer clock;
+    clock.start();
+    if (!StartCompanionBrowser(page, 0, &pid))
+        return false;
+    const bool loaded = Wait([&] { return reports > before; }, 30000);
+    ms = clock.elapsed();
+    SendToApp(QStringLiteral("PVL"), quarn.Window(), 5, QStringLiteral("close"), false, 0);
+    if (!Wait([&] { return ::kill(pid_t(pid), 0) != 0; }, 5000))
+        ::kill(pid_t(pid), SIGKILL);
+    return loaded;
+}
+
+void BM_ViewInBrowserToPageShown(benchmark::State& state)
+{
+    if (!QFileInfo(kPavilo).isExecutable()) {
+        state.SkipWithError("build/app/Pavilo is missing");
+        return;
+    }
+    // One environment for the whole run: the link's folders are read once per process.
+    static QTemporaryDir root;
+    static const bool ready = [&] {
+        for (const char* sub : {"runtime", "config", "app", "data"})
+            QDir(root.path()).mkpath(sub);
+        QFile::setPermissions(root.filePath("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::link(kPavilo, root.filePath("app/Pavilo"));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath("runtime")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")));
+        qputenv("QUARN_APP_FOLDER", QFile::encodeName(root.filePath("app") + "/"));
+        platform::ResetExecutableFolder();
+        GetSettings()->Load(GetAppFolder() + "Settings.ini");
+        return true;
+    }();
+    (void)ready;
+    const QString page = root.filePath(QStringLiteral("page %1.html").arg(state.range(0)));
+    {
+        QFile f(page);
+        f.open(QIODevice::WriteOnly);
+        f.write(MakePage(int(state.range(0))));
+    }
+    int reports = 0;
+    CAppLink quarn;
+    quarn.Open([&](quint32 code, const QByteArray&, LinkWindow) {
+        if (code == 3)
+            ++reports;
+        return 1u;
+    });
+    quarn.Register(QStringLiteral("QUARN"), QStringLiteral("/nonexistent/Quarn"));
+
+    qint64 ms = 0;
+    if (!RunOnce(page, quarn, reports, ms)) { // cold start, not counted
+        state.SkipWithError("Pavilo did not report the page");
+        return;
+    }
+    state.counters["cold_ms"] = double(ms);
+    for (auto _ : state) {
+        if (!RunOnce(page, quarn, reports, ms)) {
+            state.SkipWithError("Pavilo did not report the page");
+            return;
+        }
+        state.SetIterationTime(double(ms) / 1000.0);
+    }
+}
+// The 1 KB page shows what the program's own start costs.
+BENCHMARK(BM_ViewInBrowserToPageShown)->Arg(1 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+int main(int argc, char** argv)
+{
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "browser/ui/oskadiview.h"
+#include "browser/ui/paviloframe.h"
+
+#include "browser/browser_ids.h"
+#include "browser/pageaddress.h"
+#include "foundation/applink.h"
+#include "foundation/foundation_ids.h"
+#include "foundation/inifile.h"
+#include "platform/appfolder.h"
+#include "platform/prompt.h"
+#include "platform/stringtable.h"
+#include "platform/ui/desktopopen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+
+namespace {
+// Text sizes smallest .. largest as zoom factors.
+const qreal kZoom[] = {0.75, 0.9, 1.0, 1.25, 1.5};
+
+QString Text(int id)
+{
+    const QString* s = platform::FindString(id);
+    return s ? *s : QString();
+}
+
+QString SettingOf(const char* key, const QString& fallback)
+{
+    CIniFile ini;
+    QString value;
+    if (ini.Load(platform::ExecutableFolder() + QLatin1String("Settings.ini"), 0, 1) &&
+        ini.GetString(QLatin1String(PAVILO_SECTION), QLatin1String(key), value) && !value.isEmpty())
+        return value;
+    return fallback;
+}
+}
+
+COskadiView::COskadiView(pavilo::CMainFrame* frame) : QWebEngineView(frame), m_frame(frame)
+{
+    setObjectName(QStringLiteral("59648"));
+    connect(this, &QWebEngineView::loadStarted, m_frame, &pavilo::CMainFrame::StartAnimation);
+    connect(this, &QWebEngineView::loadFinished, this, &COskadiView::OnLoadFinished);
+    connect(this, &QWebEngineView::titleChanged, m_frame, &pavilo::CMainFrame::SetPageTitle);
+    connect(page(), &QWebEnginePage::linkHovered, m_frame, &pavilo::CMainFrame::SetMessageText);
+    connect(this, &QWebEngineView::printFinished, this, [this](bool) { m_printer.reset(); });
+
+    MapCommand(ID_GO_BACK, [this] { back(); });
+    MapCommand(ID_GO_FORWARD, [this] { forward(); });
+    MapUpdate(ID_GO_BACK, [this](CCmdUI* ui) { ui->Enable(history()->canGoBack()); });
+    MapUpdate(ID_GO_FORWARD, [this](CCmdUI* ui) { ui->Enable(history()->canGoForward()); });
+    MapCommand(ID_VIEW_STOP, [this] { stop(); });
+    MapCommand(ID_VIEW_REFRESH, [this] { reload(); });
+    MapCommand(ID_GO_START_PAGE, [this] { Navigate(SettingOf("Home", QStringLiteral("about:blank"))); });
+    MapCommand(ID_GO_SEARCH_THE_WEB,
+               [this] { Navigate(SettingOf("Search", QStringLiteral("https://duckduckgo.com/"))); });
+    MapCommandRange(ID_VIEW_FONTS_LARGEST, ID_VIEW_FONTS_SMALLEST,
+                    [this](int id) { SetTextSize(4 - (id - ID_VIEW_FONTS_LARGEST)); });
+    MapUpdateRange(ID_VIEW_FONTS_LARGEST, ID_VIEW_FONTS_SMALLEST, [this](CCmdUI* ui) {
+        ui->SetRadio(4 - (ui->m_nID - ID_VIEW_FONTS_LARGEST) == m_textSize);
+    });
+    MapCommand(ID_FILE_OPEN, [this] { OnOpen(); });
+    MapCommand(ID_OPEN_IN_EDITOR, [this] { OnOpenInEditor(); });
+    MapUpdate(ID_OPEN_IN_EDITOR, [this](CCmdUI* ui) { ui->Enable(!ExistingLocalFile(m_location).isEmpty()); });
+    MapCommand(ID_FILE_PRINT, [this] { OnPrint(); });
+    const struct {
+        int command, text;
+    } pages[] = {{ID_HELP_PRODUCT, IDS_PAGE_PRODUCT},     {ID_HELP_NEWSLETTER, IDS_PAGE_NEWSLETTER},
+                 {ID_HELP_QUESTIONS, IDS_PAGE_QUESTIONS}, {ID_HELP_FORUM, IDS_PAGE_FORUM},
+                 {ID_HELP_WEB_SITE, IDS_PAGE_WEB_SITE},   {ID_HELP_NEWS, IDS_PAGE_NEWS}};
+    for (const auto& p : pages) {
+        const int text = p.text;
+        MapCommand(p.command, [this, text] { OpenMakerPage(text); });
+    }
+    MapCommand(ID_HELP_MAIL, [] { platform::OpenWithDesktop(Text(IDS_MAIL_ADDRESS)); });
+}
+
+COskadiView::~COskadiView() = default;
+
+void COskadiView::OnInitialUpdate(const QString& commandLinePage)
+{
+    m_pageToOpen = commandLinePage;
+    if (m_pageToOpen.isEmpty()) {
+        CIniFile ini;
+        if (ini.Load(platform::ExecutableFolder() + QLatin1String("Settings.ini"), 0, 1))
+            ini.GetString(QLatin1String(PAVILO_SECTION), QLatin1String(PAVILO_KEY_OPEN), m_pageToOpen);
+    }
+    Navigate(m_pageToOpen);
+}
+
+void COskadiView::Navigate(const QString& address)
+{
+    const QUrl url = PageUrl(address);
+    setUrl(url.isEmpty() ? QUrl(QStringLiteral("about:blank")) : url);
+}
+
+bool COskadiView::SendToEditor(quint32 code, const QString& text, bool startIfMissing)
+{
+    // Quarn removes its registration when it ends, so a missing one usually means
+    // "not running": only the user's own hand-over says that the link failed.
+    return SendToApp(QLatin1String(LINK_APP_QUARN), m_frame->GetLinkWindow(), code, text, startIfMissing,
+                     code == LINK_CODE_OPEN ? IDS_NO_LINK_WITH_EDITOR : 0);
+}
+
+void COskadiView::OnLoadFinished(bool ok)
+{
+    const QUrl loaded = url();
+    if (!ok)
+        return m_frame->SetAddress(loaded.toDisplayString());
+    m_location = loaded;
+    m_frame->SetAddress(loaded.isLocalFile() ? loaded.toLocalFile() : loaded.toDisplayString());
+    if (!IsSamePage(m_pageToOpen, loaded))
+        return;
+    SendToEditor(LINK_CODE_PAGE_LOADED, loaded.toString(QUrl::FullyEncoded));
+    emit pageReported(loaded);
+}
+
+void COskadiView::OnOpen()
+{
+    const QString path =
+        platform::Prompt().GetOpenFileName(QString(), QString(), QtFileFilter(Text(IDS_OPEN_FILTER)));
+    if (!path.isEmpty())
+        Navigate(QFileInfo(path).absoluteFilePath());
+}
+
+void COskadiView::OnOpenInEditor()
+{
+    // The editor opens files, not addresses: it gets the file's own path.
+    const QString file = ExistingLocalFile(m_location);
+    if (!file.isEmpty())
+        SendToEditor(LINK_CODE_OPEN, file, true);
+}
+
+void COskadiView::OnPrint()
+{
+    if (m_printer)
+        return; // the engine prints one job at a time
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // Without a printer the page goes to a PDF file of the user's choice.
+        const QString file = platform::Prompt().GetSaveFileName(QString(), QStringLiteral("page.pdf"),
+                                                                QStringLiteral("PDF Files (*.pdf)"));
+        if (file.isEmpty())
+            return;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+    } else {
+        QPrintDialog dialog(printer.get(), this);
+        if (platform::Prompt().ExecDialog(dialog) != QDialog::Accepted)
+            return;
+    }
+    m_printer = std::move(printer);
+    print(m_printer.get());
+}
+
+void COskadiView::SetTextSize(int level)
+{
+    m_textSize = qBound(0, level, 4);
+    setZoomFactor(kZoom[m_textSize]);
+}
+
+void COskadiView::OpenMakerPage(int stringId) { Navigate(Text(stringId)); }

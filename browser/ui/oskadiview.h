@@ -1,0 +1,54 @@
+#pragma once
+// Pavilo's view: the web page, the browsing commands, and the reports that keep
+// Quarn in step (the page asked for has loaded; hand the shown file to the editor).
+#include "platform/ui/cmdtarget.h"
+
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <memory>
+
+class QPrinter;
+
+namespace pavilo {
+class CMainFrame;
+}
+
+class COskadiView : public QWebEngineView, public CCmdTarget {
+    Q_OBJECT
+public:
+    explicit COskadiView(pavilo::CMainFrame* frame);
+    ~COskadiView() override;
+
+    // The page to open is the command line's when it names one, else Settings.ini's
+    // "Pavilo" "Open"; the view navigates to it.
+    void OnInitialUpdate(const QString& commandLinePage);
+    void Navigate(const QString& address);
+
+    QString GetPageToOpen() const { return m_pageToOpen; }
+    // The address of the last page that finished loading.
+    QUrl GetCurrentLocation() const { return m_location; }
+    // 0 smallest .. 4 largest; 2 is the normal size.
+    int GetTextSize() const { return m_textSize; }
+
+    // A message to Quarn; startIfMissing starts Quarn when it does not run.
+    bool SendToEditor(quint32 code, const QString& text, bool startIfMissing = false);
+
+signals:
+    // Sent after the page asked for has loaded and Quarn was told (code 3).
+    void pageReported(const QUrl& url);
+
+private:
+    void OnLoadFinished(bool ok);
+    void OnOpen();
+    void OnOpenInEditor();
+    void OnPrint();
+    void SetTextSize(int level);
+    void OpenMakerPage(int stringId);
+
+    pavilo::CMainFrame* m_frame;
+    QString m_pageToOpen;
+    QUrl m_location;
+    int m_textSize = 2;
+    std::unique_ptr<QPrinter> m_printer; // while a print job runs
+};

@@ -1,0 +1,44 @@
+#include "foundation/companionbrowser.h"
+
+#include "foundation/appservices.h"
+#include "foundation/inifile.h"
+
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
+
+namespace {
+const char kDebugVariable[] = "QTWEBENGINE_REMOTE_DEBUGGING";
+const char kProgram[] = "Pavilo";
+}
+
+QProcessEnvironment CompanionBrowserEnvironment(quint16 debugPort)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QLatin1String(kDebugVariable));
+    if (debugPort != 0)
+        env.insert(QLatin1String(kDebugVariable), QStringLiteral("127.0.0.1:%1").arg(debugPort));
+    return env;
+}
+
+quint16 FreeLoopbackPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+bool StartCompanionBrowser(const QString& page, quint16 debugPort, qint64* pid)
+{
+    CIniFile* settings = GetSettings();
+    if (settings->GetFileName().isEmpty())
+        settings->Load(GetAppFolder() + QLatin1String("Settings.ini"));
+    settings->SetString(QStringLiteral("Pavilo"), QStringLiteral("Open"), page);
+    if (!settings->Save())
+        return false;
+    QProcess process;
+    process.setProgram(GetAppFolder() + QLatin1String(kProgram));
+    process.setProcessEnvironment(CompanionBrowserEnvironment(debugPort));
+    return process.startDetached(pid);
+}

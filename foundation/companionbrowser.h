@@ -1,0 +1,18 @@
+#pragma once
+// Starting the companion browser Pavilo on a page: the page goes into Settings.ini
+// ("Pavilo" "Open"), where Pavilo reads it, and Pavilo starts from the program
+// folder. A debug session gets a remote-debugging endpoint on the loopback
+// address at a port chosen for that session; other starts get none.
+#include <QProcessEnvironment>
+#include <QString>
+
+// Pavilo's environment: this process's, without any debugging request of its own,
+// plus the loopback endpoint when debugPort is not 0.
+QProcessEnvironment CompanionBrowserEnvironment(quint16 debugPort);
+
+// A loopback port that is free at the moment (0 when none could be found).
+quint16 FreeLoopbackPort();
+
+// Writes the page to the settings (and saves them), then starts Pavilo. False when
+// the settings cannot be written or the program cannot be started.
+bool StartCompanionBrowser(const QString& page, quint16 debugPort = 0, qint64* pid = nullptr);

@@ -1,0 +1,65 @@
+#include "foundation/ui/fncdlg.h"
+
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "foundation/inifile.h"
+#include "platform/prompt.h"
+#include "platform/ui/desktopopen.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString FennicDownloadAddress()
+{
+    QString address;
+    if (GetSettings()->GetString(QStringLiteral("General"), QStringLiteral("FennicDownload"), address) &&
+        !address.isEmpty())
+        return address;
+    return QStringLiteral("https://www.ostrany.com/fennic/");
+}
+
+CFNCDlg::CFNCDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::number(IDD_FNC));
+    setWindowTitle(QStringLiteral("Velquor Fennic"));
+    auto* layout = new QVBoxLayout(this);
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("The link with Velquor Fennic could not be established. Please")));
+    m_link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">"
+                                       "download</a>")
+                            .arg(FennicDownloadAddress().toHtmlEscaped()));
+    m_link->setObjectName(QString::number(IDC_FNC_DOWNLOAD));
+    m_link->setTextFormat(Qt::RichText);
+    m_link->setCursor(Qt::PointingHandCursor);
+    m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_link, &QLabel::linkActivated, this, [](const QString& target) { platform::OpenWithDesktop(target); });
+    line->addWidget(m_link);
+    line->addWidget(new QLabel(QStringLiteral("and install the latest version.")));
+    line->addStretch();
+    layout->addLayout(line);
+    layout->addWidget(new QLabel(QStringLiteral("With Fennic you can:")));
+    layout->addWidget(new QLabel(QStringLiteral("- edit your pages visually\n"
+                                                "- switch between Tolvane and Fennic with one key\n"
+                                                "- build web menus\n"
+                                                "- publish your site\n"
+                                                "- check the links of your site")));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
+    // OK closes with the cancel result, as the close box does.
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+int CFNCDlg::DoModal() { return platform::Prompt().ExecDialog(*this); }
+
+bool HandToFennic(const QString& path, LinkWindow sender)
+{
+    if (SendToApp(QLatin1String(LINK_APP_FENNIC), sender, LINK_CODE_OPEN, path, true, 0))
+        return true;
+    CFNCDlg dlg;
+    dlg.DoModal();
+    return false;
+}
