@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -127,7 +129,8 @@ public:
     bool Run(std::string& html, std::string* error);
 
 private:
-    void ControlWord(const std::string& word, bool hasParam, long long param);
+    void ControlWord(std::string_view word, bool hasParam, long long param);
+    void SetBorder(int side);
     void SkipGroup();
     void CloseGroup();
     void SetFlag(int flag, bool on);
@@ -298,100 +301,114 @@ int ParaLength(bool hasParam, long long param)
     return hasParam ? static_cast<int>(param / 20) : 0;
 }
 
-void StreamConverter::ControlWord(const std::string& w, bool hasParam, long long param)
+enum class Word {
+    Other, Destination, Line, Tab, Ql, Qr, Qc, Qj, Fi, Li, Ri, Sb, Sa, Pard, Par, Bold, Italic, Underline,
+    UnderlineNone, Super, Sub, Plain, InTable, Row, Cell, CellX, TrLeft, MergeFirst, MergeNext, BorderTop,
+    BorderBottom, BorderLeft, BorderRight, BorderNone, VAlignTop, VAlignCentre, VAlignBottom, PaperWidth,
+    LeftMargin, Unicode, UnicodeSkip
+};
+
+Word LookUp(std::string_view w)
+{
+    static const std::unordered_map<std::string_view, Word> words = {
+        {"fonttbl", Word::Destination}, {"filetbl", Word::Destination}, {"stylesheet", Word::Destination},
+        {"info", Word::Destination}, {"field", Word::Destination}, {"fldrslt", Word::Destination},
+        {"colortbl", Word::Destination}, {"line", Word::Line}, {"softline", Word::Line}, {"tab", Word::Tab},
+        {"ql", Word::Ql}, {"qr", Word::Qr}, {"qc", Word::Qc}, {"qj", Word::Qj}, {"fi", Word::Fi}, {"li", Word::Li},
+        {"ri", Word::Ri}, {"sb", Word::Sb}, {"sa", Word::Sa}, {"pard", Word::Pard}, {"par", Word::Par},
+        {"b", Word::Bold}, {"i", Word::Italic}, {"ul", Word::Underline}, {"ulnone", Word::UnderlineNone},
+        {"super", Word::Super}, {"sub", Word::Sub}, {"plain", Word::Plain}, {"intbl", Word::InTable},
+        {"trowd", Word::Row}, {"row", Word::Row}, {"cell", Word::Cell}, {"cellx", Word::CellX},
+        {"trleft", Word::TrLeft}, {"clvmgf", Word::MergeFirst}, {"clvmrg", Word::MergeNext},
+        {"clbrdrt", Word::BorderTop}, {"clbrdrb", Word::BorderBottom}, {"clbrdrl", Word::BorderLeft},
+        {"clbrdrr", Word::BorderRight}, {"brdrnone", Word::BorderNone}, {"clvertalt", Word::VAlignTop},
+        {"clvertalc", Word::VAlignCentre}, {"clvertalb", Word::VAlignBottom}, {"paperw", Word::PaperWidth},
+        {"margl", Word::LeftMargin}, {"u", Word::Unicode}, {"uc", Word::UnicodeSkip}};
+    const auto it = words.find(w);
+    return it == words.end() ? Word::Other : it->second;
+}
+
+void StreamConverter::ControlWord(std::string_view w, bool hasParam, long long param)
 {
     const bool on = !hasParam || param != 0;
-    const char* const destinations[] = {"fonttbl", "filetbl", "stylesheet", "info", "field", "fldrslt", "colortbl"};
-    for (const char* d : destinations) {
-        if (w == d) {
-            SkipGroup();
-            return;
-        }
-    }
     ParaFormat& p = m_cur.para;
-    if (w == "line" || w == "softline") {
-        AppendText("<br>", 4);
-    } else if (w == "tab") {
-        AppendText("&nbsp;&nbsp;", 12);
-    } else if (w == "ql" || w == "qr" || w == "qc" || w == "qj") {
-        p.alignment = w[1] == 'l' ? 0 : w[1] == 'r' ? 1 : w[1] == 'c' ? 2 : 3;
-    } else if (w == "fi") {
-        p.firstIndent = ParaLength(hasParam, param);
-    } else if (w == "li") {
-        p.leftIndent = ParaLength(hasParam, param);
-    } else if (w == "ri") {
-        p.rightIndent = ParaLength(hasParam, param);
-    } else if (w == "sb") {
-        p.spaceBefore = ParaLength(hasParam, param);
-    } else if (w == "sa") {
-        p.spaceAfter = ParaLength(hasParam, param);
-    } else if (w == "pard") {
-        p = ParaFormat();
-    } else if (w == "par") {
-        EndParagraph();
-    } else if (w == "b") {
-        SetFlag(kBold, on);
-    } else if (w == "i") {
-        SetFlag(kItalic, on);
-    } else if (w == "ul") {
-        SetFlag(kUnderline, on);
-    } else if (w == "ulnone") {
-        SetFlag(kUnderline, false);
-    } else if (w == "super") {
-        SetFlag(kSuper, on);
-    } else if (w == "sub") {
-        SetFlag(kSub, on);
-    } else if (w == "plain") {
+    switch (LookUp(w)) {
+    case Word::Other: break;
+    case Word::Destination: SkipGroup(); break;
+    case Word::Line: AppendText("<br>", 4); break;
+    case Word::Tab: AppendText("&nbsp;&nbsp;", 12); break;
+    case Word::Ql: p.alignment = 0; break;
+    case Word::Qr: p.alignment = 1; break;
+    case Word::Qc: p.alignment = 2; break;
+    case Word::Qj: p.alignment = 3; break;
+    case Word::Fi: p.firstIndent = ParaLength(hasParam, param); break;
+    case Word::Li: p.leftIndent = ParaLength(hasParam, param); break;
+    case Word::Ri: p.rightIndent = ParaLength(hasParam, param); break;
+    case Word::Sb: p.spaceBefore = ParaLength(hasParam, param); break;
+    case Word::Sa: p.spaceAfter = ParaLength(hasParam, param); break;
+    case Word::Pard: p = ParaFormat(); break;
+    case Word::Par: EndParagraph(); break;
+    case Word::Bold: SetFlag(kBold, on); break;
+    case Word::Italic: SetFlag(kItalic, on); break;
+    case Word::Underline: SetFlag(kUnderline, on); break;
+    case Word::UnderlineNone: SetFlag(kUnderline, false); break;
+    case Word::Super: SetFlag(kSuper, on); break;
+    case Word::Sub: SetFlag(kSub, on); break;
+    case Word::Plain:
         for (int f = 0; f < 5; ++f)
             SetFlag(f, false);
-    } else if (w == "intbl") {
-        p.inTable = true;
-    } else if (w == "trowd" || w == "row") {
-        RowBoundary();
-    } else if (w == "cell") {
-        EndCell();
-    } else if (w == "cellx") {
+        break;
+    case Word::InTable: p.inTable = true; break;
+    case Word::Row: RowBoundary(); break;
+    case Word::Cell: EndCell(); break;
+    case Word::CellX:
         m_def.right = hasParam ? param : 0;
         m_row.defs.push_back(m_def);
         m_def = CellDef();
-    } else if (w == "trleft") {
+        break;
+    case Word::TrLeft:
         m_row.hasLeft = true;
         m_row.left = hasParam ? param : 0;
-    } else if (w == "clvmgf") {
-        m_def.mergeFirst = true;
-    } else if (w == "clvmrg") {
-        m_def.mergeNext = true;
-    } else if (w == "clbrdrt" || w == "clbrdrb" || w == "clbrdrl" || w == "clbrdrr") {
-        const int side = w[6] == 't' ? 0 : w[6] == 'b' ? 1 : w[6] == 'l' ? 2 : 3;
-        m_def.border[side] = true;
-        m_def.lastBorder = side;
-    } else if (w == "brdrnone") {
+        break;
+    case Word::MergeFirst: m_def.mergeFirst = true; break;
+    case Word::MergeNext: m_def.mergeNext = true; break;
+    case Word::BorderTop: SetBorder(0); break;
+    case Word::BorderBottom: SetBorder(1); break;
+    case Word::BorderLeft: SetBorder(2); break;
+    case Word::BorderRight: SetBorder(3); break;
+    case Word::BorderNone:
         if (m_def.lastBorder >= 0)
             m_def.border[m_def.lastBorder] = false;
-    } else if (w == "clvertalt") {
-        m_def.valign = 0;
-    } else if (w == "clvertalc") {
-        m_def.valign = 2;
-    } else if (w == "clvertalb") {
-        m_def.valign = 1;
-    } else if (w == "paperw") {
-        m_paperWidth = hasParam ? param : 0;
-    } else if (w == "margl") {
-        m_leftMargin = hasParam ? param : 0;
-    } else if (w == "u" && hasParam) {
-        std::string utf8;
-        AppendUtf8(utf8, UnicodeParam(param));
-        AppendText(utf8.data(), utf8.size());
-        m_pendingSkip = m_unicodeSkip;
-    } else if (w == "uc") {
+        break;
+    case Word::VAlignTop: m_def.valign = 0; break;
+    case Word::VAlignCentre: m_def.valign = 2; break;
+    case Word::VAlignBottom: m_def.valign = 1; break;
+    case Word::PaperWidth: m_paperWidth = hasParam ? param : 0; break;
+    case Word::LeftMargin: m_leftMargin = hasParam ? param : 0; break;
+    case Word::Unicode:
+        if (hasParam) {
+            std::string utf8;
+            AppendUtf8(utf8, UnicodeParam(param));
+            AppendText(utf8.data(), utf8.size());
+            m_pendingSkip = m_unicodeSkip;
+        }
+        break;
+    case Word::UnicodeSkip:
         m_unicodeSkip = static_cast<int>(std::clamp<long long>(hasParam ? param : 1, 0, 16));
+        break;
     }
+}
+
+void StreamConverter::SetBorder(int side)
+{
+    m_def.border[side] = true;
+    m_def.lastBorder = side;
 }
 
 bool StreamConverter::Run(std::string& html, std::string* error)
 {
     m_para.reserve(256);
-    m_doc.reserve(static_cast<std::size_t>(m_end - m_p) + 64);
+    m_doc.reserve(2 * static_cast<std::size_t>(m_end - m_p) + 64);
     while (m_p < m_end && !m_failed) {
         const char c = *m_p++;
         if (c == '\r' || c == '\n')
@@ -459,7 +476,7 @@ bool StreamConverter::Run(std::string& html, std::string* error)
         const char* wordStart = m_p;
         while (m_p < m_end && IsAsciiLetter(*m_p))
             ++m_p;
-        const std::string word(wordStart, m_p);
+        const std::string_view word(wordStart, static_cast<std::size_t>(m_p - wordStart));
         const char* paramStart = m_p;
         while (m_p < m_end && ((*m_p >= '0' && *m_p <= '9') || *m_p == '-'))
             ++m_p;

@@ -177,7 +177,7 @@ CRTF_HTMLConverter::CRTF_HTMLConverter(int convertOnSet, int spacesPerTab)
 
 void CRTF_HTMLConverter::SetRtf(const QByteArray& rtf)
 {
-    m_rtf.assign(rtf.constData(), static_cast<std::size_t>(rtf.size()));
+    m_rtf = rtf;
     if (m_convertOnSet == 0)
         Convert();
 }
@@ -190,7 +190,7 @@ void CRTF_HTMLConverter::Reset()
     m_fontSize = "10";
     m_fonts.clear();
     m_colors.clear();
-    m_body.clear();
+    m_html.clear();
     m_fontOpen = false;
     m_unicodeSkip = 1;
     m_pendingSkip = 0;
@@ -199,18 +199,18 @@ void CRTF_HTMLConverter::Reset()
 void CRTF_HTMLConverter::Convert()
 {
     m_html.clear();
-    std::size_t size = m_rtf.size();
-    while (size > 0 && (m_rtf[size - 1] == '\n' || m_rtf[size - 1] == '\r'))
+    const std::string_view rtf(m_rtf.constData(), static_cast<std::size_t>(m_rtf.size()));
+    std::size_t size = rtf.size();
+    while (size > 0 && (rtf[size - 1] == '\n' || rtf[size - 1] == '\r'))
         --size;
-    if (size <= 6 || m_rtf.compare(0, 6, "{\\rtf1") != 0 || m_rtf[size - 1] != '}')
+    if (size <= 6 || rtf.compare(0, 6, "{\\rtf1") != 0 || rtf[size - 1] != '}')
         return;
     Reset();
     std::string own;
-    ParseTopGroup(m_rtf.substr(1, size - 2), own);
+    ParseTopGroup(rtf.substr(1, size - 2), own);
 
-    m_body.reserve(own.size() + 64);
-    ConvertText(own);
-
+    // The items are written straight after the header: the output is the one
+    // large buffer, reserved for the usual growth of text into markup.
     m_html = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
              "\"http://www.w3.org/TR/html4/loose.dtd\">\r\n"
              "<html>\r\n"
@@ -220,16 +220,15 @@ void CRTF_HTMLConverter::Convert()
     m_html += "\">\r\n     <title>";
     m_html += EscapeMarkup(m_title.toStdString());
     m_html += "</title>\r\n  </head>\r\n  <body>\r\n    ";
-    m_html += m_body;
+    m_html.reserve(own.size() * 3 + 1024);
+    ConvertText(own);
     m_html += "\r\n  </body>\r\n</html>\r\n";
-    m_body.clear();
-    m_body.shrink_to_fit();
 }
 
 // One pass over the outermost group: its own text is kept, each complete
 // subgroup is read for the tables as soon as it closes, so no group text is
 // held twice and nesting depth costs nothing.
-void CRTF_HTMLConverter::ParseTopGroup(const std::string& content, std::string& own)
+void CRTF_HTMLConverter::ParseTopGroup(std::string_view content, std::string& own)
 {
     own.reserve(content.size());
     int depth = 0;
@@ -248,7 +247,7 @@ void CRTF_HTMLConverter::ParseTopGroup(const std::string& content, std::string& 
                 start = i;
         } else if (c == '}') {
             if (depth > 0 && --depth == 0)
-                ReadChild(content.substr(start, i - start + 1));
+                ReadChild(std::string(content.substr(start, i - start + 1)));
         } else if (depth == 0) {
             own += c;
         }
@@ -317,7 +316,7 @@ void CRTF_HTMLConverter::ReadFontTable(const std::string& content)
 
 void CRTF_HTMLConverter::AppendText(const std::string& text)
 {
-    m_body += text;
+    m_html += text;
 }
 
 void CRTF_HTMLConverter::ConvertText(const std::string& text)
@@ -368,31 +367,31 @@ void CRTF_HTMLConverter::ConvertText(const std::string& text)
 void CRTF_HTMLConverter::AppendFontElement()
 {
     if (m_fontOpen)
-        m_body += "</font>";
-    m_body += "<font style = \"font-size: ";
-    m_body += m_fontSize;
-    m_body += "pt; font-family:";
-    m_body += m_fontName;
-    m_body += ";\" color = \"";
-    m_body += m_color;
-    m_body += "\">";
+        m_html += "</font>";
+    m_html += "<font style = \"font-size: ";
+    m_html += m_fontSize;
+    m_html += "pt; font-family:";
+    m_html += m_fontName;
+    m_html += ";\" color = \"";
+    m_html += m_color;
+    m_html += "\">";
     m_fontOpen = true;
 }
 
 void CRTF_HTMLConverter::ProcessControlWord(const std::string& w)
 {
     if (w == "b") {
-        m_body += "<b>";
+        m_html += "<b>";
     } else if (w == "b0") {
-        m_body += "</b>";
+        m_html += "</b>";
     } else if (w == "i") {
-        m_body += "<i>";
+        m_html += "<i>";
     } else if (w == "i0") {
-        m_body += "</i>";
+        m_html += "</i>";
     } else if (w == "ul") {
-        m_body += "<u>";
+        m_html += "<u>";
     } else if (w == "ulnone") {
-        m_body += "</u>";
+        m_html += "</u>";
     } else if (!w.empty() && w[0] == '\'') {
         if (m_pendingSkip > 0) {
             --m_pendingSkip;
@@ -400,12 +399,12 @@ void CRTF_HTMLConverter::ProcessControlWord(const std::string& w)
         }
         // Only a real escape: other characters would reach the markup as they are.
         if (w.size() == 3 && HexValue(w[1]) >= 0 && HexValue(w[2]) >= 0)
-            m_body += "&#x" + w.substr(1) + ";";
+            m_html += "&#x" + w.substr(1) + ";";
     } else if (w == "par") {
-        m_body += "<br>";
+        m_html += "<br>";
     } else if (w == "tab") {
         for (int k = 0; k < m_spacesPerTab; ++k)
-            m_body += "&nbsp;";
+            m_html += "&nbsp;";
     } else if (!w.empty() && w[0] == 'q') {
         AppendFontElement();
     } else if (w.compare(0, 2, "cf") == 0) {
@@ -428,7 +427,7 @@ void CRTF_HTMLConverter::ProcessControlWord(const std::string& w)
     } else if (w.size() > 1 && w[0] == 'u' && (IsDigit(w[1]) || (w[1] == '-' && w.size() > 2 && IsDigit(w[2])))) {
         // A Unicode character; its stand-ins for older readers follow it.
         const char32_t cp = UnicodeParam(LeadingNumber(w, 1));
-        m_body += "&#" + std::to_string(cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : static_cast<unsigned>(cp)) + ";";
+        m_html += "&#" + std::to_string(cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : static_cast<unsigned>(cp)) + ";";
         m_pendingSkip = m_unicodeSkip;
     } else if (w.compare(0, 2, "uc") == 0 && w.size() > 2 && IsDigit(w[2])) {
         m_unicodeSkip = static_cast<int>(std::clamp<long long>(LeadingNumber(w, 2), 0, 16));

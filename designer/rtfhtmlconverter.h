@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CRTF_HTMLConverter {
@@ -24,7 +25,7 @@ public:
 
 private:
     void Reset();
-    void ParseTopGroup(const std::string& content, std::string& ownText);
+    void ParseTopGroup(std::string_view content, std::string& ownText);
     void ReadChild(const std::string& child);
     void ReadColorTable(const std::string& ownText);
     void ReadFontTable(const std::string& content);
@@ -36,7 +37,7 @@ private:
     int m_convertOnSet;
     int m_spacesPerTab;
     QString m_title;
-    std::string m_rtf;
+    QByteArray m_rtf;
     std::string m_html;
     std::string m_codePage;
     std::string m_fontSize;
@@ -44,7 +45,6 @@ private:
     std::string m_color;
     std::map<std::string, std::string> m_fonts;
     std::vector<unsigned> m_colors;
-    std::string m_body;
     bool m_fontOpen = false;
     int m_unicodeSkip = 1;
     int m_pendingSkip = 0;
