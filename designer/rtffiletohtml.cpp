@@ -453,7 +453,7 @@ bool StreamConverter::Run(std::string& html, std::string* error)
                 --m_pendingSkip;
                 continue;
             }
-            if (digits == 0)
+            if (digits == 0 || value == 0)
                 continue;
             if (value == 167) {
                 AppendText("&bull;", 6);

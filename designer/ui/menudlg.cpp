@@ -42,6 +42,7 @@ CMenuDlg::CMenuDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::number(IDD_WEBMENU));
     setWindowTitle(QStringLiteral("Web Menu"));
+    setStyleSheet(QStringLiteral("QToolTip { background-color: rgb(227, 249, 249); color: black; }"));
 
     m_preview = new CMenuPreview(this);
     m_preview->setObjectName(QString::number(IDC_PREVIEW));
