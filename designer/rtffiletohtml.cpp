@@ -161,6 +161,7 @@ private:
     bool m_skipDestination = false;
     int m_unicodeSkip = 1;
     int m_pendingSkip = 0;
+    char32_t m_highSurrogate = 0;
     bool m_failed = false;
     std::string m_error;
 };
@@ -387,9 +388,11 @@ void StreamConverter::ControlWord(std::string_view w, bool hasParam, long long p
     case Word::LeftMargin: m_leftMargin = hasParam ? param : 0; break;
     case Word::Unicode:
         if (hasParam) {
-            std::string utf8;
-            AppendUtf8(utf8, UnicodeParam(param));
-            AppendText(utf8.data(), utf8.size());
+            if (const char32_t cp = JoinSurrogates(m_highSurrogate, UnicodeParam(param))) {
+                std::string utf8;
+                AppendUtf8(utf8, cp);
+                AppendText(utf8.data(), utf8.size());
+            }
             m_pendingSkip = m_unicodeSkip;
         }
         break;

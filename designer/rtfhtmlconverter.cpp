@@ -194,6 +194,7 @@ void CRTF_HTMLConverter::Reset()
     m_fontOpen = false;
     m_unicodeSkip = 1;
     m_pendingSkip = 0;
+    m_highSurrogate = 0;
 }
 
 void CRTF_HTMLConverter::Convert()
@@ -426,8 +427,9 @@ void CRTF_HTMLConverter::ProcessControlWord(const std::string& w)
         AppendFontElement();
     } else if (w.size() > 1 && w[0] == 'u' && (IsDigit(w[1]) || (w[1] == '-' && w.size() > 2 && IsDigit(w[2])))) {
         // A Unicode character; its stand-ins for older readers follow it.
-        const char32_t cp = UnicodeParam(LeadingNumber(w, 1));
-        m_html += "&#" + std::to_string(cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : static_cast<unsigned>(cp)) + ";";
+        const char32_t cp = JoinSurrogates(m_highSurrogate, UnicodeParam(LeadingNumber(w, 1)));
+        if (cp != 0)
+            m_html += "&#" + std::to_string(cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : static_cast<unsigned>(cp)) + ";";
         m_pendingSkip = m_unicodeSkip;
     } else if (w.compare(0, 2, "uc") == 0 && w.size() > 2 && IsDigit(w[2])) {
         m_unicodeSkip = static_cast<int>(std::clamp<long long>(LeadingNumber(w, 2), 0, 16));

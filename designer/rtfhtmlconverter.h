@@ -48,6 +48,7 @@ private:
     bool m_fontOpen = false;
     int m_unicodeSkip = 1;
     int m_pendingSkip = 0;
+    char32_t m_highSurrogate = 0;
 };
 
 // Converts RTF text into html (empty when the text is no RTF document).

@@ -65,3 +65,18 @@ void AppendCp1252Byte(std::string& out, unsigned char byte)
     }
     AppendUtf8(out, byte < 0xA0 ? high[byte - 0x80] : byte);
 }
+
+char32_t JoinSurrogates(char32_t& pendingHigh, char32_t cp)
+{
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+        pendingHigh = cp;
+        return 0;
+    }
+    if (cp >= 0xDC00 && cp <= 0xDFFF && pendingHigh != 0) {
+        const char32_t joined = 0x10000 + ((pendingHigh - 0xD800) << 10) + (cp - 0xDC00);
+        pendingHigh = 0;
+        return joined;
+    }
+    pendingHigh = 0;
+    return cp;
+}

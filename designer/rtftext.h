@@ -29,6 +29,10 @@ char32_t UnicodeParam(long long param);
 // The code point as UTF-8; surrogates and values out of range become U+FFFD.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// Joins the halves of a character beyond the basic plane, which RTF writes as
+// two "\u" escapes. Returns the character to write, or 0 while a first half waits.
+char32_t JoinSurrogates(char32_t& pendingHigh, char32_t cp);
+
 // A byte of the document's code page (Windows-1252) as UTF-8.
 void AppendCp1252Byte(std::string& out, unsigned char byte);
 
