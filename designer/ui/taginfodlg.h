@@ -1,0 +1,17 @@
+#pragma once
+// The "Web Menu Info" notice shown after a menu was added to a page; its check
+// box stops it for good ("General"/"HideTagInfo").
+#include <QDialog>
+
+class QCheckBox;
+
+class CTagInfoDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CTagInfoDlg(QWidget* parent = nullptr);
+    int DoModal();
+    void accept() override;
+
+private:
+    QCheckBox* m_hide;
+};
