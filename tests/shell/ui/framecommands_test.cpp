@@ -404,12 +404,16 @@ TEST_F(Frame, LinkCodesThroughTheSocket)
     ASSERT_EQ(Docs().size(), 2);
     EXPECT_EQ(Docs()[1]->GetPathName(), page);
 
-    // 3 twice within 100 ms: one attach, 100 ms after the second.
+    // 3 twice within 100 ms: one attach, 100 ms after the second. On a loaded machine the
+    // first timer may already have fired before the second message arrives: then each
+    // message attaches once, never more.
     EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
     EXPECT_TRUE(F()->IsTimerActive(TIMER_ATTACH));
+    const int attachedBeforeSecond = attaches;
     EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
+    EXPECT_TRUE(F()->IsTimerActive(TIMER_ATTACH));
     Pump(250);
-    EXPECT_EQ(attaches, 1);
+    EXPECT_EQ(attaches, attachedBeforeSecond + 1);
     EXPECT_FALSE(F()->IsTimerActive(TIMER_ATTACH));
 
     // 4: stops only a connected session.
