@@ -43,6 +43,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -404,16 +405,22 @@ TEST_F(Frame, LinkCodesThroughTheSocket)
     ASSERT_EQ(Docs().size(), 2);
     EXPECT_EQ(Docs()[1]->GetPathName(), page);
 
-    // 3 twice within 100 ms: one attach, 100 ms after the second. On a loaded machine the
-    // first timer may already have fired before the second message arrives: then each
-    // message attaches once, never more.
+    // 3 twice within 100 ms: one attach, 100 ms after the second. A timer never fires
+    // early, so when both messages were handled within 100 ms of the first being sent the
+    // count must be one; on a loaded machine they may land further apart, and then each
+    // may attach once, never more.
+    QElapsedTimer sent;
+    sent.start();
     EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
     EXPECT_TRUE(F()->IsTimerActive(TIMER_ATTACH));
-    const int attachedBeforeSecond = attaches;
     EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
+    const bool bothWithinTheDelay = sent.elapsed() < 100;
     EXPECT_TRUE(F()->IsTimerActive(TIMER_ATTACH));
     Pump(250);
-    EXPECT_EQ(attaches, attachedBeforeSecond + 1);
+    if (bothWithinTheDelay)
+        EXPECT_EQ(attaches, 1);
+    else
+        EXPECT_TRUE(attaches == 1 || attaches == 2) << attaches;
     EXPECT_FALSE(F()->IsTimerActive(TIMER_ATTACH));
 
     // 4: stops only a connected session.
