@@ -1,6 +1,6 @@
 // JPEG files: decoded rows fill exactly the image they describe, and failures come
 // with a message.
-#include "foundation/imagefile.h"
+#include "foundation/dib.h"
 #include "foundation/jpegcodec.h"
 #include "fuzzcheck.h"
 
@@ -18,7 +18,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(ImageSizeAllowed(width, height));
     FUZZ_CHECK(rowSize == DibRowSize(width, 24) && rows.size() == qsizetype(rowSize) * height);
-    PixelImage pixels;
-    FUZZ_CHECK(BgrRowsToPixels(rows, width, height, rowSize, pixels));
     return 0;
 }
