@@ -190,8 +190,8 @@ QByteArray ReadTiffBytes(const QByteArray& file, std::uint32_t offset, int& code
         && ((samples == 1 && (bits == 1 || bits == 4 || bits == 8)) || ((samples == 3 || samples == 4) && bits == 8));
     const bool cmykTooShallow = separated && bits < 8;
     // Images the scanline way cannot deliver as DIB rows go through the library's
-    // RGBA reader and become 24-bit.
-    const int depth = scanlineWay || cmykTooShallow ? bits * samples : 24;
+    // RGBA reader and become 24-bit; so does the black image of a shallow CMYK file.
+    const int depth = scanlineWay ? bits * samples : 24;
     if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
         return {};
     const int colors = scanlineWay && samples == 1 ? 1 << bits : 0;

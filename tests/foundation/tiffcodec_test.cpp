@@ -205,12 +205,23 @@ TEST(TiffCodec, RefusedAndDamagedFiles)
         }
         return f;
     };
+    const QByteArray cmyk4 = LibraryTiff(1, [](TIFF* tif, int) {
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 4);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        QByteArray row(8, '\x11');
+        TIFFWriteScanline(tif, row.data(), 0, 0);
+    });
     const struct {
         const char* name;
         QByteArray file;
         int code;
         bool image;
     } cases[] = {
+        {"CMYK below 8 bits: a black image", cmyk4, TIFF_CMYKDEPTH, true},
         {"not a TIFF", QByteArray("plain text, no image"), TIFF_CANTOPEN, false},
         {"zero bits per sample (the library refuses the directory)", patched(TIFFTAG_BITSPERSAMPLE, 0), TIFF_CANTOPEN,
          false},
@@ -225,6 +236,10 @@ TEST(TiffCodec, RefusedAndDamagedFiles)
         const QByteArray dib = ReadTiffBytes(c.file, 0, code);
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(!dib.isEmpty(), c.image);
+        PixelImage p;
+        if (c.image) {
+            EXPECT_TRUE(DibToPixels(dib, p));
+        }
     }
     QTemporaryDir dir;
     int code = 0;
