@@ -284,11 +284,11 @@ bool DibToPixels(const QByteArray& dib, PixelImage& out)
     if (h.compression == BI_BITFIELDS) {
         if (bits != 16 && bits != 32)
             return false;
-        const std::int64_t at = h.size == kDibHeaderSize ? kDibHeaderSize : 40;
-        if (at + 12 > dib.size())
+        // Right after a 40-byte header, or inside a larger one: byte 40 either way.
+        if (kDibHeaderSize + 12 > dib.size())
             return false;
         for (int i = 0; i < 3; ++i)
-            masks[i] = GetLe32(base + at + 4 * i);
+            masks[i] = GetLe32(base + kDibHeaderSize + 4 * i);
     } else if (h.compression != BI_RGB) {
         return false;
     } else if (bits == 16) {
