@@ -386,10 +386,11 @@ CCrawlOptions CLinkCrawler::Options() const
     return m_options;
 }
 
-bool CLinkCrawler::Start(const QString& address)
+bool CLinkCrawler::Start(const QString& typed)
 {
-    if (address.isEmpty())
+    if (typed.isEmpty())
         return false;
+    const QString address = JobAddress(typed);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!EnsureWorkers())
         return false;

@@ -10,7 +10,7 @@ pkgs=(
   libmozjs-102-dev libxerces-c-dev libtidy-dev libastyle-dev
   libhunspell-dev hunspell-en-us
   libjpeg-dev libtiff-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
-  fonts-liberation php-cli
+  fonts-liberation php-cli linkchecker
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )
