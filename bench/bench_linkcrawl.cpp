@@ -43,6 +43,9 @@ QByteArray Page(int i)
 testhttp::Reply Site(const QByteArray& path)
 {
     testhttp::Reply r;
+    // linkchecker paces itself to 10 requests a second on a host unless the host answers
+    // with this header.
+    r.headers = "LinkChecker: unlimited\r\n";
     if (path.startsWith("/p") && path.endsWith(".htm")) {
         bool ok = false;
         const int n = path.mid(2, path.size() - 6).toInt(&ok);

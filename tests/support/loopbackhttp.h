@@ -28,6 +28,7 @@ struct Reply {
     QByteArray location;     // Location header for redirects
     QByteArray lastModified; // Last-Modified header when not empty
     int delayMs = 0;         // wait before answering
+    QByteArray headers;      // further header lines, each ending in CR LF
 };
 
 class CLoopbackHttpServer {
@@ -172,6 +173,7 @@ private:
                 out += "Location: " + reply.location + "\r\n";
             if (!reply.lastModified.isEmpty())
                 out += "Last-Modified: " + reply.lastModified + "\r\n";
+            out += reply.headers;
             out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
             if (first.value(0) != "HEAD")
                 out += reply.body;
