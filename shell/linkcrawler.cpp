@@ -158,8 +158,13 @@ QStringList ResolvePageLinks(const QString& pageUrl, const QStringList& extracte
         page += QLatin1Char('/');
     const int schemeEnd = int(page.indexOf(QLatin1String("://")));
     const QString scheme = schemeEnd > 0 ? page.left(schemeEnd) : QStringLiteral("http");
-    const int hostStart = schemeEnd > 0 ? schemeEnd + 3 : int(page.indexOf(QLatin1String("//"))) + 2;
-    const int pathStart = int(page.indexOf(QLatin1Char('/'), hostStart));
+    const int slashes = int(page.indexOf(QLatin1String("//")));
+    const int hostStart = schemeEnd > 0 ? schemeEnd + 3 : slashes >= 0 ? slashes + 2 : 0;
+    int pathStart = int(page.indexOf(QLatin1Char('/'), hostStart));
+    if (pathStart < 0) {
+        page += QLatin1Char('/');
+        pathStart = int(page.size()) - 1;
+    }
     const QString host = page.mid(hostStart, pathStart - hostStart);
     // The folder ends at the last "/" of the path; a query may hold "/" too.
     int pathEnd = int(page.indexOf(QLatin1Char('?'), pathStart));
@@ -417,10 +422,8 @@ bool CLinkCrawler::EnsureWorkers()
             break;
         try {
             Spider* raw = spider.get();
-            m_threads.emplace_back([this, raw] {
-                pthread_setname_np(pthread_self(), "linkspider");
-                WorkerLoop(raw);
-            });
+            m_threads.emplace_back([this, raw] { WorkerLoop(raw); });
+            pthread_setname_np(m_threads.back().native_handle(), "linkspider");
         } catch (const std::system_error&) {
             break;
         }

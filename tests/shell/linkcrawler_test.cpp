@@ -214,7 +214,9 @@ TEST(LinkCrawler, StopEndsWithinASecondAndLeavesNoThread)
     EXPECT_EQ(SpiderThreadsAlive(), 0);
     EXPECT_FALSE(crawler.IsBusy());
     EXPECT_TRUE(rec.rows.isEmpty());
-    // The queue went with the stop: nothing starts afterwards.
+    // The queue went with the stop: nothing starts afterwards (a request already on its
+    // way may still arrive).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const int after = server.Requests();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(server.Requests(), after);
@@ -236,6 +238,8 @@ TEST(LinkCrawler, ResolvesLinksAgainstThePage)
          {"http://host2/x", "https://localhost:81/y"}, "/"},
         {"http://host/", {"#a", "a#b", "a b", "50%", "ftp://f/x", "../up.htm", "./x", "x", ""}, {}, "/"},
         {"http://host/", {"a.htm", "b.htm", "a.htm"}, {"http://host/b.htm", "http://host/a.htm"}, "/"},
+        {"", {"a.htm"}, {"http:///a.htm"}, "/"},
+        {"x//y", {"a.htm"}, {"http://y/a.htm"}, "/"},
     };
     for (const auto& c : cases) {
         QString folder;
