@@ -60,10 +60,15 @@ function(quarn_test_folder name)
   if(QUARN_SANITIZE)
     # One process per binary: starting a sanitized Qt process per test case would
     # dominate the CI time as the suite grows.
-    add_test(NAME test_${name} COMMAND test_${name})
+    add_test(NAME test_${name} COMMAND test_${name} --gtest_shuffle)
     set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # One process per case hides state that leaks from one case into the next:
+    # also run the whole program once, in an order that changes every run
+    # (the seed is printed at the top of the output to replay a failure).
+    add_test(NAME test_${name}.whole_shuffled COMMAND test_${name} --gtest_shuffle)
+    set_tests_properties(test_${name}.whole_shuffled PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()

@@ -367,8 +367,11 @@ TEST_F(CodeViewTest, ProgramAcceleratorsWinOverTheControlsKeys)
                           QKeySequence(Qt::SHIFT | Qt::Key_Return)});
     QObject::connect(action, &QAction::triggered, [&fired] { ++fired; });
     QApplication::setActiveWindow(mainWnd);
-    c.setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(mainWnd));
+    // Activation moves focus to the active MDI child asynchronously; shortcuts only
+    // reach the frame's actions once the control really holds the focus.
+    c.setFocus();
+    QTRY_VERIFY(c.hasFocus());
     QTest::keyClick(&c, Qt::Key_L, Qt::ControlModifier);
     QTest::keyClick(&c, Qt::Key_T, Qt::ControlModifier);
     QTest::keyClick(&c, Qt::Key_Return, Qt::ShiftModifier);
