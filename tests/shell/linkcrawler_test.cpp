@@ -96,7 +96,7 @@ Reply Site(const QByteArray& path, int port)
         r.status = 302;
         r.location = path == "/loop1.htm" ? "/loop2.htm" : "/loop1.htm";
     } else if (path == "/slow.htm") {
-        r.delayMs = 1500;
+        r.delayMs = 2500;
         r.body = "<p>late</p>";
     } else {
         r.status = 404;
@@ -117,7 +117,7 @@ TEST(LinkCrawler, ChecksEveryLinkOfTheSiteOnceWithTheStatusTexts)
     CLinkCrawler crawler;
     CCrawlOptions options;
     options.connectTimeoutMs = 2000;
-    options.timeoutMs = 300;
+    options.timeoutMs = 1000; // room for a TLS handshake on a loaded machine
     crawler.SetOptions(options);
     Recorder rec(crawler);
     ASSERT_TRUE(crawler.Start(index));

@@ -56,7 +56,7 @@ Reply Site(const QByteArray& path, int port)
         r.status = 302;
         r.location = path == "/loop1.htm" ? "/loop2.htm" : "/loop1.htm";
     } else if (path == "/slow.htm") {
-        r.delayMs = 1200;
+        r.delayMs = 2500;
     } else {
         r.status = 404;
         r.body = "gone";
@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(app->InitInstance({}));
         Pump(30);
         // Short time-outs for the slow page, set where the verifier reads them.
-        theSettings.SetInt("VerifyLinks", "RequestTimeout", 250);
+        theSettings.SetInt("VerifyLinks", "RequestTimeout", 1000);
         theSettings.SetString("VerifyLinks", "WebDir", local.path());
         theSettings.SetString("VerifyLinks", "ReportDir", reports.path());
         InstallLinkVerifier();
