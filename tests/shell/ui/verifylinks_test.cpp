@@ -6,13 +6,11 @@
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
-#include "langtools/ui/codeviewscriptsite.h"
 #include "platform/afxres.h"
 #include "platform/profilestore.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
-#include "shell/ui/codeviewaccess.h"
 #include "support/fakeprompt.h"
 #include "support/loopbackhttp.h"
 #include "support/testenv.h"
@@ -74,7 +72,6 @@ protected:
         theSettings.RemoveAll();
         MainFrameHooks() = CMainFrameHooks();
         CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
-        codeview::InstallScriptEditors();
         platform::SetDesktopOpener([this](const QString& what) {
             opened << what;
             return true;
@@ -85,6 +82,7 @@ protected:
         ASSERT_TRUE(local.isValid() && reports.isValid());
         app = std::make_unique<CEditMDIApp>();
         ASSERT_TRUE(app->InitInstance({}));
+        app->GetMainFrame()->resize(1600, 1000);
         Pump(30);
         // Short time-outs for the slow page, set where the verifier reads them.
         theSettings.SetInt("VerifyLinks", "RequestTimeout", 1000);
@@ -103,9 +101,11 @@ protected:
         }
         MainFrameHooks() = CMainFrameHooks();
         CEditMDIApp::CodeEditorClasses() = {};
-        CCodeViewScriptSite::SetEditorFactory({});
         platform::SetDesktopOpener([](const QString&) { return true; });
         server.Stop();
+        // What the first start leaves in the program folder.
+        for (const char* folder : {"Projects", "AutoScripts", "Template"})
+            QDir(testenv::AppFolder() + folder).removeRecursively();
     }
     static void Pump(int ms = 20)
     {
