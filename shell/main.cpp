@@ -3,6 +3,7 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/mainframe.h"
+#include "shell/ui/verifylinksdlg.h"
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
+    InstallLinkVerifier();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per
     // inter-program message: the program's own tests watch a running copy through it.

@@ -11,7 +11,8 @@ pkgs=(
   libhunspell-dev hunspell-en-us
   libjpeg-dev libtiff-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
   fonts-liberation php-cli
-  googletest libgtest-dev libgmock-dev libbenchmark-dev tidy libxml2-utils
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  tidy libxml2-utils linkchecker
   clang libclang-rt-14-dev
 )
 missing=()
