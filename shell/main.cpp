@@ -3,6 +3,7 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/mainframe.h"
+#include "shell/ui/measureprobe.h"
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     // For start-up measurements: leave as soon as the first paint has happened.
     if (qEnvironmentVariableIsSet("QUARN_EXIT_AFTER_PAINT"))
         app.GetMainFrame()->SetFirstPaintCallback([] { std::_Exit(0); });
+    InstallMeasureProbe(app.GetMainFrame());
     const int code = QApplication::exec();
     app.ExitInstance();
     return code;
