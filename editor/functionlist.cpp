@@ -279,6 +279,8 @@ void SetUpFunctionTokenizer()
         return;
     done = true;
     SetUpTokenizer(theFunctionTokenizer);
+    // Texts listed before had no keywords to find.
+    theEntriesKnown = false;
 }
 
 QStringList BuildFunctionEntries(CTokenizer& tokenizer, const QByteArray& text)
