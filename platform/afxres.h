@@ -33,6 +33,10 @@ enum : int {
     ID_WINDOW_TILE_VERT = 57652,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+    // The Window menu's list of open windows: the first window's item.
+    AFX_IDM_FIRST_MDICHILD = 65280,
 };
 
 // ShowWindow codes used by frames and views.

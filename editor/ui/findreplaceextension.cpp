@@ -48,6 +48,8 @@ public:
         if (kind == CCmdTarget::Kind::Update) {
             if (ui && id == afx::ID_EDIT_REPEAT)
                 ui->Enable(finder.CanEditRepeat());
+            else if (ui && (id == afx::ID_EDIT_FIND || id == afx::ID_EDIT_REPLACE))
+                ui->Enable(view.GetCtrl().send(QsciScintillaBase::SCI_GETTEXTLENGTH) > 0);
             else if (ui)
                 ui->Enable(true);
             return true;

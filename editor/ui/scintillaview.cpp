@@ -2,6 +2,7 @@
 
 #include "platform/afxres.h"
 #include "platform/archive.h"
+#include "platform/ui/document.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -48,6 +49,18 @@ CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CSci
 }
 
 CScintillaView::~CScintillaView() { m_ctrl->SetNotifyTarget(nullptr); }
+
+void CScintillaView::OnInitialUpdate()
+{
+    if (CDocument* doc = GetDocument())
+        for (CView* v : doc->GetViews())
+            if (auto* other = qobject_cast<CScintillaView*>(v); other && other != this) {
+                m_ctrl->send(QsciScintillaBase::SCI_SETDOCPOINTER, 0,
+                             other->GetCtrl().send(QsciScintillaBase::SCI_GETDOCPOINTER));
+                break;
+            }
+    CView::OnInitialUpdate();
+}
 
 void CScintillaView::resizeEvent(QResizeEvent* event)
 {

@@ -37,6 +37,8 @@ public:
     // One handler per notification; all empty except the margin click.
     virtual void OnStyleNeeded(SCNotification& scn);
     virtual void OnCharAdded(SCNotification& scn);
+    // A further window of a document shows and edits the same text as the first.
+    void OnInitialUpdate() override;
     virtual void OnSavePointReached(SCNotification& scn);
     virtual void OnSavePointLeft(SCNotification& scn);
     virtual void OnModifyAttemptReadOnly(SCNotification& scn);

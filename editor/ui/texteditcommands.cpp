@@ -3,6 +3,7 @@
 #include "editor/editor_ids.h"
 #include "editor/textcommands.h"
 #include "editor/ui/codeviewhost.h"
+#include "editor/ui/scintillactrl.h"
 #include "editor/ui/scintillatext.h"
 #include "editor/ui/textprompt.h"
 #include "foundation/appservices.h"
@@ -209,23 +210,74 @@ void CTextEditCommands::GoToLinePrompt()
 
 void CTextEditCommands::ResetIndentDefaults()
 {
-    m_openLineFlag = true;
+    // Braces count where the C-family colouring marks them as operators, so a brace
+    // inside a string or a comment never moves a line; keywords are the lexer's keywords.
+    m_openLineFlag = false;
     m_closeLineFlag = true;
     m_lookBackLines = 10;
+    m_keywordRule.style = sci::SCE_C_WORD;
+    m_openRule.style = sci::SCE_C_OPERATOR;
     m_openRule.words = "{";
+    m_closeRule.style = sci::SCE_C_OPERATOR;
     m_closeRule.words = "}";
 }
 
 void CTextEditCommands::SmartIndent(int ch)
 {
-    if (ch != '\r' && ch != '\n')
-        return;
     const long s = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long caret = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const int line = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+    if (ch == '}') {
+        AlignClosingBrace(line, caret - 1);
+        return;
+    }
+    if (ch != '\r' && ch != '\n')
+        return;
     if (s != m_ctrl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line))
         return;
     SetLineIndentationKeepSelection(line, ComputeBlockIndent(line - 1));
+}
+
+void CTextEditCommands::AlignClosingBrace(int line, long bracePos)
+{
+    if (bracePos < 0 || m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, bracePos) != '}')
+        return;
+    // Only a brace that stands first on its line moves it.
+    if (m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTPOSITION, line) != bracePos)
+        return;
+    if (StyleAt(bracePos) != m_closeRule.style || !RuleIncludes(m_closeRule.words, "}"))
+        return;
+    const long open = m_ctrl->SendScintilla(QsciScintillaBase::SCI_BRACEMATCH, bracePos, 0L);
+    if (open < 0)
+        return;
+    const int openLine = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, open));
+    SetLineIndentationKeepSelection(
+        line, int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTATION, openLine)));
+}
+
+int CTextEditCommands::StyleAt(long pos) const
+{
+    // Typing outruns the painting that colours the text.
+    m_ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, pos + 1);
+    return int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
+}
+
+int CTextEditCommands::MatchingOpenLineIndent(int line) const
+{
+    // The last closing brace of the line, and the line that opened its block.
+    const long start = m_ctrl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long end = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    for (long pos = end - 1; pos >= start; --pos) {
+        if (m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos) != '}' ||
+            StyleAt(pos) != m_closeRule.style)
+            continue;
+        const long open = m_ctrl->SendScintilla(QsciScintillaBase::SCI_BRACEMATCH, pos, 0L);
+        if (open < 0)
+            return -1;
+        const int openLine = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, open));
+        return int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTATION, openLine));
+    }
+    return -1;
 }
 
 int CTextEditCommands::ComputeBlockIndent(int line) const
@@ -243,8 +295,12 @@ int CTextEditCommands::ComputeBlockIndent(int line) const
         result = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTATION, i));
         if (state == LineOpen && !m_openLineFlag)
             result += width;
-        else if (state == LineClose && m_closeLineFlag)
-            result = qMax(0, result - width);
+        else if (state == LineClose && m_closeLineFlag) {
+            // A closed block goes back to where it was opened; a brace without
+            // partner takes one width off.
+            const int opened = MatchingOpenLineIndent(i);
+            result = opened >= 0 ? opened : qMax(0, result - width);
+        }
         else if (state == LineKeyword && i == line)
             result += width;
         break;
@@ -262,11 +318,21 @@ int CTextEditCommands::ClassifyIndentLine(int line) const
             state = LineKeyword;
     }
     CollectStyledRuns(line, m_closeRule.style, -1, parts);
-    for (const QByteArray& part : parts) {
-        if (RuleIncludes(m_closeRule.words, part))
+    auto classify = [&](const QByteArray& word) {
+        if (RuleIncludes(m_closeRule.words, word))
             state = LineClose;
-        else if (RuleIncludes(m_openRule.words, part))
+        else if (RuleIncludes(m_openRule.words, word))
             state = LineOpen;
+        else
+            return false;
+        return true;
+    };
+    for (const QByteArray& part : parts) {
+        if (classify(part))
+            continue;
+        // Operators run together ("});"): each brace in the run counts on its own.
+        for (char c : part)
+            classify(QByteArray(1, c));
     }
     return state;
 }
@@ -279,6 +345,8 @@ int CTextEditCommands::CollectStyledRuns(int line, int style1, int style2, QList
     if (end < start) // the last line
         end = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     QByteArray current;
+    if (end > start)
+        m_ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, end);
     for (long pos = start; pos < end; ++pos) {
         const int style = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
         if (style == style1 || style == style2) {

@@ -52,6 +52,12 @@ private:
     void ToggleAllFolds();
     void ToggleWordWrap();
     void GoToLinePrompt();
+    // A typed "}" first on its line takes the indentation of the line that opened its block.
+    void AlignClosingBrace(int line, long bracePos);
+    // The style at pos, colouring the text up to it first.
+    int StyleAt(long pos) const;
+    // The indentation of the line opening the block closed by the line's last "}", or -1.
+    int MatchingOpenLineIndent(int line) const;
 
     QsciScintillaBase* m_ctrl;
     ICodeViewHost* m_host;

@@ -100,7 +100,7 @@ void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* frame, CDocument* doc, bool 
     if (CView* view = frame->GetActiveView())
         view->OnInitialUpdate();
     if (doc)
-        frame->setWindowTitle(doc->GetTitle());
+        doc->UpdateFrameTitles();
     if (makeVisible)
         frame->ActivateFrame();
 }

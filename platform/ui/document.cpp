@@ -38,9 +38,25 @@ CDocument::~CDocument()
 void CDocument::SetTitle(const QString& title)
 {
     m_strTitle = title;
-    for (CMDIChildWnd* frame : GetFrames())
-        frame->setWindowTitle(title);
+    UpdateFrameTitles();
     emit titleChanged(title);
+}
+
+void CDocument::UpdateFrameTitles()
+{
+    const QList<CMDIChildWnd*> frames = GetFrames();
+    if (frames.size() < 2) {
+        for (CMDIChildWnd* frame : frames)
+            frame->setWindowTitle(m_strTitle);
+        return;
+    }
+    const QString mark = QString::fromLatin1(kModifiedMark);
+    QString base = m_strTitle;
+    const bool marked = base.endsWith(mark);
+    if (marked)
+        base.chop(mark.size());
+    for (int i = 0; i < frames.size(); ++i)
+        frames[i]->setWindowTitle(base + QLatin1Char(':') + QString::number(i + 1) + (marked ? mark : QString()));
 }
 
 void CDocument::SetPathName(const QString& path, bool addToMru)

@@ -35,6 +35,9 @@ public:
     virtual void SetModifiedFlag(bool modified = true);
     // Keeps the " *" mark at the end of the title in step with IsModified.
     void UpdateModifiedMark();
+    // Frame captions: the title, and with several windows "title:1", "title:2" ...
+    // (the modified mark stays last).
+    void UpdateFrameTitles();
 
     const QList<CView*>& GetViews() const { return m_viewList; }
     CView* GetFirstView() const { return m_viewList.isEmpty() ? nullptr : m_viewList.first(); }

@@ -1,6 +1,7 @@
 #include "platform/ui/mdiframe.h"
 
 #include "platform/afxres.h"
+#include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"
 #include "platform/ui/winapp.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -62,6 +65,12 @@ void CMDIChildWnd::DestroyFrame()
     if (m_bDestroying)
         return;
     m_bDestroying = true;
+    // A second window of a document goes alone: the document stays with the others,
+    // whose titles lose or renumber their ":n".
+    if (CDocument* doc = GetActiveDocument(); doc && m_pView) {
+        doc->RemoveView(m_pView);
+        doc->UpdateFrameTitles();
+    }
     hide();
     if (QMdiArea* area = mdiArea())
         area->removeSubWindow(this);
@@ -96,6 +105,29 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMDIFrameWnd::OnSubWindowActivated);
     connect(m_pIdleTimer, &QTimer::timeout, this, &CMDIFrameWnd::OnIdle);
     m_pIdleTimer->start(kIdleTickMs);
+
+    MapCommand(afx::ID_WINDOW_NEW, [this] { OnWindowNew(); });
+    MapUpdate(afx::ID_WINDOW_NEW, [this](CCmdUI* ui) {
+        CDocument* doc = GetActiveDocument();
+        ui->Enable(doc && doc->GetDocTemplate());
+    });
+    MapCommand(afx::ID_WINDOW_CASCADE, [this] { OnWindowCascade(); });
+    MapCommand(afx::ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
+    MapCommand(afx::ID_WINDOW_TILE_VERT, [this] { m_pMdiArea->tileSubWindows(); });
+    MapCommand(afx::ID_WINDOW_ARRANGE, [this] { OnWindowArrange(); });
+    for (int id : {afx::ID_WINDOW_CASCADE, afx::ID_WINDOW_TILE_HORZ, afx::ID_WINDOW_TILE_VERT, afx::ID_WINDOW_ARRANGE})
+        MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(!GetChildFrames().isEmpty()); });
+    MapCommand(afx::ID_VIEW_STATUS_BAR, [this] {
+        if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            bar->setVisible(bar->isHidden());
+    });
+    MapUpdate(afx::ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) {
+        QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+        ui->Enable(bar != nullptr);
+        ui->SetCheck(bar && !bar->isHidden());
+    });
+    // Deferred, so that the menu that sent the command has closed before any question.
+    MapCommand(afx::ID_APP_EXIT, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
 }
 
 CMDIFrameWnd::~CMDIFrameWnd()
@@ -133,7 +165,19 @@ QList<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
     return frames;
 }
 
-void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame) { m_pMdiArea->addSubWindow(frame); }
+void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame)
+{
+    // A window that opens maximised still needs a sensible size for the moment it
+    // is restored, tiled around or cascaded: three quarters of the area, each new
+    // one a step further right and down.
+    QSize area = m_pMdiArea->viewport()->size();
+    if (area.width() < 200 || area.height() < 150)
+        area = size() * 2 / 3;
+    const QSize normal(qMax(area.width() * 3 / 4, 320), qMax(area.height() * 3 / 4, 200));
+    const int step = 24 * (int(GetChildFrames().size()) % 5);
+    m_pMdiArea->addSubWindow(frame);
+    frame->setGeometry(QRect(QPoint(step, step), normal));
+}
 
 void CMDIFrameWnd::MDIActivate(CMDIChildWnd* frame) { m_pMdiArea->setActiveSubWindow(frame); }
 
@@ -217,9 +261,113 @@ void CMDIFrameWnd::AttachMenu(QMenu* menu)
     if (!menu)
         return;
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateActions(menu->actions()); });
+    if (!m_pWindowMenu)
+        for (QAction* a : menu->actions())
+            if (CommandIdOf(a) == afx::ID_WINDOW_NEW) {
+                m_pWindowMenu = menu;
+                connect(menu, &QMenu::aboutToShow, this, &CMDIFrameWnd::UpdateWindowMenu);
+                break;
+            }
     for (QAction* a : menu->actions())
         if (a->menu())
             AttachMenu(a->menu());
+}
+
+void CMDIFrameWnd::UpdateWindowMenu()
+{
+    if (!m_pWindowMenu)
+        return;
+    for (QAction* a : m_windowListActions) {
+        m_pWindowMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<CMDIChildWnd*> frames = GetChildFrames();
+    if (frames.isEmpty())
+        return;
+    m_windowListActions << m_pWindowMenu->addSeparator();
+    CMDIChildWnd* active = MDIGetActive();
+    int n = 0;
+    for (CMDIChildWnd* frame : frames) {
+        ++n;
+        QString title = frame->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString text = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : QStringLiteral("%1 %2").arg(n).arg(title);
+        QAction* a = m_pWindowMenu->addAction(text);
+        a->setObjectName(QString::number(afx::AFX_IDM_FIRST_MDICHILD + n - 1));
+        a->setCheckable(true);
+        a->setChecked(frame == active);
+        QPointer<CMDIChildWnd> target = frame;
+        connect(a, &QAction::triggered, this, [target] {
+            if (target && !target->IsBeingDestroyed())
+                target->ActivateFrame(target->isMinimized() ? afx::SW_RESTORE : -1);
+        });
+        m_windowListActions << a;
+    }
+}
+
+void CMDIFrameWnd::OnWindowNew()
+{
+    CMDIChildWnd* active = MDIGetActive();
+    CDocument* doc = active ? active->GetActiveDocument() : nullptr;
+    CDocTemplate* tmpl = doc ? doc->GetDocTemplate() : nullptr;
+    if (!tmpl)
+        return;
+    CMDIChildWnd* frame = tmpl->CreateNewFrame(doc);
+    if (!frame)
+        return;
+    tmpl->InitialUpdateFrame(frame, doc, true);
+    doc->UpdateFrameTitles();
+}
+
+void CMDIFrameWnd::OnWindowCascade()
+{
+    // Each window one title bar right and down from the one before, all as large as
+    // the area leaves room for; the active window ends on top.
+    QList<CMDIChildWnd*> frames;
+    for (CMDIChildWnd* frame : GetChildFrames())
+        if (!frame->isMinimized())
+            frames << frame;
+    CMDIChildWnd* active = MDIGetActive();
+    if (frames.removeOne(active))
+        frames << active;
+    if (frames.isEmpty())
+        return;
+    const QRect area = m_pMdiArea->viewport()->rect();
+    const int step = qMax(16, frames.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frames.first()));
+    const int n = int(frames.size());
+    const QSize size(qMax(area.width() - (n - 1) * step, area.width() / 2),
+                     qMax(area.height() - (n - 1) * step, area.height() / 2));
+    // With many windows the steps start again at the corner.
+    const int room = qMin(area.width() - size.width(), area.height() - size.height()) + step;
+    for (int i = 0; i < n; ++i) {
+        CMDIChildWnd* frame = frames[i];
+        frame->showNormal();
+        const int offset = (i * step) % room;
+        frame->setGeometry(QRect(QPoint(offset, offset), size));
+        frame->raise();
+    }
+    if (active)
+        m_pMdiArea->setActiveSubWindow(active);
+}
+
+void CMDIFrameWnd::OnWindowArrange()
+{
+    // Minimised windows line up along the bottom edge of the area, left to right.
+    const QRect area = m_pMdiArea->viewport()->rect();
+    int x = 0;
+    int y = area.bottom() + 1;
+    for (CMDIChildWnd* frame : GetChildFrames()) {
+        if (!frame->isMinimized())
+            continue;
+        const QSize size = frame->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        frame->move(x, y - size.height());
+        x += size.width();
+    }
 }
 
 void CMDIFrameWnd::AddIndicator(int id, QLabel* label) { m_indicators.insert(id, label); }

@@ -7,10 +7,10 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 
 class QMdiArea;
-class QMenu;
 class QTimer;
 class CDocument;
 class CView;
@@ -75,7 +75,17 @@ public:
     QAction* GetCommandAction(int id);
     QAction* FindCommandAction(int id) const;
     // Update handlers of the menu's actions (and its sub-menus') run when it opens.
+    // The menu holding New Window becomes the Window menu: it lists the open windows.
     void AttachMenu(QMenu* menu);
+    QMenu* GetWindowMenu() const { return m_pWindowMenu; }
+    // Appends the open windows to the Window menu, numbered, the active one checked.
+    void UpdateWindowMenu();
+
+    // The framework's own commands: Window > New Window, Cascade, Tile, Arrange
+    // Icons, View > Status Bar and File > Exit (which closes the frame as its close box does).
+    void OnWindowNew();
+    void OnWindowCascade();
+    void OnWindowArrange();
     // A status-bar indicator whose update handler sets its text.
     void AddIndicator(int id, class QLabel* label);
     // The idle tick: update handlers of every command action and indicator.
@@ -96,4 +106,6 @@ private:
     QMap<int, QAction*> m_actions;
     QMap<int, QPointer<QLabel>> m_indicators;
     QPointer<CView> m_pLastActiveView;
+    QPointer<QMenu> m_pWindowMenu;
+    QList<QAction*> m_windowListActions;
 };

@@ -23,9 +23,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -182,8 +184,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // Options that were changed without saving reach the file now.
     theSettings.Save();
     CMDIFrameWnd::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
+        // The program ends with its main window, whatever other top-level window is
+        // open. Without a running loop there is nothing to end, and leaving the loop
+        // then would make every later modal loop return at once.
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
         return;
+    }
     // The user kept the program at a save prompt: everything runs on as before.
     m_options.closing = false;
     SetTimer(TIMER_CARET, 750);

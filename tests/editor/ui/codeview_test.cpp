@@ -367,8 +367,11 @@ TEST_F(CodeViewTest, ProgramAcceleratorsWinOverTheControlsKeys)
                           QKeySequence(Qt::SHIFT | Qt::Key_Return)});
     QObject::connect(action, &QAction::triggered, [&fired] { ++fired; });
     QApplication::setActiveWindow(mainWnd);
-    c.setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(mainWnd));
+    // Activation moves focus to the active MDI child asynchronously; shortcuts only
+    // reach the frame's actions once the control really holds the focus.
+    c.setFocus();
+    QTRY_VERIFY(c.hasFocus());
     QTest::keyClick(&c, Qt::Key_L, Qt::ControlModifier);
     QTest::keyClick(&c, Qt::Key_T, Qt::ControlModifier);
     QTest::keyClick(&c, Qt::Key_Return, Qt::ShiftModifier);
@@ -400,6 +403,10 @@ TEST_F(CodeViewTest, CaretIndicatorExpandsTabsAndIndentStopsAtZero)
     CScintillaMDIView* view = ViewOf(doc);
     CScintillaCtrl& c = view->GetCtrl();
     c.send(B::SCI_SETTABWIDTH, 8);
+    // The pane keeps the last text it was given, whichever window gave it.
+    c.send(B::SCI_GOTOPOS, 0);
+    CCmdUI before(ID_INDICATOR_CARET_POS);
+    view->OnCmdMsg(ID_INDICATOR_CARET_POS, CCmdTarget::Kind::Update, &before);
     c.send(B::SCI_GOTOPOS, 1);
     CCmdUI ui(ID_INDICATOR_CARET_POS);
     ASSERT_TRUE(view->OnCmdMsg(ID_INDICATOR_CARET_POS, CCmdTarget::Kind::Update, &ui));
@@ -454,6 +461,8 @@ TEST_F(CodeViewTest, FlashTimerBlinksTheCurrentLineMarkerThreeTimes)
 
 TEST_F(CodeViewTest, ExtensionsSeeNotificationsAndServeCommands)
 {
+    // A command of the extension's own, which no other extension of the process serves.
+    static constexpr int kOwnCommand = 0x7FF0;
     struct CRecorder : ICodeViewExtension {
         void OnNotify(CScintillaMDIView&, SCNotification& scn) override
         {
@@ -462,7 +471,7 @@ TEST_F(CodeViewTest, ExtensionsSeeNotificationsAndServeCommands)
         }
         bool OnCmdMsg(CScintillaMDIView&, int id, CCmdTarget::Kind kind, CCmdUI*) override
         {
-            if (id != afx::ID_EDIT_FIND)
+            if (id != kOwnCommand)
                 return false;
             if (kind == CCmdTarget::Kind::Execute)
                 ++finds;
@@ -479,7 +488,7 @@ TEST_F(CodeViewTest, ExtensionsSeeNotificationsAndServeCommands)
     c.setFocus();
     QTest::keyClicks(&c, "ab.");
     EXPECT_EQ(recorder.chars, QByteArray("ab."));
-    EXPECT_TRUE(Execute(afx::ID_EDIT_FIND));
+    EXPECT_TRUE(Execute(kOwnCommand));
     EXPECT_EQ(recorder.finds, 1);
     RemoveCodeViewExtension(&recorder);
 }

@@ -10,6 +10,7 @@
 #include "support/codewindowapp.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -116,6 +117,26 @@ TEST_F(CodeViewFindTest, FindCommandsReachTheView)
     win->app->CloseAllDocuments();
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 1000));
     EXPECT_EQ(theFindState.dialog, nullptr);
+}
+
+TEST_F(CodeViewFindTest, FindAndReplaceNeedText)
+{
+    CScintillaMDIView* view = OpenView("");
+    ASSERT_TRUE(view);
+    auto enabled = [&](int id) {
+        CCmdUI ui(id);
+        win->mainWnd->UpdateCommandUI(ui);
+        return ui.m_bEnabled;
+    };
+    for (int id : {afx::ID_EDIT_FIND, afx::ID_EDIT_REPLACE}) {
+        EXPECT_FALSE(enabled(id)) << id;
+        // A disabled command does not open the dialog.
+        EXPECT_FALSE(Execute(id)) << id;
+    }
+    EXPECT_EQ(theFindState.dialog, nullptr);
+    QTest::keyClicks(&view->GetCtrl(), "x");
+    for (int id : {afx::ID_EDIT_FIND, afx::ID_EDIT_REPLACE})
+        EXPECT_TRUE(enabled(id)) << id;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "editor/editor_ids.h"
 #include "editor/htmlgenerators.h"
 #include "editor/ui/insertcommands.h"
+#include "support/codewindowapp.h"
 #include "support/testenv.h"
 
 #include <QColorDialog>
@@ -290,24 +291,46 @@ TEST_F(InsertCommandsTest, PhpGeneratorsAppendToTheSelection)
     EXPECT_EQ(frame.quickHelp, (QStringList{"ClassConstructor", "GetSet"}));
 }
 
-TEST_F(InsertCommandsTest, HtaTagGoesThroughTheTemplateInsertion)
+TEST(HtaInsertion, TheTagFileLandsWholeWithEachLineIndentedLikeTheCaret)
 {
-    SetText("\t");
-    Select(1, 1);
-    commands->Execute(ID_INSERT_HTA_TAG);
-    // No HTATag.hta in the program folder: an empty text.
-    EXPECT_EQ(host->templateText, "");
-    EXPECT_EQ(Text(), "\t\n");
+    CFakePrompt prompt;
+    CFakeMainFrame frame;
+    InstallMainFrame(&frame);
+    const QString tagFile = testenv::AppFolder() + "Bin/HTATag.hta";
+    QFile::remove(tagFile);
+    {
+        CCodeWindowApp win;
+        CScintillaMDIView* view = win.OpenScript("\t");
+        ASSERT_TRUE(view);
+        CScintillaCtrl& c = view->GetCtrl();
+        auto text = [&] { return c.GetText(); };
+        c.SendScintilla(QsciScintillaBase::SCI_SETSEL, 1L, 1L);
+        // Without the tag file nothing is inserted.
+        EXPECT_TRUE(win.Execute(ID_INSERT_HTA_TAG));
+        EXPECT_EQ(text(), "\t");
 
-    ASSERT_TRUE(testenv::WriteFile(testenv::AppFolder() + "Bin/HTATag.hta",
-                                   testenv::ReadFile(QUARN_SOURCE_DIR "/data/Bin/HTATag.hta")));
-    SetText("\t");
-    Select(1, 1);
-    commands->Execute(ID_INSERT_HTA_TAG);
-    EXPECT_EQ(host->templateIndent, "\t");
-    EXPECT_TRUE(host->templateText.startsWith("<hta:application"));
-    EXPECT_TRUE(Text().startsWith("\t<hta:application\r\t    id=\"oHTA\""));
-    QFile::remove(testenv::AppFolder() + "Bin/HTATag.hta");
+        const QByteArray tag = testenv::ReadFile(QUARN_SOURCE_DIR "/data/Bin/HTATag.hta");
+        ASSERT_TRUE(tag.contains("\r\n"));
+        ASSERT_TRUE(testenv::WriteFile(tagFile, tag));
+        c.SendScintilla(QsciScintillaBase::SCI_SETSEL, 1L, 1L);
+        EXPECT_TRUE(win.Execute(ID_INSERT_HTA_TAG));
+        const QByteArray result = text();
+        EXPECT_TRUE(result.startsWith("\t<hta:application\r\n\t    id=\"oHTA\"\r\n\t    applicationname"))
+            << result.left(80).toStdString();
+        // Every line of the file arrives, each with its CR LF, the later ones behind the caret's indentation.
+        EXPECT_EQ(result.count("\r\n"), tag.count("\r\n"));
+        const QList<QByteArray> lines = result.split('\n');
+        for (int i = 1; i < lines.size(); ++i) {
+            if (!lines[i].isEmpty()) {
+                EXPECT_TRUE(lines[i].startsWith('\t')) << i;
+            }
+        }
+        QByteArray plain = result;
+        plain.replace("\n\t", "\n");
+        EXPECT_EQ(plain.mid(1), tag);
+    }
+    QFile::remove(tagFile);
+    InstallMainFrame(nullptr);
 }
 
 TEST_F(InsertCommandsTest, EveryListedCommandIsServed)

@@ -2,6 +2,7 @@
 // C-family lexer and folding, as a code window has them.
 #include "codewindowfixture.h"
 #include "editor/editor_ids.h"
+#include "editor/ui/scintillactrl.h"
 #include "editor/ui/texteditcommands.h"
 
 #include <QTest>
@@ -139,44 +140,64 @@ TEST_F(TextEditCommandsTest, SelectToMatchingBrace)
     EXPECT_EQ(SelEnd(), 4);
 }
 
-TEST_F(TextEditCommandsTest, EnterKeepsTheIndentation)
+TEST_F(TextEditCommandsTest, TypingFollowsBracesButNotInStringsOrComments)
 {
     QObject::connect(ctrl.get(), &QsciScintillaBase::SCN_CHARADDED, ctrl.get(),
                      [this](int ch) { commands->SmartIndent(ch); });
+    ctrl->SendScintilla(QsciScintillaBase::SCI_SETUSETABS, 0L);
+    ctrl->SendScintilla(QsciScintillaBase::SCI_SETINDENT, 4L);
     ctrl->show();
     ctrl->setFocus();
-    SetCode("function f() {\n\t  x();");
-    Select(Text().size(), Text().size());
-    QTest::keyClick(ctrl.get(), Qt::Key_Return);
-    EXPECT_EQ(Text(), "function f() {\n\t  x();\n\t  ");
-    EXPECT_EQ(Caret(), Text().size());
-    QTest::keyClicks(ctrl.get(), "y");
-    EXPECT_EQ(Text(), "function f() {\n\t  x();\n\t  y");
-    // A lone "}" repeats the indentation too while the rules have no style.
-    QTest::keyClick(ctrl.get(), Qt::Key_Return);
-    QTest::keyClicks(ctrl.get(), "}");
-    QTest::keyClick(ctrl.get(), Qt::Key_Return);
-    EXPECT_TRUE(Text().endsWith("\n\t  }\n\t  "));
-    // Other characters leave the indentation alone.
-    SetCode("  a");
-    Select(3, 3);
-    commands->SmartIndent('{');
-    EXPECT_EQ(Text(), "  a");
+    // Text before the caret, what is typed ('\n' is Enter), the whole text afterwards.
+    const struct {
+        const char* before;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"function f() {", "\nx();\n", "function f() {\n    x();\n    "},
+        {"if (a) {\n    x();\n    ", "}\n", "if (a) {\n    x();\n}\n"},
+        {"a {\n    b {\n        c();\n        ", "}\nd();", "a {\n    b {\n        c();\n    }\n    d();"},
+        {"} else {", "\n", "} else {\n    "},
+        {"f(function() {\n    x();\n    ", "});\n", "f(function() {\n    x();\n});\n"},
+        {"a {\n    var o = {};", "\n", "a {\n    var o = {};\n    "},
+        {"  \tx();", "\n", "  \tx();\n        "}, // the tab reaches column 8
+        // Braces inside strings and comments count for nothing.
+        {"var s = \"{\";", "\n", "var s = \"{\";\n"},
+        {"  // {", "\n", "  // {\n  "},
+        {"/* } */ x", "\n", "/* } */ x\n"},
+        // A "}" that does not stand first on its line, or has no partner, stays where it is.
+        {"a {\n    x", "}", "a {\n    x}"},
+        {"    ", "}", "    }"},
+    };
+    for (const auto& c : cases) {
+        SetCode(c.before);
+        Select(Text().size(), Text().size());
+        for (const char* t = c.typed; *t; ++t) {
+            if (*t == '\n')
+                QTest::keyClick(ctrl.get(), Qt::Key_Return);
+            else
+                QTest::keyClicks(ctrl.get(), QString(QChar(*t)));
+        }
+        EXPECT_EQ(Text(), QByteArray(c.after)) << c.before;
+        EXPECT_EQ(Caret(), Text().size()) << c.before;
+    }
+    // The rules are the lexer's: operators for braces, keywords for keyword words.
+    EXPECT_EQ(commands->m_openRule.style, sci::SCE_C_OPERATOR);
+    EXPECT_EQ(commands->m_closeRule.style, sci::SCE_C_OPERATOR);
+    EXPECT_EQ(commands->m_keywordRule.style, sci::SCE_C_WORD);
 }
 
-TEST_F(TextEditCommandsTest, IndentRulesWithAStyleFollowBraces)
+TEST_F(TextEditCommandsTest, KeywordRuleAddsAWidthOnlyOnItsOwnLine)
 {
-    // Once the rules carry the operator style, a line with "}" takes one width off.
-    commands->m_openRule.style = commands->m_closeRule.style = 10; // SCE_C_OPERATOR
+    commands->m_keywordRule.words = "else do";
+    ctrl->SendScintilla(QsciScintillaBase::SCI_SETKEYWORDS, 0UL, "else do if");
     ctrl->SendScintilla(QsciScintillaBase::SCI_SETINDENT, 4L);
-    SetCode("f() {\n    x();\n    }\n");
-    EXPECT_EQ(commands->ClassifyIndentLine(0), CTextEditCommands::LineOpen);
-    EXPECT_EQ(commands->ClassifyIndentLine(1), CTextEditCommands::LineNone); // "();" is no rule word
-    EXPECT_EQ(commands->ClassifyIndentLine(2), CTextEditCommands::LineClose);
-    EXPECT_EQ(commands->ComputeBlockIndent(2), 0);
-    // The look-back stops at the open line and, with the open-line flag set, adds nothing.
-    EXPECT_EQ(commands->ComputeBlockIndent(1), 0);
-    EXPECT_EQ(commands->ComputeBlockIndent(-1), 0);
+    SetCode("  else\n  x();\n  \"else\"\n");
+    EXPECT_EQ(commands->ClassifyIndentLine(0), CTextEditCommands::LineKeyword);
+    EXPECT_EQ(commands->ComputeBlockIndent(0), 6);
+    // Found by the look-back from a later line it adds nothing; in a string it is no keyword.
+    EXPECT_EQ(commands->ComputeBlockIndent(1), 2);
+    EXPECT_EQ(commands->ClassifyIndentLine(2), CTextEditCommands::LineNone);
 }
 
 TEST_F(TextEditCommandsTest, SetLineIndentationKeepsTheSelectionInStep)

@@ -7,6 +7,8 @@
 
 #include "editor/codeviewoptions.h"
 #include "editor/completionswitches.h"
+#include "editor/ui/findreplace.h"
+#include "editor/ui/findreplaceextension.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/ui/helpviewer.h"
@@ -18,6 +20,7 @@
 #include "foundation/foundation_ids.h"
 #include "platform/afxres.h"
 #include "platform/profilestore.h"
+#include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
@@ -31,10 +34,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -811,7 +817,6 @@ protected:
     {
         Frame::TearDown();
         CEditMDIApp::CodeEditorClasses() = {};
-        CCodeViewScriptSite::SetEditorFactory({});
     }
     CScintillaMDIView* View(CDocument* doc) { return qobject_cast<CScintillaMDIView*>(doc->GetFirstView()); }
     long Line(CScintillaMDIView* v) { return v->GetCtrl().LineFromPosition(v->GetCtrl().GetCurrentPos()); }
@@ -933,4 +938,443 @@ TEST_F(CodeFrame, RunAutoScriptRunsTheChosenScriptOnTheActiveWindow)
     ASSERT_FALSE(prompt.messages.isEmpty());
     EXPECT_EQ(prompt.messages.last().text, "AutoScript " + folder + "Shout.js not found");
     EXPECT_TRUE(F()->GetAutoScriptPath().isEmpty());
+}
+
+// The framework's own commands (File, Edit, Window, View, Help) through the real frame.
+class FrameworkCommands : public CodeFrame {
+protected:
+    void SetUp() override
+    {
+        CodeFrame::SetUp();
+        InstallFindReplace();
+        theFindState = CFindState();
+    }
+    void TearDown() override
+    {
+        if (theFindState.dialog)
+            delete theFindState.dialog.data();
+        theFindState = CFindState();
+        CodeFrame::TearDown();
+    }
+    CMDIChildWnd* ActiveFrame() { return F()->MDIGetActive(); }
+    CScintillaMDIView* ActiveView() { return qobject_cast<CScintillaMDIView*>(F()->GetActiveView()); }
+    QStringList Titles()
+    {
+        QStringList titles;
+        for (CMDIChildWnd* f : F()->GetChildFrames())
+            titles << f->windowTitle();
+        return titles;
+    }
+    // What the Window menu lists after it opened.
+    QList<QAction*> WindowList()
+    {
+        QMenu* menu = F()->GetWindowMenu();
+        EXPECT_TRUE(menu);
+        if (!menu)
+            return {};
+        emit menu->aboutToShow();
+        QList<QAction*> items;
+        for (QAction* a : menu->actions())
+            if (a->objectName().toInt() >= afx::AFX_IDM_FIRST_MDICHILD)
+                items << a;
+        return items;
+    }
+    bool Checked(int id)
+    {
+        QAction* item = platform::FindMenuAction(F()->menuBar(), id);
+        EXPECT_TRUE(item) << id;
+        if (!item)
+            return false;
+        F()->UpdateActions({item});
+        return item->isChecked();
+    }
+    static QByteArray TextOf(CScintillaMDIView* v) { return v ? v->GetCtrl().GetText() : QByteArray("<no view>"); }
+};
+
+TEST_F(FrameworkCommands, EveryFrameworkCommandOfTheMenusBarsAndKeysDoesWhatTheFrameworkDid)
+{
+    // Every id of the framework's range that a menu, a toolbar or a key carries.
+    QSet<int> used;
+    for (const QString& name : QDir(":/menus").entryList()) {
+        const int id = name.section('_', 1).section('.', 0, 0).toInt();
+        QList<platform::MenuItemData> menu;
+        QList<platform::AccelData> keys;
+        QList<platform::ToolbarButtonData> buttons;
+        if (name.startsWith("menu_") && platform::LoadMenuResource(id, menu))
+            for (int c : platform::MenuCommandIds(menu))
+                used << c;
+        if (name.startsWith("accel_") && platform::LoadAccelResource(id, keys))
+            for (const auto& k : keys)
+                used << k.id;
+        if (name.startsWith("toolbar_") && platform::LoadToolbarResource(id, buttons))
+            for (const auto& b : buttons)
+                used << b.id;
+    }
+    for (auto it = used.begin(); it != used.end();)
+        it = *it >= 0xE000 ? std::next(it) : used.erase(it);
+    ASSERT_TRUE(used.contains(afx::ID_APP_EXIT));
+
+    Start();
+    const QString a = File("a.js", "alpha needle\n");
+    const QString b = File("b.js", "beta\n");
+    CDocument* docA = Open(a);
+    ASSERT_TRUE(docA && ActiveView());
+    auto run = [&](int id) {
+        EXPECT_TRUE(F()->SendCommand(id)) << id;
+        Pump(5);
+    };
+    auto select = [&](long from, long to) { ActiveView()->GetCtrl().SendScintilla(QsciScintillaBase::SCI_SETSEL, from, to); };
+
+    const QMap<int, std::function<void(int)>> rows = {
+        {afx::ID_FILE_NEW, [&](int id) {
+             const int before = Docs().size();
+             run(id);
+             EXPECT_EQ(Docs().size(), before + 1);
+             EXPECT_TRUE(Titles().last().startsWith("Untitled"));
+         }},
+        {afx::ID_FILE_CLOSE, [&](int id) {
+             const int before = Docs().size();
+             run(id);
+             EXPECT_EQ(Docs().size(), before - 1);
+         }},
+        {ID_FILE_OPEN_ALT, [&](int id) {
+             prompt.fileAnswers.enqueue(b);
+             run(id);
+             EXPECT_EQ(TextOf(ActiveView()), "beta\n");
+         }},
+        {afx::ID_FILE_MRU_FILE1, [&](int id) {
+             // The newest recent file comes back after it was closed.
+             run(afx::ID_FILE_CLOSE);
+             run(id);
+             EXPECT_EQ(TextOf(ActiveView()), "beta\n");
+         }},
+        {afx::ID_FILE_SAVE, [&](int id) {
+             select(0, 0);
+             QTest::keyClicks(&ActiveView()->GetCtrl(), "s");
+             run(id);
+             EXPECT_EQ(testenv::ReadFile(b), "sbeta\n");
+         }},
+        {afx::ID_FILE_SAVE_AS, [&](int id) {
+             prompt.fileAnswers.enqueue(files.filePath("copy.js"));
+             run(id);
+             EXPECT_EQ(testenv::ReadFile(files.filePath("copy.js")), "sbeta\n");
+             EXPECT_EQ(ActiveFrame()->windowTitle(), "copy.js");
+         }},
+        {afx::ID_EDIT_COPY, [&](int id) {
+             select(1, 5);
+             run(id);
+             EXPECT_EQ(QApplication::clipboard()->text(), "beta");
+         }},
+        {afx::ID_EDIT_CUT, [&](int id) {
+             select(0, 1);
+             run(id);
+             EXPECT_EQ(QApplication::clipboard()->text(), "s");
+             EXPECT_EQ(TextOf(ActiveView()), "beta\n");
+         }},
+        {afx::ID_EDIT_PASTE, [&](int id) {
+             select(4, 4);
+             run(id);
+             EXPECT_EQ(TextOf(ActiveView()), "betas\n");
+         }},
+        {afx::ID_EDIT_UNDO, [&](int id) {
+             run(id);
+             EXPECT_EQ(TextOf(ActiveView()), "beta\n");
+         }},
+        {afx::ID_EDIT_REDO, [&](int id) {
+             run(id);
+             EXPECT_EQ(TextOf(ActiveView()), "betas\n");
+         }},
+        {afx::ID_EDIT_FIND, [&](int id) {
+             run(id);
+             ASSERT_TRUE(theFindState.dialog);
+             EXPECT_TRUE(theFindState.dialog->isVisible());
+             EXPECT_TRUE(theFindState.dialog->IsFindOnly());
+             theFindState.dialog->close();
+         }},
+        {afx::ID_EDIT_REPLACE, [&](int id) {
+             run(id);
+             ASSERT_TRUE(theFindState.dialog);
+             EXPECT_TRUE(theFindState.dialog->isVisible());
+             EXPECT_FALSE(theFindState.dialog->IsFindOnly());
+             theFindState.dialog->close();
+         }},
+        {afx::ID_EDIT_REPEAT, [&](int id) {
+             app->OpenDocumentFile(a);
+             Pump(5);
+             theFindState.findText = "needle";
+             select(0, 0);
+             run(id);
+             EXPECT_EQ(ActiveView()->GetSelectedText(), "needle");
+         }},
+        {afx::ID_WINDOW_NEW, [&](int id) {
+             run(id);
+             EXPECT_EQ(docA->GetFrames().size(), 2);
+             EXPECT_TRUE(Titles().contains("a.js:1") && Titles().contains("a.js:2")) << Titles().join('|').toStdString();
+         }},
+        {afx::ID_WINDOW_CASCADE, [&](int id) {
+             CMDIChildWnd* active = F()->MDIGetActive();
+             run(id);
+             const QList<CMDIChildWnd*> frames = F()->GetChildFrames();
+             ASSERT_GE(frames.size(), 2);
+             const QRect area = F()->GetMdiArea()->viewport()->rect();
+             QList<QPoint> corners;
+             for (CMDIChildWnd* f : frames) {
+                 EXPECT_FALSE(f->isMaximized());
+                 // Large windows, not title bars.
+                 EXPECT_GE(f->width(), area.width() / 2);
+                 EXPECT_GE(f->height(), area.height() / 2);
+                 EXPECT_TRUE(area.contains(f->geometry()));
+                 corners << f->pos();
+             }
+             EXPECT_EQ(F()->MDIGetActive(), active);
+             // One step right and down from window to window.
+             std::sort(corners.begin(), corners.end(), [](QPoint p, QPoint q) { return p.x() < q.x(); });
+             for (int i = 1; i < corners.size(); ++i) {
+                 EXPECT_GT(corners[i].x(), corners[i - 1].x());
+                 EXPECT_GT(corners[i].y(), corners[i - 1].y());
+             }
+         }},
+        {afx::ID_WINDOW_TILE_HORZ, [&](int id) {
+             run(id);
+             const QList<CMDIChildWnd*> frames = F()->GetChildFrames();
+             const QRect area = F()->GetMdiArea()->viewport()->rect();
+             for (int i = 0; i < frames.size(); ++i) {
+                 EXPECT_TRUE(area.contains(frames[i]->geometry())) << i;
+                 for (int j = i + 1; j < frames.size(); ++j)
+                     EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry())) << i << "," << j;
+             }
+         }},
+        {afx::ID_WINDOW_ARRANGE, [&](int id) {
+             const QList<CMDIChildWnd*> frames = F()->GetChildFrames();
+             for (CMDIChildWnd* f : frames) {
+                 f->showMinimized();
+                 f->move(200, 100);
+             }
+             run(id);
+             const QRect area = F()->GetMdiArea()->viewport()->rect();
+             QSet<int> lefts;
+             for (CMDIChildWnd* f : frames) {
+                 EXPECT_EQ(f->geometry().bottom(), area.bottom());
+                 lefts << f->x();
+             }
+             EXPECT_EQ(lefts.size(), frames.size());
+             EXPECT_TRUE(lefts.contains(0));
+             for (CMDIChildWnd* f : frames)
+                 f->showNormal();
+         }},
+        {afx::ID_VIEW_STATUS_BAR, [&](int id) {
+             QStatusBar* bar = F()->statusBar();
+             EXPECT_TRUE(bar->isVisible());
+             run(id);
+             EXPECT_FALSE(bar->isVisible());
+             run(id);
+             EXPECT_TRUE(bar->isVisible());
+         }},
+        {afx::ID_APP_ABOUT, [&](int id) {
+             prompt.dialogHandlers["100"] = [](QDialog&) { return int(IDOK); };
+             run(id);
+             EXPECT_EQ(prompt.dialogsShown.count("100"), 1);
+         }},
+        {afx::ID_APP_EXIT, [&](int id) {
+             for (CDocument* d : Docs())
+                 d->SetModifiedFlag(false);
+             run(id);
+             Pump(20);
+             EXPECT_FALSE(F()->isVisible());
+             EXPECT_TRUE(Docs().isEmpty());
+         }},
+    };
+    // Printing is separate work: the print commands are not built yet.
+    const QSet<int> printing = {afx::ID_FILE_PRINT_SETUP, afx::ID_FILE_PRINT, afx::ID_FILE_PRINT_PREVIEW};
+    for (int id : used) {
+        if (!printing.contains(id)) {
+            EXPECT_TRUE(rows.contains(id)) << "framework command " << id << " has no case";
+        }
+    }
+    // In this order, Exit last.
+    const int order[] = {afx::ID_FILE_NEW, afx::ID_FILE_CLOSE, ID_FILE_OPEN_ALT, afx::ID_FILE_MRU_FILE1,
+                         afx::ID_FILE_SAVE, afx::ID_FILE_SAVE_AS, afx::ID_EDIT_COPY, afx::ID_EDIT_CUT,
+                         afx::ID_EDIT_PASTE, afx::ID_EDIT_UNDO, afx::ID_EDIT_REDO, afx::ID_EDIT_FIND,
+                         afx::ID_EDIT_REPLACE, afx::ID_EDIT_REPEAT, afx::ID_WINDOW_NEW, afx::ID_WINDOW_CASCADE,
+                         afx::ID_WINDOW_TILE_HORZ, afx::ID_WINDOW_ARRANGE, afx::ID_VIEW_STATUS_BAR,
+                         afx::ID_APP_ABOUT, afx::ID_APP_EXIT};
+    ASSERT_EQ(int(std::size(order)), rows.size());
+    for (int id : order) {
+        SCOPED_TRACE(id);
+        rows[id](id);
+    }
+}
+
+TEST_F(FrameworkCommands, ASecondWindowShowsTheSameTextAndNumbersTheTitles)
+{
+    Start();
+    const QString path = File("page.js", "one\n");
+    CDocument* doc = Open(path);
+    ASSERT_TRUE(doc);
+    CScintillaMDIView* first = ActiveView();
+    QAction* item = platform::FindMenuAction(F()->menuBar(), afx::ID_WINDOW_NEW);
+    ASSERT_TRUE(item);
+    item->trigger();
+    Pump(5);
+    CScintillaMDIView* second = ActiveView();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(TextOf(second), "one\n");
+    EXPECT_EQ(Titles(), (QStringList{"page.js:1", "page.js:2"}));
+
+    // Typing in either window changes the one text; the modified mark stays last.
+    second->GetCtrl().SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 0L);
+    QTest::keyClicks(&second->GetCtrl(), "x");
+    Pump(5);
+    EXPECT_EQ(TextOf(first), "xone\n");
+    EXPECT_EQ(Titles(), (QStringList{"page.js:1 *", "page.js:2 *"}));
+
+    // A third window, then closing windows renumbers and finally drops the number.
+    F()->SendCommand(afx::ID_WINDOW_NEW);
+    Pump(5);
+    EXPECT_EQ(Titles(), (QStringList{"page.js:1 *", "page.js:2 *", "page.js:3 *"}));
+    second->GetParentFrame()->close();
+    Pump(5);
+    EXPECT_EQ(Titles(), (QStringList{"page.js:1 *", "page.js:2 *"}));
+    EXPECT_TRUE(prompt.messages.isEmpty()); // no save question while another window shows the text
+    ActiveFrame()->close();
+    Pump(5);
+    EXPECT_EQ(Titles(), QStringList{"page.js *"});
+    F()->SendCommand(afx::ID_FILE_SAVE);
+    EXPECT_EQ(Titles(), QStringList{"page.js"});
+    EXPECT_EQ(testenv::ReadFile(path), "xone\n");
+
+    // The last window of a modified document still asks before it goes.
+    QTest::keyClicks(&first->GetCtrl(), "y");
+    prompt.answers.enqueue(IDCANCEL);
+    ActiveFrame()->close();
+    Pump(5);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(Titles(), QStringList{"page.js *"});
+}
+
+TEST_F(FrameworkCommands, TheWindowMenuListsTheWindowsAndActivatesTheChosenOne)
+{
+    Start();
+    EXPECT_TRUE(WindowList().isEmpty());
+    CDocument* a = Open(File("a & b.js"));
+    Open(File("c.js"));
+    QList<QAction*> items = WindowList();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "&1 a && b.js");
+    EXPECT_EQ(items[1]->text(), "&2 c.js");
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(items[1]->isChecked());
+    items[0]->trigger();
+    Pump(5);
+    EXPECT_EQ(F()->MDIGetActive()->GetActiveDocument(), a);
+    // Opened again, the menu lists each window once, the new active one checked.
+    items = WindowList();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+    // A minimised window comes back when chosen.
+    F()->MDIGetActive()->showMinimized();
+    items[0]->trigger();
+    Pump(5);
+    EXPECT_FALSE(F()->MDIGetActive()->isMinimized());
+    // Opened maximised, a restored window is a window, not a title bar.
+    const QSize area = F()->GetMdiArea()->viewport()->size();
+    EXPECT_GE(F()->MDIGetActive()->width(), area.width() / 2);
+    EXPECT_GE(F()->MDIGetActive()->height(), area.height() / 2);
+    F()->SendCommand(ID_FILE_CLOSE_ALL);
+    Pump(5);
+    EXPECT_TRUE(WindowList().isEmpty());
+}
+
+TEST_F(FrameworkCommands, BarTogglesKeepTheirCheckMarksWhateverHidesTheBar)
+{
+    Start();
+    EXPECT_TRUE(Checked(afx::ID_VIEW_STATUS_BAR));
+    platform::FindMenuAction(F()->menuBar(), afx::ID_VIEW_STATUS_BAR)->trigger();
+    EXPECT_TRUE(F()->statusBar()->isHidden());
+    EXPECT_FALSE(Checked(afx::ID_VIEW_STATUS_BAR));
+    F()->statusBar()->show();
+    EXPECT_TRUE(Checked(afx::ID_VIEW_STATUS_BAR));
+
+    // The bars' own close box or context menu hides them without the View menu.
+    const struct {
+        int command;
+        QWidget* bar;
+    } bars[] = {
+        {ID_VIEW_MAIN_TOOLBAR, F()->GetToolBar(IDW_TOOLBAR_MAIN)},
+        {ID_VIEW_BUILD_BAR, F()->GetToolBar(IDW_TOOLBAR_BUILD)},
+        {ID_VIEW_HTML_OBJECT_BAR, F()->GetToolBar(IDW_TOOLBAR_HTML_OBJECT)},
+        {ID_VIEW_STYLE_BAR, F()->GetToolBar(IDW_STYLE_BAR)},
+        {ID_VIEW_INFO_PANE, F()->GetInfoPane()},
+        {ID_VIEW_PROJECT_PANE, F()->GetProjectPane()},
+    };
+    for (const auto& b : bars) {
+        ASSERT_TRUE(b.bar);
+        b.bar->show();
+        EXPECT_TRUE(Checked(b.command)) << b.command;
+        if (auto* tool = qobject_cast<QToolBar*>(b.bar))
+            tool->toggleViewAction()->trigger();
+        else
+            b.bar->close();
+        EXPECT_FALSE(Checked(b.command)) << b.command;
+        F()->SendCommand(b.command);
+        EXPECT_TRUE(Checked(b.command)) << b.command;
+        EXPECT_TRUE(b.bar->isVisible()) << b.command;
+    }
+}
+
+TEST_F(FrameworkCommands, TheStyleBarHasNoDropDownButtons)
+{
+    Start();
+    QSet<int> ids;
+    for (QAction* a : F()->GetToolBar(IDW_STYLE_BAR)->actions())
+        ids << CMDIFrameWnd::CommandIdOf(a);
+    EXPECT_TRUE(ids.contains(33235)); // Font Color stays the last button
+    for (QToolBar* bar : F()->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            EXPECT_TRUE(CMDIFrameWnd::CommandIdOf(a) != 33125 && CMDIFrameWnd::CommandIdOf(a) != 33128)
+                << bar->objectName().toStdString();
+}
+
+TEST_F(FrameworkCommands, ExitClosesAsTheCloseBoxDoesAndEndsWithCodeZero)
+{
+    Start();
+    const QString kept = File("kept.js");
+    Open(kept);
+    F()->SendCommand(afx::ID_FILE_NEW);
+    Pump(5);
+    QTest::keyClicks(&ActiveView()->GetCtrl(), "unsaved");
+
+    // Refused while a debugging session is connected.
+    MainFrameHooks().isDebuggerConnected = [] { return true; };
+    F()->SendCommand(afx::ID_APP_EXIT);
+    Pump(10);
+    EXPECT_TRUE(F()->isVisible());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Please terminate the debugging session before closing the program");
+    MainFrameHooks().isDebuggerConnected = nullptr;
+
+    // Cancel at the save question keeps the program.
+    prompt.answers.enqueue(IDCANCEL);
+    F()->SendCommand(afx::ID_APP_EXIT);
+    Pump(10);
+    EXPECT_TRUE(F()->isVisible());
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_TRUE(prompt.messages[1].text.startsWith("Save changes to Untitled"));
+
+    // No: the program ends with exit code 0 and the workspace is stored.
+    prompt.answers.enqueue(IDNO);
+    QTimer::singleShot(0, F(), [this] { F()->SendCommand(afx::ID_APP_EXIT); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    guard.stop();
+    EXPECT_FALSE(F()->isVisible());
+    EXPECT_TRUE(Docs().isEmpty());
+    QString stored;
+    theSettings.GetString("Workspace", "0", stored);
+    EXPECT_EQ(QFileInfo(stored).fileName(), "kept.js");
+    EXPECT_TRUE(OnDisk().contains("[Workspace]"));
 }

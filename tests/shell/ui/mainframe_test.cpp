@@ -343,14 +343,9 @@ TEST_F(Shell, AboutBoxFromTheHelpMenu)
     EXPECT_TRUE(mail.contains("mailto:"));
 }
 
-TEST_F(Shell, CommandsWithoutAHandlerStayEnabled)
+TEST_F(Shell, SaveIsAToolbarButtonAndAKey)
 {
     ASSERT_TRUE(Start());
-    // Nothing handles Verify Links yet: the item is shown enabled and does nothing.
-    QAction* item = platform::FindMenuAction(Frame()->menuBar(), 33523);
-    ASSERT_TRUE(item);
-    Frame()->UpdateActions({item});
-    EXPECT_TRUE(item->isEnabled());
     QAction* tool = Frame()->FindCommandAction(57603);
     ASSERT_TRUE(tool); // Save: a Main toolbar button and Ctrl+S
     EXPECT_EQ(tool->shortcut(), QKeySequence("Ctrl+S"));
