@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTimer>
@@ -404,6 +405,12 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
     auto job = std::make_unique<CListingJob>(view, text, fill);
     if (job->Step(kStepNanoseconds))
         return true;
+    static const bool cleanUp = [] {
+        // A listing still under way ends with the application, not after it.
+        qAddPostRoutine([] { thePendingJob.reset(); });
+        return true;
+    }();
+    Q_UNUSED(cleanUp);
     thePendingJob = std::move(job);
     thePendingJob->ScheduleStep();
     return true;
