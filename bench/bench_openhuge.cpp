@@ -82,11 +82,13 @@ QByteArray MakeScript(qint64 bytes)
 QByteArray MakeOneLine(qint64 bytes)
 {
     QByteArray out;
-    out.reserve(bytes + 1024);
-    for (int n = 0; out.size() < bytes; ++n)
+    out.reserve(bytes + bytes / 4);
+    // Indentation goes when blanks are folded, so a quarter more is made first.
+    for (int n = 0; out.size() < bytes + bytes / 4; ++n)
         out += ScriptBlock(n, "", false);
+    out = out.simplified();
     out.truncate(bytes);
-    return out.simplified();
+    return out;
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
