@@ -3,8 +3,14 @@
 #include "editor/editor_ids.h"
 #include "foundation/appservices.h"
 
+#include <climits>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
 
 CTokenizer theFunctionTokenizer;
 QStringList theFunctionEntries;
@@ -12,8 +18,113 @@ QStringList theFunctionEntries;
 namespace {
 
 QPointer<QObject> theLastListedView;
-// The caret line at the previous periodic check, one for all views.
+// The caret line at the previous periodic check, one for all views, and what it
+// was read for: the view, the line's number and the text's generation.
 QByteArray theLastCaretLine;
+QPointer<QObject> theLastCaretView;
+long theLastCaretLineNumber = -1;
+quint64 theLastCaretGeneration = 0;
+bool theLastCaretStamped = false;
+
+CFunctionIndex theFunctionIndex;
+// The view and text generation theFunctionEntries were listed from.
+QPointer<QObject> theEntriesView;
+quint64 theEntriesGeneration = 0;
+int theEntriesLength = -1;
+bool theEntriesKnown = false;
+
+// Bytes scanned between two looks at the clock, and the time one step may take
+// before input is handled again.
+constexpr int kStepBytes = 64 * 1024;
+constexpr qint64 kStepNanoseconds = 6 * 1000 * 1000;
+
+void ShowEntries(bool fill)
+{
+    IMainFrame* frame = GetMainFrame();
+    IFunctionsList* list = frame ? frame->GetFunctionsList() : nullptr;
+    if (!list)
+        return;
+    if (fill)
+        FillFunctionList(*list, theFunctionEntries);
+    else
+        MergeFunctionList(*list, theFunctionEntries);
+}
+
+// One listing of one view's text, done in steps.
+class CListingJob : public QObject {
+public:
+    CListingJob(QObject* view, const CTextSource& source, bool fill)
+        : m_view(view), m_source(source), m_fill(fill)
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { StepLater(); });
+    }
+
+    // Scans for up to `budget` nanoseconds (all when negative); true when complete.
+    bool Step(qint64 budget)
+    {
+        const std::pair<const char*, int> text = m_source.read();
+        const quint64 generation = m_source.generation();
+        if (!m_scan || generation != m_generation || text.second != m_length) {
+            m_scan = std::make_unique<CFunctionScan>(theFunctionTokenizer);
+            m_state = CScanState();
+            m_generation = generation;
+            m_length = text.second;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            for (;;) {
+                const int stopAt = budget < 0 ? INT_MAX : m_state.offset + kStepBytes;
+                if (theFunctionTokenizer.ScanStep(text.first, text.second, m_state, stopAt, *m_scan))
+                    break;
+                if (budget >= 0 && clock.nsecsElapsed() >= budget)
+                    return false;
+            }
+        } catch (const CCustomException&) {
+            // An unclosed string or comment: list what came before it.
+        }
+        m_scan->Finish();
+        theFunctionEntries = m_scan->Entries();
+        theFunctionIndex = m_scan->Index();
+        theEntriesView = m_view;
+        theEntriesGeneration = m_generation;
+        theEntriesLength = m_length;
+        theEntriesKnown = true;
+        ShowEntries(m_fill);
+        return true;
+    }
+
+    void ScheduleStep() { m_timer.start(0); }
+    QObject* View() const { return m_view.data(); }
+    void SetFill() { m_fill = true; }
+
+private:
+    void StepLater();
+
+    QPointer<QObject> m_view;
+    CTextSource m_source;
+    bool m_fill;
+    std::unique_ptr<CFunctionScan> m_scan;
+    CScanState m_state;
+    quint64 m_generation = 0;
+    int m_length = -1;
+    QTimer m_timer;
+};
+
+std::unique_ptr<CListingJob> thePendingJob;
+
+void CListingJob::StepLater()
+{
+    if (!m_view) {
+        thePendingJob.reset();
+        return;
+    }
+    if (Step(kStepNanoseconds))
+        thePendingJob.reset();
+    else
+        ScheduleStep();
+}
 
 QString TokenText(const CToken* token)
 {
@@ -169,6 +280,8 @@ void SetUpFunctionTokenizer()
         return;
     done = true;
     SetUpTokenizer(theFunctionTokenizer);
+    // Texts listed before had no keywords to find.
+    theEntriesKnown = false;
 }
 
 QStringList BuildFunctionEntries(CTokenizer& tokenizer, const QByteArray& text)
@@ -188,6 +301,13 @@ QStringList BuildFunctionEntries(CTokenizer& tokenizer, const QByteArray& text)
 
 void MergeFunctionList(IFunctionsList& list, const QStringList& entries)
 {
+    if (list.GetCount() == 0) {
+        // Into an empty list: every entry once, added at once.
+        QStringList unique = entries;
+        unique.removeDuplicates();
+        list.ResetContentTo(unique);
+        return;
+    }
     const QSet<QString> wanted(entries.begin(), entries.end());
     for (int i = list.GetCount() - 1; i >= 0; --i)
         if (!wanted.contains(list.GetText(i)))
@@ -205,9 +325,7 @@ void MergeFunctionList(IFunctionsList& list, const QStringList& entries)
 
 void FillFunctionList(IFunctionsList& list, const QStringList& entries)
 {
-    list.ResetContent();
-    for (const QString& entry : entries)
-        list.AddString(entry);
+    list.ResetContentTo(entries);
 }
 
 int FindWholeWord(const QByteArray& text, const QByteArray& word, int from, int to)
@@ -239,6 +357,8 @@ int LocateFunction(const CTokenizer& tokenizer, const QByteArray& text, const QS
     return FindWholeWord(text, name, token->start - 10, token->start + length + 10);
 }
 
+const CFunctionIndex& FunctionIndex() { return theFunctionIndex; }
+
 bool CFunctionListState::BuildFunctionList(QObject* view, const std::function<QByteArray()>& text, bool force, bool fill)
 {
     if (!IsStartupDone())
@@ -248,18 +368,64 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const std::function<QB
     if (view && theLastListedView == view)
         return false;
     theLastListedView = view;
-    theFunctionEntries = BuildFunctionEntries(theFunctionTokenizer, text());
-
-    IMainFrame* frame = GetMainFrame();
-    IFunctionsList* list = frame ? frame->GetFunctionsList() : nullptr;
-    if (list) {
-        if (fill)
-            FillFunctionList(*list, theFunctionEntries);
-        else
-            MergeFunctionList(*list, theFunctionEntries);
-    }
+    thePendingJob.reset();
+    const QByteArray bytes = text();
+    CTextSource source;
+    source.read = [&bytes] { return std::make_pair(bytes.constData(), int(bytes.size())); };
+    source.generation = [] { return quint64(0); };
+    // The text is not the view's own, so nothing later can say it is unchanged.
+    CListingJob(view, source, fill).Step(-1);
+    theEntriesKnown = false;
     return true;
 }
+
+bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& text, bool force, bool fill)
+{
+    if (!IsStartupDone())
+        return false;
+    if (force)
+        theLastListedView.clear();
+    if (view && theLastListedView == view)
+        return false;
+    theLastListedView = view;
+    if (thePendingJob && thePendingJob->View() == view) {
+        // The listing under way reads the newest text when it steps. Filling and then
+        // merging the same text gives the filled list, so a fill stays a fill.
+        if (fill)
+            thePendingJob->SetFill();
+        return true;
+    }
+    thePendingJob.reset();
+    if (theEntriesKnown && theEntriesView == view && view && theEntriesGeneration == text.generation()
+        && theEntriesLength == text.read().second) {
+        // Listed already from this very text: the same entries again.
+        ShowEntries(fill);
+        return true;
+    }
+    auto job = std::make_unique<CListingJob>(view, text, fill);
+    if (job->Step(kStepNanoseconds))
+        return true;
+    static const bool cleanUp = [] {
+        // A listing still under way ends with the application, not after it.
+        qAddPostRoutine([] { thePendingJob.reset(); });
+        return true;
+    }();
+    Q_UNUSED(cleanUp);
+    thePendingJob = std::move(job);
+    thePendingJob->ScheduleStep();
+    return true;
+}
+
+void CFunctionListState::FinishPending()
+{
+    if (!thePendingJob)
+        return;
+    std::unique_ptr<CListingJob> job = std::move(thePendingJob);
+    if (job->View())
+        job->Step(-1);
+}
+
+bool CFunctionListState::IsPending() { return thePendingJob != nullptr; }
 
 bool CFunctionListState::RefreshIfChanged(QObject* view, const QByteArray& caretLine,
                                           const std::function<QByteArray()>& text)
@@ -267,7 +433,31 @@ bool CFunctionListState::RefreshIfChanged(QObject* view, const QByteArray& caret
     if (!IsStartupDone() || caretLine == theLastCaretLine)
         return false;
     theLastCaretLine = caretLine;
+    theLastCaretStamped = false;
     if (!caretLine.contains("function") || !caretLine.contains('(') || !caretLine.contains(')'))
+        return false;
+    return BuildFunctionList(view, text, true, false);
+}
+
+bool CFunctionListState::RefreshIfChanged(QObject* view, long lineNumber, const std::function<QByteArray()>& caretLine,
+                                          const CTextSource& text)
+{
+    if (!IsStartupDone())
+        return false;
+    // The same line of the same, unchanged text: its text is the one last seen.
+    const quint64 generation = text.generation();
+    if (theLastCaretStamped && theLastCaretView == view && theLastCaretLineNumber == lineNumber
+        && theLastCaretGeneration == generation)
+        return false;
+    const QByteArray line = caretLine();
+    theLastCaretView = view;
+    theLastCaretLineNumber = lineNumber;
+    theLastCaretGeneration = generation;
+    theLastCaretStamped = true;
+    if (line == theLastCaretLine)
+        return false;
+    theLastCaretLine = line;
+    if (!line.contains("function") || !line.contains('(') || !line.contains(')'))
         return false;
     return BuildFunctionList(view, text, true, false);
 }
@@ -279,8 +469,11 @@ QObject* CFunctionListState::LastListedView()
 
 void CFunctionListState::Reset()
 {
+    thePendingJob.reset();
     theLastListedView.clear();
     theLastCaretLine.clear();
+    theLastCaretStamped = false;
+    theEntriesKnown = false;
 }
 
 int ByteOrderInsertIndex(const QStringList& items, const QString& text)

@@ -2,6 +2,7 @@
 // The Functions list: entries built from a script's tokens, kept in the Info pane's
 // list while the user types, and the way back from an entry to its definition.
 // The view side (CScintillaMDIView) supplies the text and moves the caret.
+#include "editor/functionscan.h"
 #include "foundation/mainframe.h"
 #include "foundation/tokenizer.h"
 
@@ -41,9 +42,32 @@ int LocateFunction(const CTokenizer& tokenizer, const QByteArray& text, const QS
 // Whole-word, case-sensitive search for word in text[from, to); the offset or -1.
 int FindWholeWord(const QByteArray& text, const QByteArray& word, int from, int to);
 
+// Where the name tokens of theFunctionEntries stand, for go to definition.
+const CFunctionIndex& FunctionIndex();
+
+// How a listing reads a text where it lives: its bytes (valid until the text
+// changes) and a number that changes whenever the text does.
+struct CTextSource {
+    std::function<std::pair<const char*, int>()> read;
+    std::function<quint64()> generation;
+};
+
 // The Functions-list state of the run, shared by all code views.
 class CFunctionListState {
 public:
+    // As below, reading the text in steps between input events: a text too large
+    // for one step is listed by later steps, and a text changed meanwhile is listed
+    // again from its start. The entries, the index and the list change only when a
+    // listing is complete. A text already listed for the view, unchanged since, is
+    // not read again.
+    static bool BuildFunctionList(QObject* view, const CTextSource& text, bool force, bool fill);
+    // Completes a listing still in steps at once.
+    static void FinishPending();
+    static bool IsPending();
+    // The periodic check with the caret line read only when the view, the caret
+    // line's number or the text's generation differ from the last check's.
+    static bool RefreshIfChanged(QObject* view, long line, const std::function<QByteArray()>& caretLine,
+                                 const CTextSource& text);
     // Rebuilds theFunctionEntries from the view's text and shows them in the list
     // (fill: from scratch; else merged). Does nothing before start-up has finished
     // or, without force, when the view is the one last listed.

@@ -3,6 +3,7 @@
 // main frame implements it and installs itself with InstallMainFrame; tests use fakes.
 // Later subsystems add the services they need here.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class CView;
@@ -18,6 +19,13 @@ public:
     virtual void DeleteString(int index) = 0;
     virtual int GetCount() const = 0;
     virtual QString GetText(int index) const = 0;
+    // Empties the list and adds every text, as ResetContent and AddString for each.
+    virtual void ResetContentTo(const QList<QString>& texts)
+    {
+        ResetContent();
+        for (const QString& text : texts)
+            AddString(text);
+    }
 };
 
 // The error list: entries "file;line;column", each with the index of the Output

@@ -14,6 +14,20 @@
 #include <string>
 #include <vector>
 
+// Where a scan in steps stands between two tokens.
+struct CScanState {
+    int offset = 0;
+    unsigned char current = ' ';
+    bool eof = false;
+};
+
+// Receives the tokens of a scan in steps; a token's text lives only during the call.
+class ITokenSink {
+public:
+    virtual ~ITokenSink() = default;
+    virtual void OnToken(const CToken& token) = 0;
+};
+
 class CTokenizer {
 public:
     CTokenizer();
@@ -34,6 +48,11 @@ public:
     // cache file. False when the file cannot be read or the cache is damaged.
     // A scanning error leaves by OnError; the list keeps the tokens scanned so far.
     bool Tokenize(const QString& path = QString(), bool readCache = false);
+    // Scans data[0, size) without keeping tokens, from where `state` stands until
+    // the end (true, after the end token) or until the next token would start at
+    // or beyond offset stopAt (false; call again with the same text to go on).
+    // The keyword map and errors work as in Tokenize; an error leaves by OnError.
+    bool ScanStep(const char* data, int size, CScanState& state, int stopAt, ITokenSink& sink);
 
     // The cursor. Each returns the shared end token where it cannot move (the
     // cursor then stays), except Rewind, which gives nullptr on an empty list.
@@ -82,13 +101,15 @@ public:
 private:
     void Clear();
     void Scan(const QByteArray& input);
+    template <class Emit>
+    bool ScanCore(const char* data, int size, CScanState& state, int stopAt, Emit&& emit);
     bool ReadCache(const QByteArray& bytes);
     const CToken* ListNext();
     const CToken* ListPrev();
     void EnterPunctuation();
 
     // Keeps the bytes of texts that differ from the scanned input (escapes, line breaks).
-    std::string_view StoreText(const std::string& text);
+    std::string_view StoreText(std::string_view text);
 
     QString m_fileName;
     unsigned char m_caseSensitive = 1;

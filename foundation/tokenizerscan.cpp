@@ -2,6 +2,7 @@
 #include "foundation/tokenizer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -83,7 +84,7 @@ inline char Unescape(unsigned char c)
 
 } // namespace
 
-std::string_view CTokenizer::StoreText(const std::string& text)
+std::string_view CTokenizer::StoreText(std::string_view text)
 {
     if (text.empty())
         return std::string_view();
@@ -102,16 +103,21 @@ std::string_view CTokenizer::StoreText(const std::string& text)
 // offset (characters read so far); past the last character the end-of-input flag
 // is set and the current character stays as it was. The current character's
 // position (from 1) is therefore always the offset.
-void CTokenizer::Scan(const QByteArray& input)
+// Emits each token through out(code, value, start, end, text, temporary), where a
+// temporary text lives only until the call returns. Stops at the end of the input
+// (true, after the end token) or before the first token at or beyond stopAt (false).
+template <class Emit>
+bool CTokenizer::ScanCore(const char* data, int size, CScanState& state, int stopAt, Emit&& out)
 {
-    // Token texts point into this copy, which no later change of the source touches.
-    m_scanned = input;
-    const char* data = m_scanned.constData();
-    const int size = static_cast<int>(m_scanned.size());
     const auto* s = reinterpret_cast<const unsigned char*>(data);
-    int offset = 0;
-    unsigned char c = ' ';
-    bool eof = false;
+    int offset = state.offset;
+    unsigned char c = state.current;
+    bool eof = state.eof;
+    // The state stays current, so that an error leaving by exception can be resumed from.
+    struct Keep {
+        CScanState& state; int& offset; unsigned char& c; bool& eof;
+        ~Keep() { state.offset = offset; state.current = c; state.eof = eof; }
+    } keep{state, offset, c, eof};
     auto next = [&]() {
         if (offset < size)
             c = s[offset++];
@@ -120,12 +126,13 @@ void CTokenizer::Scan(const QByteArray& input)
     };
     std::string buffer;
 
-    m_tokens.reserve(m_tokens.size() + static_cast<std::size_t>(size) / 5 + 1);
     for (;;) {
         if (eof) {
-            m_tokens.emplace_back(TK_END, 0, offset, offset);
-            return;
+            out(TK_END, 0, offset, offset, std::string_view(), false);
+            return true;
         }
+        if (offset >= stopAt)
+            return false;
         const int pos = offset;
         switch (kTable.cls[c]) {
         case CC_SKIP:
@@ -140,7 +147,7 @@ void CTokenizer::Scan(const QByteArray& input)
                 const unsigned char sign = c;
                 next();
                 if (eof || kTable.cls[c] != CC_DIGIT) {
-                    m_tokens.emplace_back(sign == '+' ? TK_PLUS : TK_MINUS, 0, pos, pos);
+                    out(sign == '+' ? TK_PLUS : TK_MINUS, 0, pos, pos, std::string_view(), false);
                     break;
                 }
                 negative = sign == '-';
@@ -155,7 +162,7 @@ void CTokenizer::Scan(const QByteArray& input)
             }
             if (negative)
                 value = 0u - value;
-            m_tokens.emplace_back(TK_NUMBER, static_cast<std::int32_t>(value), pos, last);
+            out(TK_NUMBER, static_cast<std::int32_t>(value), pos, last, std::string_view(), false);
             break;
         }
 
@@ -179,9 +186,9 @@ void CTokenizer::Scan(const QByteArray& input)
                 found = m_keywords.Lookup(buffer, code);
             }
             if (found)
-                m_tokens.emplace_back(code, 0, pos, to);
+                out(code, 0, pos, to, std::string_view(), false);
             else
-                m_tokens.emplace_back(TK_IDENTIFIER, 0, pos, to, word);
+                out(TK_IDENTIFIER, 0, pos, to, word, false);
             break;
         }
 
@@ -223,9 +230,9 @@ void CTokenizer::Scan(const QByteArray& input)
                 c = s[to - 1];
                 next();
             }
-            const std::string_view text = escaped ? StoreText(buffer)
+            const std::string_view text = escaped ? std::string_view(buffer)
                                                   : std::string_view(data + pos, buffer.size());
-            m_tokens.emplace_back(code, 0, pos + 1, last, text);
+            out(code, 0, pos + 1, last, text, escaped);
             break;
         }
 
@@ -237,14 +244,15 @@ void CTokenizer::Scan(const QByteArray& input)
                 const void* lf = from < size ? std::memchr(s + from, '\n', static_cast<std::size_t>(size - from)) : nullptr;
                 const int to = lf ? static_cast<int>(static_cast<const unsigned char*>(lf) - s) : size;
                 std::string_view text(data + from, static_cast<std::size_t>(to - from));
-                if (text.find('\r') != std::string_view::npos) {
+                const bool rebuilt = text.find('\r') != std::string_view::npos;
+                if (rebuilt) {
                     buffer.clear();
                     for (char ch : text)
                         if (ch != '\r')
                             buffer += ch;
-                    text = StoreText(buffer);
+                    text = buffer;
                 }
-                m_tokens.emplace_back(TK_COMMENT, 0, pos, to, text);
+                out(TK_COMMENT, 0, pos, to, text, rebuilt);
                 offset = to < size ? to + 1 : size;
                 c = s[offset - 1];
                 next();
@@ -268,19 +276,20 @@ void CTokenizer::Scan(const QByteArray& input)
                     offset = size;
                     c = s[size - 1];
                 }
-                if (text.find_first_of("\r\n") != std::string_view::npos) {
+                const bool rebuilt = text.find_first_of("\r\n") != std::string_view::npos;
+                if (rebuilt) {
                     buffer.assign(text);
                     for (char& ch : buffer)
                         if (ch == '\r' || ch == '\n')
                             ch = ' ';
-                    text = StoreText(buffer);
+                    text = buffer;
                 }
                 if (!closed)
                     SyntaxError(size - 1, QStringLiteral("Error: unclosed comment"));
                 next();
-                m_tokens.emplace_back(TK_COMMENT, 0, pos, last, text);
+                out(TK_COMMENT, 0, pos, last, text, rebuilt);
             } else {
-                m_tokens.emplace_back(TK_SLASH, 0, pos, pos);
+                out(TK_SLASH, 0, pos, pos, std::string_view(), false);
             }
             break;
         }
@@ -288,30 +297,30 @@ void CTokenizer::Scan(const QByteArray& input)
         case CC_COLON:
             next();
             if (!eof && c == '=') {
-                m_tokens.emplace_back(TK_ASSIGN, 0, pos, pos + 1);
+                out(TK_ASSIGN, 0, pos, pos + 1, std::string_view(), false);
                 next();
             } else {
-                m_tokens.emplace_back(TK_COLON, 0, pos, pos);
+                out(TK_COLON, 0, pos, pos, std::string_view(), false);
             }
             break;
 
         case CC_LESS:
             next();
             if (!eof && (c == '>' || c == '=')) {
-                m_tokens.emplace_back(c == '>' ? TK_NOT_EQUAL : TK_LESS_EQUAL, 0, pos, pos + 1);
+                out(c == '>' ? TK_NOT_EQUAL : TK_LESS_EQUAL, 0, pos, pos + 1, std::string_view(), false);
                 next();
             } else {
-                m_tokens.emplace_back(TK_LESS, 0, pos, pos);
+                out(TK_LESS, 0, pos, pos, std::string_view(), false);
             }
             break;
 
         case CC_GREATER:
             next();
             if (!eof && c == '=') {
-                m_tokens.emplace_back(TK_GREATER_EQUAL, 0, pos, pos + 1);
+                out(TK_GREATER_EQUAL, 0, pos, pos + 1, std::string_view(), false);
                 next();
             } else {
-                m_tokens.emplace_back(TK_GREATER, 0, pos, pos);
+                out(TK_GREATER, 0, pos, pos, std::string_view(), false);
             }
             break;
 
@@ -320,10 +329,31 @@ void CTokenizer::Scan(const QByteArray& input)
             // Without a loaded word map the fixed code of the character stands.
             if (!m_keywords.LookupChar(c, code))
                 code = kTable.fixedCode[c];
-            m_tokens.emplace_back(code, 0, pos, pos);
+            out(code, 0, pos, pos, std::string_view(), false);
             next();
             break;
         }
         }
     }
+}
+
+void CTokenizer::Scan(const QByteArray& input)
+{
+    // Token texts point into this copy, which no later change of the source touches.
+    m_scanned = input;
+    const int size = static_cast<int>(m_scanned.size());
+    m_tokens.reserve(m_tokens.size() + static_cast<std::size_t>(size) / 5 + 1);
+    CScanState state;
+    ScanCore(m_scanned.constData(), size, state, INT_MAX,
+             [this](int code, int value, int start, int end, std::string_view text, bool temporary) {
+                 m_tokens.emplace_back(code, value, start, end, temporary ? StoreText(text) : text);
+             });
+}
+
+bool CTokenizer::ScanStep(const char* data, int size, CScanState& state, int stopAt, ITokenSink& sink)
+{
+    return ScanCore(data, size, state, stopAt,
+                    [&sink](int code, int value, int start, int end, std::string_view text, bool) {
+                        sink.OnToken(CToken(code, value, start, end, text));
+                    });
 }

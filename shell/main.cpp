@@ -3,6 +3,7 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/mainframe.h"
+#include "shell/ui/measureprobe.h"
 #include "shell/ui/verifylinksdlg.h"
 
 #include "editor/ui/scintilladoc.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[])
     // For start-up measurements: leave as soon as the first paint has happened.
     if (qEnvironmentVariableIsSet("QUARN_EXIT_AFTER_PAINT"))
         app.GetMainFrame()->SetFirstPaintCallback([] { std::_Exit(0); });
+    InstallMeasureProbe(app.GetMainFrame());
     const int code = QApplication::exec();
     app.ExitInstance();
     return code;

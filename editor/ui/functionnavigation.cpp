@@ -3,7 +3,6 @@
 #include "editor/functionlist.h"
 #include "editor/editor_ids.h"
 #include "editor/ui/scintillamdiview.h"
-#include "editor/ui/scintillatext.h"
 
 #include <QApplication>
 
@@ -14,8 +13,11 @@ CFunctionTarget FindFunctionDefinition(QsciScintillaBase* ctrl, const QString& e
 {
     CFunctionTarget target;
     for (int round = 0; round < 2; ++round) {
-        const QByteArray text = SciTextRange(ctrl, 0, ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-        const int at = LocateFunction(theFunctionTokenizer, text, entry, &target.declaration);
+        // Read where the control keeps the text: the search looks at a few bytes only.
+        const auto* text = reinterpret_cast<const char*>(ctrl->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        const int length = static_cast<int>(ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        const int at = LocateFunctionIn(FunctionIndex(), [text](int i) { return text[i]; }, length, entry,
+                                        &target.declaration);
         if (at >= 0) {
             target.position = at;
             target.line = static_cast<int>(ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, at));
@@ -31,9 +33,12 @@ CFunctionTarget FindFunctionDefinition(QsciScintillaBase* ctrl, const QString& e
 bool CScintillaMDIView::GoToFunction(const QString& entry)
 {
     CScintillaCtrl& c = GetCtrl();
+    // The entry may come from a listing still under way.
+    CFunctionListState::FinishPending();
     const CFunctionTarget target = FindFunctionDefinition(&c, entry, [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         BuildFunctionList(true, false);
+        CFunctionListState::FinishPending();
         QApplication::restoreOverrideCursor();
     });
     if (target.position < 0)

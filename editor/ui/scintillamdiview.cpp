@@ -394,12 +394,26 @@ void CScintillaMDIView::FlashLine(int line, int firstTickMs)
 
 // ---- Functions list -------------------------------------------------------------
 
+// The text is read where the control keeps it, in steps between input events.
+static CTextSource FunctionListSource(CScintillaMDIView* view)
+{
+    CTextSource source;
+    source.read = [view] {
+        auto& c = view->GetCtrl();
+        const auto* text = reinterpret_cast<const char*>(c.send(B::SCI_GETCHARACTERPOINTER));
+        return std::make_pair(text, int(c.GetLength()));
+    };
+    source.generation = [view] { return view->TextGeneration(); };
+    return source;
+}
+
 void CScintillaMDIView::BuildFunctionList(bool force, bool fill)
 {
-    CFunctionListState::BuildFunctionList(this, [this] { return GetCtrl().GetText(); }, force, fill);
+    CFunctionListState::BuildFunctionList(this, FunctionListSource(this), force, fill);
 }
 
 void CScintillaMDIView::RefreshFunctionListIfChanged()
 {
-    CFunctionListState::RefreshIfChanged(this, GetCurrentLineText(), [this] { return GetCtrl().GetText(); });
+    CFunctionListState::RefreshIfChanged(this, GetCaretLine(), [this] { return GetCurrentLineText(); },
+                                         FunctionListSource(this));
 }

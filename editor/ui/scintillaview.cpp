@@ -13,6 +13,7 @@ namespace {
 // so a store piece is one byte shorter than the buffer.
 constexpr qint64 kLoadPiece = 4096;
 constexpr long kStorePiece = 4095;
+constexpr int kPositionCacheEntries = 16384;
 }
 
 CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CScintillaCtrl(this))
@@ -21,6 +22,9 @@ CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CSci
     m_ctrl->SetNotifyTarget(this);
     // Files are bytes shown as UTF-8.
     m_ctrl->send(QsciScintillaBase::SCI_SETCODEPAGE, 65001);
+    // Widths of short runs of text are measured once and then looked up: a long
+    // line (a minified script) repeats the same few words and operators throughout.
+    m_ctrl->send(QsciScintillaBase::SCI_SETPOSITIONCACHE, kPositionCacheEntries);
     setFocusProxy(m_ctrl);
 
     auto& c = *m_ctrl;
@@ -96,9 +100,13 @@ void CScintillaView::LoadText(CArchive& ar)
         const qint64 n = ar.Read(buffer, kLoadPiece);
         if (n <= 0)
             break;
-        c.send(QsciScintillaBase::SCI_ADDTEXT, uintptr_t(n), buffer);
+        // Appended without moving the caret: adding at the caret would scroll it into
+        // view after every piece, laying out the line it is on again each time
+        // (for a long one-line file, the whole text each time).
+        c.send(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(n), buffer);
     }
     c.send(QsciScintillaBase::SCI_SETMODEVENTMASK, uintptr_t(eventMask));
+    ++m_textGeneration;
     if (m_bUseROFileAttributeDuringLoading) {
         // A file whose attributes cannot be read counts as read-only.
         const bool readOnly = !info.exists() || !info.isWritable();
@@ -107,7 +115,12 @@ void CScintillaView::LoadText(CArchive& ar)
     c.send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     c.send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     c.send(QsciScintillaBase::SCI_SETSAVEPOINT);
-    c.send(QsciScintillaBase::SCI_GOTOPOS, 0);
+    // The caret to position 0 and the view to the top-left corner, where scrolling
+    // the caret into view (SCI_GOTOPOS) would lay out the first line now, before it
+    // has its colours: a long one-line file would be measured twice.
+    c.send(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0);
+    c.send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
+    c.send(QsciScintillaBase::SCI_SETXOFFSET, 0);
 }
 
 void CScintillaView::StoreText(CArchive& ar)
@@ -129,6 +142,7 @@ void CScintillaView::ClearText()
     // A read-only control refuses to be emptied; reloading a read-only file needs it.
     m_ctrl->send(QsciScintillaBase::SCI_SETREADONLY, 0);
     m_ctrl->send(QsciScintillaBase::SCI_CLEARALL);
+    ++m_textGeneration;
     m_ctrl->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 }
 
@@ -159,7 +173,11 @@ bool CScintillaView::OnNotify(SCNotification& scn)
     case sci::SCN_MODIFYATTEMPTRO: OnModifyAttemptReadOnly(scn); break;
     case sci::SCN_DOUBLECLICK: OnDoubleClick(scn); break;
     case sci::SCN_UPDATEUI: OnUpdateUI(scn); break;
-    case sci::SCN_MODIFIED: OnModified(scn); break;
+    case sci::SCN_MODIFIED:
+        if (scn.modificationType & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+            ++m_textGeneration;
+        OnModified(scn);
+        break;
     case sci::SCN_MACRORECORD: OnMacroRecorded(scn); break;
     case sci::SCN_MARGINCLICK: OnMarginClick(scn); break;
     case sci::SCN_NEEDSHOWN: OnNeedShown(scn); break;

@@ -19,6 +19,9 @@ public:
 
     CScintillaCtrl& GetCtrl() { return *m_ctrl; }
     const CScintillaCtrl& GetCtrl() const { return *m_ctrl; }
+    // Changes whenever the text does (typing, loading, emptying): lets readers of
+    // the whole text tell that what they read before still stands.
+    quint64 TextGeneration() const { return m_textGeneration; }
 
     // Loads the file's bytes into the control, or writes the control's bytes.
     virtual void Serialize(CArchive& ar);
@@ -82,4 +85,5 @@ private:
     void StoreText(CArchive& ar);
 
     CScintillaCtrl* m_ctrl;
+    quint64 m_textGeneration = 0;
 };

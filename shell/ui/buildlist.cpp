@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 CBuildList::CBuildList(int controlId, bool sorted, QWidget* parent) : QListWidget(parent), m_sorted(sorted)
 {
@@ -60,6 +62,28 @@ int CBuildList::AddString(const QString& text)
     }
     insertItem(lo, text);
     return lo;
+}
+
+void CBuildList::ResetContentTo(const QList<QString>& texts)
+{
+    clear();
+    if (!m_sorted) {
+        addItems(texts);
+        return;
+    }
+    // Sorted once and added at once: one insertion each costs a script with a
+    // hundred thousand functions many seconds. Equal texts keep their order, as
+    // insertions after equal items would.
+    std::vector<std::pair<QByteArray, int>> keys;
+    keys.reserve(std::size_t(texts.size()));
+    for (int i = 0; i < texts.size(); ++i)
+        keys.emplace_back(texts[i].toUtf8(), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList sorted;
+    sorted.reserve(texts.size());
+    for (const auto& key : keys)
+        sorted.append(texts[key.second]);
+    addItems(sorted);
 }
 
 void CBuildList::DeleteString(int index) { delete takeItem(index); }

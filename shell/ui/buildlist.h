@@ -32,6 +32,7 @@ public:
     // IFunctionsList / IOutputSink
     void ResetContent() override { Clear(); }
     int AddString(const QString& text) override;
+    void ResetContentTo(const QList<QString>& texts) override;
     void DeleteString(int index) override;
     int GetCount() const override { return count(); }
     QString GetText(int index) const override;

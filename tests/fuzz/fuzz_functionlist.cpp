@@ -1,6 +1,8 @@
 // Functions-list entries: any script gives entries; each entry's name is found
-// in the script, and the list merge leaves exactly the entries.
+// in the script, the same entries and places come from a scan in steps, and the
+// list merge leaves exactly the entries.
 #include "editor/functionlist.h"
+#include "editor/functionscan.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>
@@ -9,15 +11,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static bool ready = false;
     static CTokenizer tokenizer;
+    static CTokenizer stepper;
     if (!ready) {
         SetUpTokenizer(tokenizer);
+        SetUpTokenizer(stepper);
         ready = true;
     }
     const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList entries = BuildFunctionEntries(tokenizer, text);
+
+    CFunctionScan scan(stepper);
+    CScanState state;
+    try {
+        while (!stepper.ScanStep(text.constData(), int(text.size()), state, state.offset + 5, scan)) {
+        }
+    } catch (const CCustomException&) {
+    }
+    scan.Finish();
+    FUZZ_CHECK(scan.Entries() == entries);
+    const auto at = [&text](int i) { return text[i]; };
     for (const QString& entry : entries) {
         const int offset = LocateFunction(tokenizer, text, entry);
         FUZZ_CHECK(offset >= -1 && offset < text.size());
+        FUZZ_CHECK(LocateFunctionIn(scan.Index(), at, int(text.size()), entry) == offset);
     }
     CSortedStringList list;
     list.AddString(QStringLiteral("stale"));

@@ -1,0 +1,78 @@
+#pragma once
+// The Functions list of a text found while it is scanned, token by token, without
+// keeping the tokens: the entries of BuildFunctionEntries and, for go to
+// definition, where each candidate name token stands. Lets a large text be listed
+// in steps, reading the text where it lives.
+#include "foundation/tokenizer.h"
+
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A name token: its first character (from 1, as token positions count) and length.
+struct CNameSpot {
+    int start = 0;
+    int length = 0;
+};
+
+// The name tokens that go to definition searches, by kind, in text order.
+struct CFunctionIndex {
+    std::vector<CNameSpot> declarations;   // the identifier after "function"
+    std::vector<CNameSpot> newAssignments; // the identifier before "= new function"
+    std::vector<CNameSpot> assignments;    // the identifier before "= function"
+};
+
+class CFunctionScan : public ITokenSink {
+public:
+    // The tokenizer gives the texts of keyword and punctuation codes.
+    explicit CFunctionScan(const CTokenizer& tokenizer) : m_tokenizer(tokenizer) {}
+
+    void OnToken(const CToken& token) override;
+    // The tokens have ended (after the end token or at a scanning error).
+    void Finish();
+
+    // Declarations, then "= new function" and "= function" names, as BuildFunctionEntries.
+    QStringList Entries() const { return m_declarations + m_newAssignments + m_assignments; }
+    const CFunctionIndex& Index() const { return m_index; }
+
+private:
+    struct Raw {
+        int code = TK_END;
+        int start = 0;
+        std::string text; // identifiers only
+    };
+    // The k-th token before the current one (k from 1), or nullptr.
+    const Raw* Back(int k) const;
+    // The index (as for Back) of the token before the k-th one, stepping back over
+    // one comment; 0 when there is none.
+    int Before(int k) const;
+    void IndexNames(const CToken& token);
+    void Visit(const CToken& token);
+
+    const CTokenizer& m_tokenizer;
+    static constexpr int kRing = 8;
+    Raw m_ring[kRing];
+    int m_seen = 0;
+    // The walk steps over one comment after each token it takes.
+    bool m_lastTaken = false;
+
+    enum class Decl { Seek, Name, Paren, Params, Done };
+    Decl m_decl = Decl::Seek;
+    QString m_entry;
+    bool m_afterNew = false;
+    bool m_newHasName = false;
+    std::string m_newName;
+    bool m_afterAssign = false;
+    bool m_assignHasName = false;
+    std::string m_assignName;
+
+    QStringList m_declarations, m_newAssignments, m_assignments;
+    CFunctionIndex m_index;
+};
+
+// Where a Functions-list entry's name is defined, from an index built for the text
+// now read through at(i): the byte offset of the name (whole word, case-sensitive,
+// near the name token), or -1. isDeclaration tells an entry with a parameter list.
+int LocateFunctionIn(const CFunctionIndex& index, const std::function<char(int)>& at, int length,
+                     const QString& entry, bool* isDeclaration = nullptr);

@@ -1,0 +1,118 @@
+#include "shell/ui/measureprobe.h"
+
+#include "editor/ui/scintillamdiview.h"
+#include "shell/ui/mainframe.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+void Reply(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QWidget* Target()
+{
+    if (QWidget* w = QApplication::focusWidget())
+        return w;
+    if (CScintillaMDIView* view = GetActiveCodeView())
+        return &view->GetCtrl();
+    return nullptr;
+}
+
+// Paints what the step left dirty, as the next frame would.
+void Repaint()
+{
+    QCoreApplication::sendPostedEvents();
+    QWidget* w = Target();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        w = area->viewport();
+    if (w)
+        w->repaint();
+}
+
+void PressKey(const QString& sequence)
+{
+    QWidget* w = Target();
+    const QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
+    if (!w || keys.isEmpty())
+        return;
+    const QKeyCombination combo = keys[0];
+    QString text;
+    if (combo.keyboardModifiers() == Qt::NoModifier && sequence.size() == 1)
+        text = sequence;
+    QKeyEvent press(QEvent::KeyPress, combo.key(), combo.keyboardModifiers(), text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, combo.key(), combo.keyboardModifiers(), text);
+    QApplication::sendEvent(w, &release);
+}
+
+class CProbe : public QObject {
+public:
+    explicit CProbe(CMainFrame* frame) : QObject(frame), m_frame(frame), m_notifier(STDIN_FILENO, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { ReadCommands(); });
+    }
+
+private:
+    void ReadCommands()
+    {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            m_notifier.setEnabled(false);
+            return;
+        }
+        m_pending.append(buffer, int(n));
+        for (int eol = m_pending.indexOf('\n'); eol >= 0; eol = m_pending.indexOf('\n')) {
+            const QByteArray line = m_pending.left(eol).trimmed();
+            m_pending.remove(0, eol + 1);
+            Run(line);
+        }
+    }
+
+    void Run(const QByteArray& line)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        if (line == "quit") {
+            std::fflush(stdout);
+            std::_Exit(0);
+        } else if (line.startsWith("key ")) {
+            PressKey(QString::fromUtf8(line.mid(4)));
+        } else if (line.startsWith("cmd ")) {
+            m_frame->OnCmdMsg(line.mid(4).toInt(), CCmdTarget::Kind::Execute, nullptr);
+        } else {
+            Reply("unknown");
+            return;
+        }
+        Repaint();
+        Reply("ok " + QByteArray::number(double(clock.nsecsElapsed()) / 1e6, 'f', 2));
+    }
+
+    CMainFrame* m_frame;
+    QSocketNotifier m_notifier;
+    QByteArray m_pending;
+};
+
+} // namespace
+
+void InstallMeasureProbe(CMainFrame* frame)
+{
+    if (!frame || !qEnvironmentVariableIsSet("QUARN_PROBE"))
+        return;
+    new CProbe(frame);
+    frame->SetFirstPaintCallback([] { Reply("shown"); });
+}

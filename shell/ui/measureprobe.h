@@ -1,0 +1,14 @@
+#pragma once
+// Lets a measuring program drive a running Quarn as a user would and time it:
+// with QUARN_PROBE set, commands arrive on standard input, one a line, and each
+// is answered on standard output. Used by the benchmarks in bench/.
+//   (at the first paint)  -> "shown"
+//   key <sequence>        -> a key press and release on the focused control (for
+//                            example "key x", "key PgDown", "key Ctrl+End"), then
+//                            its repaint; answered "ok <milliseconds>"
+//   cmd <id>              -> the command routed as a menu click, then the repaint
+//   quit                  -> leaves at once
+class CMainFrame;
+
+// Installs the probe when QUARN_PROBE is set; does nothing otherwise.
+void InstallMeasureProbe(CMainFrame* frame);
