@@ -2,6 +2,7 @@
 // side with Qt's own image reader on the same bytes where Qt reads the format.
 // Throughput is reported as decoded device pixels (4 bytes each) per second.
 // Target: ours within 1.5 times Qt's time for JPEG and PNG.
+#include "bench/benchmain.h"
 #include "foundation/bmpfile.h"
 #include "foundation/imagefixtures.h"
 #include "foundation/imagefile.h"
@@ -142,9 +143,5 @@ BENCHMARK_CAPTURE(BM_Ours, PCX, "PCX")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithCoreApplication(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The link verifier on a generated 2,000-page site served on 127.0.0.1: links checked
 // per second and peak memory, and the same for the `linkchecker` program on the same
 // site and server, with the ratio of the two rates.
+#include "bench/benchmain.h"
 #include "shell/linkcrawler.h"
 
 #include "support/loopbackhttp.h"
@@ -170,9 +171,5 @@ BENCHMARK(BM_LinkCrawl)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithCoreApplication(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Start-up time of the real program: from process start until the main window has
 // painted once with a 1 MB script open (Quarn started offscreen, leaving right after
 // its first paint). Target: under 600 ms.
+#include "bench/benchmain.h"
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -69,9 +70,5 @@ BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithCoreApplication(argc, argv);
 }

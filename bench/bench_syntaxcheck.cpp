@@ -1,5 +1,6 @@
 // Syntax Check of a 5 MB script in the embedded engine, as the Build menu runs it:
 // the whole editor text compiled (not run) in a fresh global. Target: 20 MB/s.
+#include "bench/benchmain.h"
 #include "langtools/scriptfakes.h"
 
 #include <benchmark/benchmark.h>
@@ -54,9 +55,5 @@ BENCHMARK(BM_SyntaxCheck5MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithCoreApplication(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "foundation/appservices.h"
 #include "foundation/inifile.h"
 #include "langtools/cleanup_ids.h"
+#include "langtools/ui/optionfile.h"
 #include "platform/prompt.h"
 
 #include <QBoxLayout>
@@ -213,25 +214,14 @@ void CReformatCodeDlg::WriteTo(CIniFile& store, bool save)
 
 void CReformatCodeDlg::OnSaveSettings()
 {
-    const QString path = platform::Prompt().GetSaveFileName(QStringLiteral("Save code reformat settings"),
-                                                            SettingsFolder() + QStringLiteral("/Untitled.ini"), kFilter);
-    if (path.isEmpty())
-        return;
-    CIniFile store;
-    WriteTo(store, false);
-    if (store.SaveAs(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".ini") : path) == 0)
-        platform::MessageBox(QStringLiteral("%1 could not be written.").arg(path), MB_OK | MB_ICONEXCLAMATION);
+    SaveOptionFile(QStringLiteral("Save code reformat settings"), SettingsFolder(), kFilter,
+                   [this](CIniFile& store) { WriteTo(store, false); });
 }
 
 void CReformatCodeDlg::OnLoadSettings()
 {
-    const QString path =
-        platform::Prompt().GetOpenFileName(QStringLiteral("Load code reformat settings"), SettingsFolder(), kFilter);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
-    CIniFile store;
-    store.Load(path);
-    ReadFrom(store);
+    LoadOptionFile(QStringLiteral("Load code reformat settings"), SettingsFolder(), kFilter,
+                   [this](const CIniFile& store) { ReadFrom(store); });
 }
 
 void CReformatCodeDlg::accept()

@@ -3,6 +3,7 @@
 #include "foundation/appservices.h"
 #include "foundation/inifile.h"
 #include "langtools/cleanup_ids.h"
+#include "langtools/ui/optionfile.h"
 #include "platform/prompt.h"
 
 #include <QBoxLayout>
@@ -221,25 +222,14 @@ void CTidyHTMLDlg::WriteTo(CIniFile& store, bool save)
 
 void CTidyHTMLDlg::OnSaveSettings()
 {
-    const QString path = platform::Prompt().GetSaveFileName(QStringLiteral("Save cleanup settings"),
-                                                            SettingsFolder() + QStringLiteral("/Untitled.ini"), kFilter);
-    if (path.isEmpty())
-        return;
-    CIniFile store;
-    WriteTo(store, false);
-    if (store.SaveAs(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".ini") : path) == 0)
-        platform::MessageBox(QStringLiteral("%1 could not be written.").arg(path), MB_OK | MB_ICONEXCLAMATION);
+    SaveOptionFile(QStringLiteral("Save cleanup settings"), SettingsFolder(), kFilter,
+                   [this](CIniFile& store) { WriteTo(store, false); });
 }
 
 void CTidyHTMLDlg::OnLoadSettings()
 {
-    const QString path =
-        platform::Prompt().GetOpenFileName(QStringLiteral("Load cleanup settings"), SettingsFolder(), kFilter);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
-    CIniFile store;
-    store.Load(path);
-    ReadFrom(store);
+    LoadOptionFile(QStringLiteral("Load cleanup settings"), SettingsFolder(), kFilter,
+                   [this](const CIniFile& store) { ReadFrom(store); });
 }
 
 void CTidyHTMLDlg::accept()
