@@ -5,6 +5,7 @@
 // code 5. Target: under 1.5 s warm for the 1 MB page (the first, cold start is
 // not counted).
 #include "foundation/applink.h"
+#include "foundation/foundation_ids.h"
 #include "foundation/appservices.h"
 #include "foundation/inifile.h"
 #include "foundation/companionbrowser.h"
@@ -84,7 +85,7 @@ void BM_ViewInBrowserToPageShown(benchmark::State& state)
         qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath("data")));
         qputenv("QUARN_APP_FOLDER", QFile::encodeName(root.filePath("app") + "/"));
         platform::ResetExecutableFolder();
-        GetSettings()->Load(GetAppFolder() + "Settings.ini");
+        GetSettings()->Load(GetAppFolder() + QLatin1String(kSettingsFile));
         return true;
     }();
     (void)ready;

@@ -1,5 +1,6 @@
 #include "foundation/companionbrowser.h"
 
+#include "foundation/foundation_ids.h"
 #include "foundation/appservices.h"
 #include "foundation/inifile.h"
 
@@ -33,7 +34,7 @@ bool StartCompanionBrowser(const QString& page, quint16 debugPort, qint64* pid)
 {
     CIniFile* settings = GetSettings();
     if (settings->GetFileName().isEmpty())
-        settings->Load(GetAppFolder() + QLatin1String("Settings.ini"));
+        settings->Load(GetAppFolder() + QLatin1String(kSettingsFile));
     settings->SetString(QStringLiteral("Pavilo"), QStringLiteral("Open"), page);
     if (!settings->Save())
         return false;

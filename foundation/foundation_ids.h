@@ -22,7 +22,7 @@ enum : int {
 #define QUARN_SYSTEM_DIR "/usr/bin"
 
 // The program's settings file in the program folder.
-#define QUARN_SETTINGS_FILE "Settings.ini"
+inline constexpr char kSettingsFile[] = "Settings.ini";
 // Sections of the history lists.
 #define QUARN_SECTION_MRU "MRU"
 #define QUARN_SECTION_HISTORY "History"

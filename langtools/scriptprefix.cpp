@@ -34,6 +34,10 @@ void LoadScriptPrefix(const QString& path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         prefix.text = file.readAll();
+    // The prefix is read as a C string: a zero byte ends it.
+    const int zero = prefix.text.indexOf('\0');
+    if (zero >= 0)
+        prefix.text.truncate(zero);
 }
 
 QByteArray GetScriptPrefix()

@@ -31,16 +31,3 @@ struct CFrameOptions {
     void ReadOpenExported(const CIniFile& settings);
 };
 
-// The text put before every script the script host runs ("Bin/classes.js") and its
-// number of lines.
-struct CScriptPrefix {
-    QByteArray text;
-    int lines = 0;
-};
-CScriptPrefix& TheScriptPrefix();
-// Reads the file whole (a missing file leaves the prefix empty); true when it was read.
-bool ReadScriptPrefix(const QString& path);
-// The number of lines of a text split the way the text buffer splits lines: while the
-// rest holds a CR, the line ends at the first CR (a LF after it is skipped), else at
-// the first LF; a remainder after the last break is one more line.
-int CountTextLines(const QByteArray& text);

@@ -169,8 +169,6 @@ inline constexpr char kKeyXMLListFatal[] = "XMLListFatal";
 inline constexpr char kKeyOpenExported[] = "OpenExported";
 
 // Files of the program folder.
-inline constexpr char kSettingsFile[] = "Settings.ini";
-inline constexpr char kScriptPrefixFile[] = "Bin/classes.js";
 inline constexpr char kProgramFile[] = "Quarn";
 
 // The ".js" association.

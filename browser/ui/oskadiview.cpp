@@ -33,7 +33,7 @@ QString SettingOf(const char* key, const QString& fallback)
 {
     CIniFile ini;
     QString value;
-    if (ini.Load(platform::ExecutableFolder() + QLatin1String("Settings.ini"), 0, 1) &&
+    if (ini.Load(platform::ExecutableFolder() + QLatin1String(kSettingsFile), 0, 1) &&
         ini.GetString(QLatin1String(PAVILO_SECTION), QLatin1String(key), value) && !value.isEmpty())
         return value;
     return fallback;
@@ -86,7 +86,7 @@ void COskadiView::OnInitialUpdate(const QString& commandLinePage)
     m_pageToOpen = commandLinePage;
     if (m_pageToOpen.isEmpty()) {
         CIniFile ini;
-        if (ini.Load(platform::ExecutableFolder() + QLatin1String("Settings.ini"), 0, 1))
+        if (ini.Load(platform::ExecutableFolder() + QLatin1String(kSettingsFile), 0, 1))
             ini.GetString(QLatin1String(PAVILO_SECTION), QLatin1String(PAVILO_KEY_OPEN), m_pageToOpen);
     }
     Navigate(m_pageToOpen);

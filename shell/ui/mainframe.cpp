@@ -7,6 +7,7 @@
 #include "shell/ui/stylebar.h"
 
 #include "foundation/appservices.h"
+#include "langtools/langtools_ids.h"
 #include "langtools/scriptprefix.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "foundation/foundation_ids.h"
@@ -137,9 +138,8 @@ bool CMainFrame::Create()
     LoadSettingsFile(GetAppFolder() + QLatin1String(kSettingsFile));
     m_options.Read(theSettings);
     ApplyEditorSwitches();
-    ReadScriptPrefix(GetAppFolder() + QLatin1String(kScriptPrefixFile));
-    // The script host's own copy, put before every script it executes.
-    LoadScriptPrefix(GetAppFolder() + QLatin1String(kScriptPrefixFile));
+    // Put before every script the script host executes.
+    LoadScriptPrefix(GetAppFolder() + QLatin1String(langtools::kScriptPrefixFile));
 
     // Registration failures are not examined: the companion browser then cannot
     // reach this program, and says so itself.

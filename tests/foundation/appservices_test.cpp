@@ -58,7 +58,7 @@ TEST(AppServices, AppFolderEndsWithSlash)
 
 TEST(AppServices, MissingSettingsFileIsCreatedByTheFirstSave)
 {
-    const QString path = GetAppFolder() + QStringLiteral(QUARN_SETTINGS_FILE);
+    const QString path = GetAppFolder() + QLatin1String(kSettingsFile);
     QFile::remove(path);
     theSettings.RemoveAll();
     EXPECT_EQ(GetSettings(), &theSettings);

@@ -81,6 +81,11 @@ TEST_F(AppScriptSite, PrefixComesFromTheProgramFolder)
     host.RunScript(true, nullptr, nullptr, true);
     EXPECT_EQ(frame.status.last(), "Script returned: prefixed");
 
+    // Read as a C string: a zero byte ends the prefix.
+    testenv::WriteFile(path, QByteArray("var a = 1;\r\n\0garbage(", 21));
+    LoadScriptPrefix(path);
+    EXPECT_EQ(site.ScriptPrefix(), QByteArray("var a = 1;\r\n"));
+
     LoadScriptPrefix(testenv::AppFolder() + "missing.js");
     EXPECT_TRUE(site.ScriptPrefix().isEmpty());
     // The prefix is the program's for its whole run: leave it as a start finds it.

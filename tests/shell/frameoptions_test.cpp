@@ -70,35 +70,3 @@ TEST(FrameOptions, StoredValuesAsEachOptionReadsThem)
     }
 }
 
-TEST(ScriptPrefix, LinesAreCountedAsTheTextBufferSplitsThem)
-{
-    const struct {
-        QByteArray text;
-        int lines;
-    } table[] = {
-        {"", 0},
-        {"a", 1},
-        {"a\r\n", 1},
-        {"a\r\nb", 2},
-        {"a\nb\n", 2},
-        {"a\n\n\nb", 4},
-        {"a\rb\rc\r", 3},
-        // While a CR follows, the line runs to it across earlier LFs.
-        {"a\nb\r\nc", 2},
-        {"\r\n\r\n", 2},
-    };
-    for (const auto& t : table)
-        EXPECT_EQ(CountTextLines(t.text), t.lines) << t.text.toStdString();
-}
-
-TEST(ScriptPrefix, ReadFromTheProgramFolder)
-{
-    QTemporaryDir dir;
-    EXPECT_FALSE(ReadScriptPrefix(dir.filePath("Bin/classes.js")));
-    EXPECT_TRUE(TheScriptPrefix().text.isEmpty());
-    EXPECT_EQ(TheScriptPrefix().lines, 0);
-    ASSERT_TRUE(testenv::WriteFile(dir.filePath("Bin/classes.js"), QByteArray("function A(){}\r\nvar b;\r\n\0tail", 29)));
-    EXPECT_TRUE(ReadScriptPrefix(dir.filePath("Bin/classes.js")));
-    EXPECT_EQ(TheScriptPrefix().text, QByteArray("function A(){}\r\nvar b;\r\n"));
-    EXPECT_EQ(TheScriptPrefix().lines, 2);
-}
