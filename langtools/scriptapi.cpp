@@ -775,78 +775,53 @@ bool Native_load(JSContext* cx, unsigned argc, JS::Value* vp)
     return ReturnEmpty(cx, args);
 }
 
-const ScriptNativeInfo kNatives[] = {
-    {"write", 0, 0},
-    {"alert", 2, 0},
-    {"confirm", 2, 0},
-    {"prompt", 2, 0},
-    {"fopen", 2, 2},
-    {"fclose", 1, 1},
-    {"fread", 2, 1},
-    {"fwrite", 2, 1},
-    {"flength", 1, 1},
-    {"fseek", 3, 2},
-    {"getScriptFolder", 0, 0},
-    {"getScriptPath", 0, 0},
-    {"shellExecute", 2, 2},
-    {"getWindowsFolder", 0, 0},
-    {"getSystemFolder", 0, 0},
-    {"getCurrentFolder", 0, 0},
-    {"setCurrentFolder", 1, 1},
-    {"createFolder", 1, 1},
-    {"QuarnexGetText", 0, 0},
-    {"QuarnexSetText", 1, 1},
-    {"QuarnexGetSelectedText", 0, 0},
-    {"QuarnexSetSelectedText", 1, 1},
-    {"QuarnexGetToolOutputLine", 0, 0},
-    {"QuarnexSetToolOutputLine", 1, 1},
-    {"QuarnexBrowseForFile", 0, 0},
-    {"QuarnexAddTool", 7, 7},
-    {"QuarnexCopyFile", 2, 2},
-    {"QuarnexOpen", 1, 1},
-    {"QuarnexGetEditorFolder", 0, 0},
-    {"removeFolder", 1, 1},
-    {"findFirstFile", 1, 1},
-    {"findNextFile", 1, 0},
-    {"load", 1, 0},
-};
+// The natives in one list: name, arity and the least number of arguments. The
+// engine's function table and the table the program reads are both made from it,
+// so the two can never disagree.
+#define QUARN_SCRIPT_NATIVES(X) \
+    X(write, 0, 0) \
+    X(alert, 2, 0) \
+    X(confirm, 2, 0) \
+    X(prompt, 2, 0) \
+    X(fopen, 2, 2) \
+    X(fclose, 1, 1) \
+    X(fread, 2, 1) \
+    X(fwrite, 2, 1) \
+    X(flength, 1, 1) \
+    X(fseek, 3, 2) \
+    X(getScriptFolder, 0, 0) \
+    X(getScriptPath, 0, 0) \
+    X(shellExecute, 2, 2) \
+    X(getWindowsFolder, 0, 0) \
+    X(getSystemFolder, 0, 0) \
+    X(getCurrentFolder, 0, 0) \
+    X(setCurrentFolder, 1, 1) \
+    X(createFolder, 1, 1) \
+    X(QuarnexGetText, 0, 0) \
+    X(QuarnexSetText, 1, 1) \
+    X(QuarnexGetSelectedText, 0, 0) \
+    X(QuarnexSetSelectedText, 1, 1) \
+    X(QuarnexGetToolOutputLine, 0, 0) \
+    X(QuarnexSetToolOutputLine, 1, 1) \
+    X(QuarnexBrowseForFile, 0, 0) \
+    X(QuarnexAddTool, 7, 7) \
+    X(QuarnexCopyFile, 2, 2) \
+    X(QuarnexOpen, 1, 1) \
+    X(QuarnexGetEditorFolder, 0, 0) \
+    X(removeFolder, 1, 1) \
+    X(findFirstFile, 1, 1) \
+    X(findNextFile, 1, 0) \
+    X(load, 1, 0)
 
-const JSFunctionSpec kSpecs[] = {
-    JS_FN("write", Native_write, 0, 0),
-    JS_FN("alert", Native_alert, 2, 0),
-    JS_FN("confirm", Native_confirm, 2, 0),
-    JS_FN("prompt", Native_prompt, 2, 0),
-    JS_FN("fopen", Native_fopen, 2, 0),
-    JS_FN("fclose", Native_fclose, 1, 0),
-    JS_FN("fread", Native_fread, 2, 0),
-    JS_FN("fwrite", Native_fwrite, 2, 0),
-    JS_FN("flength", Native_flength, 1, 0),
-    JS_FN("fseek", Native_fseek, 3, 0),
-    JS_FN("getScriptFolder", Native_getScriptFolder, 0, 0),
-    JS_FN("getScriptPath", Native_getScriptPath, 0, 0),
-    JS_FN("shellExecute", Native_shellExecute, 2, 0),
-    JS_FN("getWindowsFolder", Native_getWindowsFolder, 0, 0),
-    JS_FN("getSystemFolder", Native_getSystemFolder, 0, 0),
-    JS_FN("getCurrentFolder", Native_getCurrentFolder, 0, 0),
-    JS_FN("setCurrentFolder", Native_setCurrentFolder, 1, 0),
-    JS_FN("createFolder", Native_createFolder, 1, 0),
-    JS_FN("QuarnexGetText", Native_QuarnexGetText, 0, 0),
-    JS_FN("QuarnexSetText", Native_QuarnexSetText, 1, 0),
-    JS_FN("QuarnexGetSelectedText", Native_QuarnexGetSelectedText, 0, 0),
-    JS_FN("QuarnexSetSelectedText", Native_QuarnexSetSelectedText, 1, 0),
-    JS_FN("QuarnexGetToolOutputLine", Native_QuarnexGetToolOutputLine, 0, 0),
-    JS_FN("QuarnexSetToolOutputLine", Native_QuarnexSetToolOutputLine, 1, 0),
-    JS_FN("QuarnexBrowseForFile", Native_QuarnexBrowseForFile, 0, 0),
-    JS_FN("QuarnexAddTool", Native_QuarnexAddTool, 7, 0),
-    JS_FN("QuarnexCopyFile", Native_QuarnexCopyFile, 2, 0),
-    JS_FN("QuarnexOpen", Native_QuarnexOpen, 1, 0),
-    JS_FN("QuarnexGetEditorFolder", Native_QuarnexGetEditorFolder, 0, 0),
-    JS_FN("removeFolder", Native_removeFolder, 1, 0),
-    JS_FN("findFirstFile", Native_findFirstFile, 1, 0),
-    JS_FN("findNextFile", Native_findNextFile, 1, 0),
-    JS_FN("load", Native_load, 1, 0),
-    JS_FS_END,
-};
+#define QUARN_NATIVE_INFO(name, arity, minArgs) {#name, arity, minArgs},
+const ScriptNativeInfo kNatives[] = {QUARN_SCRIPT_NATIVES(QUARN_NATIVE_INFO)};
+#undef QUARN_NATIVE_INFO
+
+#define QUARN_NATIVE_SPEC(name, arity, minArgs) JS_FN(#name, Native_##name, arity, 0),
+const JSFunctionSpec kSpecs[] = {QUARN_SCRIPT_NATIVES(QUARN_NATIVE_SPEC) JS_FS_END};
+#undef QUARN_NATIVE_SPEC
+#undef QUARN_SCRIPT_NATIVES
+
 static_assert(std::size(kNatives) == 33 && std::size(kSpecs) == 34, "the script API has 33 natives");
 }
 

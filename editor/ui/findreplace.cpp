@@ -21,10 +21,6 @@ CFindState theFindState;
 
 namespace {
 
-constexpr int kSearchMatchCase = 4;    // SCFIND_MATCHCASE
-constexpr int kSearchWholeWord = 2;    // SCFIND_WHOLEWORD
-constexpr int kSearchRegExp = 0x200000; // SCFIND_REGEXP
-
 QString Name(int id)
 {
     return QString::number(id);
@@ -32,8 +28,9 @@ QString Name(int id)
 
 int SearchFlags(bool matchCase, bool wholeWord, bool regularExpression)
 {
-    return (matchCase ? kSearchMatchCase : 0) | (wholeWord ? kSearchWholeWord : 0) |
-           (regularExpression ? kSearchRegExp : 0);
+    using B = QsciScintillaBase;
+    return (matchCase ? B::SCFIND_MATCHCASE : 0) | (wholeWord ? B::SCFIND_WHOLEWORD : 0) |
+           (regularExpression ? B::SCFIND_REGEXP : 0);
 }
 
 long SelStart(const QsciScintillaBase* c)
@@ -483,7 +480,7 @@ void CScintillaFinder::OnFindWordNext(const QByteArray& word)
 {
     if (word.isEmpty())
         return;
-    const int flags = kSearchMatchCase | kSearchWholeWord;
+    const int flags = QsciScintillaBase::SCFIND_MATCHCASE | QsciScintillaBase::SCFIND_WHOLEWORD;
     long start = SelStart(m_ctrl);
     if (SciGetSelectedText(m_ctrl) == word)
         ++start;
@@ -496,7 +493,7 @@ void CScintillaFinder::OnFindWordPrevious(const QByteArray& word)
 {
     if (word.isEmpty())
         return;
-    const int flags = kSearchMatchCase | kSearchWholeWord;
+    const int flags = QsciScintillaBase::SCFIND_MATCHCASE | QsciScintillaBase::SCFIND_WHOLEWORD;
     long start = SelStart(m_ctrl);
     if (SciGetSelectedText(m_ctrl) == word)
         --start;
