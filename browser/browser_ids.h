@@ -1,5 +1,14 @@
 #pragma once
 // Pavilo's resource, command, control, string and timer numbers, and its settings.
+// The framework commands (File Open, Close, Print, About, the bar toggles) are the
+// platform's own ids.
+#include "platform/afxres.h"
+using afx::ID_APP_ABOUT;
+using afx::ID_FILE_CLOSE;
+using afx::ID_FILE_OPEN;
+using afx::ID_FILE_PRINT;
+using afx::ID_VIEW_STATUS_BAR;
+using afx::ID_VIEW_TOOLBAR;
 
 // Menus, accelerators and toolbars (resources/pavilo/menus).
 enum : int {
@@ -34,13 +43,6 @@ enum : int {
     ID_HELP_PRODUCT = 32805,
     ID_HELP_WEB_SITE = 32807,
     ID_HELP_NEWS = 32812,
-    // Framework commands.
-    ID_FILE_OPEN = 57601,
-    ID_FILE_CLOSE = 57602,
-    ID_FILE_PRINT = 57607,
-    ID_APP_ABOUT = 57664,
-    ID_VIEW_TOOLBAR = 59392,
-    ID_VIEW_STATUS_BAR = 59393,
     // Enter in the address box.
     ID_ADDRESS_ENTER = 1,
     // The Favorites menu: one command per shortcut.

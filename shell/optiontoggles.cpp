@@ -1,4 +1,5 @@
 #include "shell/optiontoggles.h"
+#include "editor/editor_ids.h"
 #include "shell/frameoptions.h"
 #include "shell/shell_ids.h"
 

@@ -1,6 +1,7 @@
 // The main frame's command map: View, Options, File, Build, Insert, Automate and
 // Help commands and those of the pane lists, with their update handlers.
 #include "shell/ui/mainframe.h"
+#include "editor/editor_ids.h"
 
 #include "shell/openfilerules.h"
 #include "shell/optiontoggles.h"
@@ -96,7 +97,7 @@ void CMainFrame::MapFrameCommands()
     }
 
     // View and Options toggles.
-    for (int id : {ID_VIEW_LINE_NUMBERS, ID_VIEW_FOLD_MARGIN, ID_OPT_SAVE_ON_COMPILE, ID_OPT_AUTOCOMPLETE,
+    for (int id : std::initializer_list<int>{ID_VIEW_LINE_NUMBERS, ID_VIEW_FOLD_MARGIN, ID_OPT_SAVE_ON_COMPILE, ID_OPT_AUTOCOMPLETE,
                    ID_OPT_LIST_UNIQUE, ID_OPT_AUTO_RELOAD, ID_OPT_LOAD_WORKSPACE, ID_OPT_MAXIMIZE, ID_OPT_OPEN_EXPORTED,
                    ID_OPT_NO_QUICKHELP, ID_OPT_CONFIRM_TRANSFERS}) {
         MapCommand(id, [this, id] { OnToggle(id); });

@@ -1,4 +1,5 @@
 #include "shell/ui/stylebar.h"
+#include "editor/editor_ids.h"
 #include "shell/shell_ids.h"
 
 #include "platform/resourcedata.h"
@@ -50,8 +51,8 @@ bool CStyleBar::Create()
     if (!platform::LoadToolbarResource(IDR_TOOLBAR_STYLE, buttons) || buttons.size() < 3)
         return false;
     m_blockFormat = MakeCombo(IDC_STYLE_BLOCK_FORMAT, 80, true, false);
-    m_fontName = MakeCombo(IDC_STYLE_FONT_NAME, 150, true, true);
-    m_fontSize = MakeCombo(IDC_STYLE_FONT_SIZE, 50, false, false);
+    m_fontName = MakeCombo(ID_STYLEBAR_FONT_NAME, 150, true, true);
+    m_fontSize = MakeCombo(ID_STYLEBAR_FONT_SIZE, 50, false, false);
     addWidget(m_blockFormat);
     addWidget(m_fontName);
     addWidget(m_fontSize);

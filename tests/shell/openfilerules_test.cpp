@@ -1,4 +1,5 @@
 #include "shell/openfilerules.h"
+#include "editor/editor_ids.h"
 #include "shell/optiontoggles.h"
 #include "shell/frameoptions.h"
 #include "shell/shell_ids.h"

@@ -1,4 +1,5 @@
 #include "shell/shell_ids.h"
+#include "editor/editor_ids.h"
 #include "shell/ui/buildlist.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/efileslist.h"
