@@ -390,3 +390,30 @@ bool ReadAllLimited(QIODevice& device, QByteArray& out, qint64 limit)
     }
     return true;
 }
+
+bool PlainDibForWriting(const QByteArray& source, QByteArray& dib, DibHeader& header)
+{
+    DibHeader h;
+    if (!ReadDibHeader(source, h))
+        return false;
+    const bool direct = h.compression == BI_RGB && h.height > 0 && ImageSizeAllowed(h.width, h.height)
+        && (h.bitCount == 1 || h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 24 || h.bitCount == 32)
+        && DibPixelOffset(source) >= 0
+        && DibPixelOffset(source) + DibRowSize(h.width, h.bitCount) * h.height <= source.size();
+    if (direct) {
+        dib = source;
+        header = h;
+        return true;
+    }
+    PixelImage pixels;
+    if (!DibToPixels(source, pixels))
+        return false;
+    dib = PixelsToDib(pixels);
+    DibHeader n;
+    ReadDibHeader(dib, n);
+    n.xPelsPerMeter = h.xPelsPerMeter;
+    n.yPelsPerMeter = h.yPelsPerMeter;
+    WriteDibHeader(dib, n);
+    header = n;
+    return true;
+}

@@ -91,6 +91,10 @@ struct PixelImage {
 bool DibToPixels(const QByteArray& dib, PixelImage& out);
 // A 24-bit DIB of the pixels (`DeviceBitmapToDib`); resolution 0.
 QByteArray PixelsToDib(const PixelImage& image);
+// The DIB as the file writers take it: an uncompressed bottom-up DIB of 1, 4, 8, 24
+// or 32 bits whose pixels are all there is used as it stands; any other readable DIB
+// is decoded and re-made at 24 bits, keeping its resolution. False when unreadable.
+bool PlainDibForWriting(const QByteArray& source, QByteArray& dib, DibHeader& header);
 
 // The process-wide last error of the BMP helpers (`DibLastError`).
 enum DibError { DIBERR_READ = 2, DIBERR_HEADER = 3, DIBERR_MEMORY = 6, DIBERR_PALETTE = 7, DIBERR_SCREENDC = 8, DIBERR_BITMAP = 9 };

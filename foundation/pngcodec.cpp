@@ -251,25 +251,10 @@ QByteArray LoadPngAsDib(const QString& path, QString& message)
 
 QByteArray SaveDibAsPngBytes(const QByteArray& source)
 {
+    QByteArray dib;
     DibHeader h;
-    if (!ReadDibHeader(source, h))
+    if (!PlainDibForWriting(source, dib, h))
         return {};
-    QByteArray dib = source;
-    const bool direct = h.compression == BI_RGB && h.height > 0 && ImageSizeAllowed(h.width, h.height)
-        && (h.bitCount == 1 || h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 24 || h.bitCount == 32)
-        && DibPixelOffset(source) >= 0
-        && DibPixelOffset(source) + DibRowSize(h.width, h.bitCount) * h.height <= source.size();
-    if (!direct) {
-        PixelImage pixels;
-        if (!DibToPixels(source, pixels))
-            return {};
-        dib = PixelsToDib(pixels);
-        DibHeader n;
-        ReadDibHeader(dib, n);
-        n.xPelsPerMeter = h.xPelsPerMeter;
-        n.yPelsPerMeter = h.yPelsPerMeter;
-        WriteDibHeader(dib, n);
-    }
     WriteState out{nullptr, 0, 0};
     const bool ok = EncodePng(reinterpret_cast<const unsigned char*>(dib.constData()), dib.size(), out);
     QByteArray bytes;

@@ -332,24 +332,10 @@ QByteArray LoadTiffDib(const QString& path, int& code)
 QByteArray WriteTiffBytes(const QByteArray& source, int compression, int& code)
 {
     code = TIFF_WRITEFAILED;
+    QByteArray dib;
     DibHeader h;
-    if (!ReadDibHeader(source, h))
+    if (!PlainDibForWriting(source, dib, h))
         return {};
-    QByteArray dib = source;
-    const bool direct = h.compression == BI_RGB && h.height > 0 && ImageSizeAllowed(h.width, h.height)
-        && (h.bitCount == 1 || h.bitCount == 4 || h.bitCount == 8 || h.bitCount == 24 || h.bitCount == 32)
-        && DibPixelOffset(source) >= 0
-        && DibPixelOffset(source) + DibRowSize(h.width, h.bitCount) * h.height <= source.size();
-    if (!direct) {
-        PixelImage image;
-        if (!DibToPixels(source, image))
-            return {};
-        dib = PixelsToDib(image);
-        const DibHeader old = h;
-        ReadDibHeader(dib, h);
-        h.xPelsPerMeter = old.xPelsPerMeter;
-        h.yPelsPerMeter = old.yPelsPerMeter;
-    }
     const int bits = h.bitCount;
     if ((compression == 3 || compression == 4 || compression == 5) && bits != 1) {
         code = TIFF_FAXDEPTH;
