@@ -8,13 +8,6 @@
 using namespace fixtures;
 
 namespace {
-PixelImage Pixels(const QByteArray& dib)
-{
-    PixelImage p;
-    EXPECT_TRUE(DibToPixels(dib, p));
-    return p;
-}
-
 // A BMP file: file header, info header of `headerSize` bytes (the rest zero), then
 // `extra` (masks and/or colour table), a gap, then the pixels.
 QByteArray Bmp(int headerSize, int width, int height, int bits, int compression, const QByteArray& extra,

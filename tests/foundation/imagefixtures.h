@@ -5,12 +5,21 @@
 #include "foundation/dib.h"
 
 #include <QByteArray>
+#include <gtest/gtest.h>
 #include <QVector>
 
 #include <cstdint>
 #include <vector>
 
 namespace fixtures {
+
+// The pixels of a DIB the test expects to decode.
+inline PixelImage Pixels(const QByteArray& dib)
+{
+    PixelImage p;
+    EXPECT_TRUE(DibToPixels(dib, p));
+    return p;
+}
 
 inline void Le16(QByteArray& out, int v)
 {

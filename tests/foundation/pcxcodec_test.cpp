@@ -26,13 +26,6 @@ QByteArray Header(int bitsPerPlane, int planes, int width, int height, int bytes
     return h;
 }
 
-PixelImage Pixels(const QByteArray& dib)
-{
-    PixelImage p;
-    EXPECT_TRUE(DibToPixels(dib, p));
-    return p;
-}
-
 QByteArray Trailer(std::uint32_t first)
 {
     QByteArray t(1, '\x0C');

@@ -14,13 +14,6 @@
 using namespace fixtures;
 
 namespace {
-PixelImage Pixels(const QByteArray& dib)
-{
-    PixelImage p;
-    EXPECT_TRUE(DibToPixels(dib, p));
-    return p;
-}
-
 struct Out {
     QByteArray bytes;
 };

@@ -14,13 +14,6 @@
 using namespace fixtures;
 
 namespace {
-PixelImage Pixels(const QByteArray& dib)
-{
-    PixelImage p;
-    EXPECT_TRUE(DibToPixels(dib, p));
-    return p;
-}
-
 // A TIFF written by the library itself through a temporary file, one directory per
 // call of `page`.
 QByteArray LibraryTiff(int pages, const std::function<void(TIFF*, int)>& page)
