@@ -6,6 +6,8 @@
 #include "shell/ui/measureprobe.h"
 #include "shell/ui/verifylinksdlg.h"
 
+#include "designer/ui/ceditdoc.h"
+#include "designer/ui/ceditview.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/findreplaceextension.h"
@@ -20,9 +22,13 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    // The page designer's engine cannot start its sandbox as root.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarn"));
     QApplication::setOrganizationName(QStringLiteral("Ostrany"));
@@ -34,6 +40,7 @@ int main(int argc, char* argv[])
     InstallPropertyListPrompter();
     InstallFindReplace();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+    CEditMDIApp::DesignerClasses() = {[] { return new CCEditDoc; }, [] { return new CCEditView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
     InstallLinkVerifier();
