@@ -239,14 +239,15 @@ void CCEditView::OnSnapshot()
     // until it is saved or reloaded.
     if (!m_site || !m_site->IsActive() || !GetDocument())
         return;
-    if (m_site->Snapshot().IsDirty() && !GetDocument()->IsModified())
+    // The document's own flag: asking the component from inside its report would wait on itself.
+    if (m_site->Snapshot().IsDirty() && !GetDocument()->CDocument::IsModified())
         MarkModified();
 }
 
 void CCEditView::MarkModified()
 {
     CDocument* doc = GetDocument();
-    if (!doc || doc->IsModified())
+    if (!doc || doc->CDocument::IsModified())
         return;
     doc->SetModifiedFlag(true);
     doc->UpdateModifiedMark();

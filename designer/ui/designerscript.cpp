@@ -334,11 +334,12 @@ const char kScript[] = R"DESIGNJS(
     if (sendQueued || !ready)
       return;
     sendQueued = true;
-    setTimeout(() => {
+    // A microtask: with the page's scripts off its timers never fire.
+    queueMicrotask(() => {
       sendQueued = false;
       if (bridge)
         bridge.snapshot(snapshot());
-    }, 0);
+    });
   }
 
   D.snapshot = snapshot;
