@@ -51,12 +51,6 @@ CFrameOutputSink& OutputStandIn()
     static CFrameOutputSink sink;
     return sink;
 }
-
-void Call(const std::function<void(CMainFrame*)>& hook, CMainFrame* frame)
-{
-    if (hook)
-        hook(frame);
-}
 }
 
 CMainFrameHooks& MainFrameHooks()
@@ -80,7 +74,6 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame()
 {
     disconnect(GetMdiArea(), nullptr, this, nullptr);
-    Call(MainFrameHooks().destroy, this);
     m_watcher->Stop();
     SaveRecentFiles();
     for (QTimer* t : m_timers)
@@ -88,7 +81,7 @@ CMainFrame::~CMainFrame()
     m_link.Close();
     if (TheFrame() == this) {
         TheFrame() = nullptr;
-        InstallMainFrame(nullptr);
+        FrameRoles() = CFrameRoles();
         InstallOutputSink(nullptr);
     }
 }
@@ -98,7 +91,14 @@ bool CMainFrame::Create()
     // Commands without a handler stay enabled and do nothing.
     m_bAutoMenuEnable = false;
     TheFrame() = this;
-    InstallMainFrame(this);
+    CFrameRoles& roles = FrameRoles();
+    roles.activeWindow = this;
+    roles.statusBar = this;
+    roles.styleBar = this;
+    roles.documentFolderList = this;
+    roles.fileWatcher = this;
+    roles.toolOutput = this;
+    roles.errorList = &m_errors;
     InstallOutputSink(&OutputStandIn());
     if (CWinApp* app = AfxGetApp())
         app->m_pMainWnd = this;
@@ -127,6 +127,7 @@ bool CMainFrame::Create()
     if (!CreateStatusBar())
         return false;
     CreatePanes();
+    roles.functionsList = GetFunctionsListBox();
     DockBars();
     // Lines written before the Output list existed move into it.
     for (const QString& line : OutputStandIn().lines)
@@ -148,15 +149,8 @@ bool CMainFrame::Create()
         }))
         m_link.Register(QString::fromLatin1(LINK_APP_QUARN), GetAppFolder() + QLatin1String(kProgramFile));
 
-    const CMainFrameHooks& hooks = MainFrameHooks();
-    Call(hooks.createPageViewer, this);
-    Call(hooks.createResourceManager, this);
-    Call(hooks.createWatchWindow, this);
-    Call(hooks.createInsertSolution, this);
     m_options.ReadOpenExported(theSettings);
     LoadWorkspace();
-    Call(hooks.loadWorkspace, this);
-    Call(hooks.createQuickHelp, this);
 
     MapFrameCommands();
     SetTimer(TIMER_STARTUP, 1);
@@ -165,7 +159,6 @@ bool CMainFrame::Create()
     if (m_splash)
         m_splash->close();
     delete m_splash;
-    Call(hooks.attachDebugger, this);
     return true;
 }
 
@@ -256,22 +249,6 @@ void CMainFrame::SetStatusText(const QString& text)
         pane->repaint();
     }
 }
-
-void CMainFrame::ShowQuickHelp(const QString& topic)
-{
-    if (!m_options.noQuickHelp && MainFrameHooks().showQuickHelp)
-        MainFrameHooks().showQuickHelp(this, topic);
-}
-
-void CMainFrame::AddFunctionsListEntry(const QString& entry)
-{
-    if (MainFrameHooks().addFunctionsEntry)
-        MainFrameHooks().addFunctionsEntry(this, entry);
-    else
-        IMainFrame::AddFunctionsListEntry(entry);
-}
-
-IFunctionsList* CMainFrame::GetFunctionsList() { return GetFunctionsListBox(); }
 
 CBuildList* CMainFrame::GetOutputList() const { return m_projectPane ? m_projectPane->GetOutputList() : nullptr; }
 

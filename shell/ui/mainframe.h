@@ -3,7 +3,7 @@
 // panes, the options read at start, the link endpoint and the timers. Windows and
 // work that belong to later parts of the shell reach it through CMainFrameHooks.
 #include "foundation/applink.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "platform/ui/mdiframe.h"
 #include "shell/errhandler.h"
 #include "shell/frameoptions.h"
@@ -27,26 +27,12 @@ class CProjTabBar;
 class CStyleBar;
 class CMainFrame;
 
-// Set by later parts at start-up, before the main frame is created; each may stay empty.
+// Set by other parts of the program at start-up, before the main frame is created;
+// each may stay empty.
 struct CMainFrameHooks {
-    // Modeless windows, created in this order while the frame is created; each
-    // creator hands its window to CMainFrame::SetOwnedWindow under its dialog id.
-    std::function<void(CMainFrame*)> createPageViewer;
-    std::function<void(CMainFrame*)> createResourceManager;
-    std::function<void(CMainFrame*)> createWatchWindow;
-    std::function<void(CMainFrame*)> createInsertSolution;
-    std::function<void(CMainFrame*)> createQuickHelp;
-    // Restores window placement, pane sizes, dock state and toolbar visibility.
-    std::function<void(CMainFrame*)> loadWorkspace;
-    // Tells the debugger which frame receives its break message.
-    std::function<void(CMainFrame*)> attachDebugger;
-    // The work of a timer tick (277 after it was stopped, 278, 280, 281).
-    std::function<void(CMainFrame*, int)> timer;
-    // Timer 277: shows the open web site in the file tree; the Resource Manager restores its state.
-    std::function<void(CMainFrame*)> showOpenSite;
-    std::function<void(CMainFrame*)> restoreResourceManager;
-    // The debugger: its state for the close handler, timer 281's attach to the loaded
-    // page, and the stop of code 4.
+    // The debugger: its state for the close handler, the attach to the loaded page
+    // after the companion browser's page-loaded message, and the stop of its
+    // disconnect message.
     std::function<bool()> isDebuggerConnected;
     std::function<bool()> isDebuggerAtBreak;
     std::function<void(CMainFrame*)> attachToLoadedPage;
@@ -55,18 +41,16 @@ struct CMainFrameHooks {
     // server, link verifier, Customize, template chooser, component installer, ASCII
     // table, Insert Solution before its window exists). False when not handled.
     std::function<bool(CMainFrame*, int command)> command;
-    // The page viewer shows the active document; Call runs a page function in it.
-    std::function<void(CMainFrame*)> viewCurrentPage;
-    std::function<void(CMainFrame*, const QString&)> callScriptFunction;
-    // The QuickHelp popup for a topic (quick help is known to be on) and the Functions list.
-    std::function<void(CMainFrame*, const QString&)> showQuickHelp;
-    std::function<void(CMainFrame*, const QString&)> addFunctionsEntry;
-    // Runs when the frame is being destroyed (saving the recent-file history ...).
-    std::function<void(CMainFrame*)> destroy;
 };
 CMainFrameHooks& MainFrameHooks();
 
-class CMainFrame : public CMDIFrameWnd, public IMainFrame {
+class CMainFrame : public CMDIFrameWnd,
+                   public IActiveWindow,
+                   public IStatusBar,
+                   public IStyleBar,
+                   public IDocumentFolderList,
+                   public IFileWatcher,
+                   public IToolOutput {
     Q_OBJECT
 public:
     CMainFrame();
@@ -75,17 +59,13 @@ public:
     // Builds everything; false when a bar or pane cannot be made.
     bool Create();
 
-    // IMainFrame
+    // The roles the frame plays for the rest of the program (frameroles.h).
     CView* GetActiveView() override;
     void SetStatusText(const QString& text) override;
-    void ShowQuickHelp(const QString& topic) override;
-    void AddFunctionsListEntry(const QString& entry) override;
     QString GetStyleBarFontName() override;
     int GetStyleBarBlockFormatIndex() override;
     int GetStyleBarFontSize() override;
     QString GetStyleBarBlockFormat();
-    IFunctionsList* GetFunctionsList() override;
-    IErrorList* GetErrorList() override { return &m_errors; }
     void ShowOutputTab() override;
     void ShowDocumentFolder(const QString& folder) override;
     bool RunToolFilterScript(const QByteArray& text, const QString& path) override;

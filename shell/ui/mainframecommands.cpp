@@ -81,8 +81,6 @@ void CMainFrame::MapFrameCommands()
             return;
         }
         viewer->show();
-        if (MainFrameHooks().viewCurrentPage)
-            MainFrameHooks().viewCurrentPage(this);
     });
     MapCommand(ID_VIEW_RESOURCE_MANAGER, [this] {
         if (QWidget* manager = GetOwnedWindow(IDD_RESOURCE_MANAGER))
@@ -190,13 +188,8 @@ void CMainFrame::MapPaneListCommands()
         if (CView* view = GetActiveView(); codeview::IsCodeView(view))
             codeview::BuildFunctionList(view, true, true);
     });
-    MapCommand(ID_FUNC_CALL, [this] {
-        QWidget* viewer = GetOwnedWindow(IDD_PAGE_VIEWER);
-        CBuildList* list = GetFunctionsListBox();
-        if (viewer && !viewer->isHidden() && MainFrameHooks().callScriptFunction) {
-            MainFrameHooks().callScriptFunction(this, list ? list->GetSelectedText() : QString());
-            return;
-        }
+    MapCommand(ID_FUNC_CALL, [] {
+        // Without a page viewer to run it in, Call explains how to get one.
         platform::MessageBox(LoadStr(IDS_CALL_FUNCTION_HINT), MB_OK | MB_ICONINFORMATION);
     });
     MapCommand(ID_FUNC_COPY, [this] {

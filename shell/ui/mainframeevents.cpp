@@ -57,7 +57,6 @@ void CallHook(const F& hook, CMainFrame* frame)
 
 void CMainFrame::OnTimer(int id)
 {
-    const CMainFrameHooks& hooks = MainFrameHooks();
     switch (id) {
     case TIMER_STARTUP:
         KillTimer(id);
@@ -73,21 +72,18 @@ void CMainFrame::OnTimer(int id)
         break;
     case TIMER_ATTACH:
         KillTimer(id);
-        CallHook(hooks.attachToLoadedPage, this);
+        CallHook(MainFrameHooks().attachToLoadedPage, this);
         break;
     case 2:
         KillTimer(id);
-        return;
+        break;
     default:
         break;
     }
-    if (hooks.timer)
-        hooks.timer(this, id);
 }
 
 void CMainFrame::OnStartupTimer()
 {
-    const CMainFrameHooks& hooks = MainFrameHooks();
     CEditMDIApp* app = GetEditApp();
     QString value;
     if (!theSettings.GetString(General(), QString::fromLatin1(kKeyFirstTime), value)) {
@@ -111,8 +107,6 @@ void CMainFrame::OnStartupTimer()
     if (!theSettings.GetString(General(), QString::fromLatin1(kKeyProjectMask), value))
         theSettings.SetString(General(), QString::fromLatin1(kKeyProjectMask), QStringLiteral("*.*"));
     theSettings.Save();
-    CallHook(hooks.showOpenSite, this);
-    CallHook(hooks.restoreResourceManager, this);
 }
 
 quint32 CMainFrame::OnCopyData(quint32 code, const QByteArray& data, LinkWindow)

@@ -28,6 +28,7 @@
 #include "platform/ui/resourceloader.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,14 +55,11 @@
 #include <thread>
 
 namespace {
-class Frame : public ::testing::Test {
+class Frame : public ShellTest {
 protected:
     void SetUp() override
     {
-        qputenv("QUARN_NO_SPLASH", "1");
-        platform::UserProfile().DeleteKey("Software/Ostrany");
-        QFile::remove(Settings());
-        theSettings.RemoveAll();
+        ShellTest::SetUp();
         MainFrameHooks() = CMainFrameHooks();
         // The editor's program-wide switches start from their own defaults in every test.
         SetAutoCompleteOn(true);
@@ -83,8 +81,7 @@ protected:
         QDir(testenv::AppFolder() + "AutoScripts").removeRecursively();
         QDir(testenv::AppFolder() + "Template").removeRecursively();
     }
-    static QString Settings() { return testenv::AppFolder() + "Settings.ini"; }
-    static QByteArray OnDisk() { return testenv::ReadFile(Settings()); }
+    static QByteArray OnDisk() { return testenv::ReadFile(SettingsPath()); }
 
     // Starts and lets the one-shot start-up work run.
     void Start()
@@ -173,7 +170,7 @@ TEST_F(Frame, TheFirstStartInAnEmptyProgramFolder)
 
     // The second start is no first start; values already stored stay.
     theSettings.RemoveAll();
-    testenv::WriteFile(Settings(), "[General]\nFirstTime=1\nProjectDir=/srv/web\n");
+    testenv::WriteFile(SettingsPath(), "[General]\nFirstTime=1\nProjectDir=/srv/web\n");
     opened.clear();
     Start();
     EXPECT_TRUE(Docs().isEmpty());
@@ -243,18 +240,14 @@ TEST_F(Frame, ViewCommandsShowAndHideBarsAndPanes)
     F()->SendCommand(ID_VIEW_BUILD_BAR);
     EXPECT_TRUE(F()->GetToolBar(IDW_TOOLBAR_BUILD)->isHidden());
 
-    // The page viewer: shown, then asked to show the active document; hidden again.
+    // The page viewer: shown, then hidden again.
     QWidget viewer;
     F()->SetOwnedWindow(IDD_PAGE_VIEWER, &viewer);
-    int shown = 0;
-    MainFrameHooks().viewCurrentPage = [&](CMainFrame*) { ++shown; };
     F()->SendCommand(ID_VIEW_PAGE_VIEWER);
     EXPECT_FALSE(viewer.isHidden());
-    EXPECT_EQ(shown, 1);
     EXPECT_EQ(Update(ID_VIEW_PAGE_VIEWER).m_nCheck, 1);
     F()->SendCommand(ID_VIEW_PAGE_VIEWER);
     EXPECT_TRUE(viewer.isHidden());
-    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(Frame, OpenDialogStartsWhereTheRuleSaysAndRemembersTheFolder)
@@ -511,13 +504,13 @@ TEST_F(Frame, PanesHoldTheirTabsInTheRightOrderAndFont)
 
     // A writer that shows its results brings Output to the front.
     project->setCurrentIndex(1);
-    GetMainFrame()->ShowOutputTab();
+    FrameRoles().toolOutput->ShowOutputTab();
     EXPECT_EQ(project->currentIndex(), 0);
 
     // Output keeps arrival order; Functions sorts in byte order.
     for (const char* s : {"b", "B", "a"}) {
         WriteOutput(s);
-        GetMainFrame()->AddFunctionsListEntry(s);
+        FrameRoles().functionsList->AddString(s);
     }
     CBuildList* out = F()->GetOutputList();
     CBuildList* fn = F()->GetFunctionsListBox();
@@ -646,7 +639,7 @@ TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
     F()->WatchFile(watched, true);
     ASSERT_TRUE(F()->GetFileWatcher().IsRunning());
     // The workspace's toolbar states reach the file only through a close.
-    auto workspaceSaved = [] { return testenv::ReadFile(Settings()).contains("TB1="); };
+    auto workspaceSaved = [] { return testenv::ReadFile(SettingsPath()).contains("TB1="); };
 
     EXPECT_FALSE(F()->close());
     ASSERT_EQ(prompt.messages.size(), 1);
