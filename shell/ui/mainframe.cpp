@@ -76,8 +76,7 @@ CMainFrame::~CMainFrame()
     disconnect(GetMdiArea(), nullptr, this, nullptr);
     m_watcher->Stop();
     SaveRecentFiles();
-    for (QTimer* t : m_timers)
-        t->stop();
+    m_timers.StopAll();
     m_link.Close();
     if (TheFrame() == this) {
         TheFrame() = nullptr;
@@ -153,9 +152,9 @@ bool CMainFrame::Create()
     LoadWorkspace();
 
     MapFrameCommands();
-    SetTimer(TIMER_STARTUP, 1);
-    SetTimer(TIMER_CARET, 750);
-    SetTimer(TIMER_SPELL, 15000);
+    m_timers.Set(TIMER_STARTUP, 1);
+    m_timers.Set(TIMER_CARET, 750);
+    m_timers.Set(TIMER_SPELL, 15000);
     if (m_splash)
         m_splash->close();
     delete m_splash;
@@ -303,28 +302,6 @@ QToolBar* CMainFrame::GetToolBar(int controlId) const
 }
 
 QString CMainFrame::GetLinkEndpoint() const { return m_link.IsOpen() ? LinkEndpointPath(m_link.Window()) : QString(); }
-
-void CMainFrame::SetTimer(int id, int milliseconds)
-{
-    QTimer*& timer = m_timers[id];
-    if (!timer) {
-        timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
-    }
-    timer->start(milliseconds);
-}
-
-void CMainFrame::KillTimer(int id)
-{
-    if (QTimer* t = m_timers.value(id))
-        t->stop();
-}
-
-bool CMainFrame::IsTimerActive(int id) const
-{
-    QTimer* t = m_timers.value(id);
-    return t && t->isActive();
-}
 
 void CMainFrame::BringWindowForward()
 {

@@ -1,13 +1,17 @@
 #pragma once
 // The main window: menu bar, toolbars, style bar, status bar, the Info and Project
-// panes, the options read at start, the link endpoint and the timers. Windows and
-// work that belong to later parts of the shell reach it through CMainFrameHooks.
+// panes, the options read at start and the link endpoint. Its timers, error jumps
+// and AutoScripts are small classes of their own; the debugger and the commands of
+// other windows reach it through CMainFrameHooks.
 #include "foundation/applink.h"
 #include "foundation/frameroles.h"
 #include "platform/ui/mdiframe.h"
 #include "shell/errhandler.h"
 #include "shell/frameoptions.h"
 #include "shell/cordaxfilewatcher.h"
+#include "shell/ui/autoscripts.h"
+#include "shell/ui/errorjumps.h"
+#include "shell/ui/frametimers.h"
 
 #include <QMap>
 #include <QPointer>
@@ -85,28 +89,16 @@ public:
     LinkWindow GetLinkWindow() const { return m_link.Window(); }
     QString GetLinkEndpoint() const;
 
-    // Timers by id, one QTimer each; starting a running one restarts it.
-    void SetTimer(int id, int milliseconds);
-    void KillTimer(int id);
-    bool IsTimerActive(int id) const;
-    virtual void OnTimer(int id);
+    CFrameTimers& Timers() { return m_timers; }
 
     // Windows owned by the frame, by dialog resource id (page viewer, Resource
     // Manager, Watch, Insert Solution, QuickHelp); set by whoever creates them.
     void SetOwnedWindow(int dialogId, QWidget* window);
     QWidget* GetOwnedWindow(int dialogId) const { return m_ownedWindows.value(dialogId); }
 
-    // Error jumps: the entry "file;line;column" opens the file at the line.
-    void JumpToError(const QString& entry);
-    // Close All's walk over every document; false when the user cancelled.
-    bool CloseAllDocuments();
+    CErrorJumps& ErrorJumps() { return m_errorJumps; }
+    CAutoScripts& AutoScripts() { return m_autoScripts; }
     void OnFileOpenDialog();
-    void RunAutoScript();
-    void NewAutoScript();
-    void ChooseAutoScript();
-    QString GetAutoScriptPath() const { return m_autoScriptPath; }
-    QString GetRunAutoScriptText() const { return m_runAutoScriptText; }
-    void SetAutoScriptPath(const QString& path) { m_autoScriptPath = path; }
     // Sends a command through the frame's routing as the menu would (tests, the lists).
     bool SendCommand(int id) { return ExecuteCommand(id); }
     // The folder of the active code or designer document, with a trailing '/'.
@@ -145,9 +137,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Which choice of the Save-changes question Close All takes (6 Yes, 7 No, 1 Yes to
-    // all, 0 No to all, 2 Cancel).
-    virtual int AskSaveChoice(const QString& path);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Files dropped on the window open through the application.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -162,13 +151,11 @@ private:
     // Hands the editor's switches read from the settings to the code editor.
     void ApplyEditorSwitches();
     void MapPaneListCommands();
+    void OnTimer(int id);
     void OnStartupTimer();
-    void OnErrorCommand(int id);
     void OnToggle(int id);
     void OnHelpManual(int id);
     void OnMakerPage(int id);
-    void OpenOrShowMessage(const QString& path);
-    void OnOutputGoToError();
 
     CFrameOptions m_options;
     CErrHandler m_errors;
@@ -179,19 +166,15 @@ private:
     CInfoTabBar* m_infoPane = nullptr;
     CProjTabBar* m_projectPane = nullptr;
     QPointer<QSplashScreen> m_splash;
-    QMap<int, QTimer*> m_timers;
+    CFrameTimers m_timers{this, [this](int id) { OnTimer(id); }};
+    CErrorJumps m_errorJumps{*this};
+    CAutoScripts m_autoScripts{this};
     CAppLink m_link;
     QMap<int, QPointer<QWidget>> m_ownedWindows;
-    QString m_autoScriptPath;
-    QString m_runAutoScriptText; // the Run AutoScript item after the first run
     std::function<void()> m_firstPaint;
     std::unique_ptr<CCordaxFileWatcher> m_watcher;
     bool m_recentFilesLoaded = false;
 };
-
-// Saves every modified document whose file exists, then lets the framework ask about
-// the rest; false when the user cancelled.
-bool SaveAllModifiedDocuments();
 
 // The main frame of the running program, or nullptr.
 CMainFrame* GetShellMainFrame();

@@ -406,16 +406,16 @@ TEST_F(Frame, LinkCodesThroughTheSocket)
     QElapsedTimer sent;
     sent.start();
     EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_ATTACH));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_ATTACH));
     EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
     const bool bothWithinTheDelay = sent.elapsed() < 100;
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_ATTACH));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_ATTACH));
     Pump(250);
     if (bothWithinTheDelay)
         EXPECT_EQ(attaches, 1);
     else
         EXPECT_TRUE(attaches == 1 || attaches == 2) << attaches;
-    EXPECT_FALSE(F()->IsTimerActive(TIMER_ATTACH));
+    EXPECT_FALSE(F()->Timers().IsActive(TIMER_ATTACH));
 
     // 4: stops only a connected session.
     EXPECT_TRUE(SendFromOutside(LINK_CODE_DISCONNECT, "disconnect"));
@@ -649,7 +649,7 @@ TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
     EXPECT_EQ(prompt.messages[1].text, "Please terminate the debugging session before closing the program. Click on "
                                        "Continue (to un-block the browser), then click on Stop Debugging.");
     EXPECT_FALSE(workspaceSaved()); // a refused close saves no workspace
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_CARET));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_CARET));
     EXPECT_TRUE(F()->GetFileWatcher().IsRunning());
 
     // Not debugging, a new modified document, Cancel at the framework's question.
@@ -663,8 +663,8 @@ TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
     EXPECT_TRUE(F()->GetFileWatcher().IsRunning());
     EXPECT_TRUE(F()->GetFileWatcher().IsWatched(watched));
     EXPECT_FALSE(F()->Options().closing);
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_CARET));
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_SPELL));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_CARET));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_SPELL));
     EXPECT_TRUE(F()->isVisible());
 }
 
@@ -707,7 +707,7 @@ TEST_F(Frame, NewAutoScriptCopiesTheTemplate)
 
     // Run AutoScript is enabled only while a script is chosen.
     EXPECT_FALSE(Update(ID_RUN_AUTOSCRIPT).m_bEnabled);
-    F()->SetAutoScriptPath(folder + "Test.js");
+    F()->AutoScripts().SetPath(folder + "Test.js");
     EXPECT_TRUE(Update(ID_RUN_AUTOSCRIPT).m_bEnabled);
 }
 
@@ -731,7 +731,7 @@ TEST_F(Frame, AutoScriptsListEditsAndMakesScripts)
     EXPECT_EQ(listed, (QStringList{"a.js", "b.js"}));
     ASSERT_EQ(Docs().size(), 1);
     EXPECT_EQ(Docs()[0]->GetPathName(), folder + "b.js");
-    EXPECT_TRUE(F()->GetAutoScriptPath().isEmpty());
+    EXPECT_TRUE(F()->AutoScripts().GetPath().isEmpty());
 }
 
 TEST_F(Frame, HelpAndMakerPagesOpenOnTheDesktop)
@@ -932,7 +932,7 @@ TEST_F(CodeFrame, RunAutoScriptRunsTheChosenScriptOnTheActiveWindow)
     };
     F()->SendCommand(ID_AUTOSCRIPTS);
     Pump(5);
-    EXPECT_EQ(F()->GetAutoScriptPath(), folder + "Shout.js");
+    EXPECT_EQ(F()->AutoScripts().GetPath(), folder + "Shout.js");
     EXPECT_EQ(v->GetCtrl().GetText(), "ABC\n") << Status().toStdString();
     EXPECT_TRUE(F()->GetOutputList()->GetAllText().contains("shouted"));
     EXPECT_EQ(Update(ID_RUN_AUTOSCRIPT).m_strText, "Run AutoScript: Shout");
@@ -942,7 +942,7 @@ TEST_F(CodeFrame, RunAutoScriptRunsTheChosenScriptOnTheActiveWindow)
     F()->SendCommand(ID_RUN_AUTOSCRIPT);
     ASSERT_FALSE(prompt.messages.isEmpty());
     EXPECT_EQ(prompt.messages.last().text, "AutoScript " + folder + "Shout.js not found");
-    EXPECT_TRUE(F()->GetAutoScriptPath().isEmpty());
+    EXPECT_TRUE(F()->AutoScripts().GetPath().isEmpty());
 }
 
 // The framework's own commands (File, Edit, Window, View, Help) through the real frame.

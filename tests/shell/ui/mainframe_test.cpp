@@ -152,9 +152,9 @@ TEST_F(Shell, FirstStartWithoutSettingsShowsTheDefaultFrame)
 
     // Timers: the start-up one ran once, the others keep running.
     Pump(30);
-    EXPECT_FALSE(frame->IsTimerActive(TIMER_STARTUP));
-    EXPECT_TRUE(frame->IsTimerActive(TIMER_CARET));
-    EXPECT_TRUE(frame->IsTimerActive(TIMER_SPELL));
+    EXPECT_FALSE(frame->Timers().IsActive(TIMER_STARTUP));
+    EXPECT_TRUE(frame->Timers().IsActive(TIMER_CARET));
+    EXPECT_TRUE(frame->Timers().IsActive(TIMER_SPELL));
 }
 
 TEST_F(Shell, StyleBarCombosStartEmptyAndReportTheirChoice)
