@@ -5,7 +5,7 @@
 #include "designer/ui/designsite.h"
 
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
 #include "platform/ui/document.h"
@@ -26,14 +26,14 @@ constexpr int IDS_APP_TITLE = 57344;
 // The main frame's file watcher and status bar, when there is a main frame.
 void WatchPage(const QString& path, bool add)
 {
-    if (IMainFrame* frame = GetMainFrame())
-        frame->WatchFile(path, add);
+    if (IFileWatcher* watcher = FrameRoles().fileWatcher)
+        watcher->WatchFile(path, add);
 }
 
 void ShowStatus(const QString& text)
 {
-    if (IMainFrame* frame = GetMainFrame())
-        frame->SetStatusText(text);
+    if (IStatusBar* bar = FrameRoles().statusBar)
+        bar->SetStatusText(text);
 }
 
 bool IsImageFile(const QString& path)
