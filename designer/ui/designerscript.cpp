@@ -404,9 +404,14 @@ const char kScript[] = R"DESIGNJS(
     return ok;
   };
 
-  function setUp() {
+  // Everything that changes how the whole document looks happens while it is empty,
+  // so that the page is laid out once, after it is in place.
+  function prepare() {
     document.designMode = browse ? 'off' : 'on';
     applyStyles();
+  }
+
+  function listen() {
     document.addEventListener('selectionchange', queueSnapshot);
     document.addEventListener('input', queueSnapshot);
     document.addEventListener('keyup', queueSnapshot);
@@ -424,22 +429,31 @@ const char kScript[] = R"DESIGNJS(
       }
     });
     observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
-    if (document.body && !browse) {
+    if (document.body && !browse)
       placeCaret(document.body);
-    }
   }
 
-  // Writes the page into this document (the view loaded an empty one with the page's
-  // address, so that relative pictures resolve) and starts editing it.
+  // Puts the page into this document (the view loaded an empty one with the page's
+  // address and doctype, so that relative pictures resolve and the rendering mode
+  // is the page's) and starts editing it. Parsing apart and moving the nodes in is
+  // many times faster than writing the text into the document.
   D.load = function (html) {
     ready = false;
     if (observer)
       observer.disconnect();
-    document.open();
-    document.write(html);
-    document.close();
+    const parsed = new DOMParser().parseFromString(html, 'text/html');
+    const nodes = Array.from(parsed.childNodes);
+    while (document.firstChild)
+      document.removeChild(document.firstChild);
+    prepare();
+    for (const n of nodes) {
+      if (n.nodeType === 10)
+        document.appendChild(document.implementation.createDocumentType(n.name, n.publicId, n.systemId));
+      else
+        document.appendChild(document.adoptNode(n));
+    }
     dirty = false;
-    setUp();
+    listen();
     ready = true;
     queueSnapshot();
     return true;
@@ -448,7 +462,8 @@ const char kScript[] = R"DESIGNJS(
   // Starts editing a document the engine loaded by itself (an address).
   D.attach = function () {
     dirty = false;
-    setUp();
+    prepare();
+    listen();
     ready = true;
     queueSnapshot();
     return true;

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -160,7 +161,12 @@ bool CSite::LoadText(const QString& html, const QUrl& base)
 {
     m_loaded = m_loadOk = false;
     m_page->AllowNavigation(true);
-    m_page->setHtml(QString::fromLatin1(kHolderPage), base);
+    // The holder carries the page's doctype: the document's rendering mode comes from it.
+    static const QRegularExpression doctype(QStringLiteral("^\\s*(?:<!--.*?-->\\s*)*(<!DOCTYPE[^>]*>)"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = doctype.match(html);
+    m_page->setHtml((m.hasMatch() ? m.captured(1) : QString()) + QString::fromLatin1(kHolderPage), base);
     const bool loaded = WaitLoaded(kLoadTimeoutMs);
     if (!m_page)
         return false;
