@@ -41,12 +41,18 @@ bool CCEditDoc::IsModified()
     if (CDocument::IsModified())
         return true;
     auto* view = qobject_cast<CCEditView*>(GetFirstView());
-    if (view && view->IsPageDirty()) {
+    return view && view->Snapshot().IsDirty();
+}
+
+bool CCEditDoc::SaveModified()
+{
+    // An edit made just before closing may not have been reported yet: ask the component.
+    auto* view = qobject_cast<CCEditView*>(GetFirstView());
+    if (!CDocument::IsModified() && view && view->IsPageDirty()) {
         SetModifiedFlag(true);
         UpdateModifiedMark();
-        return true;
     }
-    return false;
+    return CDocument::SaveModified();
 }
 
 void CCEditDoc::ReadPageProperties(const QString& path)

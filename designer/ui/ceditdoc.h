@@ -14,8 +14,9 @@ public:
     // The view loads the page; opening the document reads nothing.
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
-    // Modified also when the component's content changed and no update has told yet.
+    // Modified also when the component reported a change the document has not taken yet.
     bool IsModified() override;
+    bool SaveModified() override;
 
     // Fills the page properties from the page file.
     void ReadPageProperties(const QString& path);

@@ -127,7 +127,6 @@ void CCEditView::OnInitialUpdate()
     if (!m_bInitialised) {
         m_bInitialised = 1;
         const QString path = GetDocument() ? GetDocument()->GetPathName() : QString();
-        m_bAspFile = path.toLower().contains(QLatin1String(".asp")) ? 1 : 0;
         if (!CreateEditingSite(path)) {
             platform::MessageBox(QStringLiteral("Path Name Invalid"), MB_OK | MB_ICONEXCLAMATION, QStringLiteral("Error"));
             platform::MessageBox(QDir::toNativeSeparators(path), MB_OK | MB_ICONEXCLAMATION, QStringLiteral("Error"));

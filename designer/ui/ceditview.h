@@ -76,7 +76,6 @@ private:
     QString m_strLastTitle;
     int m_bReloaded = 0;
     int m_bInitialised = 0;
-    int m_bAspFile = 0;
     int m_bUnidirectional = 0;
     int m_nGridX = 0;
     int m_nGridY = 0;
