@@ -4,6 +4,7 @@
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/measureprobe.h"
+#include "shell/ui/pageviewercommands.h"
 #include "shell/ui/verifylinksdlg.h"
 
 #include "editor/ui/scintilladoc.h"
@@ -20,9 +21,13 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    // The page viewer's engine cannot start its sandbox as root.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarn"));
     QApplication::setOrganizationName(QStringLiteral("Ostrany"));
@@ -37,6 +42,7 @@ int main(int argc, char* argv[])
     InstallScriptCommands();
     InstallCleanupCommands();
     InstallLinkVerifier();
+    InstallPageViewer();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per
     // inter-program message: the program's own tests watch a running copy through it.
