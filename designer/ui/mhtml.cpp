@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
@@ -49,10 +49,18 @@ bool CMHTML::DoModal()
         auto finished = [this, request] {
             if (!request->isFinished())
                 return;
-            if (request->state() == QWebEngineDownloadRequest::DownloadCompleted && QFileInfo(m_target).isFile())
+            if (request->state() != QWebEngineDownloadRequest::DownloadCompleted) {
+                Finish(false, request->interruptReasonString());
+                return;
+            }
+            QFile archive(m_archive.filePath(QStringLiteral("page.mht")));
+            QString error;
+            if (!archive.open(QIODevice::ReadOnly))
+                Finish(false, archive.errorString());
+            else if (platform::WriteFileAtomically(m_target, archive.readAll(), &error))
                 Finish(true);
             else
-                Finish(false, request->interruptReasonString());
+                Finish(false, error);
         };
         connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, finished);
         finished();
@@ -90,7 +98,13 @@ void CMHTML::OnLoadFinished(bool ok)
     }
     m_saving = true;
     if (m_type == kSaveWebArchive) {
-        m_page->save(m_target, QWebEngineDownloadRequest::MimeHtmlSaveFormat);
+        // The engine writes into a folder of our own; the target is written by us, so
+        // that a target that cannot be written is reported like any other failure.
+        if (!m_archive.isValid()) {
+            Finish(false, m_archive.errorString());
+            return;
+        }
+        m_page->save(m_archive.filePath(QStringLiteral("page.mht")), QWebEngineDownloadRequest::MimeHtmlSaveFormat);
         return;
     }
     QPointer<CMHTML> self(this);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 
 class QEventLoop;
 class QWebEnginePage;
@@ -36,6 +37,7 @@ private:
     QWebEngineProfile* m_profile = nullptr;
     QWebEnginePage* m_page = nullptr;
     QEventLoop* m_loop = nullptr;
+    QTemporaryDir m_archive;
     bool m_done = false, m_saved = false, m_saving = false;
     QString m_error;
 };

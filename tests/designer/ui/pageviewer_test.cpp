@@ -129,7 +129,8 @@ TEST_F(Viewer, ShowsTheActivePageAndMovesThroughItsHistory)
     EXPECT_EQ(viewer->GetCurrentPage(), one);
     EXPECT_EQ(viewer->findChild<QWebEngineView*>(QString::number(IDC_BROWSER)), viewer->GetBrowser());
 
-    Page("document.getElementById('next').click()");
+    // Following a link (the engine skips on Back the pages that moved on by script alone).
+    viewer->GetBrowser()->load(QUrl::fromLocalFile(two));
     ASSERT_TRUE(WaitForTitle("Two"));
     Click(IDC_BACK);
     ASSERT_TRUE(WaitForTitle("One"));
