@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -128,6 +129,13 @@ TEST_F(Viewer, ShowsTheActivePageAndMovesThroughItsHistory)
     EXPECT_EQ(viewer->windowTitle(), one);
     EXPECT_EQ(viewer->GetCurrentPage(), one);
     EXPECT_EQ(viewer->findChild<QWebEngineView*>(QString::number(IDC_BROWSER)), viewer->GetBrowser());
+    // Enter does nothing; Escape hides the viewer, which keeps its page.
+    QTest::keyClick(viewer.get(), Qt::Key_Return);
+    EXPECT_TRUE(viewer->isVisible());
+    QTest::keyClick(viewer.get(), Qt::Key_Escape);
+    EXPECT_TRUE(viewer->isHidden());
+    viewer->show();
+    EXPECT_EQ(viewer->GetBrowser()->title(), "One");
 
     // Following a link (the engine skips on Back the pages that moved on by script alone).
     viewer->GetBrowser()->load(QUrl::fromLocalFile(two));
