@@ -30,11 +30,12 @@ QString GetBrowsableFilePath(CView* view)
     CDocument* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
         return QString();
-    const QString path = doc->GetPathName();
     short saveFirst = 1;
     theSettings.GetInt(LoadStr(IDS_SECTION_INIT), LoadStr(IDS_KEY_SAVEONCOMPILE), saveFirst);
     if (saveFirst != 0 && doc->IsModified())
         doc->SaveModified(); // the answer does not matter: the file on disk is shown
+    // Taken after the save, which may have given an untitled document its name.
+    const QString path = doc->GetPathName();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QString();
     if (path.toLower().endsWith(QLatin1String(".js"))) {

@@ -175,6 +175,20 @@ TEST_F(Viewer, AScriptFileIsNotShown)
     EXPECT_EQ(viewer->windowTitle(), "Page preview");
 }
 
+TEST_F(Viewer, AModifiedPageIsOfferedForSavingFirst)
+{
+    ShowDocument(two);
+    auto* view = static_cast<CScintillaMDIView*>(frame.view);
+    view->GetCtrl().SetText("<!DOCTYPE html><html><head><title>Edited</title></head><body></body></html>");
+    ASSERT_TRUE(view->GetDocument()->IsModified());
+    prompt.answers << IDYES;
+    Click(IDC_VIEW_CURRENT);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("Save changes to")) << prompt.messages[0].text.toStdString();
+    EXPECT_TRUE(WaitForTitle("Edited"));
+    EXPECT_TRUE(testenv::ReadFile(two).contains("<title>Edited</title>"));
+}
+
 TEST_F(Viewer, CallsTheFunctionWithTypedArgumentsAndRemembersThem)
 {
     ShowFirstPage();
