@@ -4,7 +4,6 @@
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/measureprobe.h"
-#include "shell/ui/pageviewercommands.h"
 #include "shell/ui/verifylinksdlg.h"
 
 #include "editor/ui/scintilladoc.h"
@@ -42,7 +41,6 @@ int main(int argc, char* argv[])
     InstallScriptCommands();
     InstallCleanupCommands();
     InstallLinkVerifier();
-    InstallPageViewer();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per
     // inter-program message: the program's own tests watch a running copy through it.

@@ -1,30 +1,39 @@
 #include "shell/ui/pageviewercommands.h"
 
-#include "designer/pageviewer_ids.h"
 #include "designer/ui/internalviewer.h"
+#include "shell/shell_ids.h"
+#include "shell/ui/buildlist.h"
 #include "shell/ui/mainframe.h"
 
-namespace {
-CInternalViewer* ViewerOf(CMainFrame* frame)
-{
-    return frame ? qobject_cast<CInternalViewer*>(frame->GetOwnedWindow(pageviewer::IDD_PAGE_VIEWER)) : nullptr;
-}
-}
+#include "foundation/appservices.h"
+#include "platform/prompt.h"
 
-void InstallPageViewer()
+void CPageViewerCommands::Install(CMainFrame* frame)
 {
-    CMainFrameHooks& hooks = MainFrameHooks();
-    hooks.createPageViewer = [](CMainFrame* frame) {
-        auto* viewer = new CInternalViewer(frame);
-        viewer->hide();
-        frame->SetOwnedWindow(pageviewer::IDD_PAGE_VIEWER, viewer);
-    };
-    hooks.viewCurrentPage = [](CMainFrame* frame) {
-        if (CInternalViewer* viewer = ViewerOf(frame))
+    auto* viewer = new CInternalViewer(frame);
+    viewer->hide();
+    frame->SetOwnedWindow(IDD_PAGE_VIEWER, viewer);
+
+    frame->MapCommand(ID_VIEW_PAGE_VIEWER, [frame] {
+        QWidget* window = frame->GetOwnedWindow(IDD_PAGE_VIEWER);
+        if (!window)
+            return;
+        if (!window->isHidden()) {
+            window->hide();
+            return;
+        }
+        window->show();
+        if (auto* viewer = qobject_cast<CInternalViewer*>(window))
             viewer->ViewCurrentPage();
-    };
-    hooks.callScriptFunction = [](CMainFrame* frame, const QString& entry) {
-        if (CInternalViewer* viewer = ViewerOf(frame))
-            viewer->CallScriptFunction(entry);
-    };
+    });
+    frame->MapCommand(ID_FUNC_CALL, [frame] {
+        auto* viewer = qobject_cast<CInternalViewer*>(frame->GetOwnedWindow(IDD_PAGE_VIEWER));
+        if (!viewer || viewer->isHidden()) {
+            // Without a page to run it in, Call explains how to get one.
+            platform::MessageBox(LoadStr(IDS_CALL_FUNCTION_HINT), MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        CBuildList* list = frame->GetFunctionsListBox();
+        viewer->CallScriptFunction(list ? list->GetSelectedText() : QString());
+    });
 }

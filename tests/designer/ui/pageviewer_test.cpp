@@ -5,8 +5,8 @@
 
 #include "browser/ui/pavilotest.h"
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
 #include "support/codewindowapp.h"
+#include "support/fakeframeroles.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
 
@@ -25,17 +25,6 @@ using namespace pageviewer;
 using pavilotest::WaitFor;
 
 namespace {
-class CViewFrame : public IMainFrame {
-public:
-    CView* GetActiveView() override { return view; }
-    void SetStatusText(const QString&) override {}
-    void ShowQuickHelp(const QString&) override {}
-    QString GetStyleBarFontName() override { return QString(); }
-    int GetStyleBarBlockFormatIndex() override { return -1; }
-    int GetStyleBarFontSize() override { return 0; }
-    CView* view = nullptr;
-};
-
 const char kScripts[] = "<script>"
                         "function add(a, b) { return a + b; }"
                         "function echo(s) { return s; }"
@@ -55,14 +44,12 @@ protected:
         one = pavilotest::WritePage(code.dir.path(), "one.htm", "One",
                                     QString::fromLatin1(kScripts) + "<p>First page</p><a id='next' href='two.htm'>next</a>");
         two = pavilotest::WritePage(code.dir.path(), "two.htm", "Two", "<p>Second page</p>");
-        InstallMainFrame(&frame);
         viewer = std::make_unique<CInternalViewer>();
         viewer->show();
     }
     void TearDown() override
     {
         viewer.reset();
-        InstallMainFrame(nullptr);
         QFile::remove(HistoryFile());
     }
     static QString HistoryFile() { return testenv::AppFolder() + kHistoryFile; }
@@ -117,7 +104,7 @@ protected:
 
     CFakePrompt prompt;
     CCodeWindowApp code;
-    CViewFrame frame;
+    CFakeActiveWindow frame;
     std::unique_ptr<CInternalViewer> viewer;
     QString one, two, seenName, seenDeclared;
 };

@@ -4,7 +4,7 @@
 #include "shell/ui/buildlist.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
-#include "shell/ui/pageviewercommands.h"
+#include "shell/ui/shelltest.h"
 
 #include "browser/ui/pavilotest.h"
 #include "designer/pageviewer_ids.h"
@@ -21,16 +21,15 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
-TEST(PageViewerInFrame, F5ShowsTheActivePageAndCallRunsTheSelectedFunction)
+using PageViewerInFrame = ShellTest;
+
+TEST_F(PageViewerInFrame, F5ShowsTheActivePageAndCallRunsTheSelectedFunction)
 {
     pavilotest::PrepareEngine();
-    qputenv("QUARN_NO_SPLASH", "1");
     CFakePrompt prompt;
     QTemporaryDir dir;
     const QString page = pavilotest::WritePage(dir.path(), "calc.htm", "Calc",
                                                "<script>function add(a, b) { return a + b; }</script><p>calc</p>");
-    MainFrameHooks() = CMainFrameHooks();
-    InstallPageViewer();
     auto app = std::make_unique<CEditMDIApp>();
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame* frame = app->GetMainFrame();
@@ -67,6 +66,5 @@ TEST(PageViewerInFrame, F5ShowsTheActivePageAndCallRunsTheSelectedFunction)
             d->SetModifiedFlag(false);
     app->ExitInstance();
     app.reset();
-    MainFrameHooks() = CMainFrameHooks();
     QFile::remove(testenv::AppFolder() + pageviewer::kHistoryFile);
 }
