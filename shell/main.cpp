@@ -26,7 +26,7 @@
 
 int main(int argc, char* argv[])
 {
-    // The page designer's engine cannot start its sandbox as root.
+    // The web engines (page viewer, page designer) cannot start their sandbox as root.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
