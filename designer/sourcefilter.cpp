@@ -104,8 +104,11 @@ QString CSourceFilter::FilterIn(const QString& text, int flags)
             break;
         case State::Tag:
             if (StartsBlock(text, i)) {
+                // A block that names an attribute given a value keeps the value the page wrote.
+                const int end = BlockEnd(text, i);
+                const bool valued = end < n && text.at(end) == QLatin1Char('=');
                 const bool inValue = !quote.isNull() || unquotedValue || afterEquals;
-                placeBlock(inValue ? Place::Bare : Place::AttributeName);
+                placeBlock(inValue || valued ? Place::Bare : Place::AttributeName);
                 if (afterEquals) {
                     afterEquals = false;
                     unquotedValue = true;

@@ -54,6 +54,11 @@ TEST(SourceFilter, AttributeNamePlaceholdersLoseTheValueTheComponentAdds)
     const QString serialised = AsComponentSerialises(filter.FilterIn(page, 16));
     EXPECT_TRUE(serialised.contains(QLatin1String("=\"\">")));
     EXPECT_EQ(filter.FilterOut(serialised), page);
+
+    // A block naming an attribute that has a value keeps that value.
+    CSourceFilter valued;
+    const QString cell = QStringLiteral("<td <%=x%>=\"\">");
+    EXPECT_EQ(valued.FilterOut(valued.FilterIn(cell, 8)), cell);
 }
 
 TEST(SourceFilter, LineBreaksComeBackOnlyWhenFormattingIsKept)
