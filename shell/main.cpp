@@ -11,7 +11,9 @@
 #include "editor/ui/findreplaceextension.h"
 #include "foundation/ui/propertylistdlg.h"
 #include "langtools/ui/cleanupcommands.h"
+#include "langtools/ui/macrocommands.h"
 #include "langtools/ui/scriptcommands.h"
+#include "langtools/ui/toolcommands.h"
 
 #include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"
@@ -36,6 +38,8 @@ int main(int argc, char* argv[])
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
+    InstallToolCommands();
+    InstallMacroCommands();
     InstallLinkVerifier();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per
