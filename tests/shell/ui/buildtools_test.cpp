@@ -15,6 +15,7 @@
 #include "langtools/langtools_ids.h"
 #include "langtools/ui/cleanupcommands.h"
 #include "langtools/ui/macrocommands.h"
+#include "langtools/ui/phprun.h"
 #include "langtools/ui/scriptcommands.h"
 #include "langtools/ui/toolcommands.h"
 #include "platform/afxres.h"
@@ -27,6 +28,7 @@
 #include "support/testenv.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -450,5 +452,73 @@ TEST_F(BuildTools, RecordingStopsWhenItsViewCloses)
     EXPECT_FALSE(GetMacroRecorder().IsRecording());
     EXPECT_EQ(GetMacroRecorder().GetTarget(), nullptr);
     EXPECT_TRUE(testenv::ReadFile(testenv::AppFolder() + "Macros/Untitled.mac").contains("MaxCommands=1"));
+}
+}
+
+namespace {
+TEST_F(BuildTools, CtrlF5RunsTheInterpreterOnTheSavedPageOnItsOwn)
+{
+    Start();
+    const QString mark = files.filePath("ran.txt");
+    CScintillaMDIView* view = Open(File("run.html", "<?php file_put_contents(__DIR__ . '/ran.txt', 'yes'); ?>\n"));
+    ASSERT_TRUE(view);
+    view->GetCtrl().setFocus();
+    QTest::keyClick(view->GetCtrl().viewport(), Qt::Key_F5, Qt::ControlModifier);
+    ReleaseModifiers();
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(mark) && t.elapsed() < 20000)
+        Pump(20);
+    EXPECT_EQ(testenv::ReadFile(mark), "yes");
+    // Nothing of it reaches the Output list.
+    EXPECT_FALSE(Output().contains("Initializing..."));
+}
+
+TEST_F(BuildTools, ConsoleWarningCanBeSwitchedOffAndCancelStopsTheRun)
+{
+    Start();
+    theSettings.SetInt("Init", "ConsoleWarn", 0);
+    ASSERT_TRUE(Open(File("w.php", "<?php echo 'ran';")));
+    int shown = 0;
+    prompt.dialogHandlers[QString::number(IDD_ZVMESSAGE)] = [&shown](QDialog&) {
+        ++shown;
+        return int(IDCANCEL);
+    };
+    ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(Output().contains("ran"));
+    short warn = -1;
+    EXPECT_TRUE(theSettings.GetInt("Init", "ConsoleWarn", warn));
+    EXPECT_EQ(warn, 0);
+
+    prompt.dialogHandlers[QString::number(IDD_ZVMESSAGE)] = [&shown](QDialog& d) {
+        ++shown;
+        d.findChild<QCheckBox*>(QString::number(IDC_ZV_CHECK))->setChecked(true);
+        d.accept();
+        return int(IDOK);
+    };
+    ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
+    EXPECT_TRUE(Output().contains("ran"));
+    ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(testenv::ReadFile(testenv::AppFolder() + "Settings.ini").contains("ConsoleWarn=1"));
+}
+
+TEST_F(BuildTools, MissingInterpreterDialogStoresTheChosenProgram)
+{
+    Start();
+    prompt.fileAnswers.enqueue("/opt/php8/bin/php");
+    prompt.dialogHandlers["29003"] = [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Missing: PHP Interpreter");
+        d.findChild<QPushButton*>("1082")->click();
+        return d.result();
+    };
+    EXPECT_TRUE(ShowPhpNotFound());
+    EXPECT_EQ(prompt.fileDialogTitles.last(), "Locate php.exe");
+    QString stored;
+    EXPECT_TRUE(theSettings.GetString("General", "PHPExe", stored));
+    EXPECT_EQ(stored, "/opt/php8/bin/php");
+    prompt.dialogHandlers["29003"] = [](QDialog&) { return int(IDCANCEL); };
+    EXPECT_FALSE(ShowPhpNotFound());
 }
 }
