@@ -522,3 +522,45 @@ TEST_F(BuildTools, MissingInterpreterDialogStoresTheChosenProgram)
     EXPECT_FALSE(ShowPhpNotFound());
 }
 }
+
+namespace {
+TEST_F(BuildTools, EditScriptStartsTheToolsScriptFromTheTemplate)
+{
+    CExeTool lint = Tool("Lint", "/bin/true", "", true);
+    lint.m_useScript = 1;
+    WriteTools({lint});
+    QDir().mkpath(testenv::AppFolder() + "Bin");
+    QFile::remove(testenv::AppFolder() + "Bin/tools.js");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Bin/tools.js"), testenv::AppFolder() + "Bin/tools.js"));
+    Start();
+    ASSERT_TRUE(Open(File("a.js", "1")));
+    prompt.dialogHandlers[QString::number(kIdAddToolsDlg)] = [](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>(QString::number(kIdToolList));
+        list->setCurrentRow(0);
+        auto* editScript = d.findChild<QPushButton*>(QString::number(kIdToolEditScript));
+        EXPECT_FALSE(editScript->isEnabled());
+        d.findChild<QPushButton*>(QString::number(kIdToolEdit))->click();
+        EXPECT_TRUE(editScript->isEnabled());
+        // Clearing the output window clears the script box and disables the button.
+        d.findChild<QCheckBox*>(QString::number(kIdToolUseOutput))->setChecked(false);
+        EXPECT_FALSE(d.findChild<QCheckBox*>(QString::number(kIdToolUseScript))->isChecked());
+        EXPECT_FALSE(editScript->isEnabled());
+        d.findChild<QPushButton*>(QString::number(kIdToolCancelUpdate))->click();
+        d.findChild<QPushButton*>(QString::number(kIdToolEdit))->click();
+        editScript->click();
+        d.findChild<QPushButton*>(QString::number(kIdToolCancelUpdate))->click();
+        d.findChild<QPushButton*>(QString::number(kIdToolClose))->click();
+        return int(IDOK);
+    };
+    ASSERT_TRUE(F()->SendCommand(kIdEditTools));
+    const QString script = GetToolsFolder() + "Lint.js";
+    EXPECT_EQ(testenv::ReadFile(script), testenv::ReadFile(testenv::AppFolder() + "Bin/tools.js"));
+    bool open = false;
+    for (CDocument* d : app->GetDocTemplates().at(0)->GetDocuments())
+        open = open || d->GetPathName() == script;
+    EXPECT_TRUE(open);
+    CExeToolMgr tools;
+    ASSERT_TRUE(tools.Load(GetExternalToolsFile()));
+    EXPECT_EQ(tools[0].m_useScript, 1);
+}
+}
