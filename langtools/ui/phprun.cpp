@@ -4,7 +4,6 @@
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
 #include "foundation/globalhelpers.h"
-#include "foundation/phpconfig.h"
 #include "foundation/ui/capturedrun.h"
 #include "foundation/ui/phpsetup.h"
 #include "foundation/ui/zvmessage.h"
@@ -145,10 +144,8 @@ void RunPhpThroughConsole(CScintillaMDIView& view, bool lint)
     WriteOutput(nullptr);
     // The log's size now, so that only what this run adds is listed; a log that
     // was empty or missing before counts from its start.
-    UpdatePhpErrorLogSizeOf(logPath);
     const qint64 before = QFileInfo(logPath).isFile() ? QFileInfo(logPath).size() : 0;
     RunCaptured(PhpConsoleArguments(RunnerPath(), php, lint, document, logPath), nullptr, false);
-    UpdatePhpErrorLogSizeOf(logPath);
     ListPhpErrors(before);
 }
 
