@@ -3,7 +3,6 @@
 #include "editor/ui/scintillactrl.h"
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
 #include "foundation/ui/dirlist.h"
 #include "foundation/ui/getstr.h"
 #include "langtools/langtools_ids.h"
@@ -26,7 +25,7 @@ QString MacrosFolder() { return GetAppFolder() + QLatin1String(kMacrosFolder); }
 
 void SetMenuText(int id, const QString& text, int check = -1)
 {
-    auto* frame = dynamic_cast<CMDIFrameWnd*>(GetMainFrame());
+    auto* frame = (AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
     QAction* a = frame && frame->menuBar() ? platform::FindMenuAction(frame->menuBar(), id) : nullptr;
     if (!a)
         return;

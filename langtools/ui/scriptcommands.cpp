@@ -2,7 +2,7 @@
 
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "foundation/ui/phpsetup.h"
 #include "langtools/buildrun.h"
 #include "langtools/langtools_ids.h"
@@ -17,8 +17,8 @@
 namespace {
 void ShowQuickHelp(const char* topic)
 {
-    if (IMainFrame* frame = GetMainFrame())
-        frame->ShowQuickHelp(QString::fromLatin1(topic));
+    if (IQuickHelp* help = FrameRoles().quickHelp)
+        help->ShowQuickHelp(QString::fromLatin1(topic));
 }
 
 bool IsBuildCommand(int id)

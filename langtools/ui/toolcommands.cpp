@@ -4,7 +4,6 @@
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
 #include "foundation/globalhelpers.h"
-#include "foundation/mainframe.h"
 #include "foundation/ui/capturedrun.h"
 #include "foundation/ui/htmlhelp.h"
 #include "langtools/appscriptsite.h"
@@ -30,7 +29,7 @@ using namespace langtools;
 
 const char kBuiltProperty[] = "toolsMenuBuilt";
 
-CMDIFrameWnd* Frame() { return dynamic_cast<CMDIFrameWnd*>(GetMainFrame()); }
+CMDIFrameWnd* Frame() { return (AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr); }
 
 QMenu* ToolsMenu()
 {
