@@ -7,6 +7,7 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 
+#include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -82,6 +83,7 @@ void BM_BreakpointHitToMarkerShown(benchmark::State& state)
     l.close();
 
     InstallDebugCommands();
+    CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     {
         CEditMDIApp app;
         if (!app.InitInstance({})) {

@@ -7,6 +7,7 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 
+#include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/applink.h"
 #include "foundation/appservices.h"
@@ -20,6 +21,8 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -76,6 +79,7 @@ protected:
         ASSERT_TRUE(QFile::link(kPavilo, testenv::AppFolder() + "Pavilo"));
         MainFrameHooks() = CMainFrameHooks();
         InstallDebugCommands();
+        CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
         app = std::make_unique<CEditMDIApp>();
         ASSERT_TRUE(app->InitInstance({}));
         QObject::connect(F(), &CMainFrame::linkMessageReceived,
@@ -99,6 +103,7 @@ protected:
             app.reset();
         }
         UninstallDebugCommands();
+        CEditMDIApp::CodeEditorClasses() = {};
         MainFrameHooks() = CMainFrameHooks();
         platform::UserProfile().DeleteKey("Software/Ostrany");
     }
