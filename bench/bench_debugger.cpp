@@ -107,6 +107,7 @@ void BM_BreakpointHitToMarkerShown(benchmark::State& state)
             state.SkipWithError("the debugger did not stop at the breakpoint");
             return;
         }
+        qint64 worst = 0;
         for (auto _ : state) {
             shownAt = 0;
             app.GetMainFrame()->SendCommand(langtools::kIdContinue);
@@ -115,8 +116,11 @@ void BM_BreakpointHitToMarkerShown(benchmark::State& state)
                 break;
             }
             const qint64 hitAt = qint64(debugger.Evaluate(QStringLiteral("hitAt")).text.toDouble());
-            state.SetIterationTime(double(std::max<qint64>(0, shownAt - hitAt)) / 1000.0);
+            const qint64 ms = std::max<qint64>(0, shownAt - hitAt);
+            worst = std::max(worst, ms);
+            state.SetIterationTime(double(ms) / 1000.0);
         }
+        state.counters["max_ms"] = double(worst);
         app.GetMainFrame()->SendCommand(langtools::kIdContinue);
         Wait([&] { return !debugger.IsAtBreak(); }, 5000);
         app.GetMainFrame()->SendCommand(langtools::kIdStopDebugging);

@@ -328,9 +328,21 @@ void CJSDebugger::Break()
 void CJSDebugger::Resume(const char* method)
 {
     RequireBreak();
-    m_client->Call(QLatin1String(method));
+    // The next break may be reported before the answer (a short step): the state
+    // changes first and goes back only when the browser refuses.
+    const QString reason = m_breakReason;
     m_atBreak = false;
     m_breakReason.clear();
+    const int serial = m_breakSerial;
+    try {
+        m_client->Call(QLatin1String(method));
+    } catch (const CDebugError& error) {
+        if (error.GetKind() == CDebugError::Protocol && m_breakSerial == serial) {
+            m_atBreak = true;
+            m_breakReason = reason;
+        }
+        throw;
+    }
 }
 
 void CJSDebugger::Continue() { Resume("Debugger.resume"); }

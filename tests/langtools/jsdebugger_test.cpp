@@ -340,6 +340,32 @@ TEST_F(Session, BreaksAreDeliveredOnceAndOutsideProtocolCalls)
     EXPECT_EQ(endpoint.channel->sent.count("Debugger.stepOver"), 1);
 }
 
+TEST_F(Session, AStepWhoseBreakIsReportedBeforeItsAnswerStaysAtTheBreak)
+{
+    ConnectWithScript();
+    endpoint.channel->Event("Debugger.paused", Paused("file:///srv/Site/lib.js", 2));
+    ScriptedChannel* channel = endpoint.channel;
+    channel->answer = [channel](const QString& method, const QJsonObject&, QJsonObject&) {
+        if (method == "Debugger.stepOver") {
+            channel->Event("Debugger.resumed", {});
+            channel->Event("Debugger.paused", Paused("file:///srv/Site/lib.js", 3));
+        }
+        return true;
+    };
+    int breaks = 0;
+    QObject::connect(&debugger, &CJSDebugger::breakHit, [&] { ++breaks; });
+    Pump();
+    ASSERT_EQ(breaks, 1);
+    debugger.StepOver();
+    ASSERT_TRUE(debugger.IsAtBreak());
+    Pump();
+    EXPECT_EQ(breaks, 2);
+    QString title;
+    int line = -1;
+    debugger.GetBreakLocation(title, line);
+    EXPECT_EQ(line, 3);
+}
+
 TEST_F(Session, ADroppedConnectionEndsTheSessionAndFailsTheWaitingCall)
 {
     ConnectWithScript();

@@ -157,6 +157,21 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return D().IsConnected(); }, 60000)) << links.join('\n').toStdString();
         ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && !C().GetBreakPath().isEmpty(); }));
     }
+    // The session's state, for failure messages.
+    std::string Where()
+    {
+        QString title;
+        int line = -1;
+        if (D().IsAtBreak())
+            D().GetBreakLocation(title, line);
+        return QString("state %1 break %2:%3 marker path %4 messages %5")
+            .arg(int(C().GetSessionState()))
+            .arg(title)
+            .arg(line)
+            .arg(C().GetBreakPath())
+            .arg(prompt.messages.isEmpty() ? QString() : prompt.messages.last().text)
+            .toStdString();
+    }
     QString LastOutput()
     {
         CBuildList* list = F()->GetOutputList();
@@ -194,7 +209,7 @@ TEST_F(Debugger, ASessionFromStartDebugToStop)
 
     // Step Over: marker 3 on the next line.
     ASSERT_TRUE(Command(kIdStepOver));
-    ASSERT_TRUE(WaitFor([&] { return MarkerLine(libView, kMarkerCurrentLine) == 3; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return MarkerLine(libView, kMarkerCurrentLine) == 3; }, 10000)) << Where();
     EXPECT_EQ(D().GetBreakpointCount(), 1);
 
     // Run to Cursor: stops at the caret line and leaves no breakpoint behind.
@@ -255,6 +270,13 @@ TEST_F(Debugger, ABrowserKilledAtABreakEndsTheSessionCleanly)
     DebugToTheBreakpoint();
     CScintillaMDIView* libView = Active();
     ASSERT_TRUE(libView);
+    // A second page-load report while connected is refused; the session goes on.
+    C().AttachToLoadedPage();
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "The debugger is already connected to an application");
+    EXPECT_TRUE(D().IsAtBreak());
+    prompt.messages.clear();
+
     const qint64 pid = BrowserPid();
     ASSERT_NE(pid, 0);
     ::kill(pid_t(pid), SIGKILL);
