@@ -18,29 +18,24 @@ CDevToolsClient::~CDevToolsClient()
     if (m_channel) {
         m_channel->onMessage = nullptr;
         m_channel->onClosed = nullptr;
-        m_channel->Close();
+        if (!m_closed)
+            m_channel->Close();
     }
     FailAll(QStringLiteral("The connection to the browser was closed"));
 }
 
 void CDevToolsClient::Close()
 {
-    if (!m_channel)
+    if (m_closed || !m_channel)
         return;
-    // The channel goes later: this may run inside its own signal.
-    std::unique_ptr<IDebugChannel> channel = std::move(m_channel);
-    channel->onMessage = nullptr;
-    channel->onClosed = nullptr;
-    channel->Close();
     m_closed = true;
+    m_channel->Close();
     FailAll(QStringLiteral("The connection to the browser was closed"));
-    IDebugChannel* raw = channel.release();
-    QTimer::singleShot(0, [raw] { delete raw; });
 }
 
 void CDevToolsClient::Post(const QString& method, const QJsonObject& params)
 {
-    if (!m_channel)
+    if (!IsOpen())
         throw CDebugError(CDebugError::Closed, QStringLiteral("The connection to the browser was closed"));
     QJsonObject message{{QStringLiteral("id"), ++m_nextId}, {QStringLiteral("method"), method}};
     if (!params.isEmpty())
@@ -103,15 +98,11 @@ void CDevToolsClient::OnMessage(const QByteArray& message)
 
 void CDevToolsClient::OnClosed()
 {
-    if (!m_channel)
+    // The channel stays until this client goes: its signal may be running now.
+    if (m_closed)
         return;
-    std::unique_ptr<IDebugChannel> channel = std::move(m_channel);
-    channel->onMessage = nullptr;
-    channel->onClosed = nullptr;
     m_closed = true;
     FailAll(QStringLiteral("The connection to the browser was closed"));
-    IDebugChannel* raw = channel.release();
-    QTimer::singleShot(0, [raw] { delete raw; });
     emit closed();
 }
 

@@ -26,7 +26,7 @@ public:
 
     void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int GetTimeout() const { return m_timeoutMs; }
-    bool IsOpen() const { return m_channel != nullptr; }
+    bool IsOpen() const { return m_channel && !m_closed; }
     // Calls waiting for their answer (nested ones count each).
     int Depth() const { return m_depth; }
     // Ends the connection from this side; waiting calls fail with Closed.
@@ -34,7 +34,7 @@ public:
 
 signals:
     void eventReceived(const QString& method, const QJsonObject& params);
-    // The browser or the network ended the connection.
+    // The browser or the network ended the connection (waiting calls have failed).
     void closed();
     // The outermost waiting call has returned.
     void idle();

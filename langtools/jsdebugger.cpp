@@ -90,6 +90,8 @@ void CJSDebugger::Connect(int index)
         url.port() != int(m_port))
         throw CDebugError(CDebugError::Refused,
                           QStringLiteral("The debugger connects only to the browser it started on this computer"));
+    // A session whose connection ended is not reported yet: it goes first.
+    ResetSession();
     QString error;
     std::unique_ptr<IDebugChannel> channel = m_endpoint ? m_endpoint->Open(url, m_timeoutMs, error) : nullptr;
     if (!channel)
@@ -97,7 +99,8 @@ void CJSDebugger::Connect(int index)
     m_client = std::make_unique<CDevToolsClient>(std::move(channel));
     m_client->SetTimeout(m_timeoutMs);
     connect(m_client.get(), &CDevToolsClient::eventReceived, this, &CJSDebugger::OnEvent);
-    connect(m_client.get(), &CDevToolsClient::closed, this, &CJSDebugger::OnClosed);
+    // Queued: the connection's own signal is running when it reports its end.
+    connect(m_client.get(), &CDevToolsClient::closed, this, &CJSDebugger::OnClosed, Qt::QueuedConnection);
     connect(m_client.get(), &CDevToolsClient::idle, this, &CJSDebugger::OnIdle);
     m_connected = index;
     m_scriptUrls.clear();
@@ -128,8 +131,11 @@ void CJSDebugger::ResetSession()
         CDevToolsClient* client = m_client.release();
         client->disconnect(this);
         client->Close();
-        // It may be the one whose signal or call is running now.
-        client->deleteLater();
+        // A call of it may be waiting further up the stack.
+        if (client->Depth() > 0)
+            client->deleteLater();
+        else
+            delete client;
     }
     m_connected = -1;
     m_breakpoints.clear();
@@ -462,8 +468,8 @@ void CJSDebugger::OnIdle()
 
 void CJSDebugger::OnClosed()
 {
-    if (m_connected < 0)
+    if (m_connected < 0 || !m_client || sender() != m_client.get())
         return;
     ResetSession();
-    QTimer::singleShot(0, this, [this] { emit sessionEnded(QStringLiteral("The browser closed the debugging connection")); });
+    emit sessionEnded(QStringLiteral("The browser closed the debugging connection"));
 }

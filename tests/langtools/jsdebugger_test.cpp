@@ -387,9 +387,9 @@ TEST_F(Session, ADroppedConnectionEndsTheSessionAndFailsTheWaitingCall)
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_FALSE(debugger.IsConnected());
     EXPECT_EQ(debugger.GetState(), CJSDebugger::NotConnected);
-    EXPECT_EQ(debugger.GetBreakpointCount(), 0);
     Pump();
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(debugger.GetBreakpointCount(), 0);
     // A new session can start.
     ConnectWithScript();
     EXPECT_TRUE(debugger.IsConnected());
