@@ -40,6 +40,9 @@ std::unique_ptr<CDebugCommands>& Installed()
 
 constexpr int kMaskBreakpoint = 1 << kMarkerBreakpoint;
 constexpr int kMaskDisabledBreakpoint = 1 << kMarkerDisabledBreakpoint;
+// The Connect Debugger window and its list of applications.
+constexpr int kConnectDialogId = 130;
+constexpr int kConnectListId = 1001;
 // Connect attempts of an attach before its error reaches the user.
 constexpr int kAttachAttempts = 2;
 
@@ -92,9 +95,10 @@ QString BrowsableFilePath(CScintillaMDIView& view)
 int ChooseFromList(CJSDebugger& debugger, QWidget* parent)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Connect Debugger"));
+    dialog.setObjectName(QString::number(kConnectDialogId));
+    dialog.setWindowTitle(QStringLiteral("Connect debugger..."));
     auto* list = new QListWidget(&dialog);
-    list->setObjectName(QStringLiteral("applications"));
+    list->setObjectName(QString::number(kConnectListId));
     for (int i = 0; i < debugger.GetApplicationCount(); ++i)
         list->addItem(debugger.GetApplicationName(i));
     if (list->count())

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -316,4 +317,31 @@ TEST_F(Debugger, WithoutABrowserAndOnAScriptFileNothingStarts)
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0].text, "The browser cannot view .js files");
     EXPECT_FALSE(WaitFor([] { return BrowserPid() != 0; }, 1500));
+}
+
+TEST_F(Debugger, ConnectDebuggerAttachesToTheChosenPage)
+{
+    // The browser runs on the session's port, without Start Debug's target.
+    const quint16 port = FreeLoopbackPort();
+    D().SetPort(port);
+    ASSERT_TRUE(StartCompanionBrowser(page, port));
+    const QString url = QUrl::fromLocalFile(page).toString();
+    ASSERT_TRUE(WaitFor([&] { return links.contains("3 " + url); }, 60000));
+    WaitFor([] { return false; }, 300); // the attach after the report finds no target
+    EXPECT_FALSE(D().IsConnected());
+    QStringList offered;
+    prompt.dialogHandlers["130"] = [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("1001");
+        for (int i = 0; list && i < list->count(); ++i)
+            offered << list->item(i)->text();
+        if (list)
+            list->setCurrentRow(0);
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(Command(kIdConnectDebugger));
+    EXPECT_EQ(offered, QStringList{url});
+    EXPECT_TRUE(D().IsConnected());
+    EXPECT_FALSE(Enabled(kIdConnectDebugger));
+    EXPECT_TRUE(Enabled(kIdBreak));
+    EXPECT_TRUE(prompt.messages.isEmpty());
 }
