@@ -9,6 +9,7 @@
 #include "foundation/appservices.h"
 #include "foundation/companionbrowser.h"
 #include "foundation/foundation_ids.h"
+#include "foundation/frameroles.h"
 #include "foundation/toolmacros.h"
 #include "foundation/ui/getstr.h"
 #include "foundation/ui/htmlhelp.h"
@@ -193,7 +194,7 @@ bool CDebugCommands::OnFrameCommand(int id, CCmdTarget::Kind kind, CCmdUI* ui)
         case kIdStopDebugging: OnDebugStop(); break;
         case kIdDebuggerHelp:
         case kIdDebuggerRequirements:
-            ShowHtmlHelp(m_frame, LoadStr(IDS_JS_MANUAL),
+            ShowHtmlHelp(Frame(), LoadStr(IDS_JS_MANUAL),
                          id == kIdDebuggerHelp ? QStringLiteral("debugger") : QStringLiteral("debugger requirements"),
                          true);
             break;
@@ -256,8 +257,8 @@ void CDebugCommands::OnInspectVariable(CScintillaMDIView& view)
         return;
     *GetInspectPrefix() = text + QStringLiteral(" = ");
     const QString value = m_debugger->Evaluate(text).text;
-    if (IMainFrame* frame = GetMainFrame())
-        frame->ShowOutputTab();
+    if (IToolOutput* output = FrameRoles().toolOutput)
+        output->ShowOutputTab();
     WriteOutput(*GetInspectPrefix() + value);
 }
 
@@ -275,7 +276,7 @@ void CDebugCommands::OnAddToWatch(CScintillaMDIView& view)
 void CDebugCommands::OnConnectDebugger()
 {
     m_debugger->RefreshApplications();
-    const int index = chooseApplication ? chooseApplication(*m_debugger, m_frame) : -1;
+    const int index = chooseApplication ? chooseApplication(*m_debugger, Frame()) : -1;
     if (index >= 0)
         AttachDebugApplication(index);
 }
@@ -315,7 +316,7 @@ void CDebugCommands::OnDebugStop()
     m_runToPath.clear();
     // At a break the stop comes from the browser's own closing report.
     if (!atBreak)
-        SendToApp(QString::fromLatin1(kBrowserLinkId), m_frame ? m_frame->GetLinkWindow() : 0, LINK_CODE_CLOSE,
+        SendToApp(QString::fromLatin1(kBrowserLinkId), Frame() ? Frame()->GetLinkWindow() : 0, LINK_CODE_CLOSE,
                   QString::fromLatin1(kBrowserCloseText), false, 0);
 }
 
@@ -330,8 +331,8 @@ void CDebugCommands::AttachToLoadedPage()
 {
     // Not inside another protocol call: try again shortly.
     if (m_debugger->IsBusy()) {
-        if (m_frame)
-            m_frame->SetTimer(TIMER_ATTACH, 100);
+        if (CMainFrame* frame = Frame())
+            frame->Timers().Set(TIMER_ATTACH, 100);
         return;
     }
     Guard([this] {
@@ -344,10 +345,23 @@ void CDebugCommands::AttachToLoadedPage()
     });
 }
 
+CMainFrame* CDebugCommands::Frame()
+{
+    CMainFrame* frame = GetShellMainFrame();
+    if (frame != m_frame) {
+        m_frame = frame;
+        // The session ends with the main window.
+        if (frame)
+            connect(frame, &QObject::destroyed, this, [this] { m_debugger->Disconnect(); });
+    }
+    return frame;
+}
+
 void CDebugCommands::AttachDebugApplication(int index)
 {
     if (index < 0)
         return;
+    Frame();
     ApplyLocalServer();
     for (int attempt = 1;; ++attempt) {
         try {
@@ -401,8 +415,8 @@ void CDebugCommands::ClearCurrentLineMarker()
 
 void CDebugCommands::OnDebuggerBreak()
 {
-    if (m_frame)
-        m_frame->BringWindowForward();
+    if (CMainFrame* frame = Frame())
+        frame->BringWindowForward();
     ClearCurrentLineMarker();
     if (!m_runToPath.isEmpty()) {
         m_debugger->ToggleBreakpoint(m_runToPath, m_runToLine);
@@ -452,10 +466,6 @@ void InstallDebugCommands(std::unique_ptr<IDebugEndpoint> endpoint)
     Installed() = std::make_unique<CDebugCommands>(std::move(endpoint));
     AddCodeViewExtension(Installed().get());
     CMainFrameHooks& hooks = MainFrameHooks();
-    hooks.attachDebugger = [](CMainFrame* frame) {
-        if (CDebugCommands* c = GetDebugCommands())
-            c->SetFrame(frame);
-    };
     hooks.isDebuggerConnected = [] { return GetDebugCommands() && GetDebugCommands()->Debugger().IsConnected(); };
     hooks.isDebuggerAtBreak = [] { return GetDebugCommands() && GetDebugCommands()->Debugger().IsAtBreak(); };
     hooks.attachToLoadedPage = [](CMainFrame*) {
@@ -469,16 +479,6 @@ void InstallDebugCommands(std::unique_ptr<IDebugEndpoint> endpoint)
     hooks.debugCommand = [](CMainFrame*, int id, CCmdTarget::Kind kind, CCmdUI* ui) {
         CDebugCommands* c = GetDebugCommands();
         return c && c->OnFrameCommand(id, kind, ui);
-    };
-    auto previous = hooks.destroy;
-    hooks.destroy = [previous](CMainFrame* frame) {
-        // The session ends with the frame.
-        if (CDebugCommands* c = GetDebugCommands()) {
-            c->Debugger().Disconnect();
-            c->SetFrame(nullptr);
-        }
-        if (previous)
-            previous(frame);
     };
 }
 

@@ -28,7 +28,6 @@ public:
     CJSDebugger& Debugger() { return *m_debugger; }
     CDebugWatchList& Watches() { return m_watches; }
     DebugSessionState GetSessionState() const;
-    void SetFrame(CMainFrame* frame) { m_frame = frame; }
     // The file whose view carries the current-line marker; empty when none.
     const QString& GetBreakPath() const { return m_breakPath; }
     // Picks an application of the refreshed list for Connect Debugger: its index, or
@@ -76,6 +75,8 @@ private:
     // The trimmed selection, else what the user types; false on Cancel.
     bool GetExpressionText(CScintillaMDIView& view, QString& text);
     void ApplyLocalServer();
+    // The running main window; the session is bound to it.
+    CMainFrame* Frame();
 
     std::unique_ptr<IDebugEndpoint> m_endpoint;
     std::unique_ptr<CJSDebugger> m_debugger;
