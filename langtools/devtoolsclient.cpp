@@ -45,12 +45,18 @@ void CDevToolsClient::Post(const QString& method, const QJsonObject& params)
 
 QJsonObject CDevToolsClient::Call(const QString& method, const QJsonObject& params)
 {
-    Post(method, params);
-    const int id = m_nextId;
+    // Waiting before sending: a channel may answer while it sends.
+    const int id = m_nextId + 1;
     Pending pending;
     QEventLoop loop;
     pending.loop = &loop;
     m_pending.insert(id, &pending);
+    try {
+        Post(method, params);
+    } catch (const CDebugError&) {
+        m_pending.remove(id);
+        throw;
+    }
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
