@@ -20,7 +20,10 @@ protected:
         label->setGeometry(0, 0, 200, 20);
         QObject::connect(label, &CLinkLabel::command, [this](int id) { commands << id; });
     }
-    void TearDown() override { platform::SetDesktopOpener(nullptr); }
+    void TearDown() override
+    {
+        platform::SetDesktopOpener([](const QString&) { return true; });
+    }
     void Click() { QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5)); }
 
     QWidget parent;
