@@ -106,6 +106,25 @@ TEST_F(BmpBtnTest, ImagesScaleWhenTheyDoNotFit)
     EXPECT_EQ(image.pixel(30, 5), kSilver);
 }
 
+TEST_F(BmpBtnTest, GroupTitleAndBitmapStyle)
+{
+    std::unique_ptr<CBmpBtn> group(Make(1000, QStringLiteral("s:G~C:Title~"), 120, 60));
+    const int half = QFontMetrics(group->font())
+                         .boundingRect(QRect(10, 0, 90, 50), Qt::AlignLeft | Qt::TextShowMnemonic, QStringLiteral("Title"))
+                         .height() / 2;
+    const QImage image = Grab(group.get());
+    EXPECT_EQ(image.pixel(100, 0), kSilver) << "the band above the frame";
+    EXPECT_EQ(image.pixel(100, half), kGray) << "the etched frame starts half a line down";
+    EXPECT_EQ(image.pixel(100, half + 1), kWhite);
+
+    // Style B: the image at its natural size in the corner, and the button takes its size.
+    const QString red = WriteImage(dir, QStringLiteral("red.png"), 16, 12, kRed);
+    std::unique_ptr<CBmpBtn> bitmap(Make(1001, QStringLiteral("S:B~U:") + red + QStringLiteral("~")));
+    EXPECT_EQ(Grab(bitmap.get()).pixel(0, 0), kRed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bitmap->size(), QSize(16, 12));
+}
+
 TEST_F(BmpBtnTest, PressedAndCheckLooks)
 {
     std::unique_ptr<CBmpBtn> button(Make(1000, QStringLiteral("T:C~C:x~")));
