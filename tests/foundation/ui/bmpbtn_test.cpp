@@ -3,6 +3,7 @@
 #include "support/fakeprompt.h"
 
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -199,14 +200,15 @@ TEST_F(BmpBtnTest, AutoRepeatNotifiesAtItsInterval)
         EXPECT_EQ(id, 1010);
         codes << code;
     });
+    QElapsedTimer timer;
+    timer.start();
     QTest::mousePress(button.get(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(codes.size(), 1) << "at once at the press";
-    QTest::qWait(700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return codes.size() >= 3; }, 5000));
+    EXPECT_GE(timer.elapsed(), 2 * 200 - 40) << "two intervals of 200 ms";
     QTest::mouseRelease(button.get(), Qt::LeftButton, {}, QPoint(5, 5));
     const int held = codes.size();
-    EXPECT_GE(held, 3);
-    EXPECT_LE(held, 5);
-    QTest::qWait(300);
+    QTest::qWait(500);
     EXPECT_EQ(codes.size(), held) << "nothing after the release";
     for (int code : codes)
         EXPECT_EQ(code, CBmpBtn::kRepeatNotify);

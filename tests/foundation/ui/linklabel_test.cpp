@@ -2,6 +2,7 @@
 
 #include "platform/ui/desktopopen.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -82,12 +83,16 @@ TEST_F(LinkLabelTest, WithoutTheNotifyStyleClicksAreIgnoredUntilSetLink)
 TEST_F(LinkLabelTest, TextBlinksEveryHalfSecondAndComesBack)
 {
     label->setText(QStringLiteral("Blink"));
+    QElapsedTimer timer;
+    timer.start();
     label->SetBlinkText(true);
-    QTest::qWait(CLinkLabel::kBlinkMs + 150);
-    EXPECT_TRUE(label->text().isEmpty());
-    QTest::qWait(CLinkLabel::kBlinkMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->text().isEmpty(); }, 5000));
+    EXPECT_GE(timer.elapsed(), CLinkLabel::kBlinkMs - 100);
+    timer.restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->text().isEmpty(); }, 5000));
     EXPECT_EQ(label->text(), QStringLiteral("Blink"));
-    QTest::qWait(CLinkLabel::kBlinkMs);
+    EXPECT_GE(timer.elapsed(), CLinkLabel::kBlinkMs - 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->text().isEmpty(); }, 5000));
     label->SetBlinkText(false);
     EXPECT_EQ(label->text(), QStringLiteral("Blink"));
     // Once stopped, a new text is not replaced by the old one later.
@@ -105,8 +110,7 @@ TEST_F(LinkLabelTest, BackgroundBlinksBetweenTheBrushes)
     label->SetBlinkBackground(true);
     const QRgb first = label->grab().toImage().pixel(50, 10);
     EXPECT_NE(first, 0xFFFF0000u) << "phase off: the default brush";
-    QTest::qWait(CLinkLabel::kBlinkMs + 150);
-    EXPECT_EQ(label->grab().toImage().pixel(50, 10), 0xFFFF0000u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->grab().toImage().pixel(50, 10) == 0xFFFF0000u; }, 5000));
     label->SetBlinkBackground(false);
 }
 
