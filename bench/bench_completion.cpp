@@ -3,6 +3,7 @@
 // the shipped database.
 #include "editor/completiondatabase.h"
 #include "editor/completionlists.h"
+#include "editor/wordindex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,8 @@ public:
     int GetCaretLine() override { return 20000; }
     QByteArray GetLineText(int) override { return "    total = total + price;\r\n"; }
     QByteArray GetText() override { return QByteArray::fromRawData(text.constData(), text.size()); }
+    CWordIndex* GetWordIndex() override { return index; }
+    CWordIndex* index = nullptr;
 };
 
 QByteArray MakeScript(qsizetype size)
@@ -46,6 +49,29 @@ void BM_WordList(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * doc.text.size());
 }
 BENCHMARK(BM_WordList)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A 32 MB script typed at its end: searched whole for every list (0) or read from the
+// index of its words, which each typed character leaves whole but for the last word (1).
+void BM_WordListLargeScript(benchmark::State& state)
+{
+    CTextDocument doc;
+    doc.text = MakeScript(32 << 20);
+    CWordIndex index;
+    if (state.range(0)) {
+        index.Step(doc.text.constData(), doc.text.size(), doc.text.size());
+        doc.index = &index;
+    }
+    CCompletionLists lists(doc);
+    for (auto _ : state) {
+        doc.text += 'z';
+        index.TextChangedAt(doc.text.size() - 1);
+        QByteArray list;
+        lists.BuildWordList("zq", list); // nothing matches: the worst case
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["indexed_words"] = double(index.WordCount());
+}
+BENCHMARK(BM_WordListLargeScript)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_MemberListFromDatabase(benchmark::State& state)
 {
