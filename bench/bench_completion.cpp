@@ -51,11 +51,18 @@ void BM_WordList(benchmark::State& state)
 BENCHMARK(BM_WordList)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A 32 MB script typed at its end: searched whole for every list (0) or read from the
-// index of its words, which each typed character leaves whole but for the last word (1).
+// index of its words, which each typed character leaves whole but for the last word (1);
+// for a word no other begins with (0) and one whose first letter half of the words share (1).
 void BM_WordListLargeScript(benchmark::State& state)
 {
     CTextDocument doc;
-    doc.text = MakeScript(32 << 20);
+    // Numbered names: a hundred thousand distinct words or more, as in a large library.
+    for (int n = 0; doc.text.size() < (32 << 20); ++n) {
+        const QByteArray id = QByteArray::number(n);
+        doc.text += "function addItem" + id + "(cart, item, quantity) {\r\n"
+                    "    var price" + id + " = item.price * quantity;\r\n"
+                    "    return cart.items.push({ name: item.name, price: price" + id + " });\r\n}\r\n";
+    }
     CWordIndex index;
     if (state.range(0)) {
         index.Step(doc.text.constData(), doc.text.size(), doc.text.size());
@@ -66,12 +73,13 @@ void BM_WordListLargeScript(benchmark::State& state)
         doc.text += 'z';
         index.TextChangedAt(doc.text.size() - 1);
         QByteArray list;
-        lists.BuildWordList("zq", list); // nothing matches: the worst case
+        // Nothing matches: no word begins with "z", half of the words with "p".
+        lists.BuildWordList(state.range(1) ? "px" : "zq", list);
         benchmark::DoNotOptimize(list);
     }
     state.counters["indexed_words"] = double(index.WordCount());
 }
-BENCHMARK(BM_WordListLargeScript)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordListLargeScript)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_MemberListFromDatabase(benchmark::State& state)
 {
