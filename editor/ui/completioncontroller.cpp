@@ -100,15 +100,6 @@ void CCompletionController::IndexWordsStep()
     }
 }
 
-void CCompletionController::IndexAllWords()
-{
-    if (!SyncWordIndex())
-        return;
-    m_indexTimer.stop();
-    const QByteArray text = GetText();
-    m_wordIndex.Step(text.constData(), text.size(), text.size());
-}
-
 CWordIndex* CCompletionController::GetWordIndex()
 {
     if (!SyncWordIndex())

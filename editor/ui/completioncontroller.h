@@ -63,8 +63,6 @@ public:
     // The text was loaded again, or changed at `position` (inserted or deleted there).
     void OnTextReplaced();
     void OnTextChanged(long position);
-    // Completes the word index at once (tests).
-    void IndexAllWords();
 
     CAutoCompleteLayer& Layer() { return m_layer; }
     CCompletionLists& Lists() { return m_lists; }
