@@ -20,9 +20,13 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    // The page viewer's engine cannot start its sandbox as root.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarn"));
     QApplication::setOrganizationName(QStringLiteral("Ostrany"));
