@@ -94,7 +94,3 @@ private:
     std::map<int, std::function<void(CCmdUI*)>> m_updates;
     std::vector<Range> m_ranges;
 };
-
-// A control whose own commands reuse global command ids (a tree's Open, Delete,
-// Properties): while it has the keyboard focus it takes commands before the view.
-class CFocusCmdTarget : public CCmdTarget {};

@@ -7,7 +7,6 @@
 #include "platform/ui/winapp.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -206,8 +205,6 @@ bool CMDIFrameWnd::OnCmdMsg(int id, Kind kind, CCmdUI* ui) { return RouteCmdMsg(
 
 bool CMDIFrameWnd::RouteCmdMsg(int id, Kind kind, CCmdUI* ui, CCmdTarget* first)
 {
-    if (!first)
-        first = dynamic_cast<CFocusCmdTarget*>(QApplication::focusWidget());
     if (first && first != this && first->OnCmdMsg(id, kind, ui))
         return true;
     CMDIChildWnd* frame = MDIGetActive();

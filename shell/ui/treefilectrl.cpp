@@ -124,13 +124,6 @@ void CTreeFileCtrl::MapTreeCommands()
     MapUpdate(ID_TREE_PROPERTIES, [this](CCmdUI* ui) { ui->Enable(currentItem() && m_propertiesAllowed); });
 }
 
-bool CTreeFileCtrl::OnCmdMsg(int id, Kind kind, CCmdUI* ui)
-{
-    if ((id == ID_TREE_OPEN || id == ID_TREE_DELETE || id == ID_TREE_PROPERTIES) && !currentItem())
-        return false;
-    return CFocusCmdTarget::OnCmdMsg(id, kind, ui);
-}
-
 void CTreeFileCtrl::SetRootFolder(const QString& folder)
 {
     m_root = folder;

@@ -2,15 +2,16 @@
 // The explorer-style tree on the Project pane's "Sites" tab: the contents of a
 // site's root folder, or "/" and the home folder. Folders are read when first
 // expanded; an item holds only its label and its path is rebuilt from its
-// ancestors. Its context menu's commands reuse global ids, so it takes commands
-// first while it has the focus.
+// ancestors. Its context menu's commands reuse global ids (32773 is also Help >
+// Web Site), so its menu and keys run them on the tree itself, never through the
+// frame's menus.
 #include "platform/ui/cmdtarget.h"
 
 #include <QTreeWidget>
 
 class CMainFrame;
 
-class CTreeFileCtrl : public QTreeWidget, public CFocusCmdTarget {
+class CTreeFileCtrl : public QTreeWidget, public CCmdTarget {
     Q_OBJECT
 public:
     explicit CTreeFileCtrl(QWidget* parent = nullptr);
@@ -39,10 +40,6 @@ public:
     // The context menu (sub-menu 0 or 1 of menu 114) at a global position; runs the
     // chosen command on the selected item.
     void ShowContextMenu(const QPoint& globalPos);
-
-    // Open, Delete and Properties are the frame's own commands again while no item is
-    // selected.
-    bool OnCmdMsg(int id, Kind kind, CCmdUI* ui) override;
 
 protected:
     bool event(QEvent* event) override;

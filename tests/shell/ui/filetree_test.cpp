@@ -1,6 +1,6 @@
 // The Project pane's file tree in the running frame: listing, opening, deleting to
-// the trash or for good, properties, and its commands taking the global ids while
-// it has the focus.
+// the trash or for good, properties, and its context menu running its commands on
+// the tree.
 #include "shell/filetree_ids.h"
 #include "shell/shell_ids.h"
 #include "shell/ui/editmdiapp.h"
@@ -10,6 +10,7 @@
 #include "shell/ui/treefilectrl.h"
 
 #include <QTabWidget>
+#include <QTimer>
 
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
@@ -190,7 +191,7 @@ TEST_F(FileTreeInFrame, DeleteAsksThenMovesToTheTrashShiftDeleteRemovesForGood)
     EXPECT_TRUE(QFileInfo::exists(m_home.path()));
 }
 
-TEST_F(FileTreeInFrame, PropertiesShowTheFileAndTheTreeTakesGlobalIdsWhileFocused)
+TEST_F(FileTreeInFrame, PropertiesShowTheFileFromKeysAndTheTreesOwnMenu)
 {
     testenv::WriteFile(m_site + "/big.txt", QByteArray(2048, 'a'));
     QFile::setPermissions(m_site + "/big.txt", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
@@ -211,23 +212,20 @@ TEST_F(FileTreeInFrame, PropertiesShowTheFileAndTheTreeTakesGlobalIdsWhileFocuse
     EXPECT_EQ(shown.value(IDC_PROP_SIZE), "2.0 KB");
     EXPECT_EQ(shown.value(IDC_PROP_PERMISSIONS), "rw-r-----");
 
-    // Properties shares its id with a Help menu command: the focused tree takes it.
+    // The context menu runs its items on the tree: Properties by its mnemonic.
     shown.clear();
-    m_prompt.dialogsShown.clear();
-    m_frame->show();
-    m_frame->GetProjectPane()->show();
-    m_frame->GetProjectPane()->GetTabs()->setCurrentWidget(m_tree);
-    QApplication::setActiveWindow(m_frame);
+    m_tree->setCurrentItem(m_tree->topLevelItem(1)); // after ".cache"
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_P);
+    });
+    m_tree->ShowContextMenu(m_tree->mapToGlobal(QPoint(5, 5)));
+    EXPECT_EQ(shown.value(IDC_PROP_NAME), "css");
+    EXPECT_EQ(shown.value(IDC_PROP_TYPE), "Folder");
+
+    // The same id in the frame's Help menu stays the Help command while the tree has the focus.
+    shown.clear();
     m_tree->setFocus();
-    QApplication::processEvents();
-    m_opened.clear(); // the first start's welcome page
-    if (QApplication::focusWidget() == m_tree) {
-        m_frame->SendCommand(ID_TREE_PROPERTIES);
-        EXPECT_EQ(shown.value(IDC_PROP_NAME), "big.txt");
-        EXPECT_TRUE(m_opened.isEmpty());
-        m_frame->SendCommand(ID_TREE_OPEN);
-        EXPECT_EQ(m_opened, QStringList({m_site + "/big.txt"}));
-    } else {
-        ADD_FAILURE() << "the tree did not take the focus";
-    }
+    m_frame->SendCommand(ID_TREE_PROPERTIES);
+    EXPECT_TRUE(shown.isEmpty());
 }
