@@ -4,6 +4,8 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/efileslist.h"
 #include "shell/ui/pageviewercommands.h"
+#include "shell/ui/quickhelp.h"
+#include "shell/ui/treefilectrl.h"
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
 
@@ -154,6 +156,8 @@ bool CMainFrame::Create()
 
     MapFrameCommands();
     CPageViewerCommands::Install(this);
+    CTreeFileCtrl::Install(this);
+    CQuickHelp::Install(this);
     m_timers.Set(TIMER_STARTUP, 1);
     m_timers.Set(TIMER_CARET, 750);
     m_timers.Set(TIMER_SPELL, 15000);

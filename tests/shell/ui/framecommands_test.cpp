@@ -1002,6 +1002,9 @@ TEST_F(FrameworkCommands, EveryFrameworkCommandOfTheMenusBarsAndKeysDoesWhatTheF
     QSet<int> used;
     for (const QString& name : QDir(":/menus").entryList()) {
         const int id = name.section('_', 1).section('.', 0, 0).toInt();
+        // The file tree's own menu: its items run on the tree, not the frame.
+        if (name.startsWith("menu_") && id == 114)
+            continue;
         QList<platform::MenuItemData> menu;
         QList<platform::AccelData> keys;
         QList<platform::ToolbarButtonData> buttons;
