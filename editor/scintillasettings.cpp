@@ -8,7 +8,17 @@
 #include <cstdlib>
 #include <utility>
 
-JSScintillaSettings theEditorSettings;
+namespace {
+JSScintillaSettings DefaultEditorSettings()
+{
+    JSScintillaSettings settings;
+    settings.SetDefaults();
+    return settings;
+}
+}
+
+// Usable before the settings are loaded: the defaults.
+JSScintillaSettings theEditorSettings = DefaultEditorSettings();
 
 namespace {
 int g_pixelsPerInch = 96;
