@@ -172,7 +172,6 @@ inline constexpr char kKeyListUnique[] = "ListUnique";
 inline constexpr char kKeyScanlines[] = "Scanlines";
 inline constexpr char kKeyLineNo[] = "LineNo";
 inline constexpr char kKeyFoldMargin[] = "FoldMargin";
-inline constexpr char kSecPrint[] = "PRINT";
 inline constexpr char kKeyPageHeader[] = "PageHeader";
 inline constexpr char kKeyPageFooter[] = "PageFooter";
 

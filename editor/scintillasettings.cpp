@@ -1,4 +1,5 @@
 #include "editor/scintillasettings.h"
+#include "foundation/sectionnames.h"
 
 #include "editor/editor_ids.h"
 #include "foundation/appservices.h"
@@ -66,7 +67,7 @@ const int kDefaultStyleTable[CScintillaSettings::kLexerStyles] = {
     ELEM_DEFAULT,  ELEM_DEFAULT,  ELEM_KEYWORDS, ELEM_DEFAULT,   ELEM_DEFAULT, ELEM_DEFAULT,
 };
 
-QString Section() { return LoadStr(IDS_EDITOR_SECTION); }
+QString Section() { return QString::fromLatin1(kSecEditor); }
 } // namespace
 
 int GetEditorPixelsPerInch() { return g_pixelsPerInch; }

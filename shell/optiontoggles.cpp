@@ -8,7 +8,6 @@
 #include "foundation/inifile.h"
 
 namespace {
-constexpr char kSecInit[] = "Init";
 constexpr char kKeySaveOnCompile[] = "SaveOnCompile";
 
 const COptionToggle kToggles[] = {

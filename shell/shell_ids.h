@@ -226,11 +226,9 @@ enum : int {
     IDS_LV_SAVE_FAILED = 245,
     IDS_LV_NO_THREAD = 310,
 };
-inline constexpr char kSecVerifyLinks[] = "VerifyLinks";
 inline constexpr char kKeyWebDir[] = "WebDir";
 inline constexpr char kKeyReportDir[] = "ReportDir";
 inline constexpr char kKeyUseSameReport[] = "UseSameReport";
-inline constexpr char kSecLinkVerify[] = "LinkVerify";
 inline constexpr char kKeyVStatus[] = "VStatus";
 inline constexpr char kKeyVType[] = "VType";
 inline constexpr char kKeyVSize[] = "VSize";

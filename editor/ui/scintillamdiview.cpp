@@ -1,4 +1,5 @@
 #include "editor/ui/scintillamdiview.h"
+#include "foundation/sectionnames.h"
 
 #include "editor/codeviewoptions.h"
 #include "editor/editor_ids.h"
@@ -202,7 +203,7 @@ void CScintillaMDIView::OnInitialUpdate()
         ToggleFoldMargin();
 
     int maximize = 1;
-    theSettings.GetInt(LoadStr(IDS_SECTION_GENERAL), LoadStr(IDS_KEY_MAXIMIZE), maximize);
+    theSettings.GetInt(QString::fromLatin1(kSecGeneral), LoadStr(IDS_KEY_MAXIMIZE), maximize);
     if (maximize != 0)
         if (CMDIChildWnd* frame = GetParentFrame())
             frame->ShowWindow(afx::SW_SHOWMAXIMIZED);
