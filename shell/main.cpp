@@ -2,6 +2,7 @@
 // the main window and opens the file named on the command line.
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/codeviewaccess.h"
+#include "shell/ui/debugcommands.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/measureprobe.h"
 #include "shell/ui/verifylinksdlg.h"
@@ -11,7 +12,9 @@
 #include "editor/ui/findreplaceextension.h"
 #include "foundation/ui/propertylistdlg.h"
 #include "langtools/ui/cleanupcommands.h"
+#include "langtools/ui/macrocommands.h"
 #include "langtools/ui/scriptcommands.h"
+#include "langtools/ui/toolcommands.h"
 
 #include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"
@@ -20,9 +23,13 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    // The page viewer's engine cannot start its sandbox as root.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarn"));
     QApplication::setOrganizationName(QStringLiteral("Ostrany"));
@@ -36,7 +43,10 @@ int main(int argc, char* argv[])
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
+    InstallToolCommands();
+    InstallMacroCommands();
     InstallLinkVerifier();
+    InstallDebugCommands();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per
     // inter-program message: the program's own tests watch a running copy through it.

@@ -20,6 +20,7 @@
 #include "foundation/appservices.h"
 #include "foundation/ui/htmlhelp.h"
 #include "foundation/ui/windowhelpers.h"
+#include "langtools/langtools_ids.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
@@ -73,16 +74,6 @@ void CMainFrame::MapFrameCommands()
         });
         MapUpdate(b.id, [bar](CCmdUI* ui) { ui->SetCheck(bar && !bar->isHidden()); });
     }
-    MapCommand(ID_VIEW_PAGE_VIEWER, [this] {
-        QWidget* viewer = GetOwnedWindow(IDD_PAGE_VIEWER);
-        if (!viewer)
-            return;
-        if (!viewer->isHidden()) {
-            viewer->hide();
-            return;
-        }
-        viewer->show();
-    });
     MapCommand(ID_VIEW_RESOURCE_MANAGER, [this] {
         if (QWidget* manager = GetOwnedWindow(IDD_RESOURCE_MANAGER))
             manager->setVisible(manager->isHidden());
@@ -171,6 +162,20 @@ void CMainFrame::MapFrameCommands()
         MapCommand(id, [this, id] { OnMakerPage(id); });
 
     MapPaneListCommands();
+
+    // The debugger's commands.
+    using namespace langtools;
+    for (int id : {kIdConnectDebugger, kIdBreak, kIdContinue, kIdStepInto, kIdStepOver, kIdStepOut, kIdStopDebugging,
+                   kIdDebuggerHelp, kIdDebuggerRequirements}) {
+        MapCommand(id, [this, id] {
+            if (MainFrameHooks().debugCommand)
+                MainFrameHooks().debugCommand(this, id, Kind::Execute, nullptr);
+        });
+        MapUpdate(id, [this, id](CCmdUI* ui) {
+            if (MainFrameHooks().debugCommand)
+                MainFrameHooks().debugCommand(this, id, Kind::Update, ui);
+        });
+    }
 }
 
 void CMainFrame::MapPaneListCommands()
@@ -182,10 +187,6 @@ void CMainFrame::MapPaneListCommands()
     MapCommand(ID_FUNC_REFRESH, [this] {
         if (CView* view = GetActiveView(); codeview::IsCodeView(view))
             codeview::BuildFunctionList(view, true, true);
-    });
-    MapCommand(ID_FUNC_CALL, [] {
-        // Without a page viewer to run it in, Call explains how to get one.
-        platform::MessageBox(LoadStr(IDS_CALL_FUNCTION_HINT), MB_OK | MB_ICONINFORMATION);
     });
     MapCommand(ID_FUNC_COPY, [this] {
         if (CBuildList* list = GetFunctionsListBox())
