@@ -165,7 +165,13 @@ constexpr int kFoldMarginWidth = 16;
 constexpr int IDS_KEY_MAXIMIZE = 163; // "Maximize" in "General"
 // The keyword lists in the program folder and their sections.
 inline constexpr char kKeywordsFile[] = "Keywords.ini";
-inline constexpr char kSecPrint[] = "PRINT";
+// The editor's switches in the settings file: "Intellisense" Auto, ListUnique and
+// Scanlines, "General" LineNo and FoldMargin.
+inline constexpr char kKeyAuto[] = "Auto";
+inline constexpr char kKeyListUnique[] = "ListUnique";
+inline constexpr char kKeyScanlines[] = "Scanlines";
+inline constexpr char kKeyLineNo[] = "LineNo";
+inline constexpr char kKeyFoldMargin[] = "FoldMargin";
 inline constexpr char kKeyPageHeader[] = "PageHeader";
 inline constexpr char kKeyPageFooter[] = "PageFooter";
 

@@ -140,7 +140,7 @@ bool CMainFrame::Create()
 
     LoadSettingsFile(GetAppFolder() + QLatin1String(kSettingsFile));
     m_options.Read(theSettings);
-    ApplyEditorSwitches();
+    ReloadEditorConfiguration();
     // Put before every script the script host executes.
     LoadScriptPrefix(GetAppFolder() + QLatin1String(langtools::kScriptPrefixFile));
 

@@ -15,8 +15,8 @@
 #include "shell/ui/stylebar.h"
 #include "shell/weblinks.h"
 
-#include "editor/codeviewoptions.h"
-#include "editor/completionswitches.h"
+#include "editor/editorconfig.h"
+#include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/ui/htmlhelp.h"
 #include "foundation/ui/windowhelpers.h"
@@ -240,23 +240,15 @@ void CMainFrame::MapPaneListCommands()
 void CMainFrame::OnToggle(int id)
 {
     const COptionToggle* toggle = FindOptionToggle(id);
-    const bool on = FlipToggle(*toggle, m_options, theSettings);
+    FlipToggle(*toggle, m_options, theSettings);
     switch (id) {
     case ID_VIEW_LINE_NUMBERS:
-        SetLineNumbersOn(on);
         for (CView* view : FirstCodeViews())
             codeview::ToggleLineNumbers(view);
         break;
     case ID_VIEW_FOLD_MARGIN:
-        SetFoldMarginOn(on);
         for (CView* view : FirstCodeViews())
             codeview::ToggleFoldMargin(view);
-        break;
-    case ID_OPT_AUTOCOMPLETE:
-        SetAutoCompleteOn(on);
-        break;
-    case ID_OPT_LIST_UNIQUE:
-        SetListUniqueOn(on);
         break;
     case ID_OPT_NO_QUICKHELP:
         if (QWidget* popup = GetOwnedWindow(IDD_QUICK_HELP); popup && popup->isVisible())
@@ -267,19 +259,10 @@ void CMainFrame::OnToggle(int id)
     }
 }
 
-void CMainFrame::ApplyEditorSwitches()
+void CMainFrame::ReloadEditorConfiguration()
 {
-    // A missing key leaves the editor's own default.
-    if (m_options.autoComplete)
-        SetAutoCompleteOn(*m_options.autoComplete);
-    if (m_options.listUnique)
-        SetListUniqueOn(*m_options.listUnique);
-    if (m_options.scanLines)
-        SetCompletionScanLines(*m_options.scanLines);
-    if (m_options.lineNumbers)
-        SetLineNumbersOn(*m_options.lineNumbers);
-    if (m_options.foldMargin)
-        SetFoldMarginOn(*m_options.foldMargin);
+    LoadEditorConfiguration(theSettings, GetAppFolder());
+    ApplyEditorSettingsToAllViews();
 }
 
 void CMainFrame::ShowDocumentFolder(const QString& folder)

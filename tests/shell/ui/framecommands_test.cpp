@@ -131,6 +131,15 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         while (t.elapsed() < ms);
     }
+    // Returns once everything the program queued before the call has run: a zero
+    // timer queued now fires after those queued earlier.
+    static void RunQueued()
+    {
+        bool done = false;
+        QTimer::singleShot(0, [&done] { done = true; });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     // Sends a link message from another thread, so it travels through the socket.
     bool SendFromOutside(quint32 code, const QString& text)
     {
@@ -351,7 +360,7 @@ TEST_F(Frame, CloseAllCancelStopsTheWalk)
         return IDCANCEL;
     };
     F()->SendCommand(ID_FILE_CLOSE_ALL);
-    Pump(5);
+    EXPECT_EQ(prompt.dialogsShown, QStringList{"144"}); // asked once, and cancelled
     EXPECT_EQ(Docs().size(), 2);
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
@@ -387,7 +396,7 @@ TEST_F(Frame, LinkCodesThroughTheSocket)
     const QString a = File("linked.js");
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN, a));
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN, QString()));
-    Pump();
+    RunQueued();
     ASSERT_EQ(Docs().size(), 1);
     EXPECT_EQ(Docs()[0]->GetPathName(), a);
 
@@ -395,7 +404,7 @@ TEST_F(Frame, LinkCodesThroughTheSocket)
     const QString page = File("page.htm", "<a href=x>Link text</a>");
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, page + ";Link text"));
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, File("other.htm")));
-    Pump();
+    RunQueued();
     ASSERT_EQ(Docs().size(), 2);
     EXPECT_EQ(Docs()[1]->GetPathName(), page);
 
@@ -887,13 +896,13 @@ TEST_F(CodeFrame, LinkCodeOneSelectsTheText)
     Start();
     const QString page = File("page.htm", "<p>link text</p>\n<a href=x>Link text</a>\n");
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, page + ";Link text"));
-    Pump(50);
+    RunQueued();
     ASSERT_EQ(Docs().size(), 1);
     EXPECT_EQ(Selection(View(Docs()[0])), "Link text");
     EXPECT_EQ(Line(View(Docs()[0])), 1);
     // Text that is not there: the page is open with nothing selected.
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, page + ";LINK TEXT"));
-    Pump(50);
+    RunQueued();
     EXPECT_EQ(Docs().size(), 1);
 }
 
