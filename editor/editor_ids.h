@@ -241,3 +241,7 @@ constexpr int FR_FINDNEXT = 0x8;
 constexpr int FR_REPLACE = 0x10;
 constexpr int FR_REPLACEALL = 0x20;
 constexpr int FR_DIALOGTERM = 0x40;
+
+// ---- Export of the coloured text ----------------------------------------------
+constexpr int ID_FILE_EXPORT = 33563;
+constexpr int ID_EDIT_COPY_AS_RTF = 33578;

@@ -8,6 +8,7 @@
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
+#include "editor/ui/codeexportcommands.h"
 #include "editor/ui/findreplaceextension.h"
 #include "foundation/ui/propertylistdlg.h"
 #include "langtools/ui/cleanupcommands.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
 
     InstallPropertyListPrompter();
     InstallFindReplace();
+    InstallCodeExport();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
