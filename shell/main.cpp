@@ -9,6 +9,7 @@
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/codeexportcommands.h"
+#include "editor/ui/codeprint.h"
 #include "editor/ui/findreplaceextension.h"
 #include "foundation/ui/propertylistdlg.h"
 #include "langtools/ui/cleanupcommands.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     InstallPropertyListPrompter();
     InstallFindReplace();
     InstallCodeExport();
+    InstallCodePrinting();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
