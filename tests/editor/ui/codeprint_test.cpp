@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -88,6 +89,18 @@ TEST_F(CodePrintTest, AThreePageFilePrintsThreePages)
     ASSERT_TRUE(win->Execute(afx::ID_FILE_PRINT));
     EXPECT_FALSE(offeredSelection);
     EXPECT_EQ(PdfPageCount(pdf), 3);
+
+    int previewPages = 0;
+    prompt.dialogHandlers[QString::number(afx::ID_FILE_PRINT_PREVIEW)] = [&](QDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        if (preview) {
+            preview->updatePreview();
+            previewPages = preview->pageCount();
+        }
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(win->Execute(afx::ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(previewPages, 3);
 
     // Without header and footer more lines fit on a page.
     PrintFlagsOf(*view) = {false, false};
