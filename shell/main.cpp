@@ -2,10 +2,13 @@
 // the main window and opens the file named on the command line.
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/codeviewaccess.h"
+#include "shell/ui/debugcommands.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/measureprobe.h"
 #include "shell/ui/verifylinksdlg.h"
 
+#include "designer/ui/ceditdoc.h"
+#include "designer/ui/ceditview.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/codeexportcommands.h"
@@ -28,7 +31,7 @@
 
 int main(int argc, char* argv[])
 {
-    // The page viewer's engine cannot start its sandbox as root.
+    // The web engines (page viewer, page designer) cannot start their sandbox as root.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
@@ -44,11 +47,13 @@ int main(int argc, char* argv[])
     InstallCodeExport();
     InstallCodePrinting();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+    CEditMDIApp::DesignerClasses() = {[] { return new CCEditDoc; }, [] { return new CCEditView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
     InstallToolCommands();
     InstallMacroCommands();
     InstallLinkVerifier();
+    InstallDebugCommands();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per
     // inter-program message: the program's own tests watch a running copy through it.
