@@ -2,6 +2,7 @@
 // Help commands and those of the pane lists, with their update handlers.
 #include "shell/ui/mainframe.h"
 #include "editor/editor_ids.h"
+#include "editor/ui/asciidlg.h"
 
 #include "shell/openfilerules.h"
 #include "shell/optiontoggles.h"
@@ -112,8 +113,12 @@ void CMainFrame::MapFrameCommands()
 
     // Commands whose windows other parts of the program own.
     for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
-                   ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII})
+                   ID_DOWNLOAD_COMPONENTS})
         MapCommand(id, [this, id] { RunHook(this, id); });
+    MapCommand(ID_HELP_ASCII, [this] {
+        CASCIIDlg dialog(this);
+        platform::Prompt().ExecDialog(dialog);
+    });
     MapCommand(ID_INSERT_SOLUTION, [this] {
         QWidget* solution = GetOwnedWindow(IDD_INSERT_SOLUTION);
         if (!solution) {

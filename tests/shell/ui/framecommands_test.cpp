@@ -30,6 +30,7 @@
 #include "support/testenv.h"
 #include "shelltest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -781,11 +782,10 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
         return id == ID_FILE_NEW_FROM_TEMPLATE; // the template chooser answers OK
     };
     for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
-                   ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII, ID_FILE_NEW_FROM_TEMPLATE})
+                   ID_DOWNLOAD_COMPONENTS, ID_FILE_NEW_FROM_TEMPLATE})
         F()->SendCommand(id);
     EXPECT_EQ(handled, (QList<int>{ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS,
-                                   ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII,
-                                   ID_FILE_NEW_FROM_TEMPLATE}));
+                                   ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS, ID_FILE_NEW_FROM_TEMPLATE}));
     Pump(5);
     EXPECT_EQ(Docs().size(), 1); // the new document of New from Template
 
@@ -794,7 +794,18 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
     F()->SetOwnedWindow(IDD_INSERT_SOLUTION, &solution);
     F()->SendCommand(ID_INSERT_SOLUTION);
     EXPECT_TRUE(solution.isVisible());
-    EXPECT_EQ(handled.size(), 8);
+    EXPECT_EQ(handled.size(), 7);
+
+    // The ASCII chart is the frame's own modal dialog, opening on codes 0 to 127.
+    QString asciiButton;
+    prompt.dialogHandlers["29001"] = [&](QDialog& dialog) {
+        auto* button = dialog.findChild<QAbstractButton*>("1079");
+        asciiButton = dialog.windowTitle() + "|" + (button ? button->text() : QString());
+        return int(IDOK);
+    };
+    F()->SendCommand(ID_HELP_ASCII);
+    EXPECT_EQ(asciiButton, "ASCII Character Codes|128 to 255");
+    EXPECT_EQ(handled.size(), 7);
 
     // No QuickHelp hides the popup when it is up.
     QWidget quick(F(), Qt::Tool);
