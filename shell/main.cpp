@@ -2,6 +2,7 @@
 // the main window and opens the file named on the command line.
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/codeviewaccess.h"
+#include "shell/ui/editorfeatures.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/measureprobe.h"
 #include "shell/ui/verifylinksdlg.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     InstallScriptCommands();
     InstallCleanupCommands();
     InstallLinkVerifier();
+    InstallEditorFeatures();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per
     // inter-program message: the program's own tests watch a running copy through it.

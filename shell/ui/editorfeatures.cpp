@@ -1,0 +1,43 @@
+#include "shell/ui/editorfeatures.h"
+
+#include "editor/ui/doctemplatedlgs.h"
+#include "editor/ui/insertsolutiondlg.h"
+#include "editor/ui/installcomponents.h"
+#include "editor/ui/scintillamdiview.h"
+#include "editor/ui/spellcommands.h"
+#include "editor/ui/templatecommands.h"
+#include "shell/shell_ids.h"
+#include "shell/ui/codeviewaccess.h"
+#include "shell/ui/mainframe.h"
+
+void InstallEditorFeatures()
+{
+    InstallTemplateCommands();
+    InstallSpellCommands();
+
+    CMainFrameHooks& hooks = MainFrameHooks();
+    auto previous = hooks.command;
+    hooks.command = [previous](CMainFrame* frame, int id) {
+        switch (id) {
+        case ID_FILE_NEW_FROM_TEMPLATE:
+            return ChooseNewDocumentTemplate(frame);
+        case ID_INSTALL_COMPONENTS: {
+            CInstallComponents dialog(
+                [](CScintillaMDIView& view, const QByteArray& text, const QString& path) {
+                    codeview::RunScript(&view, text, path, true);
+                },
+                frame);
+            dialog.DoModal();
+            return true;
+        }
+        default:
+            return previous && previous(frame, id);
+        }
+    };
+    auto previousCreate = hooks.createInsertSolution;
+    hooks.createInsertSolution = [previousCreate](CMainFrame* frame) {
+        if (previousCreate)
+            previousCreate(frame);
+        frame->SetOwnedWindow(IDD_INSERT_SOLUTION, new CInsertSolutionDlg(frame));
+    };
+}
