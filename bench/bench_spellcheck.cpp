@@ -15,6 +15,9 @@
 namespace {
 
 const char* const kWords[] = {
+    "a", "I", "me", "my", "go", "do", "up", "us", "so", "we", "am", "ox", "by", "it", "of", "to", "in", "on",
+    "at", "an", "as", "be", "he", "is", "or", "no", "if", "us", "our", "out", "day", "new", "way", "may", "say",
+    "she", "two", "how", "its", "who", "did", "get", "let", "put", "too", "use", "old", "see", "him", "man",
     "the", "of", "and", "to", "in", "is", "that", "for", "it", "as", "was", "with", "be", "by", "on", "not",
     "he", "this", "are", "or", "his", "from", "at", "which", "but", "have", "an", "had", "they", "you", "were",
     "their", "one", "all", "we", "can", "her", "has", "there", "been", "if", "more", "when", "will", "would",
@@ -53,7 +56,7 @@ const CPage& Page()
         std::mt19937 random(20261217);
         p.text = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>A long page</title>\r\n</head>\r\n<body>\r\n";
         while (p.text.size() < 1024 * 1024 - 200) {
-            p.text += "<p class=\"text\">";
+            p.text += "<p>";
             for (int i = 0; i < 40; ++i) {
                 if (random() % 100 == 0) {
                     p.text += Misspelling(random, p.misspelt++);
