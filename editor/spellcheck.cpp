@@ -48,7 +48,8 @@ public:
         if (it != m_known.constEnd())
             return it.value();
         const bool good = m_hunspell.spell(ToDictionary(word));
-        m_known.insert(word, good);
+        // The word may point into the caller's text; the cache keeps its own bytes.
+        m_known.insert(QByteArray(word.constData(), word.size()), good);
         return good;
     }
 
