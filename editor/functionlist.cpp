@@ -40,8 +40,7 @@ constexpr qint64 kStepNanoseconds = 6 * 1000 * 1000;
 
 void ShowEntries(bool fill)
 {
-    IMainFrame* frame = GetMainFrame();
-    IFunctionsList* list = frame ? frame->GetFunctionsList() : nullptr;
+    IFunctionsList* list = FrameRoles().functionsList;
     if (!list)
         return;
     if (fill)

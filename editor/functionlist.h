@@ -3,7 +3,7 @@
 // list while the user types, and the way back from an entry to its definition.
 // The view side (CScintillaMDIView) supplies the text and moves the caret.
 #include "editor/functionscan.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "foundation/tokenizer.h"
 
 #include <QByteArray>

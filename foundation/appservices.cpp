@@ -1,14 +1,13 @@
 #include "foundation/appservices.h"
 
 #include "foundation/foundation_ids.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "platform/appfolder.h"
 #include "platform/stringtable.h"
 
 CIniFile theSettings;
 
 namespace {
-IMainFrame* g_mainFrame = nullptr;
 IOutputSink* g_outputSink = nullptr;
 bool g_startupDone = false;
 QString g_pendingTemplate;
@@ -40,13 +39,19 @@ QString GetAppFolder() { return platform::ExecutableFolder(); }
 
 void FillAppFolder(QString& out) { out = GetAppFolder(); }
 
-IMainFrame* GetMainFrame() { return g_mainFrame; }
+CView* GetActiveFrameView() { return GetActiveMdiView(); }
 
-CView* GetActiveFrameView() { return g_mainFrame ? g_mainFrame->GetActiveView() : nullptr; }
+CView* GetActiveMdiView()
+{
+    IActiveWindow* active = FrameRoles().activeWindow;
+    return active ? active->GetActiveView() : nullptr;
+}
 
-CView* GetActiveMdiView() { return g_mainFrame ? g_mainFrame->GetActiveView() : nullptr; }
-
-CDocument* GetActiveMdiDocument() { return g_mainFrame ? g_mainFrame->GetActiveDocument() : nullptr; }
+CDocument* GetActiveMdiDocument()
+{
+    IActiveWindow* active = FrameRoles().activeWindow;
+    return active ? active->GetActiveDocument() : nullptr;
+}
 
 void WriteOutput(const QString& text)
 {
@@ -65,19 +70,19 @@ int GetOutputLineCount() { return g_outputSink ? g_outputSink->GetCount() : 0; }
 
 void ClearErrorList()
 {
-    if (IErrorList* list = g_mainFrame ? g_mainFrame->GetErrorList() : nullptr)
+    if (IErrorList* list = FrameRoles().errorList)
         list->Clear();
 }
 
 void AddErrorListEntry(const QString& file, int outputIndex, int line, int column)
 {
-    if (IErrorList* list = g_mainFrame ? g_mainFrame->GetErrorList() : nullptr)
+    if (IErrorList* list = FrameRoles().errorList)
         list->AddError(file, outputIndex, line, column);
 }
 
 int GetErrorListCount()
 {
-    IErrorList* list = g_mainFrame ? g_mainFrame->GetErrorList() : nullptr;
+    IErrorList* list = FrameRoles().errorList;
     return list ? list->GetCount() : 0;
 }
 
@@ -106,4 +111,3 @@ QString* GetToolOutputLine() { return &g_toolOutputLine; }
 
 void InstallOutputSink(IOutputSink* sink) { g_outputSink = sink; }
 IOutputSink* GetOutputSink() { return g_outputSink; }
-void InstallMainFrame(IMainFrame* frame) { g_mainFrame = frame; }

@@ -1,6 +1,6 @@
 #pragma once
 // Process-wide services every subsystem reaches: the settings store, string-table
-// texts, the program folder, the main frame and the Output list.
+// texts, the program folder, the main window's roles and the Output list.
 #include "foundation/inifile.h"
 #include "platform/wintypes.h"
 
@@ -9,7 +9,6 @@
 
 class CView;
 class CDocument;
-class IMainFrame;
 
 extern CIniFile theSettings;
 CIniFile* GetSettings();
@@ -25,8 +24,7 @@ QString LoadResStrWithBreaks(int id);
 QString GetAppFolder();
 void FillAppFolder(QString& out);
 
-// The main frame and the active views; each gives nullptr when there is none.
-IMainFrame* GetMainFrame();
+// The active views and document; each gives nullptr when there is none.
 CView* GetActiveFrameView();
 CView* GetActiveMdiView();
 CDocument* GetActiveMdiDocument();
@@ -38,7 +36,7 @@ void WriteOutput(std::nullptr_t);
 // 0 without an Output list.
 int GetOutputLineCount();
 
-// The main frame's error list; each does nothing (0) without a main frame.
+// The installed error list; each does nothing (0) without one.
 void ClearErrorList();
 void AddErrorListEntry(const QString& file, int outputIndex, int line, int column);
 int GetErrorListCount();
@@ -66,4 +64,3 @@ public:
 void InstallOutputSink(IOutputSink* sink);
 // The installed Output list, or nullptr.
 IOutputSink* GetOutputSink();
-void InstallMainFrame(IMainFrame* frame);

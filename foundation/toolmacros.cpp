@@ -2,7 +2,7 @@
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "platform/prompt.h"
 
 #include <QProcess>
@@ -40,8 +40,8 @@ public:
             out = m_localhostUrl;
         } else if (name == QLatin1String("InternetFilePath")) {
             if (!m_internet) {
-                IMainFrame* frame = GetMainFrame();
-                m_internetUrl = frame ? frame->GetInternetFileURL(m_filePath, false) : QString();
+                IWebSites* sites = FrameRoles().webSites;
+                m_internetUrl = sites ? sites->GetInternetFileURL(m_filePath, false) : QString();
                 m_internet = true;
             }
             out = m_internetUrl;
@@ -140,8 +140,8 @@ QString GetLocalhostUrl(const QString& path)
     if (!theSettings.GetString(section, key, root)) {
         if (platform::MessageBox(QStringLiteral("The root folder of the local server is not specified. Would you like to specify it?"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return path;
-        IMainFrame* frame = GetMainFrame();
-        if (!frame || !frame->ShowLocalServerDialog() || !theSettings.GetString(section, key, root))
+        IWebSites* sites = FrameRoles().webSites;
+        if (!sites || !sites->ShowLocalServerDialog() || !theSettings.GetString(section, key, root))
             return path;
     }
     return MapToLocalhostUrl(path, root);

@@ -2,7 +2,7 @@
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptprefix.h"
 
@@ -14,8 +14,8 @@ void InstallScriptToolsList(IScriptToolsList* list) { g_toolsList = list; }
 
 void CAppScriptSite::ShowOutputTab()
 {
-    if (IMainFrame* frame = GetMainFrame())
-        frame->ShowOutputTab();
+    if (IToolOutput* output = FrameRoles().toolOutput)
+        output->ShowOutputTab();
 }
 
 void CAppScriptSite::WriteOutput(const QString& line) { ::WriteOutput(line); }
@@ -24,8 +24,8 @@ void CAppScriptSite::ClearOutput() { ::WriteOutput(nullptr); }
 
 void CAppScriptSite::SetStatusText(const QString& text)
 {
-    if (IMainFrame* frame = GetMainFrame())
-        frame->SetStatusText(text);
+    if (IStatusBar* bar = FrameRoles().statusBar)
+        bar->SetStatusText(text);
 }
 
 IScriptToolsList* CAppScriptSite::ToolsList() { return g_toolsList; }

@@ -2,7 +2,7 @@
 
 #include "foundation/appservices.h"
 #include "foundation/folderutil.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "foundation/pathutil.h"
 #include "langtools/tidycleaner.h"
 #include "langtools/tidyoptionset.h"
@@ -56,8 +56,8 @@ int RunCleanupWith(const CTidyOptionSet& options, const QByteArray& text, bool x
     options.ApplyToCleaner(xmlFlag);
     const int status = RunTidyCleaner(text);
 
-    if (IMainFrame* frame = GetMainFrame())
-        frame->ShowOutputTab();
+    if (IToolOutput* output = FrameRoles().toolOutput)
+        output->ShowOutputTab();
     WriteOutput(nullptr);
     WriteOutput(QString());
     WriteOutput(QStringLiteral("Formatting code... please wait..."));

@@ -10,7 +10,7 @@
 #include "editor/ui/simplehtmlgenerators.h"
 #include "editor/ui/textprompt.h"
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "platform/prompt.h"
 
 #include <QColorDialog>
@@ -173,8 +173,7 @@ void CInsertCommands::InsertFunctionSkeleton()
         return; // "function ()" helps nobody
     QByteArray entry;
     SciApplyInsertion(m_ctrl, MakeFunctionSkeleton(name.toUtf8(), SciIndentAtSelection(m_ctrl), &entry));
-    IMainFrame* frame = GetMainFrame();
-    if (IFunctionsList* list = frame ? frame->GetFunctionsList() : nullptr)
+    if (IFunctionsList* list = FrameRoles().functionsList)
         list->AddString(QString::fromUtf8(entry));
 }
 
@@ -187,19 +186,19 @@ void CInsertCommands::InsertSnippet(int commandId)
 
 void CInsertCommands::ApplyStyleBar(int commandId)
 {
-    IMainFrame* frame = GetMainFrame();
-    if (!frame)
+    IStyleBar* styleBar = FrameRoles().styleBar;
+    if (!styleBar)
         return;
     if (commandId == ID_STYLEBAR_FONT_NAME) {
-        const QString name = frame->GetStyleBarFontName();
+        const QString name = styleBar->GetStyleBarFontName();
         if (!name.isEmpty())
             WrapSelectionInTag(FontFaceTag(name.toUtf8()), "font");
     } else if (commandId == ID_STYLEBAR_BLOCK_FORMAT) {
-        const QByteArray tag = BlockFormatTag(frame->GetStyleBarBlockFormatIndex());
+        const QByteArray tag = BlockFormatTag(styleBar->GetStyleBarBlockFormatIndex());
         if (!tag.isEmpty())
             WrapSelectionInTag(tag, tag);
     } else {
-        WrapSelectionInTag(FontSizeTag(frame->GetStyleBarFontSize()), "font");
+        WrapSelectionInTag(FontSizeTag(styleBar->GetStyleBarFontSize()), "font");
     }
 }
 
@@ -302,8 +301,8 @@ void CInsertCommands::InsertPhpClassConstructor()
     const QList<QByteArray> vars = CollectPhpVars(selected);
     QByteArray className, parentName;
     if (!FindPhpClassHeader(selected, &className, &parentName)) {
-        if (IMainFrame* frame = GetMainFrame())
-            frame->ShowQuickHelp(QStringLiteral("ClassConstructor"));
+        if (IQuickHelp* help = FrameRoles().quickHelp)
+            help->ShowQuickHelp(QStringLiteral("ClassConstructor"));
         return;
     }
     SciReplaceSelection(m_ctrl, selected + MakePhpConstructor(className, parentName, vars));
@@ -314,8 +313,8 @@ void CInsertCommands::InsertPhpGetSetFunctions()
     const QByteArray selected = SciGetSelectedText(m_ctrl);
     const QList<QByteArray> vars = CollectPhpVars(selected);
     if (vars.isEmpty()) {
-        if (IMainFrame* frame = GetMainFrame())
-            frame->ShowQuickHelp(QStringLiteral("GetSet"));
+        if (IQuickHelp* help = FrameRoles().quickHelp)
+            help->ShowQuickHelp(QStringLiteral("GetSet"));
         return;
     }
     SciReplaceSelection(m_ctrl, selected + MakePhpGetSetFunctions(vars));

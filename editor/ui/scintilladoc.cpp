@@ -3,7 +3,7 @@
 #include "editor/ui/scintillaview.h"
 #include "foundation/appservices.h"
 #include "foundation/historylist.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "platform/archive.h"
 
 #include <QApplication>
@@ -11,8 +11,8 @@
 namespace {
 void WatchFile(const QString& path, bool add)
 {
-    if (IMainFrame* frame = GetMainFrame())
-        frame->WatchFile(path, add);
+    if (IFileWatcher* watcher = FrameRoles().fileWatcher)
+        watcher->WatchFile(path, add);
 }
 }
 

@@ -15,7 +15,7 @@
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
 #include "foundation/inifile.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "foundation/pathutil.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
@@ -316,10 +316,10 @@ void CScintillaMDIView::focusInEvent(QFocusEvent* event) { CScintillaView::focus
 void CScintillaMDIView::OnControlSetFocus()
 {
     BuildFunctionList(false, true);
-    if (IMainFrame* frame = GetMainFrame()) {
+    if (IDocumentFolderList* folders = FrameRoles().documentFolderList) {
         const QString path = GetDocPathName();
         const int slash = path.lastIndexOf(QLatin1Char('/'));
-        frame->ShowDocumentFolder(slash >= 0 ? path.left(slash) : QString());
+        folders->ShowDocumentFolder(slash >= 0 ? path.left(slash) : QString());
     }
     for (ICodeViewExtension* ext : CodeViewExtensions())
         ext->OnViewFocus(*this);

@@ -7,7 +7,7 @@
 #include "editor/ui/scintillatext.h"
 #include "editor/ui/textprompt.h"
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -58,8 +58,8 @@ bool CTextEditCommands::Execute(int commandId)
     case ID_POPUP_CLEANUP: m_host->TrackCodeMenuAtCursor(CODE_MENU_CLEANUP_INDEX); break;
     case ID_BUILD_RUN_ANNOTATION:
         if (!m_host->OpenQuotedItem()) {
-            if (IMainFrame* frame = GetMainFrame())
-                frame->ShowQuickHelp(QStringLiteral("RunComment"));
+            if (IQuickHelp* help = FrameRoles().quickHelp)
+                help->ShowQuickHelp(QStringLiteral("RunComment"));
         }
         break;
     default:

@@ -1,7 +1,7 @@
 #include "foundation/ui/capturedrun.h"
 
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "foundation/outputlines.h"
 #include "foundation/pathutil.h"
 #include "foundation/ui/eventsound.h"
@@ -126,9 +126,8 @@ public:
 
     void Run(const QStringList& arguments)
     {
-        IMainFrame* frame = GetMainFrame();
-        if (m_collectErrors && frame)
-            if (IErrorList* errors = frame->GetErrorList())
+        if (m_collectErrors)
+            if (IErrorList* errors = FrameRoles().errorList)
                 errors->Clear();
         Add(QStringLiteral(" "));
         Add(QStringLiteral("Initializing..."));
@@ -214,13 +213,13 @@ private:
     {
         QString* current = GetToolOutputLine();
         *current = line;
-        IMainFrame* frame = GetMainFrame();
-        if (!m_filterText.isEmpty() && frame)
-            frame->RunToolFilterScript(m_filterText, m_filterPath);
+        IToolOutput* output = FrameRoles().toolOutput;
+        if (!m_filterText.isEmpty() && output)
+            output->RunToolFilterScript(m_filterText, m_filterPath);
         const QString shown = *current;
         Add(shown);
-        if (m_collectErrors && IsToolErrorLine(shown) && frame) {
-            if (IErrorList* errors = frame->GetErrorList()) {
+        if (m_collectErrors && IsToolErrorLine(shown)) {
+            if (IErrorList* errors = FrameRoles().errorList) {
                 errors->AddError(shown, -1, -1, -1);
                 m_errorsSeen = true;
             }

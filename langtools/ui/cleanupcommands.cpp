@@ -3,7 +3,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/folderutil.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "langtools/cleanup.h"
 #include "langtools/cleanup_ids.h"
 #include "langtools/filebatch.h"
@@ -40,8 +40,8 @@ QString& RememberedFolder(bool reformat)
 
 void SetStatus(const QString& text)
 {
-    if (IMainFrame* frame = GetMainFrame())
-        frame->SetStatusText(text);
+    if (IStatusBar* bar = FrameRoles().statusBar)
+        bar->SetStatusText(text);
 }
 
 // Esc pressed anywhere in the program while a many-files run goes on stops it
@@ -203,8 +203,8 @@ void CCleanupCommands::OnCleanupFiles()
     const QStringList files = ChooseFiles(QStringLiteral("Select files to cleanup / reformat"), false);
     if (files.isEmpty())
         return;
-    if (IMainFrame* frame = GetMainFrame())
-        frame->ShowOutputTab();
+    if (IToolOutput* output = FrameRoles().toolOutput)
+        output->ShowOutputTab();
     WriteOutput(QString());
     WriteOutput(QStringLiteral("Cleaning / reformatting multiple files..."));
     WriteOutput(QString());
@@ -222,8 +222,8 @@ void CCleanupCommands::OnReformatFiles()
     const QStringList files = ChooseFiles(QStringLiteral("Select files to reformat"), true);
     if (files.isEmpty())
         return;
-    if (IMainFrame* frame = GetMainFrame())
-        frame->ShowOutputTab();
+    if (IToolOutput* output = FrameRoles().toolOutput)
+        output->ShowOutputTab();
     WriteOutput(QString());
     WriteOutput(QStringLiteral("Reformatting multiple files..."));
     WriteOutput(QString());

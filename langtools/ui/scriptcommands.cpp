@@ -2,7 +2,7 @@
 
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "langtools/ui/scintillascripteditor.h"
@@ -13,8 +13,8 @@
 namespace {
 void ShowQuickHelp(const char* topic)
 {
-    if (IMainFrame* frame = GetMainFrame())
-        frame->ShowQuickHelp(QString::fromLatin1(topic));
+    if (IQuickHelp* help = FrameRoles().quickHelp)
+        help->ShowQuickHelp(QString::fromLatin1(topic));
 }
 }
 

@@ -4,7 +4,7 @@
 // shows a configured pop-up menu on a right-click. The Functions list keeps its
 // lines sorted in byte order, the Output list in arrival order.
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 
 #include <QListWidget>
 

@@ -51,12 +51,6 @@ CFrameOutputSink& OutputStandIn()
     static CFrameOutputSink sink;
     return sink;
 }
-
-void Call(const std::function<void(CMainFrame*)>& hook, CMainFrame* frame)
-{
-    if (hook)
-        hook(frame);
-}
 }
 
 CMainFrameHooks& MainFrameHooks()
@@ -80,15 +74,13 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame()
 {
     disconnect(GetMdiArea(), nullptr, this, nullptr);
-    Call(MainFrameHooks().destroy, this);
     m_watcher->Stop();
     SaveRecentFiles();
-    for (QTimer* t : m_timers)
-        t->stop();
+    m_timers.StopAll();
     m_link.Close();
     if (TheFrame() == this) {
         TheFrame() = nullptr;
-        InstallMainFrame(nullptr);
+        FrameRoles() = CFrameRoles();
         InstallOutputSink(nullptr);
     }
 }
@@ -98,7 +90,14 @@ bool CMainFrame::Create()
     // Commands without a handler stay enabled and do nothing.
     m_bAutoMenuEnable = false;
     TheFrame() = this;
-    InstallMainFrame(this);
+    CFrameRoles& roles = FrameRoles();
+    roles.activeWindow = this;
+    roles.statusBar = this;
+    roles.styleBar = this;
+    roles.documentFolderList = this;
+    roles.fileWatcher = this;
+    roles.toolOutput = this;
+    roles.errorList = &m_errors;
     InstallOutputSink(&OutputStandIn());
     if (CWinApp* app = AfxGetApp())
         app->m_pMainWnd = this;
@@ -127,6 +126,7 @@ bool CMainFrame::Create()
     if (!CreateStatusBar())
         return false;
     CreatePanes();
+    roles.functionsList = GetFunctionsListBox();
     DockBars();
     // Lines written before the Output list existed move into it.
     for (const QString& line : OutputStandIn().lines)
@@ -148,24 +148,16 @@ bool CMainFrame::Create()
         }))
         m_link.Register(QString::fromLatin1(LINK_APP_QUARN), GetAppFolder() + QLatin1String(kProgramFile));
 
-    const CMainFrameHooks& hooks = MainFrameHooks();
-    Call(hooks.createPageViewer, this);
-    Call(hooks.createResourceManager, this);
-    Call(hooks.createWatchWindow, this);
-    Call(hooks.createInsertSolution, this);
     m_options.ReadOpenExported(theSettings);
     LoadWorkspace();
-    Call(hooks.loadWorkspace, this);
-    Call(hooks.createQuickHelp, this);
 
     MapFrameCommands();
-    SetTimer(TIMER_STARTUP, 1);
-    SetTimer(TIMER_CARET, 750);
-    SetTimer(TIMER_SPELL, 15000);
+    m_timers.Set(TIMER_STARTUP, 1);
+    m_timers.Set(TIMER_CARET, 750);
+    m_timers.Set(TIMER_SPELL, 15000);
     if (m_splash)
         m_splash->close();
     delete m_splash;
-    Call(hooks.attachDebugger, this);
     return true;
 }
 
@@ -257,22 +249,6 @@ void CMainFrame::SetStatusText(const QString& text)
     }
 }
 
-void CMainFrame::ShowQuickHelp(const QString& topic)
-{
-    if (!m_options.noQuickHelp && MainFrameHooks().showQuickHelp)
-        MainFrameHooks().showQuickHelp(this, topic);
-}
-
-void CMainFrame::AddFunctionsListEntry(const QString& entry)
-{
-    if (MainFrameHooks().addFunctionsEntry)
-        MainFrameHooks().addFunctionsEntry(this, entry);
-    else
-        IMainFrame::AddFunctionsListEntry(entry);
-}
-
-IFunctionsList* CMainFrame::GetFunctionsList() { return GetFunctionsListBox(); }
-
 CBuildList* CMainFrame::GetOutputList() const { return m_projectPane ? m_projectPane->GetOutputList() : nullptr; }
 
 CBuildList* CMainFrame::GetFunctionsListBox() const { return m_infoPane ? m_infoPane->GetFunctionsList() : nullptr; }
@@ -326,28 +302,6 @@ QToolBar* CMainFrame::GetToolBar(int controlId) const
 }
 
 QString CMainFrame::GetLinkEndpoint() const { return m_link.IsOpen() ? LinkEndpointPath(m_link.Window()) : QString(); }
-
-void CMainFrame::SetTimer(int id, int milliseconds)
-{
-    QTimer*& timer = m_timers[id];
-    if (!timer) {
-        timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
-    }
-    timer->start(milliseconds);
-}
-
-void CMainFrame::KillTimer(int id)
-{
-    if (QTimer* t = m_timers.value(id))
-        t->stop();
-}
-
-bool CMainFrame::IsTimerActive(int id) const
-{
-    QTimer* t = m_timers.value(id);
-    return t && t->isActive();
-}
 
 void CMainFrame::BringWindowForward()
 {

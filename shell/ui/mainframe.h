@@ -1,13 +1,17 @@
 #pragma once
 // The main window: menu bar, toolbars, style bar, status bar, the Info and Project
-// panes, the options read at start, the link endpoint and the timers. Windows and
-// work that belong to later parts of the shell reach it through CMainFrameHooks.
+// panes, the options read at start and the link endpoint. Its timers, error jumps
+// and AutoScripts are small classes of their own; the debugger and the commands of
+// other windows reach it through CMainFrameHooks.
 #include "foundation/applink.h"
-#include "foundation/mainframe.h"
+#include "foundation/frameroles.h"
 #include "platform/ui/mdiframe.h"
 #include "shell/errhandler.h"
 #include "shell/frameoptions.h"
 #include "shell/cordaxfilewatcher.h"
+#include "shell/ui/autoscripts.h"
+#include "shell/ui/errorjumps.h"
+#include "shell/ui/frametimers.h"
 
 #include <QMap>
 #include <QPointer>
@@ -27,26 +31,12 @@ class CProjTabBar;
 class CStyleBar;
 class CMainFrame;
 
-// Set by later parts at start-up, before the main frame is created; each may stay empty.
+// Set by other parts of the program at start-up, before the main frame is created;
+// each may stay empty.
 struct CMainFrameHooks {
-    // Modeless windows, created in this order while the frame is created; each
-    // creator hands its window to CMainFrame::SetOwnedWindow under its dialog id.
-    std::function<void(CMainFrame*)> createPageViewer;
-    std::function<void(CMainFrame*)> createResourceManager;
-    std::function<void(CMainFrame*)> createWatchWindow;
-    std::function<void(CMainFrame*)> createInsertSolution;
-    std::function<void(CMainFrame*)> createQuickHelp;
-    // Restores window placement, pane sizes, dock state and toolbar visibility.
-    std::function<void(CMainFrame*)> loadWorkspace;
-    // Tells the debugger which frame receives its break message.
-    std::function<void(CMainFrame*)> attachDebugger;
-    // The work of a timer tick (277 after it was stopped, 278, 280, 281).
-    std::function<void(CMainFrame*, int)> timer;
-    // Timer 277: shows the open web site in the file tree; the Resource Manager restores its state.
-    std::function<void(CMainFrame*)> showOpenSite;
-    std::function<void(CMainFrame*)> restoreResourceManager;
-    // The debugger: its state for the close handler, timer 281's attach to the loaded
-    // page, and the stop of code 4.
+    // The debugger: its state for the close handler, the attach to the loaded page
+    // after the companion browser's page-loaded message, and the stop of its
+    // disconnect message.
     std::function<bool()> isDebuggerConnected;
     std::function<bool()> isDebuggerAtBreak;
     std::function<void(CMainFrame*)> attachToLoadedPage;
@@ -55,18 +45,16 @@ struct CMainFrameHooks {
     // server, link verifier, Customize, template chooser, component installer, ASCII
     // table, Insert Solution before its window exists). False when not handled.
     std::function<bool(CMainFrame*, int command)> command;
-    // The page viewer shows the active document; Call runs a page function in it.
-    std::function<void(CMainFrame*)> viewCurrentPage;
-    std::function<void(CMainFrame*, const QString&)> callScriptFunction;
-    // The QuickHelp popup for a topic (quick help is known to be on) and the Functions list.
-    std::function<void(CMainFrame*, const QString&)> showQuickHelp;
-    std::function<void(CMainFrame*, const QString&)> addFunctionsEntry;
-    // Runs when the frame is being destroyed (saving the recent-file history ...).
-    std::function<void(CMainFrame*)> destroy;
 };
 CMainFrameHooks& MainFrameHooks();
 
-class CMainFrame : public CMDIFrameWnd, public IMainFrame {
+class CMainFrame : public CMDIFrameWnd,
+                   public IActiveWindow,
+                   public IStatusBar,
+                   public IStyleBar,
+                   public IDocumentFolderList,
+                   public IFileWatcher,
+                   public IToolOutput {
     Q_OBJECT
 public:
     CMainFrame();
@@ -75,17 +63,13 @@ public:
     // Builds everything; false when a bar or pane cannot be made.
     bool Create();
 
-    // IMainFrame
+    // The roles the frame plays for the rest of the program (frameroles.h).
     CView* GetActiveView() override;
     void SetStatusText(const QString& text) override;
-    void ShowQuickHelp(const QString& topic) override;
-    void AddFunctionsListEntry(const QString& entry) override;
     QString GetStyleBarFontName() override;
     int GetStyleBarBlockFormatIndex() override;
     int GetStyleBarFontSize() override;
     QString GetStyleBarBlockFormat();
-    IFunctionsList* GetFunctionsList() override;
-    IErrorList* GetErrorList() override { return &m_errors; }
     void ShowOutputTab() override;
     void ShowDocumentFolder(const QString& folder) override;
     bool RunToolFilterScript(const QByteArray& text, const QString& path) override;
@@ -105,28 +89,16 @@ public:
     LinkWindow GetLinkWindow() const { return m_link.Window(); }
     QString GetLinkEndpoint() const;
 
-    // Timers by id, one QTimer each; starting a running one restarts it.
-    void SetTimer(int id, int milliseconds);
-    void KillTimer(int id);
-    bool IsTimerActive(int id) const;
-    virtual void OnTimer(int id);
+    CFrameTimers& Timers() { return m_timers; }
 
     // Windows owned by the frame, by dialog resource id (page viewer, Resource
     // Manager, Watch, Insert Solution, QuickHelp); set by whoever creates them.
     void SetOwnedWindow(int dialogId, QWidget* window);
     QWidget* GetOwnedWindow(int dialogId) const { return m_ownedWindows.value(dialogId); }
 
-    // Error jumps: the entry "file;line;column" opens the file at the line.
-    void JumpToError(const QString& entry);
-    // Close All's walk over every document; false when the user cancelled.
-    bool CloseAllDocuments();
+    CErrorJumps& ErrorJumps() { return m_errorJumps; }
+    CAutoScripts& AutoScripts() { return m_autoScripts; }
     void OnFileOpenDialog();
-    void RunAutoScript();
-    void NewAutoScript();
-    void ChooseAutoScript();
-    QString GetAutoScriptPath() const { return m_autoScriptPath; }
-    QString GetRunAutoScriptText() const { return m_runAutoScriptText; }
-    void SetAutoScriptPath(const QString& path) { m_autoScriptPath = path; }
     // Sends a command through the frame's routing as the menu would (tests, the lists).
     bool SendCommand(int id) { return ExecuteCommand(id); }
     // The folder of the active code or designer document, with a trailing '/'.
@@ -165,9 +137,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Which choice of the Save-changes question Close All takes (6 Yes, 7 No, 1 Yes to
-    // all, 0 No to all, 2 Cancel).
-    virtual int AskSaveChoice(const QString& path);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Files dropped on the window open through the application.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -182,13 +151,11 @@ private:
     // Hands the editor's switches read from the settings to the code editor.
     void ApplyEditorSwitches();
     void MapPaneListCommands();
+    void OnTimer(int id);
     void OnStartupTimer();
-    void OnErrorCommand(int id);
     void OnToggle(int id);
     void OnHelpManual(int id);
     void OnMakerPage(int id);
-    void OpenOrShowMessage(const QString& path);
-    void OnOutputGoToError();
 
     CFrameOptions m_options;
     CErrHandler m_errors;
@@ -199,19 +166,15 @@ private:
     CInfoTabBar* m_infoPane = nullptr;
     CProjTabBar* m_projectPane = nullptr;
     QPointer<QSplashScreen> m_splash;
-    QMap<int, QTimer*> m_timers;
+    CFrameTimers m_timers{this, [this](int id) { OnTimer(id); }};
+    CErrorJumps m_errorJumps{*this};
+    CAutoScripts m_autoScripts{this};
     CAppLink m_link;
     QMap<int, QPointer<QWidget>> m_ownedWindows;
-    QString m_autoScriptPath;
-    QString m_runAutoScriptText; // the Run AutoScript item after the first run
     std::function<void()> m_firstPaint;
     std::unique_ptr<CCordaxFileWatcher> m_watcher;
     bool m_recentFilesLoaded = false;
 };
-
-// Saves every modified document whose file exists, then lets the framework ask about
-// the rest; false when the user cancelled.
-bool SaveAllModifiedDocuments();
 
 // The main frame of the running program, or nullptr.
 CMainFrame* GetShellMainFrame();

@@ -6,6 +6,7 @@
 #include "shell/openfilerules.h"
 #include "shell/optiontoggles.h"
 #include "shell/shell_ids.h"
+#include "shell/ui/alldocuments.h"
 #include "shell/ui/buildlist.h"
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/editmdiapp.h"
@@ -81,8 +82,6 @@ void CMainFrame::MapFrameCommands()
             return;
         }
         viewer->show();
-        if (MainFrameHooks().viewCurrentPage)
-            MainFrameHooks().viewCurrentPage(this);
     });
     MapCommand(ID_VIEW_RESOURCE_MANAGER, [this] {
         if (QWidget* manager = GetOwnedWindow(IDD_RESOURCE_MANAGER))
@@ -145,30 +144,24 @@ void CMainFrame::MapFrameCommands()
     // File.
     MapCommand(ID_FILE_OPEN_DLG, &CMainFrame::OnFileOpenDialog);
     MapCommand(ID_FILE_OPEN_ALT, &CMainFrame::OnFileOpenDialog);
-    MapCommand(ID_FILE_CLOSE_ALL, [this] {
-        if (!CloseAllDocuments())
-            return;
-        CWinApp* app = AfxGetApp();
-        if (app && app->SaveAllModified())
-            CloseAllDocuments();
-    });
+    MapCommand(ID_FILE_CLOSE_ALL, [this] { CloseAllCommand(this); });
     MapCommand(ID_FILE_SAVE_ALL, [] { SaveAllModifiedDocuments(); });
 
     // Errors.
     for (int id : {ID_ERROR_FIRST, ID_ERROR_PREVIOUS, ID_ERROR_NEXT, ID_ERROR_LAST}) {
-        MapCommand(id, [this, id] { OnErrorCommand(id); });
+        MapCommand(id, [this, id] { m_errorJumps.OnErrorCommand(id); });
         MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(m_errors.GetCount() != 0); });
     }
 
     // Automate.
-    MapCommand(ID_RUN_AUTOSCRIPT, &CMainFrame::RunAutoScript);
+    MapCommand(ID_RUN_AUTOSCRIPT, [this] { m_autoScripts.Run(); });
     MapUpdate(ID_RUN_AUTOSCRIPT, [this](CCmdUI* ui) {
-        ui->Enable(!m_autoScriptPath.isEmpty());
-        if (!m_runAutoScriptText.isEmpty())
-            ui->SetText(m_runAutoScriptText);
+        ui->Enable(!m_autoScripts.GetPath().isEmpty());
+        if (!m_autoScripts.GetRunText().isEmpty())
+            ui->SetText(m_autoScripts.GetRunText());
     });
-    MapCommand(ID_NEW_AUTOSCRIPT, &CMainFrame::NewAutoScript);
-    MapCommand(ID_AUTOSCRIPTS, &CMainFrame::ChooseAutoScript);
+    MapCommand(ID_NEW_AUTOSCRIPT, [this] { m_autoScripts.New(); });
+    MapCommand(ID_AUTOSCRIPTS, [this] { m_autoScripts.Choose(); });
 
     // Help.
     for (int id : {ID_HELP_MANUAL, ID_HELP_CONTEXT, ID_HELP_PHP_MANUAL})
@@ -190,13 +183,8 @@ void CMainFrame::MapPaneListCommands()
         if (CView* view = GetActiveView(); codeview::IsCodeView(view))
             codeview::BuildFunctionList(view, true, true);
     });
-    MapCommand(ID_FUNC_CALL, [this] {
-        QWidget* viewer = GetOwnedWindow(IDD_PAGE_VIEWER);
-        CBuildList* list = GetFunctionsListBox();
-        if (viewer && !viewer->isHidden() && MainFrameHooks().callScriptFunction) {
-            MainFrameHooks().callScriptFunction(this, list ? list->GetSelectedText() : QString());
-            return;
-        }
+    MapCommand(ID_FUNC_CALL, [] {
+        // Without a page viewer to run it in, Call explains how to get one.
         platform::MessageBox(LoadStr(IDS_CALL_FUNCTION_HINT), MB_OK | MB_ICONINFORMATION);
     });
     MapCommand(ID_FUNC_COPY, [this] {
@@ -219,7 +207,7 @@ void CMainFrame::MapPaneListCommands()
     MapCommand(ID_OUTPUT_COPY_LINE, [this] { GetOutputList()->CopyLine(); });
     MapCommand(ID_OUTPUT_COPY_ALL, [this] { GetOutputList()->CopyAll(); });
     MapCommand(ID_OUTPUT_CLEAR, [this] { GetOutputList()->Clear(); });
-    MapCommand(ID_OUTPUT_GOTO_ERROR, &CMainFrame::OnOutputGoToError);
+    MapCommand(ID_OUTPUT_GOTO_ERROR, [this] { m_errorJumps.OnOutputGoToError(); });
 
     auto selectedDocDirPath = [this]() -> QString {
         CEFilesList* list = GetDocDirList();
@@ -335,6 +323,22 @@ bool CMainFrame::GoToFunction(const QString& entry)
 {
     CView* view = GetActiveView();
     return codeview::IsCodeView(view) && codeview::GoToFunction(view, entry);
+}
+
+void CMainFrame::OnFileOpenDialog()
+{
+    CDocument* active = CMDIFrameWnd::GetActiveDocument();
+    const QString start = OpenStartFolder(active ? active->GetPathName() : QString(), theSettings, GetAppFolder());
+    const QStringList files =
+        platform::Prompt().GetOpenFileNames(QStringLiteral("Open File"), start, ToQtFileFilter(OpenFileFilter()));
+    if (files.isEmpty())
+        return;
+    QString folder = QFileInfo(files.first()).absolutePath();
+    theSettings.SetString(QString::fromLatin1(kSecGeneral), QString::fromLatin1(kKeyOpenfileDir), folder);
+    theSettings.Save();
+    if (CEditMDIApp* app = GetEditApp())
+        for (const QString& f : files)
+            app->OpenDocumentFile(f);
 }
 
 void CMainFrame::SetOwnedWindow(int dialogId, QWidget* window) { m_ownedWindows.insert(dialogId, window); }

@@ -338,7 +338,7 @@ void CVerifyLinksDlg::OnLocateLink()
     QTreeWidgetItem* row = m_results->currentItem();
     if (file.isEmpty() || !row)
         return;
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
+    auto* frame = GetShellMainFrame();
     if (frame)
         SendAppCommand(0, frame->GetLinkWindow(), LINK_CODE_OPEN_AND_FIND,
                        file + QLatin1Char(';') + LinkNameOfResult(row->text(0)));

@@ -8,19 +8,6 @@ namespace {
 
 const QByteArray kFixture = "function f(a,/*x*/ b){}\nfunction g(){}\nx = function(a) {}\ny = new function() {}";
 
-class CListFrame : public IMainFrame {
-public:
-    CSortedStringList list;
-    CView* GetActiveView() override { return nullptr; }
-    void SetStatusText(const QString&) override {}
-    void ShowQuickHelp(const QString&) override {}
-    void AddFunctionsListEntry(const QString& entry) override { list.AddString(entry); }
-    IFunctionsList* GetFunctionsList() override { return &list; }
-    QString GetStyleBarFontName() override { return QString(); }
-    int GetStyleBarBlockFormatIndex() override { return -1; }
-    int GetStyleBarFontSize() override { return 0; }
-};
-
 // A list that records what was done to it, to check that merging never clears.
 class CRecordingList : public CSortedStringList {
 public:
@@ -181,8 +168,9 @@ TEST(FunctionList, WholeWordSearch)
 
 TEST(FunctionList, BuildAndPeriodicRefreshFollowTheViewAndCaretLine)
 {
-    CListFrame frame;
-    InstallMainFrame(&frame);
+    // The real sorted list plays the Functions list.
+    CSortedStringList list;
+    FrameRoles().functionsList = &list;
     CFunctionListState::Reset();
     SetUpFunctionTokenizer();
     int reads = 0;
@@ -200,7 +188,7 @@ TEST(FunctionList, BuildAndPeriodicRefreshFollowTheViewAndCaretLine)
 
     ASSERT_TRUE(CFunctionListState::BuildFunctionList(&view, source, false, true));
     EXPECT_EQ(theFunctionEntries, (QStringList{"f (a, b)", "g ()", "y", "x"}));
-    EXPECT_EQ(frame.list.Items(), (QStringList{"f (a, b)", "g ()", "x", "y"}));
+    EXPECT_EQ(list.Items(), (QStringList{"f (a, b)", "g ()", "x", "y"}));
     // The same view again without force: nothing happens.
     EXPECT_FALSE(CFunctionListState::BuildFunctionList(&view, source, false, true));
     EXPECT_EQ(reads, 1);
@@ -209,7 +197,7 @@ TEST(FunctionList, BuildAndPeriodicRefreshFollowTheViewAndCaretLine)
     // a line without "function", "(" and ")", does not.
     text = "function f(a, b, c){}\nfunction g(){}";
     EXPECT_TRUE(CFunctionListState::RefreshIfChanged(&view, "function f(a, b, c){}\n", source));
-    EXPECT_EQ(frame.list.Items(), (QStringList{"f (a, b, c)", "g ()"}));
+    EXPECT_EQ(list.Items(), (QStringList{"f (a, b, c)", "g ()"}));
     EXPECT_FALSE(CFunctionListState::RefreshIfChanged(&view, "function f(a, b, c){}\n", source));
     EXPECT_FALSE(CFunctionListState::RefreshIfChanged(&view, "var s = 1;\n", source));
     EXPECT_FALSE(CFunctionListState::RefreshIfChanged(&view, "function f(\n", source));
@@ -226,7 +214,7 @@ TEST(FunctionList, BuildAndPeriodicRefreshFollowTheViewAndCaretLine)
     EXPECT_TRUE(CFunctionListState::BuildFunctionList(&view, source, false, false));
 
     // Without a Functions list the entries are still built.
-    InstallMainFrame(nullptr);
+    FrameRoles().functionsList = nullptr;
     text = "function only() {}";
     EXPECT_TRUE(CFunctionListState::BuildFunctionList(&view, source, true, false));
     EXPECT_EQ(theFunctionEntries, QStringList{"only ()"});

@@ -1,8 +1,8 @@
 #include "foundation/appservices.h"
 
 #include "foundation/foundation_ids.h"
-#include "foundation/mainframe.h"
 #include "platform/stringtable.h"
+#include "support/fakeframeroles.h"
 #include "support/testenv.h"
 
 #include <QFile>
@@ -21,18 +21,6 @@ public:
         lines.clear();
         ++clears;
     }
-};
-
-class FakeFrame : public IMainFrame {
-public:
-    CView* view = nullptr;
-    CView* GetActiveView() override { return view; }
-    void SetStatusText(const QString&) override {}
-    void ShowQuickHelp(const QString&) override {}
-    void AddFunctionsListEntry(const QString&) override {}
-    QString GetStyleBarFontName() override { return {}; }
-    int GetStyleBarBlockFormatIndex() override { return -1; }
-    int GetStyleBarFontSize() override { return 0; }
 };
 
 TEST(AppServices, StringTable)
@@ -77,12 +65,11 @@ TEST(AppServices, MissingSettingsFileIsCreatedByTheFirstSave)
     QFile::remove(path);
 }
 
-TEST(AppServices, OutputAndMainFrameAccessors)
+TEST(AppServices, OutputAndActiveWindowAccessors)
 {
     // Nothing installed: every accessor gives nothing and output goes nowhere.
-    InstallMainFrame(nullptr);
     InstallOutputSink(nullptr);
-    EXPECT_EQ(GetMainFrame(), nullptr);
+    EXPECT_EQ(FrameRoles().activeWindow, nullptr);
     EXPECT_EQ(GetActiveFrameView(), nullptr);
     EXPECT_EQ(GetActiveMdiView(), nullptr);
     EXPECT_EQ(GetActiveMdiDocument(), nullptr);
@@ -99,13 +86,14 @@ TEST(AppServices, OutputAndMainFrameAccessors)
     EXPECT_EQ(sink.clears, 1);
     InstallOutputSink(nullptr);
 
-    FakeFrame frame;
-    InstallMainFrame(&frame);
-    EXPECT_EQ(GetMainFrame(), &frame);
-    EXPECT_EQ(GetActiveMdiView(), nullptr);
-    frame.view = reinterpret_cast<CView*>(&frame); // only compared, never used
-    EXPECT_EQ(GetActiveFrameView(), frame.view);
-    EXPECT_EQ(GetActiveMdiView(), frame.view);
-    InstallMainFrame(nullptr);
+    {
+        CFakeActiveWindow active;
+        EXPECT_EQ(FrameRoles().activeWindow, &active);
+        EXPECT_EQ(GetActiveMdiView(), nullptr);
+        active.view = reinterpret_cast<CView*>(&active); // only compared, never used
+        EXPECT_EQ(GetActiveFrameView(), active.view);
+        EXPECT_EQ(GetActiveMdiView(), active.view);
+    }
+    EXPECT_EQ(FrameRoles().activeWindow, nullptr);
 }
 }

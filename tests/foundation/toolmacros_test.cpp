@@ -2,58 +2,22 @@
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
-#include "foundation/mainframe.h"
+#include "support/fakeframeroles.h"
 #include "support/fakeprompt.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SiteFrame : public IMainFrame {
-public:
-    CView* GetActiveView() override { return nullptr; }
-    void SetStatusText(const QString&) override {}
-    void ShowQuickHelp(const QString&) override {}
-    QString GetStyleBarFontName() override { return {}; }
-    int GetStyleBarBlockFormatIndex() override { return -1; }
-    int GetStyleBarFontSize() override { return 0; }
-    QString GetInternetFileURL(const QString& path, bool ask) override
-    {
-        ++urlCalls;
-        asked = asked || ask;
-        return QStringLiteral("http://example.org/") + path.section(QLatin1Char('/'), -1);
-    }
-    bool ShowLocalServerDialog() override
-    {
-        ++serverDialogs;
-        if (!rootFromDialog.isEmpty())
-            theSettings.SetString(LoadStr(IDS_SECTION_SERVER), LoadStr(IDS_KEY_ROOT), rootFromDialog);
-        return dialogAnswer;
-    }
-    int urlCalls = 0;
-    bool asked = false;
-    int serverDialogs = 0;
-    bool dialogAnswer = false;
-    QString rootFromDialog;
-};
-
 class ToolMacros : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallMainFrame(&frame);
-        theSettings.RemoveAll();
-    }
-    void TearDown() override
-    {
-        InstallMainFrame(nullptr);
-        theSettings.RemoveAll();
-    }
+    void SetUp() override { theSettings.RemoveAll(); }
+    void TearDown() override { theSettings.RemoveAll(); }
     void SetRoot(const QString& root)
     {
         theSettings.SetString(LoadStr(IDS_SECTION_SERVER), LoadStr(IDS_KEY_ROOT), root);
     }
-    SiteFrame frame;
+    CFakeWebSites sites;
     CFakePrompt prompt;
 };
 
@@ -91,7 +55,7 @@ TEST_F(ToolMacros, Expansion)
                                    QString::fromUtf8(c.name), QStringLiteral("js")),
                   c.expected)
             << c.templ;
-    EXPECT_FALSE(frame.asked);
+    EXPECT_FALSE(sites.asked);
 }
 
 TEST_F(ToolMacros, AddressesOnlyWhenAskedFor)
@@ -101,7 +65,7 @@ TEST_F(ToolMacros, AddressesOnlyWhenAskedFor)
                                QStringLiteral("a"), QStringLiteral("php")),
               QStringLiteral("php -l /p/a.php"));
     EXPECT_TRUE(prompt.messages.isEmpty());
-    EXPECT_EQ(frame.urlCalls, 0);
+    EXPECT_EQ(sites.urlCalls, 0);
 
     // Twice in one template: one question, one site look-up.
     prompt.answers << IDCANCEL;
@@ -111,8 +75,8 @@ TEST_F(ToolMacros, AddressesOnlyWhenAskedFor)
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0].text,
               QStringLiteral("The root folder of the local server is not specified. Would you like to specify it?"));
-    EXPECT_EQ(frame.urlCalls, 1);
-    EXPECT_EQ(frame.serverDialogs, 0);
+    EXPECT_EQ(sites.urlCalls, 1);
+    EXPECT_EQ(sites.serverDialogs, 0);
 }
 
 TEST_F(ToolMacros, LocalhostUrl)
@@ -144,17 +108,17 @@ TEST_F(ToolMacros, LocalhostUrlWithoutRoot)
     // Declined, the dialog cancelled, and the dialog confirmed with a root.
     prompt.answers << IDCANCEL;
     EXPECT_EQ(GetLocalhostUrl(path), path);
-    EXPECT_EQ(frame.serverDialogs, 0);
+    EXPECT_EQ(sites.serverDialogs, 0);
 
     prompt.answers << IDOK;
     EXPECT_EQ(GetLocalhostUrl(path), path);
-    EXPECT_EQ(frame.serverDialogs, 1);
+    EXPECT_EQ(sites.serverDialogs, 1);
 
     prompt.answers << IDOK;
-    frame.dialogAnswer = true;
-    frame.rootFromDialog = QStringLiteral("/srv/www");
+    sites.dialogAnswer = true;
+    sites.rootFromDialog = QStringLiteral("/srv/www");
     EXPECT_EQ(GetLocalhostUrl(path), QStringLiteral("http://localhost/a.html"));
-    EXPECT_EQ(frame.serverDialogs, 2);
+    EXPECT_EQ(sites.serverDialogs, 2);
     EXPECT_EQ(prompt.messages.size(), 3);
 }
 }

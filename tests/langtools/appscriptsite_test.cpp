@@ -4,29 +4,15 @@
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
-#include "foundation/mainframe.h"
 #include "langtools/appscriptsite.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptprefix.h"
+#include "support/fakeframeroles.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class CStatusFrame : public IMainFrame {
-public:
-    QStringList status;
-    int outputTabShown = 0;
-    CView* GetActiveView() override { return nullptr; }
-    void SetStatusText(const QString& text) override { status << text; }
-    void ShowQuickHelp(const QString&) override {}
-    void AddFunctionsListEntry(const QString&) override {}
-    QString GetStyleBarFontName() override { return QString(); }
-    int GetStyleBarBlockFormatIndex() override { return -1; }
-    int GetStyleBarFontSize() override { return 0; }
-    void ShowOutputTab() override { ++outputTabShown; }
-};
 
 class COutputList : public IOutputSink {
 public:
@@ -39,16 +25,15 @@ class AppScriptSite : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallMainFrame(&frame);
         InstallOutputSink(&output);
     }
     void TearDown() override
     {
-        InstallMainFrame(nullptr);
         InstallOutputSink(nullptr);
         GetSettings()->RemoveAll();
     }
-    CStatusFrame frame;
+    CFakeStatusBar status;
+    CFakeToolOutput toolOutput;
     COutputList output;
     CAppScriptSite site;
     CFakeEditor editor;
@@ -61,8 +46,8 @@ TEST_F(AppScriptSite, RunsReachTheOutputListAndTheStatusBar)
     editor.text = "write('line one\\nline two'); QuarnexSetToolOutputLine('filtered'); 6 * 7";
     host.RunScript(true, nullptr, nullptr, true);
     EXPECT_EQ(output.lines, (QStringList{"line one", "line two"}));
-    EXPECT_EQ(frame.outputTabShown, 1);
-    EXPECT_EQ(frame.status.last(), "Script returned: 42");
+    EXPECT_EQ(toolOutput.outputTabShown, 1);
+    EXPECT_EQ(status.texts.last(), "Script returned: 42");
     EXPECT_EQ(*GetToolOutputLine(), "filtered");
 }
 
@@ -74,12 +59,12 @@ TEST_F(AppScriptSite, PrefixComesFromTheProgramFolder)
     LoadScriptPrefix(path);  // as the main frame does while it is created
     editor.text = "fromPrefix()";
     host.RunScript(true, nullptr, nullptr, true);
-    EXPECT_EQ(frame.status.last(), "Script returned: prefixed");
+    EXPECT_EQ(status.texts.last(), "Script returned: prefixed");
 
     // Read once: later changes to the file wait for the next start.
     testenv::WriteFile(path, "");
     host.RunScript(true, nullptr, nullptr, true);
-    EXPECT_EQ(frame.status.last(), "Script returned: prefixed");
+    EXPECT_EQ(status.texts.last(), "Script returned: prefixed");
 
     // Read as a C string: a zero byte ends the prefix.
     testenv::WriteFile(path, QByteArray("var a = 1;\r\n\0garbage(", 21));

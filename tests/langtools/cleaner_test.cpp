@@ -166,7 +166,7 @@ TEST_F(Cleanup, CleanPageReportsNoProblemsAndUsesTheOutputWithoutItsFinalBreak)
     EXPECT_EQ(RunCleanupWith(Xhtml(2), kCleanXhtml, false, result), 0);
     EXPECT_EQ(output.lines,
               (QStringList{QString(), "Formatting code... please wait...", QString(), "No errors, no warnings"}));
-    EXPECT_EQ(output.outputTabShown, 1);
+    EXPECT_EQ(output.toolOutput.outputTabShown, 1);
     EXPECT_TRUE(result.contains("<p>Hello</p>"));
     EXPECT_FALSE(result.endsWith('\n'));
     EXPECT_TRUE(result.endsWith("</html>"));

@@ -27,19 +27,11 @@
 namespace {
 using B = QsciScintillaBase;
 
-class CWatchingFrame : public CFakeMainFrame {
-public:
-    void WatchFile(const QString& path, bool add) override { watched << (add ? "+" : "-") + path; }
-    void ShowDocumentFolder(const QString& folder) override { folders << folder; }
-    QStringList watched, folders;
-};
-
 class CodeViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        InstallMainFrame(&frame);
         win = std::make_unique<CCodeWindowApp>();
         app = win->app.get();
         mainWnd = win->mainWnd;
@@ -47,7 +39,6 @@ protected:
     void TearDown() override
     {
         win.reset();
-        InstallMainFrame(nullptr);
         QFile::remove(testenv::AppFolder() + QLatin1String(kKeywordsFile));
     }
 
@@ -69,7 +60,11 @@ protected:
 
     QTemporaryDir dir;
     CFakePrompt prompt;
-    CWatchingFrame frame;
+    CFakeQuickHelp quickHelp;
+    CFakeFunctionsList functions;
+    CFakeStyleBar styleBar;
+    CFakeFileWatcher watcher;
+    CFakeDocumentFolderList folders;
     std::unique_ptr<CCodeWindowApp> win;
     CWinApp* app = nullptr;
     CMDIFrameWnd* mainWnd = nullptr;
@@ -130,16 +125,16 @@ TEST_F(CodeViewTest, WatcherAndRecentFilesFollowOpenSaveAndClose)
     CScintillaMDIDoc* doc = Open(path);
     ASSERT_TRUE(doc);
     const QString full = doc->GetPathName();
-    EXPECT_EQ(frame.watched, QStringList{"+" + full});
-    frame.watched.clear();
+    EXPECT_EQ(watcher.watched, QStringList{"+" + full});
+    watcher.watched.clear();
     ASSERT_TRUE(doc->DoFileSave());
     ASSERT_TRUE(doc->DoFileSave());
-    EXPECT_EQ(frame.watched, (QStringList{"-" + full, "+" + full, "-" + full, "+" + full}));
+    EXPECT_EQ(watcher.watched, (QStringList{"-" + full, "+" + full, "-" + full, "+" + full}));
     EXPECT_EQ(theMruHistory.size(), before + 1);
     EXPECT_EQ(theMruHistory.last(), full);
-    frame.watched.clear();
+    watcher.watched.clear();
     doc->OnCloseDocument();
-    EXPECT_EQ(frame.watched, QStringList{"-" + full});
+    EXPECT_EQ(watcher.watched, QStringList{"-" + full});
 }
 
 TEST_F(CodeViewTest, JavaScriptIsColouredByKind)
@@ -314,7 +309,7 @@ TEST_F(CodeViewTest, FailedSaveKeepsTheOldFileAndTheModifiedState)
     EXPECT_TRUE(prompt.messages.first().text.startsWith("Failed to save document."));
     EXPECT_EQ(c.GetText(), QByteArray("older\n"));
     // The old file is still watched.
-    EXPECT_EQ(frame.watched.last(), "+" + doc->GetPathName());
+    EXPECT_EQ(watcher.watched.last(), "+" + doc->GetPathName());
 }
 
 TEST_F(CodeViewTest, ReloadAsksBeforeDiscardingChanges)

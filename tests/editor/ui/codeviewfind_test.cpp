@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         InstallFindReplace();
-        InstallMainFrame(&frame);
         SetStartupDone(true);
         CFunctionListState::Reset();
         theFindState = CFindState();
@@ -35,7 +34,6 @@ protected:
         win.reset();
         SetStartupDone(false);
         CFunctionListState::Reset();
-        InstallMainFrame(nullptr);
     }
     CScintillaMDIView* OpenView(const QByteArray& text) { return win->OpenScript(text); }
     long SelStart(CScintillaMDIView* v) { return v->GetCtrl().SendScintilla(B::SCI_GETSELECTIONSTART); }
@@ -43,7 +41,9 @@ protected:
     bool Execute(int id) { return win->Execute(id); }
 
     CFakePrompt prompt;
-    CFakeMainFrame frame;
+    CFakeQuickHelp quickHelp;
+    CFakeFunctionsList functions;
+    CFakeStyleBar styleBar;
     std::unique_ptr<CCodeWindowApp> win;
 };
 
@@ -52,7 +52,7 @@ TEST_F(CodeViewFindTest, GoToDefinitionPutsTheCaretOnTheNameAndFlashesTheLine)
     CScintillaMDIView* view = OpenView(kFixture);
     ASSERT_TRUE(view);
     view->BuildFunctionList(true, true);
-    EXPECT_EQ(frame.functions.entries, (QStringList{"f (a, b)", "g ()", "y", "x"}));
+    EXPECT_EQ(functions.entries, (QStringList{"f (a, b)", "g ()", "y", "x"}));
 
     ASSERT_TRUE(view->GoToFunction("x"));
     EXPECT_EQ(SelStart(view), 39);
@@ -71,7 +71,7 @@ TEST_F(CodeViewFindTest, TypingInAFunctionLineRefreshesTheListTypingElsewhereDoe
     CScintillaMDIView* view = OpenView("var a = 1;\nfunction f(p) {}\n");
     ASSERT_TRUE(view);
     view->BuildFunctionList(true, true);
-    EXPECT_EQ(frame.functions.entries, QStringList{"f (p)"});
+    EXPECT_EQ(functions.entries, QStringList{"f (p)"});
     CScintillaCtrl& c = view->GetCtrl();
 
     // The caret in the function's line: typing there shows at the next tick.
@@ -79,7 +79,7 @@ TEST_F(CodeViewFindTest, TypingInAFunctionLineRefreshesTheListTypingElsewhereDoe
     view->RefreshFunctionListIfChanged();
     QTest::keyClicks(&c, ", q");
     view->RefreshFunctionListIfChanged();
-    EXPECT_EQ(frame.functions.entries, QStringList{"f (p, q)"});
+    EXPECT_EQ(functions.entries, QStringList{"f (p, q)"});
 
     // Typing in another line does not rebuild, even when it adds a function.
     Caret(view, 0);
@@ -88,7 +88,7 @@ TEST_F(CodeViewFindTest, TypingInAFunctionLineRefreshesTheListTypingElsewhereDoe
     Caret(view, c.SendScintilla(B::SCI_GETLENGTH));
     QTest::keyClicks(&c, "var z;");
     view->RefreshFunctionListIfChanged();
-    EXPECT_EQ(frame.functions.entries, QStringList{"f (p, q)"});
+    EXPECT_EQ(functions.entries, QStringList{"f (p, q)"});
 }
 
 TEST_F(CodeViewFindTest, FindCommandsReachTheView)

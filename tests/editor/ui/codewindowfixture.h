@@ -1,9 +1,9 @@
 #pragma once
 // An editing control with the fakes the insert and text commands talk to: the
-// view host, the main frame and the prompt service.
+// view host, the main window's roles and the prompt service.
 #include "editor/ui/codeviewhost.h"
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
+#include "support/fakeframeroles.h"
 #include "support/fakeprompt.h"
 
 #include <QLineEdit>
@@ -48,36 +48,6 @@ private:
     QsciScintillaBase* m_ctrl;
 };
 
-class CFakeFunctionsList : public IFunctionsList {
-public:
-    void ResetContent() override { entries.clear(); }
-    int AddString(const QString& text) override
-    {
-        entries << text;
-        return int(entries.size()) - 1;
-    }
-    void DeleteString(int index) override { entries.removeAt(index); }
-    int GetCount() const override { return int(entries.size()); }
-    QString GetText(int index) const override { return entries.value(index); }
-    QStringList entries;
-};
-
-class CFakeMainFrame : public IMainFrame {
-public:
-    CView* GetActiveView() override { return nullptr; }
-    void SetStatusText(const QString&) override {}
-    void ShowQuickHelp(const QString& topic) override { quickHelp << topic; }
-    IFunctionsList* GetFunctionsList() override { return &functions; }
-    QString GetStyleBarFontName() override { return fontName; }
-    int GetStyleBarBlockFormatIndex() override { return blockFormat; }
-    int GetStyleBarFontSize() override { return fontSize; }
-
-    QStringList quickHelp;
-    CFakeFunctionsList functions;
-    QString fontName;
-    int blockFormat = -1, fontSize = 0;
-};
-
 class CodeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -85,9 +55,7 @@ protected:
         ctrl = std::make_unique<QsciScintillaBase>();
         ctrl->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, 65001L);
         host = std::make_unique<CFakeCodeViewHost>(ctrl.get());
-        InstallMainFrame(&frame);
     }
-    void TearDown() override { InstallMainFrame(nullptr); }
 
     void SetText(const QByteArray& text)
     {
@@ -121,7 +89,9 @@ protected:
     }
 
     CFakePrompt prompt;
-    CFakeMainFrame frame;
+    CFakeQuickHelp quickHelp;
+    CFakeFunctionsList functions;
+    CFakeStyleBar styleBar;
     std::unique_ptr<QsciScintillaBase> ctrl;
     std::unique_ptr<CFakeCodeViewHost> host;
     QStringList promptCaptions, promptInitial;

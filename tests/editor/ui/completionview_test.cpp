@@ -38,7 +38,6 @@ protected:
         SetAutoCompleteOn(true);
         SetListUniqueOn(false);
 
-        InstallMainFrame(&frame);
         app = std::make_unique<CWinApp>();
         mainWnd = new CMDIFrameWnd;
         app->m_pMainWnd = mainWnd;
@@ -62,7 +61,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete mainWnd;
         app.reset();
-        InstallMainFrame(nullptr);
         QDir(testenv::AppFolder() + COMPLETION_DB_FOLDER).removeRecursively();
         ResetCompletionDatabase();
     }
@@ -81,7 +79,9 @@ protected:
 
     QTemporaryDir dir;
     CFakePrompt prompt;
-    CFakeMainFrame frame;
+    CFakeQuickHelp quickHelp;
+    CFakeFunctionsList functions;
+    CFakeStyleBar styleBar;
     std::unique_ptr<CWinApp> app;
     CMDIFrameWnd* mainWnd = nullptr;
     CScintillaMDIView* view = nullptr;

@@ -38,7 +38,7 @@ TEST_F(FunctionNavigationTest, EntriesLeadToTheirNames)
 {
     SetText(kFixture);
     CFunctionListState::BuildFunctionList(ctrl.get(), [this] { return Text(); }, true, true);
-    EXPECT_EQ(frame.functions.entries, (QStringList{"f (a, b)", "g ()", "y", "x"}));
+    EXPECT_EQ(functions.entries, (QStringList{"f (a, b)", "g ()", "y", "x"}));
 
     const struct {
         const char* entry;

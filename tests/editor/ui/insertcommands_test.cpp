@@ -100,27 +100,27 @@ TEST_F(InsertCommandsTest, StyleBarWrapsTheSelection)
 {
     SetText("x");
     Select(0, 1);
-    frame.fontName = "Arial";
+    styleBar.fontName = "Arial";
     commands->Execute(ID_STYLEBAR_FONT_NAME);
     EXPECT_EQ(Text(), "<font face=\"Arial\">x</font>");
 
     SetText("x");
     Select(0, 1);
-    frame.fontSize = 3;
+    styleBar.fontSize = 3;
     commands->Execute(ID_STYLEBAR_FONT_SIZE);
     EXPECT_EQ(Text(), "<font size=\"3\">x</font>");
 
     SetText("x");
     Select(0, 1);
-    frame.blockFormat = 8;
+    styleBar.blockFormat = 8;
     commands->Execute(ID_STYLEBAR_BLOCK_FORMAT);
     EXPECT_EQ(Text(), "<address>x</address>");
 
     // No font name and the "Normal" block format change nothing.
     SetText("x");
     Select(0, 1);
-    frame.fontName.clear();
-    frame.blockFormat = 0;
+    styleBar.fontName.clear();
+    styleBar.blockFormat = 0;
     commands->Execute(ID_STYLEBAR_FONT_NAME);
     commands->Execute(ID_STYLEBAR_BLOCK_FORMAT);
     EXPECT_EQ(Text(), "x");
@@ -177,13 +177,13 @@ TEST_F(InsertCommandsTest, FunctionSkeletonAddsItsFunctionsEntry)
     EXPECT_EQ(promptInitial.value(0), "");
     EXPECT_EQ(Text(), "\tabfunction init()\r\n\t  {\r\n\t  \r\n\t  }\r\n");
     EXPECT_EQ(Text().left(Caret()), "\tabfunction init()\r\n\t  {\r\n\t  ");
-    EXPECT_EQ(frame.functions.entries, QStringList{"init()"});
+    EXPECT_EQ(functions.entries, QStringList{"init()"});
     Undo();
     EXPECT_EQ(Text(), "\tab");
 
     AnswerTextPrompt("ignored", false);
     commands->Execute(ID_OPERATOR_FUNCTION);
-    EXPECT_EQ(frame.functions.GetCount(), 1);
+    EXPECT_EQ(functions.GetCount(), 1);
 }
 
 TEST_F(InsertCommandsTest, LinkAnchorAndPluginObjects)
@@ -280,7 +280,7 @@ TEST_F(InsertCommandsTest, PhpGeneratorsAppendToTheSelection)
     commands->Execute(ID_PHP_GET_SET);
     EXPECT_TRUE(Text().startsWith("var $speed;\r\n\r\nfunction SetSpeed($speed)"));
     EXPECT_TRUE(Text().contains("function GetSpeed()"));
-    EXPECT_TRUE(frame.quickHelp.isEmpty());
+    EXPECT_TRUE(quickHelp.topics.isEmpty());
 
     // Without a class header or a var line: quick help and no change.
     SetText("x = 1;");
@@ -288,14 +288,15 @@ TEST_F(InsertCommandsTest, PhpGeneratorsAppendToTheSelection)
     commands->Execute(ID_PHP_CLASS_CONSTRUCTOR);
     commands->Execute(ID_PHP_GET_SET);
     EXPECT_EQ(Text(), "x = 1;");
-    EXPECT_EQ(frame.quickHelp, (QStringList{"ClassConstructor", "GetSet"}));
+    EXPECT_EQ(quickHelp.topics, (QStringList{"ClassConstructor", "GetSet"}));
 }
 
 TEST(HtaInsertion, TheTagFileLandsWholeWithEachLineIndentedLikeTheCaret)
 {
     CFakePrompt prompt;
-    CFakeMainFrame frame;
-    InstallMainFrame(&frame);
+    CFakeQuickHelp quickHelp;
+    CFakeFunctionsList functions;
+    CFakeStyleBar styleBar;
     const QString tagFile = testenv::AppFolder() + "Bin/HTATag.hta";
     QFile::remove(tagFile);
     {
@@ -332,7 +333,6 @@ TEST(HtaInsertion, TheTagFileLandsWholeWithEachLineIndentedLikeTheCaret)
         EXPECT_EQ(plain.mid(1), tag + "\r\n");
     }
     QFile::remove(tagFile);
-    InstallMainFrame(nullptr);
 }
 
 TEST_F(InsertCommandsTest, EveryListedCommandIsServed)

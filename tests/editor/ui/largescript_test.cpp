@@ -26,7 +26,6 @@ class LargeScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallMainFrame(&frame);
         SetStartupDone(true);
         CFunctionListState::Reset();
         SetUpFunctionTokenizer();
@@ -37,10 +36,9 @@ protected:
         win.reset();
         SetStartupDone(false);
         CFunctionListState::Reset();
-        InstallMainFrame(nullptr);
     }
     CFakePrompt prompt;
-    CFakeMainFrame frame;
+    CFakeFunctionsList functions;
     std::unique_ptr<CCodeWindowApp> win;
 };
 
@@ -49,10 +47,10 @@ TEST_F(LargeScriptTest, FunctionsListIsBuiltInStepsAndFollowsTypingMeanwhile)
     CScintillaMDIView* view = win->OpenScript(LargeScript(8 << 20));
     ASSERT_TRUE(view);
     CScintillaCtrl& c = view->GetCtrl();
-    frame.functions.ResetContent();
+    functions.ResetContent();
     view->BuildFunctionList(true, true);
     ASSERT_TRUE(CFunctionListState::IsPending());
-    EXPECT_EQ(frame.functions.GetCount(), 0);
+    EXPECT_EQ(functions.GetCount(), 0);
 
     // Typed while the list is being built: the finished list has it.
     c.SendScintilla(B::SCI_INSERTTEXT, 0UL, "function first(a) {}\n");
@@ -62,7 +60,7 @@ TEST_F(LargeScriptTest, FunctionsListIsBuiltInStepsAndFollowsTypingMeanwhile)
     const QByteArray text = c.GetText();
     const QStringList want = BuildFunctionEntries(reference, text);
     EXPECT_EQ(theFunctionEntries, want);
-    EXPECT_EQ(frame.functions.entries, want);
+    EXPECT_EQ(functions.entries, want);
     ASSERT_EQ(want.value(0), "first (a)");
 
     // Go to definition from the positions the steps recorded.

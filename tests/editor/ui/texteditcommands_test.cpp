@@ -264,10 +264,10 @@ TEST_F(TextEditCommandsTest, SelectAllPopupsAndRunAnnotation)
     EXPECT_EQ(host->menusShown, (QList<int>{11, 6}));
 
     commands->Execute(ID_BUILD_RUN_ANNOTATION);
-    EXPECT_EQ(frame.quickHelp, QStringList{"RunComment"});
+    EXPECT_EQ(quickHelp.topics, QStringList{"RunComment"});
     host->opensItem = true;
     commands->Execute(ID_BUILD_RUN_ANNOTATION);
-    EXPECT_EQ(frame.quickHelp.size(), 1);
+    EXPECT_EQ(quickHelp.topics.size(), 1);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "foundation/ui/capturedrun.h"
 
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
 #include "foundation/toolmacros.h"
 #include "foundation/foundation_ids.h"
 #include "foundation/ui/eventsound.h"
 #include "foundation/ui/getstr.h"
+#include "support/fakeframeroles.h"
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
@@ -21,43 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ErrorEntry {
-    QString text;
-    int index, line, column;
-};
-
-class RunFrame : public IMainFrame, public IErrorList {
-public:
-    CView* GetActiveView() override { return nullptr; }
-    void SetStatusText(const QString&) override {}
-    void ShowQuickHelp(const QString&) override {}
-    QString GetStyleBarFontName() override { return {}; }
-    int GetStyleBarBlockFormatIndex() override { return -1; }
-    int GetStyleBarFontSize() override { return 0; }
-    IErrorList* GetErrorList() override { return this; }
-    void Clear() override { errors.clear(); }
-    int GetCount() const override { return int(errors.size()); }
-    void AddError(const QString& text, int index, int line, int column) override
-    {
-        errors.append({text, index, line, column});
-    }
-    bool RunToolFilterScript(const QByteArray& text, const QString& path) override
-    {
-        filterTexts << text;
-        filterPaths << path;
-        if (!codeViewActive)
-            return false;
-        if (filter)
-            filter(*GetToolOutputLine());
-        return true;
-    }
-    QList<ErrorEntry> errors;
-    bool codeViewActive = true;
-    std::function<void(QString&)> filter;
-    QList<QByteArray> filterTexts;
-    QStringList filterPaths;
-};
 
 // The Output list as the shell shows it: a list widget that keeps its last line in view.
 class ListSink : public IOutputSink {
@@ -91,9 +54,8 @@ QStringList Sh(const QString& script)
 
 class CapturedRun : public ::testing::Test {
 protected:
-    void SetUp() override { InstallMainFrame(&frame); }
-    void TearDown() override { InstallMainFrame(nullptr); }
-    RunFrame frame;
+    CFakeErrorList errors;
+    CFakeToolOutput toolOutput;
     ListSink sink;
 };
 
@@ -102,7 +64,7 @@ TEST_F(CapturedRun, LinesBetweenStartAndEndLines)
     RunCaptured(Sh(QStringLiteral("printf '  one\\r\\ntwo\\rhalf\\n\\nlast'")), &sink, false);
     EXPECT_EQ(sink.Lines(), Framed({"one", "two half", "", "last"}));
     EXPECT_EQ(GetLastEventSound(), GetEventSoundFile(SOUND_DONE));
-    EXPECT_TRUE(frame.filterTexts.isEmpty());
+    EXPECT_TRUE(toolOutput.filterTexts.isEmpty());
 }
 
 TEST_F(CapturedRun, OutputAndErrorStreamsInOrder)
@@ -113,26 +75,26 @@ TEST_F(CapturedRun, OutputAndErrorStreamsInOrder)
 
 TEST_F(CapturedRun, ErrorLinesGoToTheErrorList)
 {
-    frame.errors.append({QStringLiteral("old entry"), 0, 1, 1});
+    errors.entries.append({QStringLiteral("old entry"), 0, 1, 1});
     RunCaptured(Sh(QStringLiteral("echo 'file.js(3) : error C2: text'; echo 'x : Error y'; echo 'a.c : warning w' >&2")),
                 &sink, true);
-    ASSERT_EQ(frame.errors.size(), 2);
-    EXPECT_EQ(frame.errors[0].text, QStringLiteral("file.js(3) : error C2: text"));
-    EXPECT_EQ(frame.errors[0].index, -1);
-    EXPECT_EQ(frame.errors[0].line, -1);
-    EXPECT_EQ(frame.errors[0].column, -1);
-    EXPECT_EQ(frame.errors[1].text, QStringLiteral("a.c : warning w"));
+    ASSERT_EQ(errors.entries.size(), 2);
+    EXPECT_EQ(errors.entries[0].file, QStringLiteral("file.js(3) : error C2: text"));
+    EXPECT_EQ(errors.entries[0].outputIndex, -1);
+    EXPECT_EQ(errors.entries[0].line, -1);
+    EXPECT_EQ(errors.entries[0].column, -1);
+    EXPECT_EQ(errors.entries[1].file, QStringLiteral("a.c : warning w"));
     EXPECT_EQ(GetLastEventSound(), GetEventSoundFile(SOUND_ERRORS));
 
     // Without matching lines the list ends empty and the run ends with "Done".
     RunCaptured(Sh(QStringLiteral("echo fine")), &sink, true);
-    EXPECT_TRUE(frame.errors.isEmpty());
+    EXPECT_TRUE(errors.entries.isEmpty());
     EXPECT_EQ(GetLastEventSound(), GetEventSoundFile(SOUND_DONE));
 
     // Without collectErrors the list is left alone.
-    frame.errors.append({QStringLiteral("kept"), 0, 1, 1});
+    errors.entries.append({QStringLiteral("kept"), 0, 1, 1});
     RunCaptured(Sh(QStringLiteral("echo 'f : error e'")), &sink, false);
-    ASSERT_EQ(frame.errors.size(), 1);
+    ASSERT_EQ(errors.entries.size(), 1);
     EXPECT_EQ(GetLastEventSound(), GetEventSoundFile(SOUND_DONE));
 }
 
@@ -172,25 +134,25 @@ TEST_F(CapturedRun, FilterScriptSeesEveryLine)
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("filter.js"));
     testenv::WriteFile(script, "QuarnexSetToolOutputLine('');\n");
-    frame.filter = [](QString& line) { line = line == QLatin1String("b") ? QString() : line.toUpper(); };
+    toolOutput.filter = [](QString& line) { line = line == QLatin1String("b") ? QString() : line.toUpper(); };
     RunCaptured(Sh(QStringLiteral("printf 'a\\nb\\nc : error x\\n'")), &sink, true, script);
     EXPECT_EQ(sink.Lines(), Framed({"A", "", "C : ERROR X"}));
-    ASSERT_EQ(frame.filterTexts.size(), 3);
-    EXPECT_EQ(frame.filterTexts[0], QByteArray("QuarnexSetToolOutputLine('');\n"));
-    EXPECT_EQ(frame.filterPaths[2], script);
+    ASSERT_EQ(toolOutput.filterTexts.size(), 3);
+    EXPECT_EQ(toolOutput.filterTexts[0], QByteArray("QuarnexSetToolOutputLine('');\n"));
+    EXPECT_EQ(toolOutput.filterPaths[2], script);
     // The error rule sees the line as shown.
-    EXPECT_TRUE(frame.errors.isEmpty());
+    EXPECT_TRUE(errors.entries.isEmpty());
 
     // Without a code view the lines pass unfiltered.
     sink.Clear();
-    frame.codeViewActive = false;
+    toolOutput.codeViewActive = false;
     RunCaptured(Sh(QStringLiteral("echo a")), &sink, false, script);
     EXPECT_EQ(sink.Lines(), Framed({"a"}));
 
     // A filter file that cannot be read runs nothing.
-    frame.filterTexts.clear();
+    toolOutput.filterTexts.clear();
     RunCaptured(Sh(QStringLiteral("echo a")), &sink, false, dir.filePath(QStringLiteral("missing.js")));
-    EXPECT_TRUE(frame.filterTexts.isEmpty());
+    EXPECT_TRUE(toolOutput.filterTexts.isEmpty());
 }
 
 TEST_F(CapturedRun, FileNamesReachTheProgramAsOneArgument)
@@ -338,7 +300,7 @@ TEST_F(CapturedRun, ModalDialogOpenedDuringTheRunIsAnswered)
     testenv::WriteFile(script, "prompt('Rename', QuarnexGetToolOutputLine());\n");
     // The filter asks the user about each line, as a script's prompt() does.
     bool stuck = false;
-    frame.filter = [&](QString& line) {
+    toolOutput.filter = [&](QString& line) {
         CGetStr ask(QStringLiteral("Rename"), QString(), &sink.list);
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {

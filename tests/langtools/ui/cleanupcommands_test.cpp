@@ -226,7 +226,7 @@ TEST_F(CleanupCommands, ManyFilesAreSortedRewrittenAndAFailureDoesNotStopTheRest
     EXPECT_TRUE(a > 0 && c > a);
     EXPECT_TRUE(output.lines.contains("Error: " + paths[1] + " has not been reformatted"));
     EXPECT_EQ(output.lines.last(), QStringLiteral("Done"));
-    EXPECT_TRUE(output.status.last() == QStringLiteral("Done"));
+    EXPECT_TRUE(output.status.texts.last() == QStringLiteral("Done"));
 }
 
 TEST_F(CleanupCommands, EscapeCancelsAManyFilesRunBeforeTheNextFile)

@@ -2,11 +2,11 @@
 // process runner's per-line filter runs on the active code view, and other views
 // have no host.
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
 #include "langtools/scripthost.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "langtools/ui/scintillascripteditor.h"
 #include "platform/ui/view.h"
+#include "support/fakeframeroles.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
 
@@ -19,19 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class CFrame : public IMainFrame {
-public:
-    CView* active = nullptr;
-    QStringList status;
-    CView* GetActiveView() override { return active; }
-    void SetStatusText(const QString& text) override { status << text; }
-    void ShowQuickHelp(const QString&) override {}
-    void AddFunctionsListEntry(const QString&) override {}
-    QString GetStyleBarFontName() override { return QString(); }
-    int GetStyleBarBlockFormatIndex() override { return -1; }
-    int GetStyleBarFontSize() override { return 0; }
-};
 
 class COutput : public IOutputSink {
 public:
@@ -62,16 +49,15 @@ protected:
                 return nullptr;
             return std::make_unique<CScintillaScriptEditor>(code->control);
         });
-        InstallMainFrame(&frame);
         InstallOutputSink(&output);
     }
     void TearDown() override
     {
-        InstallMainFrame(nullptr);
         InstallOutputSink(nullptr);
         CCodeViewScriptSite::SetEditorFactory({});
     }
-    CFrame frame;
+    CFakeActiveWindow activeWindow;
+    CFakeStatusBar status;
     COutput output;
 };
 
@@ -86,14 +72,14 @@ TEST_F(CodeViewScriptSite, EachCodeViewHasItsOwnHostAndOtherViewsNone)
     EXPECT_EQ(CCodeViewScriptSite::HostOf(&plain), nullptr);
 
     first.control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, "write('from the view'); 6 * 7");
-    frame.active = &first;
+    activeWindow.view = &first;
     RunScriptInView(&first, true, nullptr, nullptr, true);
-    EXPECT_EQ(frame.status.last(), "Script returned: 42");
+    EXPECT_EQ(status.texts.last(), "Script returned: 42");
     EXPECT_EQ(output.lines, QStringList{"from the view"});
 
-    frame.status.clear();
+    status.texts.clear();
     RunScriptInView(&plain, true, nullptr, nullptr, true);
-    EXPECT_TRUE(frame.status.isEmpty());
+    EXPECT_TRUE(status.texts.isEmpty());
 }
 
 TEST_F(CodeViewScriptSite, ToolFilterScriptRewritesTheOutputLineOnTheActiveCodeView)
@@ -107,7 +93,7 @@ TEST_F(CodeViewScriptSite, ToolFilterScriptRewritesTheOutputLineOnTheActiveCodeV
 
     EXPECT_FALSE(RunToolFilterScript(script));  // no active code view
     CCodeLikeView view;
-    frame.active = &view;
+    activeWindow.view = &view;
     EXPECT_TRUE(RunToolFilterScript(script));
     EXPECT_EQ(*GetToolOutputLine(), "main.js(12): warning: unused");
     EXPECT_EQ(output.lines, QStringList{"earlier output"});  // a filter never clears the Output list
@@ -133,7 +119,7 @@ TEST_F(CodeViewScriptSite, PromptAsksWithTheProgramsStringDialog)
         return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
     };
     CCodeLikeView view;
-    frame.active = &view;
+    activeWindow.view = &view;
     view.control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL,
                                 "var a = prompt('Caf\xc3\xa9', 'x'); a + ' ' + a.length");
     RunScriptInView(&view, true, nullptr, nullptr, true);
@@ -142,12 +128,12 @@ TEST_F(CodeViewScriptSite, PromptAsksWithTheProgramsStringDialog)
     EXPECT_EQ(initial, "x");
     EXPECT_TRUE(okAtStart);
     EXPECT_FALSE(okWhileEmpty);
-    EXPECT_EQ(frame.status.last(), QString::fromUtf8("Script returned: cr\xc3\xa8me 6"));
+    EXPECT_EQ(status.texts.last(), QString::fromUtf8("Script returned: cr\xc3\xa8me 6"));
 
     // Cancel gives the initial text back.
     prompt.dialogHandlers.clear();
     view.control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, "prompt('Name', 'kept')");
     RunScriptInView(&view, true, nullptr, nullptr, true);
-    EXPECT_EQ(frame.status.last(), "Script returned: kept");
+    EXPECT_EQ(status.texts.last(), "Script returned: kept");
 }
 }

@@ -1,43 +1,31 @@
 // Syntax Check and Execute from a real code window's Build menu commands.
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/ui/scriptcommands.h"
 #include "support/codewindowapp.h"
+#include "support/fakeframeroles.h"
 #include "support/fakeprompt.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CFrame : public IMainFrame {
-public:
-    QStringList status, quickHelp;
-    CView* GetActiveView() override { return nullptr; }
-    void SetStatusText(const QString& text) override { status << text; }
-    void ShowQuickHelp(const QString& topic) override { quickHelp << topic; }
-    QString GetStyleBarFontName() override { return QString(); }
-    int GetStyleBarBlockFormatIndex() override { return -1; }
-    int GetStyleBarFontSize() override { return 0; }
-};
-
 class ScriptCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallMainFrame(&frame);
         InstallScriptCommands();
         win = std::make_unique<CCodeWindowApp>();
     }
     void TearDown() override
     {
         win.reset();
-        InstallMainFrame(nullptr);
     }
     CScintillaMDIView* OpenScript(const QByteArray& text) { return win->OpenScript(text); }
 
     CFakePrompt prompt;
-    CFrame frame;
+    CFakeStatusBar status;
+    CFakeQuickHelp quickHelp;
     std::unique_ptr<CCodeWindowApp> win;
 };
 
@@ -45,9 +33,9 @@ TEST_F(ScriptCommandsTest, ExecuteShowsTheScriptsValue)
 {
     ASSERT_TRUE(OpenScript("var a = 6*7;\na"));
     ASSERT_TRUE(win->mainWnd->ExecuteCommand(langtools::kIdExecute));
-    ASSERT_FALSE(frame.status.isEmpty());
-    EXPECT_EQ(frame.status.last(), QStringLiteral("Script returned: 42"));
-    EXPECT_TRUE(frame.quickHelp.contains(QStringLiteral("Run")));
+    ASSERT_FALSE(status.texts.isEmpty());
+    EXPECT_EQ(status.texts.last(), QStringLiteral("Script returned: 42"));
+    EXPECT_TRUE(quickHelp.topics.contains(QStringLiteral("Run")));
 }
 
 TEST_F(ScriptCommandsTest, SyntaxCheckSelectsTheErrorLineOfTheActiveWindow)
@@ -59,11 +47,11 @@ TEST_F(ScriptCommandsTest, SyntaxCheckSelectsTheErrorLineOfTheActiveWindow)
     CScintillaCtrl& c = bad->GetCtrl();
     const long caret = long(c.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     EXPECT_EQ(c.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret), 1);
-    EXPECT_TRUE(frame.quickHelp.contains(QStringLiteral("SyntaxCheck")));
+    EXPECT_TRUE(quickHelp.topics.contains(QStringLiteral("SyntaxCheck")));
     // A clean script checks without running it.
     bad->GetCtrl().SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, "throw 1;");
     ASSERT_TRUE(win->mainWnd->ExecuteCommand(langtools::kIdSyntaxCheck));
-    EXPECT_EQ(frame.status.last(), QStringLiteral("No errors found"));
+    EXPECT_EQ(status.texts.last(), QStringLiteral("No errors found"));
 }
 
 TEST_F(ScriptCommandsTest, CommandsAreEnabledOnlyWithACodeWindow)

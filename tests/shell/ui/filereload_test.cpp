@@ -11,6 +11,7 @@
 #include "platform/ui/document.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,14 +22,11 @@
 
 namespace {
 
-class FileReload : public ::testing::Test {
+class FileReload : public ShellTest {
 protected:
     void SetUp() override
     {
-        qputenv("QUARN_NO_SPLASH", "1");
-        platform::UserProfile().DeleteKey("Software/Ostrany");
-        QFile::remove(testenv::AppFolder() + "Settings.ini");
-        theSettings.RemoveAll();
+        ShellTest::SetUp();
         ASSERT_TRUE(files.isValid());
         CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; },
                                             [] { return new CScintillaMDIView; }};

@@ -28,6 +28,7 @@
 #include "platform/ui/resourceloader.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,14 +55,11 @@
 #include <thread>
 
 namespace {
-class Frame : public ::testing::Test {
+class Frame : public ShellTest {
 protected:
     void SetUp() override
     {
-        qputenv("QUARN_NO_SPLASH", "1");
-        platform::UserProfile().DeleteKey("Software/Ostrany");
-        QFile::remove(Settings());
-        theSettings.RemoveAll();
+        ShellTest::SetUp();
         MainFrameHooks() = CMainFrameHooks();
         // The editor's program-wide switches start from their own defaults in every test.
         SetAutoCompleteOn(true);
@@ -83,8 +81,7 @@ protected:
         QDir(testenv::AppFolder() + "AutoScripts").removeRecursively();
         QDir(testenv::AppFolder() + "Template").removeRecursively();
     }
-    static QString Settings() { return testenv::AppFolder() + "Settings.ini"; }
-    static QByteArray OnDisk() { return testenv::ReadFile(Settings()); }
+    static QByteArray OnDisk() { return testenv::ReadFile(SettingsPath()); }
 
     // Starts and lets the one-shot start-up work run.
     void Start()
@@ -173,7 +170,7 @@ TEST_F(Frame, TheFirstStartInAnEmptyProgramFolder)
 
     // The second start is no first start; values already stored stay.
     theSettings.RemoveAll();
-    testenv::WriteFile(Settings(), "[General]\nFirstTime=1\nProjectDir=/srv/web\n");
+    testenv::WriteFile(SettingsPath(), "[General]\nFirstTime=1\nProjectDir=/srv/web\n");
     opened.clear();
     Start();
     EXPECT_TRUE(Docs().isEmpty());
@@ -243,18 +240,14 @@ TEST_F(Frame, ViewCommandsShowAndHideBarsAndPanes)
     F()->SendCommand(ID_VIEW_BUILD_BAR);
     EXPECT_TRUE(F()->GetToolBar(IDW_TOOLBAR_BUILD)->isHidden());
 
-    // The page viewer: shown, then asked to show the active document; hidden again.
+    // The page viewer: shown, then hidden again.
     QWidget viewer;
     F()->SetOwnedWindow(IDD_PAGE_VIEWER, &viewer);
-    int shown = 0;
-    MainFrameHooks().viewCurrentPage = [&](CMainFrame*) { ++shown; };
     F()->SendCommand(ID_VIEW_PAGE_VIEWER);
     EXPECT_FALSE(viewer.isHidden());
-    EXPECT_EQ(shown, 1);
     EXPECT_EQ(Update(ID_VIEW_PAGE_VIEWER).m_nCheck, 1);
     F()->SendCommand(ID_VIEW_PAGE_VIEWER);
     EXPECT_TRUE(viewer.isHidden());
-    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(Frame, OpenDialogStartsWhereTheRuleSaysAndRemembersTheFolder)
@@ -413,16 +406,16 @@ TEST_F(Frame, LinkCodesThroughTheSocket)
     QElapsedTimer sent;
     sent.start();
     EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_ATTACH));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_ATTACH));
     EXPECT_TRUE(SendFromOutside(LINK_CODE_PAGE_LOADED, "file:///p.htm"));
     const bool bothWithinTheDelay = sent.elapsed() < 100;
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_ATTACH));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_ATTACH));
     Pump(250);
     if (bothWithinTheDelay)
         EXPECT_EQ(attaches, 1);
     else
         EXPECT_TRUE(attaches == 1 || attaches == 2) << attaches;
-    EXPECT_FALSE(F()->IsTimerActive(TIMER_ATTACH));
+    EXPECT_FALSE(F()->Timers().IsActive(TIMER_ATTACH));
 
     // 4: stops only a connected session.
     EXPECT_TRUE(SendFromOutside(LINK_CODE_DISCONNECT, "disconnect"));
@@ -511,13 +504,13 @@ TEST_F(Frame, PanesHoldTheirTabsInTheRightOrderAndFont)
 
     // A writer that shows its results brings Output to the front.
     project->setCurrentIndex(1);
-    GetMainFrame()->ShowOutputTab();
+    FrameRoles().toolOutput->ShowOutputTab();
     EXPECT_EQ(project->currentIndex(), 0);
 
     // Output keeps arrival order; Functions sorts in byte order.
     for (const char* s : {"b", "B", "a"}) {
         WriteOutput(s);
-        GetMainFrame()->AddFunctionsListEntry(s);
+        FrameRoles().functionsList->AddString(s);
     }
     CBuildList* out = F()->GetOutputList();
     CBuildList* fn = F()->GetFunctionsListBox();
@@ -646,7 +639,7 @@ TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
     F()->WatchFile(watched, true);
     ASSERT_TRUE(F()->GetFileWatcher().IsRunning());
     // The workspace's toolbar states reach the file only through a close.
-    auto workspaceSaved = [] { return testenv::ReadFile(Settings()).contains("TB1="); };
+    auto workspaceSaved = [] { return testenv::ReadFile(SettingsPath()).contains("TB1="); };
 
     EXPECT_FALSE(F()->close());
     ASSERT_EQ(prompt.messages.size(), 1);
@@ -656,7 +649,7 @@ TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
     EXPECT_EQ(prompt.messages[1].text, "Please terminate the debugging session before closing the program. Click on "
                                        "Continue (to un-block the browser), then click on Stop Debugging.");
     EXPECT_FALSE(workspaceSaved()); // a refused close saves no workspace
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_CARET));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_CARET));
     EXPECT_TRUE(F()->GetFileWatcher().IsRunning());
 
     // Not debugging, a new modified document, Cancel at the framework's question.
@@ -670,8 +663,8 @@ TEST_F(Frame, CloseIsRefusedWhileDebuggingAndACancelledCloseRunsOn)
     EXPECT_TRUE(F()->GetFileWatcher().IsRunning());
     EXPECT_TRUE(F()->GetFileWatcher().IsWatched(watched));
     EXPECT_FALSE(F()->Options().closing);
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_CARET));
-    EXPECT_TRUE(F()->IsTimerActive(TIMER_SPELL));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_CARET));
+    EXPECT_TRUE(F()->Timers().IsActive(TIMER_SPELL));
     EXPECT_TRUE(F()->isVisible());
 }
 
@@ -714,7 +707,7 @@ TEST_F(Frame, NewAutoScriptCopiesTheTemplate)
 
     // Run AutoScript is enabled only while a script is chosen.
     EXPECT_FALSE(Update(ID_RUN_AUTOSCRIPT).m_bEnabled);
-    F()->SetAutoScriptPath(folder + "Test.js");
+    F()->AutoScripts().SetPath(folder + "Test.js");
     EXPECT_TRUE(Update(ID_RUN_AUTOSCRIPT).m_bEnabled);
 }
 
@@ -738,7 +731,7 @@ TEST_F(Frame, AutoScriptsListEditsAndMakesScripts)
     EXPECT_EQ(listed, (QStringList{"a.js", "b.js"}));
     ASSERT_EQ(Docs().size(), 1);
     EXPECT_EQ(Docs()[0]->GetPathName(), folder + "b.js");
-    EXPECT_TRUE(F()->GetAutoScriptPath().isEmpty());
+    EXPECT_TRUE(F()->AutoScripts().GetPath().isEmpty());
 }
 
 TEST_F(Frame, HelpAndMakerPagesOpenOnTheDesktop)
@@ -939,7 +932,7 @@ TEST_F(CodeFrame, RunAutoScriptRunsTheChosenScriptOnTheActiveWindow)
     };
     F()->SendCommand(ID_AUTOSCRIPTS);
     Pump(5);
-    EXPECT_EQ(F()->GetAutoScriptPath(), folder + "Shout.js");
+    EXPECT_EQ(F()->AutoScripts().GetPath(), folder + "Shout.js");
     EXPECT_EQ(v->GetCtrl().GetText(), "ABC\n") << Status().toStdString();
     EXPECT_TRUE(F()->GetOutputList()->GetAllText().contains("shouted"));
     EXPECT_EQ(Update(ID_RUN_AUTOSCRIPT).m_strText, "Run AutoScript: Shout");
@@ -949,7 +942,7 @@ TEST_F(CodeFrame, RunAutoScriptRunsTheChosenScriptOnTheActiveWindow)
     F()->SendCommand(ID_RUN_AUTOSCRIPT);
     ASSERT_FALSE(prompt.messages.isEmpty());
     EXPECT_EQ(prompt.messages.last().text, "AutoScript " + folder + "Shout.js not found");
-    EXPECT_TRUE(F()->GetAutoScriptPath().isEmpty());
+    EXPECT_TRUE(F()->AutoScripts().GetPath().isEmpty());
 }
 
 // The framework's own commands (File, Edit, Window, View, Help) through the real frame.

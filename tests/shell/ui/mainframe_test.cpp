@@ -1,6 +1,7 @@
 #include "shell/shell_ids.h"
 #include "shell/ui/aboutdlg.h"
 #include "shell/ui/editmdiapp.h"
+#include "shell/ui/buildlist.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/resourceloader.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,14 +36,11 @@
 #include <unistd.h>
 
 namespace {
-class Shell : public ::testing::Test {
+class Shell : public ShellTest {
 protected:
     void SetUp() override
     {
-        qputenv("QUARN_NO_SPLASH", "1");
-        platform::UserProfile().DeleteKey("Software/Ostrany");
-        QFile::remove(testenv::AppFolder() + "Settings.ini");
-        theSettings.RemoveAll();
+        ShellTest::SetUp();
         ASSERT_TRUE(files.isValid());
     }
     void TearDown() override { Stop(); }
@@ -88,7 +87,16 @@ TEST_F(Shell, FirstStartWithoutSettingsShowsTheDefaultFrame)
 {
     ASSERT_TRUE(Start());
     CMainFrame* frame = Frame();
-    EXPECT_EQ(GetMainFrame(), static_cast<IMainFrame*>(frame));
+    // The frame plays the main window's roles for the rest of the program.
+    const CFrameRoles& roles = FrameRoles();
+    EXPECT_EQ(roles.activeWindow, static_cast<IActiveWindow*>(frame));
+    EXPECT_EQ(roles.statusBar, static_cast<IStatusBar*>(frame));
+    EXPECT_EQ(roles.styleBar, static_cast<IStyleBar*>(frame));
+    EXPECT_EQ(roles.documentFolderList, static_cast<IDocumentFolderList*>(frame));
+    EXPECT_EQ(roles.fileWatcher, static_cast<IFileWatcher*>(frame));
+    EXPECT_EQ(roles.toolOutput, static_cast<IToolOutput*>(frame));
+    EXPECT_EQ(roles.functionsList, static_cast<IFunctionsList*>(frame->GetFunctionsListBox()));
+    EXPECT_EQ(roles.errorList, static_cast<IErrorList*>(&frame->GetErrHandler()));
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(CodeDocs().isEmpty()); // no file named: no document
 
@@ -144,9 +152,9 @@ TEST_F(Shell, FirstStartWithoutSettingsShowsTheDefaultFrame)
 
     // Timers: the start-up one ran once, the others keep running.
     Pump(30);
-    EXPECT_FALSE(frame->IsTimerActive(TIMER_STARTUP));
-    EXPECT_TRUE(frame->IsTimerActive(TIMER_CARET));
-    EXPECT_TRUE(frame->IsTimerActive(TIMER_SPELL));
+    EXPECT_FALSE(frame->Timers().IsActive(TIMER_STARTUP));
+    EXPECT_TRUE(frame->Timers().IsActive(TIMER_CARET));
+    EXPECT_TRUE(frame->Timers().IsActive(TIMER_SPELL));
 }
 
 TEST_F(Shell, StyleBarCombosStartEmptyAndReportTheirChoice)
@@ -192,7 +200,7 @@ TEST_F(Shell, StyleBarCombosStartEmptyAndReportTheirChoice)
 
 TEST_F(Shell, SettingsTurnOptionsOff)
 {
-    testenv::WriteFile(testenv::AppFolder() + "Settings.ini",
+    testenv::WriteFile(SettingsPath(),
                        "[General]\r\nAutoReload=0\r\nLoadWorkspace=-1\r\nNoQuickHelp=1\r\nFennic=3\r\n"
                        "CleanupAfterVisual=0\r\nXMLAutoformat=0\r\nXMLListFatal=2\r\nOpenExported=0\r\n"
                        "[Intellisense]\r\nAuto=1\r\nListUnique=0\r\nScanlines=40\r\n");

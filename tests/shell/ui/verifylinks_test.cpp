@@ -14,6 +14,7 @@
 #include "support/fakeprompt.h"
 #include "support/loopbackhttp.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,14 +63,11 @@ Reply Site(const QByteArray& path, int port)
     return r;
 }
 
-class VerifyLinks : public ::testing::Test {
+class VerifyLinks : public ShellTest {
 protected:
     void SetUp() override
     {
-        qputenv("QUARN_NO_SPLASH", "1");
-        platform::UserProfile().DeleteKey("Software/Ostrany");
-        QFile::remove(testenv::AppFolder() + "Settings.ini");
-        theSettings.RemoveAll();
+        ShellTest::SetUp();
         MainFrameHooks() = CMainFrameHooks();
         CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
         platform::SetDesktopOpener([this](const QString& what) {
@@ -251,7 +249,7 @@ TEST_F(VerifyLinks, ChecksASiteListsTheResultsAndWritesTheReport)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->Crawler().CheckedLinkCount(), 0);
     CIniFile saved;
-    saved.Load(testenv::AppFolder() + "Settings.ini");
+    saved.Load(SettingsPath());
     QString value;
     EXPECT_TRUE(saved.GetString("VerifyLinks", "0", value));
     EXPECT_EQ(value, address);

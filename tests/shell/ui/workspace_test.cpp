@@ -15,6 +15,7 @@
 #include "platform/ui/resourceloader.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,14 +28,11 @@
 namespace {
 const QString kProgramKey = QStringLiteral("Software/Ostrany/Velquor Tolvane");
 
-class WorkspaceRun : public ::testing::Test {
+class WorkspaceRun : public ShellTest {
 protected:
     void SetUp() override
     {
-        qputenv("QUARN_NO_SPLASH", "1");
-        platform::UserProfile().DeleteKey("Software/Ostrany");
-        QFile::remove(testenv::AppFolder() + "Settings.ini");
-        theSettings.RemoveAll();
+        ShellTest::SetUp();
         theMruHistory.clear();
         ASSERT_TRUE(files.isValid());
     }
@@ -128,7 +126,7 @@ TEST_F(WorkspaceRun, UntitledDocumentIsNotStoredAndLoadWorkspaceOffOpensNothing)
     Stop();
 
     CIniFile stored;
-    stored.Load(testenv::AppFolder() + "Settings.ini");
+    stored.Load(SettingsPath());
     EXPECT_EQ(QStringList({saved}), CWorkspace::LoadDocuments(stored));
 
     // With the option off the list is kept but nothing reopens.
@@ -141,7 +139,7 @@ TEST_F(WorkspaceRun, UntitledDocumentIsNotStoredAndLoadWorkspaceOffOpensNothing)
 TEST_F(WorkspaceRun, BuildBarHiddenByTB2StartsHidden)
 {
     CIniFile settings;
-    settings.Load(testenv::AppFolder() + "Settings.ini");
+    settings.Load(SettingsPath());
     settings.SetString("General", "TB2", "0");
     settings.Save();
     Start();
@@ -200,7 +198,7 @@ TEST_F(WorkspaceRun, RecentFilesAfterOpeningSixShowTheNewestFourFirst)
     Stop();
 
     CIniFile stored;
-    stored.Load(testenv::AppFolder() + "Settings.ini");
+    stored.Load(SettingsPath());
     QString newest;
     int items = 0;
     stored.GetInt("MRU", "Items", items);
@@ -230,7 +228,7 @@ TEST_F(WorkspaceRun, FileNamedAtStartStaysInTheRecentFiles)
     EXPECT_EQ(QStringList({"&1 " + named, "&2 " + older}), RecentMenuTexts());
     Stop();
     CIniFile stored;
-    stored.Load(testenv::AppFolder() + "Settings.ini");
+    stored.Load(SettingsPath());
     QString newest;
     stored.GetString("MRU", "0", newest);
     EXPECT_EQ(named, newest);
