@@ -30,14 +30,19 @@ void InstallEditorFeatures()
             dialog.DoModal();
             return true;
         }
+        case ID_INSERT_SOLUTION: {
+            // Made once, at the first showing; the frame owns it from then on and
+            // shows it again itself.
+            auto* solution = new CInsertSolutionDlg(frame);
+            frame->SetOwnedWindow(IDD_INSERT_SOLUTION, solution);
+            solution->show();
+            solution->raise();
+            solution->activateWindow();
+            solution->setFocus();
+            return true;
+        }
         default:
             return previous && previous(frame, id);
         }
-    };
-    auto previousCreate = hooks.createInsertSolution;
-    hooks.createInsertSolution = [previousCreate](CMainFrame* frame) {
-        if (previousCreate)
-            previousCreate(frame);
-        frame->SetOwnedWindow(IDD_INSERT_SOLUTION, new CInsertSolutionDlg(frame));
     };
 }

@@ -8,7 +8,6 @@
 #include "editor/ui/insertsolutiondlg.h"
 #include "editor/ui/installcomponents.h"
 #include "foundation/appservices.h"
-#include "foundation/mainframe.h"
 #include "foundation/ui/timedmsgdlg.h"
 #include "platform/ui/view.h"
 #include "support/codewindowapp.h"
@@ -24,7 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "codewindowfixture.h"
+#include "support/fakeframeroles.h"
 
 namespace {
 using B = QsciScintillaBase;
@@ -37,25 +36,16 @@ T* Child(QWidget& parent, int id)
     return w;
 }
 
-// The active view is the one the test opened last.
-class CActiveFrame : public CFakeMainFrame {
-public:
-    CView* GetActiveView() override { return active; }
-    CView* active = nullptr;
-};
-
 class ComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Clean();
-        InstallMainFrame(&frame);
         win = std::make_unique<CCodeWindowApp>();
     }
     void TearDown() override
     {
         win.reset();
-        InstallMainFrame(nullptr);
         Clean();
     }
     static void Clean()
@@ -72,12 +62,12 @@ protected:
     CScintillaMDIView* Window(const QByteArray& text)
     {
         CScintillaMDIView* view = win->OpenScript(text);
-        frame.active = view;
+        frame.view = view;
         return view;
     }
 
     CFakePrompt prompt;
-    CActiveFrame frame;
+    CFakeActiveWindow frame; // the active view is the one the test opened last
     std::unique_ptr<CCodeWindowApp> win;
     QStringList scripts;
     CInstallComponents::ScriptRunner Runner()
@@ -118,7 +108,7 @@ TEST_F(ComponentsTest, APackageIsUnpackedItsReadMeShownAndItsInstallerRun)
     EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "scripts/lib/helper.js"));
 
     // Without a code window nothing runs.
-    frame.active = nullptr;
+    frame.view = nullptr;
     scripts.clear();
     QTest::mouseClick(install, Qt::LeftButton);
     EXPECT_TRUE(scripts.isEmpty());
@@ -219,8 +209,8 @@ TEST_F(ComponentsTest, CopyingResourcesNeedsASavedDocument)
     CInsertSolutionDlg dialog;
     dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(0)->child(0)->child(0));
     win->app->OnFileNew();
-    frame.active = CCodeWindowApp::ViewOf(qobject_cast<CScintillaMDIDoc*>(win->app->GetDocTemplates().first()->GetDocuments().last()));
-    ASSERT_NE(frame.active, nullptr);
+    frame.view = CCodeWindowApp::ViewOf(qobject_cast<CScintillaMDIDoc*>(win->app->GetDocTemplates().first()->GetDocuments().last()));
+    ASSERT_NE(frame.view, nullptr);
     QTest::mouseClick(Child<QPushButton>(dialog, IDC_SOLUTION_COPY), Qt::LeftButton);
     // A timed notice, no message box, nothing copied.
     EXPECT_TRUE(prompt.messages.isEmpty());

@@ -132,7 +132,10 @@ TEST_F(EditorFeatures, InsertSolutionIsTheFramesWindowAndTheTimerChecksSpelling)
     Pump(5);
     ASSERT_NE(Active(), nullptr);
     theEditorSettings.m_backgroundSpellChecking = 1;
-    F()->OnTimer(TIMER_SPELL);
+    // The timer's tick, brought forward.
+    F()->Timers().Set(TIMER_SPELL, 1);
+    Pump(30);
+    F()->Timers().Set(TIMER_SPELL, 15000);
     CScintillaCtrl& c = Active()->GetCtrl();
     EXPECT_NE(c.send(QsciScintillaBase::SCI_INDICATORVALUEAT, SPELL_INDICATOR, 13), 0);
     EXPECT_EQ(c.send(QsciScintillaBase::SCI_INDICATORVALUEAT, SPELL_INDICATOR, 18), 0);
