@@ -26,3 +26,57 @@ inline constexpr int kIdExecute = 33556;
 inline constexpr const char* kQuickHelpSyntaxCheck = "SyntaxCheck";
 inline constexpr const char* kQuickHelpRun = "Run";
 }
+
+// Build and Run for PHP.
+namespace langtools {
+inline constexpr int kIdExecuteThroughConsole = 33652;
+inline constexpr int kIdPhpLint = 33651;
+inline constexpr const char* kKeyConsoleWarn = "ConsoleWarn";
+inline constexpr const char* kKeySaveOnCompile = "SaveOnCompile";
+// The console runner beside the program.
+inline constexpr const char* kRunnerName = "Tamble";
+// Dialog "Missing: PHP Interpreter" and its controls.
+inline constexpr int kIdPhpNotFoundDlg = 29003;
+inline constexpr int kIdPhpSiteLink = 1013;
+inline constexpr int kIdPhpBrowse = 1082;
+inline constexpr const char* kPhpSite = "https://www.php.net/downloads";
+}
+
+// External tools: the Tools menu and the dialog "Add & Edit Tools".
+namespace langtools {
+inline constexpr int kIdEditTools = 32984;
+inline constexpr int kIdFirstTool = 32985;
+inline constexpr int kIdLastTool = 33010;
+inline constexpr const char* kToolsScriptTemplate = "Bin/tools.js";
+inline constexpr const char* kToolsMenuName = "Tools";
+inline constexpr int kIdAddToolsDlg = 152;
+inline constexpr int kIdToolList = 1021;
+inline constexpr int kIdToolCommand = 1025;
+inline constexpr int kIdToolCommandBrowse = 1026;
+inline constexpr int kIdToolArguments = 1003;
+inline constexpr int kIdToolArgumentMacros = 1038;
+inline constexpr int kIdToolFolder = 1004;
+inline constexpr int kIdToolFolderMacros = 1039;
+inline constexpr int kIdToolFolderBrowse = 1028;
+inline constexpr int kIdToolUseOutput = 1052;
+inline constexpr int kIdToolUseScript = 1053;
+inline constexpr int kIdToolEditScript = 1054;
+inline constexpr int kIdToolUpdate = 1;
+inline constexpr int kIdToolCancelUpdate = 1027;
+inline constexpr int kIdToolNew = 1022;
+inline constexpr int kIdToolEdit = 1024;
+inline constexpr int kIdToolDelete = 1023;
+inline constexpr int kIdToolMoveUp = 1055;
+inline constexpr int kIdToolMoveDown = 1056;
+inline constexpr int kIdToolMoveTop = 1057;
+inline constexpr int kIdToolMoveBottom = 1058;
+inline constexpr int kIdToolClose = 2;
+}
+
+// The macro recorder (Automate menu).
+namespace langtools {
+inline constexpr int kIdRecordMacro = 33590;
+inline constexpr int kIdPlayMacro = 33591;
+inline constexpr int kIdMacros = 33592;
+inline constexpr const char* kMacrosFolder = "Macros";
+}

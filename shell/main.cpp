@@ -12,7 +12,9 @@
 #include "editor/ui/findreplaceextension.h"
 #include "foundation/ui/propertylistdlg.h"
 #include "langtools/ui/cleanupcommands.h"
+#include "langtools/ui/macrocommands.h"
 #include "langtools/ui/scriptcommands.h"
+#include "langtools/ui/toolcommands.h"
 
 #include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"
@@ -21,9 +23,13 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    // The page viewer's engine cannot start its sandbox as root.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarn"));
     QApplication::setOrganizationName(QStringLiteral("Ostrany"));
@@ -37,6 +43,8 @@ int main(int argc, char* argv[])
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
+    InstallToolCommands();
+    InstallMacroCommands();
     InstallLinkVerifier();
     InstallEditorFeatures();
     CEditMDIApp app;

@@ -3,7 +3,11 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/frameroles.h"
+#include "foundation/ui/phpsetup.h"
+#include "langtools/buildrun.h"
 #include "langtools/langtools_ids.h"
+#include "langtools/ui/cleanupcommands.h"
+#include "langtools/ui/phprun.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "langtools/ui/scintillascripteditor.h"
 
@@ -16,11 +20,17 @@ void ShowQuickHelp(const char* topic)
     if (IQuickHelp* help = FrameRoles().quickHelp)
         help->ShowQuickHelp(QString::fromLatin1(topic));
 }
+
+bool IsBuildCommand(int id)
+{
+    return id == langtools::kIdSyntaxCheck || id == langtools::kIdExecute || id == langtools::kIdPhpLint
+           || id == langtools::kIdExecuteThroughConsole;
+}
 }
 
 bool CScriptCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui)
 {
-    if (id != langtools::kIdSyntaxCheck && id != langtools::kIdExecute)
+    if (!IsBuildCommand(id))
         return false;
     switch (kind) {
     case CCmdTarget::Kind::Probe:
@@ -32,8 +42,10 @@ bool CScriptCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind
     case CCmdTarget::Kind::Execute:
         if (id == langtools::kIdSyntaxCheck)
             OnSyntaxCheck(view);
-        else
+        else if (id == langtools::kIdExecute)
             OnExecute(view);
+        else
+            RunPhpThroughConsole(view, id == langtools::kIdPhpLint);
         break;
     }
     return true;
@@ -42,21 +54,32 @@ bool CScriptCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind
 void CScriptCommands::OnSyntaxCheck(CScintillaMDIView& view)
 {
     ShowQuickHelp(langtools::kQuickHelpSyntaxCheck);
-    RunScriptInView(&view, false, nullptr, nullptr, true);
+    // Read now: a command that came through Ctrl+F8 or Shift+F8 sees its own key held.
+    const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+    switch (PickSyntaxCheck(keys.testFlag(Qt::ShiftModifier), keys.testFlag(Qt::ControlModifier), view.GetDocPathName())) {
+    case SyntaxCheckTool::JavaScript: RunScriptInView(&view, false, nullptr, nullptr, true); break;
+    case SyntaxCheckTool::PhpLint: RunPhpThroughConsole(view, true); break;
+    case SyntaxCheckTool::Xml: CCleanupCommands::RunXmlCommand(view, true); break;
+    }
 }
 
 void CScriptCommands::OnExecute(CScintillaMDIView& view)
 {
     ShowQuickHelp(langtools::kQuickHelpRun);
-    RunScriptInView(&view, true, nullptr, nullptr, true);
+    if (PickExecute(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier)) == ExecuteTool::PhpVisible)
+        ExecutePhpVisible(view);
+    else
+        RunScriptInView(&view, true, nullptr, nullptr, true);
 }
 
 void InstallScriptCommands()
 {
     static CScriptCommands commands;
     static bool installed = false;
-    if (!installed)
+    if (!installed) {
         AddCodeViewExtension(&commands);
+        InstallPhpNotFoundDialog(&ShowPhpNotFound);
+    }
     installed = true;
     // Set on every call: whoever replaced the factory meanwhile (a test's stand-in
     // view) gets the code views' own back.

@@ -1,7 +1,8 @@
 #pragma once
-// Syntax Check and Execute of a code view's Build menu: the script host checks or
-// runs the view's JavaScript. The modifier keys are read while the command runs,
-// so Shift+F8 always checks JavaScript.
+// Syntax Check and Execute of a code view's Build menu: JavaScript in the script
+// host, PHP through its interpreter, XML through the XML check, chosen by the keys
+// held and the document's extension. The modifier keys are read while the command
+// runs, so Shift+F8 always checks JavaScript and Ctrl+F8 always lints PHP.
 #include "editor/ui/codeviewextension.h"
 
 class CScriptCommands : public ICodeViewExtension {

@@ -3,6 +3,7 @@
 #include "shell/ui/buildlist.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/efileslist.h"
+#include "shell/ui/pageviewercommands.h"
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
 
@@ -152,6 +153,7 @@ bool CMainFrame::Create()
     LoadWorkspace();
 
     MapFrameCommands();
+    CPageViewerCommands::Install(this);
     m_timers.Set(TIMER_STARTUP, 1);
     m_timers.Set(TIMER_CARET, 750);
     m_timers.Set(TIMER_SPELL, 15000);

@@ -143,6 +143,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class CPageViewerCommands; // maps the viewer's commands into the frame
     bool CreateToolBars();
     bool CreateStatusBar();
     void CreatePanes();

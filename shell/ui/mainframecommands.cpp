@@ -73,16 +73,6 @@ void CMainFrame::MapFrameCommands()
         });
         MapUpdate(b.id, [bar](CCmdUI* ui) { ui->SetCheck(bar && !bar->isHidden()); });
     }
-    MapCommand(ID_VIEW_PAGE_VIEWER, [this] {
-        QWidget* viewer = GetOwnedWindow(IDD_PAGE_VIEWER);
-        if (!viewer)
-            return;
-        if (!viewer->isHidden()) {
-            viewer->hide();
-            return;
-        }
-        viewer->show();
-    });
     MapCommand(ID_VIEW_RESOURCE_MANAGER, [this] {
         if (QWidget* manager = GetOwnedWindow(IDD_RESOURCE_MANAGER))
             manager->setVisible(manager->isHidden());
@@ -182,10 +172,6 @@ void CMainFrame::MapPaneListCommands()
     MapCommand(ID_FUNC_REFRESH, [this] {
         if (CView* view = GetActiveView(); codeview::IsCodeView(view))
             codeview::BuildFunctionList(view, true, true);
-    });
-    MapCommand(ID_FUNC_CALL, [] {
-        // Without a page viewer to run it in, Call explains how to get one.
-        platform::MessageBox(LoadStr(IDS_CALL_FUNCTION_HINT), MB_OK | MB_ICONINFORMATION);
     });
     MapCommand(ID_FUNC_COPY, [this] {
         if (CBuildList* list = GetFunctionsListBox())

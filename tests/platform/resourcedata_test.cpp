@@ -77,8 +77,10 @@ TEST(ResourceData, ProgramResourcesCarryTheirCommands)
     const QSet<int> all(ids.begin(), ids.end());
     for (int id : {57600, 33126, 57603, 57664, 32793, 32794, 33516, 33517, 33236, 33237, 33594, 33575, 32790})
         EXPECT_TRUE(all.contains(id)) << id;
+    // The Tools menu holds only "&Add/Edit..." and its separator: the user's tools are added at run time.
     for (int id = 32985; id <= 33010; ++id)
-        EXPECT_TRUE(all.contains(id)) << "tool " << id;
+        EXPECT_FALSE(all.contains(id)) << "tool " << id;
+    EXPECT_TRUE(all.contains(32984));
     for (int id = 33011; id <= 33083; ++id)
         EXPECT_EQ(all.contains(id), id != 33067) << "snippet " << id;
     for (int id = 33672; id <= 33796; ++id)

@@ -1,0 +1,174 @@
+#include "designer/ui/internalviewer.h"
+
+#include "designer/pageviewer_ids.h"
+#include "designer/scriptcall.h"
+#include "designer/ui/funcalldlg.h"
+#include "designer/ui/webpage.h"
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "platform/prompt.h"
+#include "platform/ui/document.h"
+#include "platform/ui/view.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+using namespace pageviewer;
+
+namespace {
+// The file a browser can show for a code window's document: a modified document
+// may first be saved (Init/SaveOnCompile); a missing file gives empty, and a ".js"
+// file gives empty after saying that browsers cannot view it.
+QString GetBrowsableFilePath(CView* view)
+{
+    CDocument* doc = view ? view->GetDocument() : nullptr;
+    if (!doc)
+        return QString();
+    short saveFirst = 1;
+    theSettings.GetInt(LoadStr(IDS_SECTION_INIT), LoadStr(IDS_KEY_SAVEONCOMPILE), saveFirst);
+    if (saveFirst != 0 && doc->IsModified())
+        doc->SaveModified(); // the answer does not matter: the file on disk is shown
+    // Taken after the save, which may have given an untitled document its name.
+    const QString path = doc->GetPathName();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QString();
+    if (path.toLower().endsWith(QLatin1String(".js"))) {
+        platform::MessageBox(QStringLiteral("The browser cannot view .js files"), MB_OK | MB_ICONINFORMATION);
+        return QString();
+    }
+    return path;
+}
+}
+
+CInternalViewer::CInternalViewer(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::number(IDD_PAGE_VIEWER));
+    setWindowTitle(QStringLiteral("Page preview"));
+    setSizeGripEnabled(true);
+
+    const struct {
+        int id;
+        const char* caption;
+    } buttons[] = {
+        {IDC_VIEW_CURRENT, "View current page"}, {IDC_BACK, "Back"}, {IDC_FORWARD, "Forward"},
+        {IDC_STOP, "Stop"}, {IDC_REFRESH, "Refresh"}, {IDC_CALL_FUNCTION, "Call JS Function"},
+    };
+    auto* row = new QHBoxLayout;
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
+        button->setObjectName(QString::number(b.id));
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        m_buttons << button;
+    }
+    row->addStretch();
+    m_status = new QLabel(this);
+    m_status->setObjectName(QString::number(IDC_STATUS));
+    m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->addLayout(row);
+    layout->addStretch(1); // the browser takes this place when it is made
+    layout->addWidget(m_status);
+    resize(640, 480);
+
+    auto on = [this](int id, auto action) {
+        for (QPushButton* b : m_buttons)
+            if (b->objectName() == QString::number(id))
+                connect(b, &QPushButton::clicked, this, action);
+    };
+    on(IDC_VIEW_CURRENT, [this] { ViewCurrentPage(); });
+    on(IDC_BACK, [this] {
+        SetStatus(QString());
+        GetBrowser()->back();
+    });
+    on(IDC_FORWARD, [this] {
+        SetStatus(QString());
+        GetBrowser()->forward();
+    });
+    on(IDC_REFRESH, [this] {
+        SetStatus(QString());
+        GetBrowser()->reload();
+    });
+    on(IDC_STOP, [this] { GetBrowser()->stop(); });
+    on(IDC_CALL_FUNCTION, [this] { CallScriptFunction(QStringLiteral("()")); });
+}
+
+QWebEngineView* CInternalViewer::GetBrowser()
+{
+    if (!m_browser) {
+        m_browser = new QWebEngineView(this);
+        m_browser->setObjectName(QString::number(IDC_BROWSER));
+        auto* layout = static_cast<QVBoxLayout*>(this->layout());
+        // In place of the stretch between the buttons and the status line.
+        delete layout->takeAt(1);
+        layout->insertWidget(1, m_browser, 1);
+    }
+    return m_browser;
+}
+
+QString CInternalViewer::GetStatusText() const { return m_status->text(); }
+
+void CInternalViewer::SetStatus(const QString& text) { m_status->setText(text); }
+
+void CInternalViewer::Navigate(const QString& path)
+{
+    GetBrowser()->load(QUrl::fromLocalFile(path));
+}
+
+void CInternalViewer::ViewCurrentPage()
+{
+    CView* view = GetActiveMdiView();
+    if (!view)
+        return;
+    // Code windows offer to save first; any other window is the designer, whose
+    // document is the page file.
+    const QString path = view->inherits("CScintillaMDIView") ? GetBrowsableFilePath(view)
+                         : view->GetDocument()                ? view->GetDocument()->GetPathName()
+                                                              : QString();
+    m_currentPage = path;
+    if (path.isEmpty())
+        return;
+    Navigate(path);
+    SetStatus(QString());
+    setWindowTitle(path);
+}
+
+void CInternalViewer::CallScriptFunction(const QString& text, const QStringList* arguments)
+{
+    SetStatus(QString());
+    QString name, parameters;
+    SplitCallText(text, name, parameters);
+    QStringList values;
+    if (arguments) {
+        name = text;
+        values = *arguments;
+    } else if (!parameters.isEmpty() || name.isEmpty()) {
+        CFunCallDlg dlg(name, parameters, m_currentPage, this);
+        if (dlg.DoModal() != IDOK || dlg.GetFunctionName().isEmpty())
+            return;
+        name = dlg.GetFunctionName();
+        values = SplitParameterValues(dlg.GetParameterValues());
+    }
+
+    CWebPage page;
+    page.SetDocument(GetBrowser()->page());
+    QPointer<CInternalViewer> self(this);
+    page.CallJScript(name, values, [self, name](const CScriptCallResult& result) {
+        if (!self)
+            return;
+        if (!result.ok)
+            platform::MessageBox(QStringLiteral("JavaScript error: ") + result.error, MB_OK | MB_ICONEXCLAMATION);
+        const QString status = FormatCallStatus(name, result.ok ? result.value : QString());
+        self->SetStatus(status);
+        emit self->callFinished(status);
+    });
+}

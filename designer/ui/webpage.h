@@ -1,0 +1,28 @@
+#pragma once
+// Calls a function of the scripts of the page shown in a web view, by name, with
+// arguments given as texts; the answer arrives through a callback.
+#include "designer/scriptcall.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWebEnginePage>
+
+#include <functional>
+
+class CWebPage {
+public:
+    using Done = std::function<void(const CScriptCallResult&)>;
+
+    // false (and the last error "NULL pointer") without a page.
+    bool SetDocument(QWebEnginePage* page);
+    // Starts the call; done runs once with the result, failures carrying
+    // "JSCall Error:\n" followed by the reason. Nothing runs when the page is gone.
+    void CallJScript(const QString& name, const QStringList& arguments, Done done);
+
+    QString GetLastError() const { return m_lastError; }
+    void SetError(const QString& text);
+
+private:
+    QPointer<QWebEnginePage> m_page;
+    QString m_lastError;
+};

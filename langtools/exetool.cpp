@@ -1,0 +1,205 @@
+#include "langtools/exetool.h"
+
+#include "foundation/globalhelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace {
+class CReader {
+public:
+    explicit CReader(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    bool U8(quint8& v)
+    {
+        if (Left() < 1)
+            return false;
+        v = quint8(m_bytes[m_at++]);
+        return true;
+    }
+    bool U16(quint16& v)
+    {
+        if (Left() < 2)
+            return false;
+        v = quint16(quint8(m_bytes[m_at]) | (quint8(m_bytes[m_at + 1]) << 8));
+        m_at += 2;
+        return true;
+    }
+    bool U32(quint32& v)
+    {
+        quint16 lo = 0, hi = 0;
+        if (Left() < 4 || !U16(lo) || !U16(hi))
+            return false;
+        v = quint32(lo) | (quint32(hi) << 16);
+        return true;
+    }
+    bool Bytes(qint64 count, QByteArray& out)
+    {
+        if (count < 0 || count > Left())
+            return false;
+        out = m_bytes.mid(m_at, qsizetype(count));
+        m_at += qsizetype(count);
+        return true;
+    }
+    // An archive string: a one-byte length, or 0xFF and a 16-bit one, or 0xFF,
+    // 0xFFFF and a 32-bit one; 0xFF 0xFFFE first marks 16-bit characters.
+    bool String(QByteArray& out)
+    {
+        bool wide = false;
+        quint32 length = 0;
+        for (;;) {
+            quint8 b = 0;
+            if (!U8(b))
+                return false;
+            if (b < 0xFF) {
+                length = b;
+                break;
+            }
+            quint16 w = 0;
+            if (!U16(w))
+                return false;
+            if (w == 0xFFFE) {
+                if (wide)
+                    return false;
+                wide = true;
+                continue;
+            }
+            if (w == 0xFFFF) {
+                if (!U32(length))
+                    return false;
+            } else {
+                length = w;
+            }
+            break;
+        }
+        if (!wide)
+            return Bytes(length, out);
+        QByteArray raw;
+        if (!Bytes(qint64(length) * 2, raw))
+            return false;
+        QString text(qsizetype(length), Qt::Uninitialized);
+        for (quint32 i = 0; i < length; ++i)
+            text[qsizetype(i)] = QChar(ushort(quint8(raw[2 * i]) | (quint8(raw[2 * i + 1]) << 8)));
+        out = text.toUtf8();
+        return true;
+    }
+
+private:
+    qint64 Left() const { return m_bytes.size() - m_at; }
+    const QByteArray& m_bytes;
+    qsizetype m_at = 0;
+};
+
+void PutU16(QByteArray& out, quint16 v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8));
+}
+
+void PutString(QByteArray& out, const QByteArray& s)
+{
+    const quint32 length = quint32(s.size());
+    if (length < 0xFF) {
+        out.append(char(length));
+    } else if (length < 0xFFFE) {
+        out.append(char(0xFF));
+        PutU16(out, quint16(length));
+    } else {
+        out.append(char(0xFF));
+        PutU16(out, 0xFFFF);
+        PutU16(out, quint16(length & 0xFFFF));
+        PutU16(out, quint16(length >> 16));
+    }
+    out.append(s);
+}
+}
+
+QString CExeTool::ScriptFileName(const QString& menuText)
+{
+    QString name = menuText;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return name + QStringLiteral(".js");
+}
+
+QString CExeTool::GetScriptPath() const { return GetToolsFolder() + ScriptFileName(MenuText()); }
+
+bool CExeTool::operator==(const CExeTool& o) const
+{
+    return m_menuText == o.m_menuText && m_command == o.m_command && m_arguments == o.m_arguments
+           && m_folder == o.m_folder && m_fifth == o.m_fifth && m_useOutput == o.m_useOutput
+           && m_useScript == o.m_useScript;
+}
+
+QList<CExeTool> CExeToolMgr::ParseTools(const QByteArray& bytes)
+{
+    QList<CExeTool> tools;
+    CReader in(bytes);
+    quint16 rawCount = 0;
+    if (!in.U16(rawCount))
+        return tools;
+    const int count = qint16(rawCount);
+    for (int i = 0; i < count; ++i) {
+        CExeTool t;
+        quint16 useOutput = 0, useScript = 0;
+        if (!in.String(t.m_menuText) || !in.String(t.m_command) || !in.String(t.m_arguments)
+            || !in.String(t.m_folder) || !in.String(t.m_fifth) || !in.U16(useOutput) || !in.U16(useScript))
+            break;
+        t.m_useOutput = qint16(useOutput);
+        t.m_useScript = qint16(useScript);
+        tools.append(t);
+    }
+    return tools;
+}
+
+QByteArray CExeToolMgr::WriteTools(const QList<CExeTool>& tools)
+{
+    const int count = int(qMin<qsizetype>(tools.size(), std::numeric_limits<qint16>::max()));
+    QByteArray out;
+    PutU16(out, quint16(count));
+    for (int i = 0; i < count; ++i) {
+        const CExeTool& t = tools[i];
+        for (const QByteArray* s : {&t.m_menuText, &t.m_command, &t.m_arguments, &t.m_folder, &t.m_fifth})
+            PutString(out, *s);
+        PutU16(out, quint16(t.m_useOutput));
+        PutU16(out, quint16(t.m_useScript));
+    }
+    return out;
+}
+
+bool CExeToolMgr::Load(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    m_tools = ParseTools(file.readAll());
+    return true;
+}
+
+bool CExeToolMgr::Save(const QString& path) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(WriteTools(m_tools));
+    return file.commit();
+}
+
+CExeTool& CExeToolMgr::AddTool(const QString& menuText)
+{
+    CExeTool t;
+    t.m_menuText = menuText.toUtf8();
+    m_tools.append(t);
+    return m_tools.last();
+}
+
+void CExeToolMgr::Move(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= m_tools.size() || to >= m_tools.size())
+        return;
+    m_tools.move(from, to);
+}

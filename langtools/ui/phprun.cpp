@@ -1,0 +1,161 @@
+#include "langtools/ui/phprun.h"
+
+#include "editor/ui/scintillamdiview.h"
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "foundation/globalhelpers.h"
+#include "foundation/ui/capturedrun.h"
+#include "foundation/ui/phpsetup.h"
+#include "foundation/ui/zvmessage.h"
+#include "langtools/buildrun.h"
+#include "langtools/langtools_ids.h"
+#include "platform/prompt.h"
+#include "platform/ui/desktopopen.h"
+#include "platform/ui/document.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+using namespace langtools;
+
+bool SettingOn(int section, const char* key, int fallback)
+{
+    int value = fallback;
+    GetSettings()->GetInt(LoadStr(section), QLatin1String(key), value);
+    return value != 0;
+}
+
+QString RunnerPath() { return GetAppFolder() + QLatin1String(kRunnerName); }
+
+class CPHPNotFound : public QDialog {
+public:
+    CPHPNotFound()
+    {
+        setObjectName(QString::number(kIdPhpNotFoundDlg));
+        setWindowTitle(QStringLiteral("Missing: PHP Interpreter"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Could not find php.exe!\n\nMorrel uses the php.exe interpreter for "
+                                                    "Check Syntax, Run, and Run trhough Console commands.")));
+        auto* browseRow = new QHBoxLayout;
+        browseRow->addWidget(new QLabel(QStringLiteral("If you have PHP installed, click on ")));
+        auto* browse = new QPushButton(QStringLiteral("Browse..."));
+        browse->setObjectName(QString::number(kIdPhpBrowse));
+        browseRow->addWidget(browse);
+        browseRow->addWidget(new QLabel(QStringLiteral("to locate php.exe")));
+        browseRow->addStretch();
+        layout->addLayout(browseRow);
+        auto* siteRow = new QHBoxLayout;
+        siteRow->addWidget(new QLabel(QStringLiteral("If you have not installed PHP, please go to ")));
+        auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%1</a>").arg(QLatin1String(kPhpSite)));
+        link->setObjectName(QString::number(kIdPhpSiteLink));
+        link->setCursor(Qt::PointingHandCursor);
+        connect(link, &QLabel::linkActivated, this, [](const QString& url) { platform::OpenWithDesktop(url); });
+        siteRow->addWidget(link);
+        siteRow->addWidget(new QLabel(QStringLiteral(
+            "site and download and install either PHP package or Apache2Triad, depending on your needs.")));
+        layout->addLayout(siteRow);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
+        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(browse, &QPushButton::clicked, this, &CPHPNotFound::OnBrowse);
+    }
+
+    void OnBrowse()
+    {
+        const QString chosen = platform::Prompt().GetOpenFileName(QStringLiteral("Locate php.exe"), QStringLiteral("php"),
+                                                                 QStringLiteral("All Files (*)"));
+        if (chosen.isEmpty())
+            return;
+        GetSettings()->SetString(LoadStr(IDS_SECTION_GENERAL), LoadStr(IDS_KEY_PHPEXE), chosen);
+        GetSettings()->Save();
+        accept();
+    }
+};
+}
+
+bool ShowPhpNotFound()
+{
+    CPHPNotFound dialog;
+    return platform::Prompt().ExecDialog(dialog) == IDOK;
+}
+
+QString GetBrowsableFilePath(CScintillaMDIView& view)
+{
+    CDocument* doc = view.CView::GetDocument();
+    if (doc && doc->IsModified() && SettingOn(IDS_SECTION_INIT, kKeySaveOnCompile, 1))
+        view.SaveIfModified();
+    const QString path = view.GetDocPathName();
+    if (QFileInfo(path).suffix().compare(QLatin1String("js"), Qt::CaseInsensitive) == 0) {
+        platform::MessageBox(QStringLiteral("The browser cannot view .js files"), MB_OK | MB_ICONEXCLAMATION);
+        return QString();
+    }
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+int ListPhpErrors(qint64 previousSize)
+{
+    QFile log(PhpErrorLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<PhpLogError> errors = ParsePhpErrorLog(PhpLogAddition(log.readAll(), previousSize));
+    int n = GetOutputLineCount();
+    ClearErrorList();
+    for (const PhpLogError& e : errors) {
+        AddErrorListEntry(e.file, n, e.line, 0);
+        WriteOutput(e.text);
+        ++n;
+    }
+    return int(errors.size());
+}
+
+void RunPhpThroughConsole(CScintillaMDIView& view, bool lint)
+{
+    const QString document = GetBrowsableFilePath(view);
+    if (document.isEmpty())
+        return;
+    if (!lint && !SettingOn(IDS_SECTION_INIT, kKeyConsoleWarn, 0)) {
+        CZVMessage warn(QStringLiteral("Run application through console"),
+                        QStringLiteral("The Editor is about to run your application through an intermediary console and "
+                                       "capture all the output. Your application can only have text output and no user "
+                                       "interface or any user input, or the Editor would freeze."),
+                        QStringLiteral(" If you are not quite sure, close the dialog and use 'Run'.\n\n\t\t\t\tContinue?"));
+        if (warn.DoModal() != IDOK)
+            return;
+        GetSettings()->SetInt(LoadStr(IDS_SECTION_INIT), QLatin1String(kKeyConsoleWarn), warn.GetCheck() ? 1 : 0);
+        GetSettings()->Save();
+    }
+    const QString php = GetPhpExe();
+    if (php.isEmpty())
+        return;
+    QDir::setCurrent(QFileInfo(php).absolutePath());
+    const QString logPath = PhpErrorLogPath();
+    WriteOutput(nullptr);
+    // The log's size now, so that only what this run adds is listed; a log that
+    // was empty or missing before counts from its start.
+    const qint64 before = QFileInfo(logPath).isFile() ? QFileInfo(logPath).size() : 0;
+    RunCaptured(PhpConsoleArguments(RunnerPath(), php, lint, document, logPath), nullptr, false);
+    ListPhpErrors(before);
+}
+
+void ExecutePhpVisible(CScintillaMDIView& view)
+{
+    const QString php = GetPhpExe();
+    if (php.isEmpty())
+        return;
+    const QString document = GetBrowsableFilePath(view);
+    if (document.isEmpty())
+        return;
+    QProcess::startDetached(php, {document}, QFileInfo(document).absolutePath());
+}

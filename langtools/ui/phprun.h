@@ -1,0 +1,25 @@
+#pragma once
+// PHP from a code view: the lint and the console run through Tamble with the
+// output captured, the visible run of Execute, and the error log turned into
+// Output lines and error entries. PHP writes its errors to "php_errors.txt" in the
+// program folder through -d options; the user's php.ini is never changed for it.
+#include <QString>
+
+class CScintillaMDIView;
+
+// The document's file as a browser or interpreter gets it: a modified document is
+// offered for saving first when "Init"/"SaveOnCompile" is on (the default); a
+// ".js" file is refused with a message; empty when the file does not exist.
+QString GetBrowsableFilePath(CScintillaMDIView& view);
+// Lint (php -l) or run the document through the console runner into the Output
+// list, then list what the run added to the error log.
+void RunPhpThroughConsole(CScintillaMDIView& view, bool lint);
+// The interpreter on the saved document as a program of its own; nothing captured.
+void ExecutePhpVisible(CScintillaMDIView& view);
+// The log lines added since it held previousSize bytes become Output lines and
+// error entries pointing at them. Returns how many.
+int ListPhpErrors(qint64 previousSize);
+
+// The missing-interpreter dialog "Missing: PHP Interpreter"; true when it ended with
+// OK (the interpreter may have been located).
+bool ShowPhpNotFound();

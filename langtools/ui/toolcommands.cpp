@@ -1,0 +1,195 @@
+#include "langtools/ui/toolcommands.h"
+
+#include "editor/ui/scintillamdiview.h"
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "foundation/globalhelpers.h"
+#include "foundation/ui/capturedrun.h"
+#include "foundation/ui/htmlhelp.h"
+#include "langtools/appscriptsite.h"
+#include "langtools/buildrun.h"
+#include "langtools/exetool.h"
+#include "langtools/langtools_ids.h"
+#include "langtools/ui/addtoolsdlg.h"
+#include "platform/prompt.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/document.h"
+#include "platform/ui/mdiframe.h"
+#include "platform/ui/resourceloader.h"
+#include "platform/ui/winapp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+
+namespace {
+using namespace langtools;
+
+const char kBuiltProperty[] = "toolsMenuBuilt";
+
+CMDIFrameWnd* Frame() { return (AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr); }
+
+QMenu* ToolsMenu()
+{
+    CMDIFrameWnd* frame = Frame();
+    return frame && frame->menuBar() ? platform::FindTopMenu(frame->menuBar(), QLatin1String(kToolsMenuName))
+                                     : nullptr;
+}
+
+// Saves what the user lets be saved before a tool reads the files: with
+// "SaveOnCompile" every modified document with a file is saved and the others are
+// asked about; without it every modified document is asked about. The answers do
+// not stop the run.
+void SaveBeforeRun()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    int saveOnCompile = 1;
+    GetSettings()->GetInt(LoadStr(IDS_SECTION_INIT), QLatin1String(kKeySaveOnCompile), saveOnCompile);
+    for (CDocTemplate* t : app->GetDocTemplates()) {
+        for (CDocument* doc : t->GetDocuments()) {
+            if (!doc->IsModified())
+                continue;
+            const QString path = doc->GetPathName();
+            if (saveOnCompile != 0 && !path.isEmpty() && QFileInfo(path).isFile())
+                doc->OnSaveDocument(path);
+            else
+                doc->SaveModified();
+        }
+    }
+}
+
+class CScriptToolsList : public IScriptToolsList {
+public:
+    bool AppendTool(const ScriptToolSpec& spec) override
+    {
+        CExeToolMgr tools;
+        tools.Load(GetExternalToolsFile());
+        CExeTool& t = tools.AddTool(spec.menuText);
+        t.m_command = spec.command.toUtf8();
+        t.m_arguments = spec.arguments.toUtf8();
+        t.m_folder = spec.initialFolder.toUtf8();
+        t.m_fifth = spec.fifth.toUtf8();
+        t.m_useOutput = spec.useOutputWindow;
+        t.m_useScript = spec.useErrorScript;
+        return tools.Save(GetExternalToolsFile());
+    }
+    void RebuildToolsMenu() override { ::RebuildToolsMenu(); }
+};
+}
+
+void RebuildToolsMenu()
+{
+    CMDIFrameWnd* frame = Frame();
+    QMenu* menu = ToolsMenu();
+    if (!menu)
+        return;
+    const QList<QAction*> items = menu->actions();
+    for (int i = 2; i < items.size(); ++i)
+        menu->removeAction(items[i]);
+    CExeToolMgr tools;
+    tools.Load(GetExternalToolsFile());
+    const int shown = qMin(tools.GetSize(), kIdLastTool - kIdFirstTool + 1);
+    for (int i = 0; i < shown; ++i) {
+        QAction* a = frame->GetCommandAction(kIdFirstTool + i);
+        a->setText(tools[i].MenuText());
+        a->setEnabled(true);
+        menu->addAction(a);
+    }
+    menu->setProperty(kBuiltProperty, true);
+}
+
+void RunExternalTool(int id, const QString& filePath, const QString& fileFolder, const QString& fileTitle)
+{
+    CExeToolMgr tools;
+    tools.Load(GetExternalToolsFile());
+    const int index = id - kIdFirstTool;
+    if (index < 0 || index >= tools.GetSize())
+        return;
+    const CExeTool& tool = tools[index];
+    const ToolLaunch launch = PrepareToolLaunch(tool, GetAppFolder() + QLatin1String(kRunnerName), filePath,
+                                                fileFolder, fileTitle);
+    switch (launch.kind) {
+    case ToolLaunch::Nothing: return;
+    case ToolLaunch::HtmlHelp: {
+        CScintillaMDIView* view = GetActiveCodeView();
+        if (view)
+            ShowHtmlHelp(view, launch.text, QString::fromUtf8(view->GetWordAtCaret()), false);
+        else
+            ShowHtmlHelp(nullptr, launch.text, QString(), true);
+        return;
+    }
+    case ToolLaunch::Missing:
+        platform::MessageBox(ToolNotFoundMessage(launch.text), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    case ToolLaunch::Program: break;
+    }
+    if (launch.captured) {
+        WriteOutput(nullptr);
+        WriteOutput(QStringLiteral(" "));
+    }
+    SaveBeforeRun();
+    if (!launch.folder.isEmpty())
+        QDir::setCurrent(launch.folder);
+    if (!launch.captured) {
+        QProcess::startDetached(launch.arguments.first(), launch.arguments.mid(1), QDir::currentPath());
+        return;
+    }
+    RunCaptured(launch.arguments, nullptr, true, launch.filterScript);
+}
+
+bool CToolCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui)
+{
+    if (id != kIdEditTools && (id < kIdFirstTool || id > kIdLastTool))
+        return false;
+    switch (kind) {
+    case CCmdTarget::Kind::Probe: break;
+    case CCmdTarget::Kind::Update:
+        if (ui)
+            ui->Enable(true);
+        break;
+    case CCmdTarget::Kind::Execute:
+        if (id == kIdEditTools)
+            OnEditTools();
+        else
+            OnToolCommand(view, id);
+        break;
+    }
+    return true;
+}
+
+void CToolCommands::OnViewInitialUpdate(CScintillaMDIView&)
+{
+    // Once per main window: later views find the menu built.
+    QMenu* menu = ToolsMenu();
+    if (menu && !menu->property(kBuiltProperty).toBool())
+        RebuildToolsMenu();
+}
+
+void CToolCommands::OnEditTools()
+{
+    CAddToolsDlg dialog;
+    dialog.DoModal();
+    RebuildToolsMenu();
+}
+
+void CToolCommands::OnToolCommand(CScintillaMDIView& view, int id)
+{
+    const QString path = view.GetDocPathName();
+    const QFileInfo info(path);
+    RunExternalTool(id, path, path.isEmpty() ? QString() : info.absolutePath(), info.fileName());
+}
+
+void InstallToolCommands()
+{
+    static CToolCommands commands;
+    static CScriptToolsList list;
+    static bool installed = false;
+    if (!installed)
+        AddCodeViewExtension(&commands);
+    installed = true;
+    InstallScriptToolsList(&list);
+}

@@ -1,0 +1,566 @@
+// Build and Run for PHP and XML, the user's external tools and the macro recorder
+// in the running program: real php-cli, the console runner Tamble, the frame's
+// Output list, error list and F4.
+#include "shell/shell_ids.h"
+#include "shell/ui/buildlist.h"
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/mainframe.h"
+
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+#include "foundation/appservices.h"
+#include "foundation/foundation_ids.h"
+#include "foundation/globalhelpers.h"
+#include "langtools/exetool.h"
+#include "langtools/langtools_ids.h"
+#include "langtools/ui/cleanupcommands.h"
+#include "langtools/ui/macrocommands.h"
+#include "langtools/ui/phprun.h"
+#include "langtools/ui/scriptcommands.h"
+#include "langtools/ui/toolcommands.h"
+#include "platform/afxres.h"
+#include "platform/profilestore.h"
+#include "platform/resourcedata.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/document.h"
+#include "platform/ui/resourceloader.h"
+#include "support/fakeprompt.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+using namespace langtools;
+
+class BuildTools : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("QUARN_NO_SPLASH", "1");
+        platform::UserProfile().DeleteKey("Software/Ostrany");
+        QFile::remove(testenv::AppFolder() + "Settings.ini");
+        theSettings.RemoveAll();
+        MainFrameHooks() = CMainFrameHooks();
+        CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+        InstallScriptCommands();
+        InstallCleanupCommands();
+        InstallToolCommands();
+        InstallMacroCommands();
+        QFile::remove(testenv::AppFolder() + kRunnerName);
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUARN_APP_DIR "/Tamble"), testenv::AppFolder() + kRunnerName));
+        QDir(GetToolsFolder()).removeRecursively();
+        QDir(testenv::AppFolder() + "Macros").removeRecursively();
+        QFile::remove(testenv::AppFolder() + "php_errors.txt");
+        ASSERT_TRUE(files.isValid());
+    }
+    void TearDown() override
+    {
+        Stop();
+        MainFrameHooks() = CMainFrameHooks();
+        CEditMDIApp::CodeEditorClasses() = {};
+        QDir::setCurrent(QDir::tempPath());
+    }
+    void Start()
+    {
+        theSettings.SetInt("Init", "ConsoleWarn", 1);
+        theSettings.SetString("General", "PHPExe", "/usr/bin/php");
+        app = std::make_unique<CEditMDIApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        // Accelerators reach an active window only.
+        QApplication::setActiveWindow(F());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(F()));
+        ReleaseModifiers();
+        Pump(30);
+    }
+    void Stop()
+    {
+        if (!app)
+            return;
+        for (CDocTemplate* t : app->GetDocTemplates())
+            for (CDocument* d : t->GetDocuments())
+                d->SetModifiedFlag(false);
+        app->ExitInstance();
+        app.reset();
+    }
+    static void Pump(int ms = 20)
+    {
+        QElapsedTimer t;
+        t.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (t.elapsed() < ms);
+    }
+    CMainFrame* F() { return app->GetMainFrame(); }
+    QString File(const QString& name, const QByteArray& text)
+    {
+        const QString path = files.filePath(name);
+        testenv::WriteFile(path, text);
+        return path;
+    }
+    CScintillaMDIView* Open(const QString& path)
+    {
+        auto* doc = qobject_cast<CScintillaMDIDoc*>(app->OpenDocumentFile(path));
+        Pump(5);
+        return doc ? qobject_cast<CScintillaMDIView*>(doc->GetView()) : nullptr;
+    }
+    QStringList Output()
+    {
+        QStringList lines;
+        for (int i = 0; i < F()->GetOutputList()->count(); ++i)
+            lines << F()->GetOutputList()->item(i)->text();
+        return lines;
+    }
+    static int CaretLine(CScintillaMDIView* v)
+    {
+        CScintillaCtrl& c = v->GetCtrl();
+        return int(c.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, c.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
+    }
+    // The macro name prompt ends with OK and its initial "Untitled".
+    void AcceptMacroName()
+    {
+        prompt.dialogHandlers[QString::number(IDD_GETSTR)] = [](QDialog& d) {
+            d.accept();
+            return int(IDOK);
+        };
+    }
+    // QTest leaves the last modifiers as the application's keyboard state.
+    void ReleaseModifiers()
+    {
+        QTest::keyClick(F()->menuBar(), Qt::Key_Escape, Qt::NoModifier);
+        Pump(5);
+    }
+    QMenu* ToolsMenu() { return platform::FindTopMenu(F()->menuBar(), "Tools"); }
+    QStringList ToolItems()
+    {
+        QStringList texts;
+        for (QAction* a : ToolsMenu()->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    }
+    void WriteTools(const QList<CExeTool>& tools)
+    {
+        QDir().mkpath(GetToolsFolder());
+        testenv::WriteFile(GetExternalToolsFile(), CExeToolMgr::WriteTools(tools));
+    }
+    static CExeTool Tool(const QByteArray& menu, const QByteArray& command, const QByteArray& args, bool captured)
+    {
+        CExeTool t;
+        t.m_menuText = menu;
+        t.m_command = command;
+        t.m_arguments = args;
+        t.m_useOutput = captured ? 1 : 0;
+        return t;
+    }
+
+    QTemporaryDir files;
+    CFakePrompt prompt;
+    std::unique_ptr<CEditMDIApp> app;
+};
+
+TEST_F(BuildTools, PhpConsoleRunFramesTheOutputAndReadsOnlyItsOwnLogLines)
+{
+    // An older entry of the log is not listed again.
+    testenv::WriteFile(testenv::AppFolder() + "php_errors.txt", "[x] PHP Warning:  old in /old.php on line 1\n");
+    Start();
+    ASSERT_TRUE(Open(File("echo.php", "<?php echo \"a\\nb\";")));
+    ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
+    EXPECT_EQ(Output(), (QStringList{" ", "Initializing...", " ", "a", "b", " ", "Process closed!", " "}));
+    EXPECT_EQ(GetErrorListCount(), 0);
+    // The current folder is the interpreter's afterwards.
+    EXPECT_EQ(QDir::currentPath(), "/usr/bin");
+
+    // A run's warnings follow its own output, each with its Output line.
+    ASSERT_TRUE(Open(File("warn.php", "<?php\necho \"x\";\necho $u;\necho $v;\n")));
+    ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
+    const QStringList out = Output();
+    ASSERT_EQ(out.size(), 9);
+    EXPECT_EQ(out[3], "x");
+    EXPECT_EQ(out[7], "PHP Warning:  Undefined variable $u in " + files.filePath("warn.php") + " on line 3");
+    EXPECT_TRUE(out[8].endsWith("on line 4"));
+    EXPECT_EQ(GetErrorListCount(), 2);
+}
+
+TEST_F(BuildTools, SyntaxCheckOfAPhpFileListsTheParseErrorAndF4OpensItsLine)
+{
+    Start();
+    const QString bad = File("bad.php4", "<?php\necho 1;\n$a = ;\n");
+    CScintillaMDIView* view = Open(bad);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(F()->SendCommand(kIdSyntaxCheck));
+    const QStringList out = Output();
+    ASSERT_FALSE(out.isEmpty());
+    EXPECT_TRUE(out.last().endsWith("on line 3")) << out.join('|').toStdString();
+    EXPECT_TRUE(out.last().startsWith("PHP Parse error:"));
+    ASSERT_EQ(GetErrorListCount(), 1);
+
+    view->GoToLine(0);
+    ASSERT_TRUE(F()->SendCommand(ID_ERROR_NEXT));
+    Pump(5);
+    EXPECT_EQ(CaretLine(view), 2);
+    EXPECT_EQ(F()->GetOutputList()->GetSelectedIndex(), out.size() - 1);
+}
+
+TEST_F(BuildTools, KeysHeldWithTheCommandPickTheLanguage)
+{
+    Start();
+    // Ctrl+F8 lints any page as PHP.
+    CScintillaMDIView* page = Open(File("a.html", "<p>no php</p>\n"));
+    ASSERT_TRUE(page);
+    page->GetCtrl().setFocus();
+    QTest::keyClick(page->GetCtrl().viewport(), Qt::Key_F8, Qt::ControlModifier);
+    ReleaseModifiers();
+    EXPECT_TRUE(Output().contains("No syntax errors detected in " + files.filePath("a.html"))) << Output().join('|').toStdString();
+    // A script is no page for the interpreter: its lint stops with a message.
+    CScintillaMDIView* js = Open(File("a.js", "var a = 1;\n"));
+    ASSERT_TRUE(js);
+    js->GetCtrl().setFocus();
+    QTest::keyClick(js->GetCtrl().viewport(), Qt::Key_F8, Qt::ControlModifier);
+    ReleaseModifiers();
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages.last().text, "The browser cannot view .js files");
+
+    // Shift+F8 on a PHP file checks its text as JavaScript: no console run.
+    CScintillaMDIView* php = Open(File("b.php", "<?php echo 1; ?>\n<script>var b = ;</script>\n"));
+    ASSERT_TRUE(php);
+    F()->GetOutputList()->clear();
+    php->GetCtrl().setFocus();
+    QTest::keyClick(php->GetCtrl().viewport(), Qt::Key_F8, Qt::ShiftModifier);
+    ReleaseModifiers();
+    EXPECT_FALSE(Output().contains("Initializing..."));
+    EXPECT_NE(F()->GetStatusPane(0)->text(), "");
+}
+
+TEST_F(BuildTools, SyntaxCheckOfAnXmlFileRunsTheXmlCheck)
+{
+    theSettings.SetInt("General", "XMLAutoformat", 0);
+    Start();
+    ASSERT_TRUE(Open(File("a.xml", "<?xml version=\"1.0\"?>\n<a>\n<b></a>\n")));
+    ASSERT_TRUE(F()->SendCommand(kIdSyntaxCheck));
+    const QString joined = Output().join('\n');
+    EXPECT_TRUE(joined.contains(files.filePath("a.xml") + "(3)")) << joined.toStdString();
+    EXPECT_GE(GetErrorListCount(), 1);
+}
+
+TEST_F(BuildTools, ToolsMenuShowsTheFirst26ToolsAndNoPlaceholders)
+{
+    QList<CExeTool> tools;
+    for (int i = 0; i < 30; ++i)
+        tools << Tool("Tool " + QByteArray::number(i), "/bin/true", "", false);
+    WriteTools(tools);
+    Start();
+    EXPECT_EQ(ToolItems(), (QStringList{"&Add/Edit...", "-"}));
+    ASSERT_TRUE(Open(File("a.js", "1")));
+    const QStringList items = ToolItems();
+    ASSERT_EQ(items.size(), 28);
+    EXPECT_EQ(items[2], "Tool 0");
+    EXPECT_EQ(items.last(), "Tool 25");
+    EXPECT_FALSE(items.join(',').contains("TOOL_"));
+    EXPECT_EQ(ToolsMenu()->actions().last()->objectName(), QString::number(kIdLastTool));
+}
+
+TEST_F(BuildTools, CapturedToolGetsTheFileAsOneArgumentAndItsFilterFeedsF4)
+{
+    const QString printer = File("args.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done\n");
+    QFile::setPermissions(printer, QFile::permissions(printer) | QFile::ExeUser);
+    const QString target = File("t.js", "line1\nline2\nline3\nline4\n");
+    const QString lint = File("lint.sh", "#!/bin/sh\necho \"$1:3:1: error: x\"\necho done\n");
+    QFile::setPermissions(lint, QFile::permissions(lint) | QFile::ExeUser);
+    CExeTool filtered = Tool("Lint", lint.toUtf8(), "$(FilePath)", true);
+    filtered.m_useScript = 1;
+    WriteTools({Tool("Args", printer.toUtf8(), "$(FilePath) $(FileName)", true), filtered,
+                Tool("Missing", "/no/such/tool", "", true)});
+    QDir().mkpath(GetToolsFolder());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Bin/tools.js"), GetToolsFolder() + "Lint.js"));
+    Start();
+
+    const QString odd = File("a;b $(x) \"q\".js", "1");
+    ASSERT_TRUE(Open(odd));
+    ASSERT_TRUE(F()->SendCommand(kIdFirstTool));
+    QStringList out = Output();
+    ASSERT_GE(out.size(), 4);
+    EXPECT_EQ(out[0], " ");
+    EXPECT_TRUE(out.contains("[" + odd + "]")) << out.join('|').toStdString();
+    EXPECT_TRUE(out.contains("[a;b $(x) \"q\"]"));
+
+    CScintillaMDIView* view = Open(target);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(F()->SendCommand(kIdFirstTool + 1));
+    out = Output();
+    EXPECT_TRUE(out.contains(target + ";3;1: error: x")) << out.join('|').toStdString();
+    ASSERT_EQ(GetErrorListCount(), 1);
+    view->GoToLine(0);
+    ASSERT_TRUE(F()->SendCommand(ID_ERROR_NEXT));
+    Pump(5);
+    EXPECT_EQ(CaretLine(view), 2);
+
+    ASSERT_TRUE(F()->SendCommand(kIdFirstTool + 2));
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages.last().text, "/no/such/tool not found. Please use Tools/Edit to edit the file location.");
+}
+
+TEST_F(BuildTools, ScriptAddsAToolToTheFileAndTheMenu)
+{
+    Start();
+    CScintillaMDIView* view = Open(File("add.js", "QuarnexAddTool('Added', '/bin/echo', '$(FilePath)', '', '', 1, 0);"));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(F()->SendCommand(kIdExecute));
+    CExeToolMgr tools;
+    ASSERT_TRUE(tools.Load(GetExternalToolsFile()));
+    ASSERT_EQ(tools.GetSize(), 1);
+    EXPECT_EQ(tools[0].Command(), "/bin/echo");
+    EXPECT_EQ(tools[0].m_useOutput, 1);
+    EXPECT_EQ(ToolItems(), (QStringList{"&Add/Edit...", "-", "Added"}));
+}
+
+TEST_F(BuildTools, AddEditToolsDialogAddsMovesAndDeletes)
+{
+    WriteTools({Tool("One", "/bin/true", "", false), Tool("Two", "/bin/true", "", false)});
+    Start();
+    ASSERT_TRUE(Open(File("a.js", "1")));
+    prompt.dialogHandlers[QString::number(IDD_GETSTR)] = [](QDialog& d) {
+        d.findChild<QLineEdit*>(QString::number(IDC_GETSTR_TEXT))->setText("Three");
+        d.accept();
+        return int(IDOK);
+    };
+    prompt.dialogHandlers[QString::number(kIdAddToolsDlg)] = [](QDialog& d) {
+        auto click = [&d](int id) {
+            auto* b = d.findChild<QPushButton*>(QString::number(id));
+            EXPECT_TRUE(b && b->isEnabled()) << id;
+            if (b && b->isEnabled())
+                b->click();
+        };
+        auto* list = d.findChild<QListWidget*>(QString::number(kIdToolList));
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_FALSE(d.findChild<QLineEdit*>(QString::number(kIdToolCommand))->isEnabled());
+        click(kIdToolNew);
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_EQ(list->currentRow(), 2);
+        d.findChild<QLineEdit*>(QString::number(kIdToolCommand))->setText("/usr/bin/my tool");
+        d.findChild<QLineEdit*>(QString::number(kIdToolArguments))->setText("$(FilePath)");
+        click(kIdToolUpdate);
+        click(kIdToolMoveTop);
+        EXPECT_EQ(list->item(0)->text(), "Three");
+        list->setCurrentRow(2);
+        click(kIdToolDelete); // the fake answers OK
+        EXPECT_EQ(list->count(), 2);
+        click(kIdToolClose);
+        return int(IDOK);
+    };
+    ASSERT_TRUE(F()->SendCommand(kIdEditTools));
+    CExeToolMgr tools;
+    ASSERT_TRUE(tools.Load(GetExternalToolsFile()));
+    ASSERT_EQ(tools.GetSize(), 2);
+    EXPECT_EQ(tools[0].MenuText(), "Three");
+    EXPECT_EQ(tools[0].Command(), "\"/usr/bin/my tool\"");
+    EXPECT_EQ(tools[0].Arguments(), "$(FilePath)");
+    EXPECT_EQ(tools[1].MenuText(), "One");
+    EXPECT_EQ(ToolItems(), (QStringList{"&Add/Edit...", "-", "Three", "One"}));
+}
+
+TEST_F(BuildTools, RecordedTypingPlaysIntoASecondWindow)
+{
+    Start();
+    CScintillaMDIView* first = Open(File("one.js", ""));
+    ASSERT_TRUE(first);
+    first->GetCtrl().setFocus();
+    AcceptMacroName();
+    ASSERT_TRUE(F()->SendCommand(kIdRecordMacro));
+    EXPECT_TRUE(GetMacroRecorder().IsRecording());
+    QAction* record = platform::FindMenuAction(F()->menuBar(), kIdRecordMacro);
+    EXPECT_EQ(record->text(), "Stop Macro Recording");
+    EXPECT_TRUE(record->isChecked());
+    QTest::keyClicks(first->GetCtrl().viewport(), "ab");
+    QTest::keyClick(first->GetCtrl().viewport(), Qt::Key_Return);
+    ASSERT_TRUE(F()->SendCommand(kIdRecordMacro));
+    EXPECT_FALSE(GetMacroRecorder().IsRecording());
+    const QByteArray file = testenv::ReadFile(testenv::AppFolder() + "Macros/Untitled.mac");
+    EXPECT_TRUE(file.contains("MaxCommands=3")) << file.constData();
+    EXPECT_EQ(platform::FindMenuAction(F()->menuBar(), kIdPlayMacro)->text(), "Play Macro: Untitled\tCtrl+M");
+
+    CScintillaMDIView* second = Open(File("two.js", ""));
+    ASSERT_TRUE(second);
+    second->GetCtrl().setFocus();
+    Pump(5);
+    QTest::keyClick(second->GetCtrl().viewport(), Qt::Key_M, Qt::ControlModifier);
+    ReleaseModifiers();
+    EXPECT_EQ(second->GetCtrl().GetText(), "ab\n");
+}
+
+TEST_F(BuildTools, PlaybackStopsAtAFoundSearchAndRefusesForeignMessages)
+{
+    QDir().mkpath(testenv::AppFolder() + "Macros");
+    testenv::WriteFile(testenv::AppFolder() + "Macros/Find.mac",
+                       "[Find_Control]\nMaxCommands=4\n[Find]\n0=2366,0,\n1=2367,0,needle\n2=2170,0,after\n3=2170,0,more\n");
+    testenv::WriteFile(testenv::AppFolder() + "Macros/Bad.mac", "[Bad_Control]\nMaxCommands=2\n[Bad]\n0=2170,0,x\n1=2181,0,gone\n");
+    Start();
+    CScintillaMDIView* view = Open(File("f.js", "one needle two"));
+    ASSERT_TRUE(view);
+    view->GetCtrl().setFocus();
+    auto run = [this](const char* name) {
+        prompt.dialogHandlers[QString::number(IDD_DIRLIST)] = [name](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QString::number(IDC_DIRLIST_LIST));
+            const auto found = list->findItems(name, Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1) << name;
+            if (!found.isEmpty())
+                list->setCurrentItem(found.first());
+            d.findChild<QPushButton*>(QString::number(1))->click();
+            return 1;
+        };
+        ASSERT_TRUE(F()->SendCommand(kIdMacros));
+    };
+    run("Find.mac");
+    // The found position is not 0: playback ends after the search.
+    EXPECT_EQ(view->GetCtrl().GetText(), "one needle two");
+    ASSERT_NE(GetMacroRecorder().GetContext(), nullptr);
+    EXPECT_EQ(GetMacroRecorder().GetContext()->GetIndex(), 1);
+
+    run("Bad.mac");
+    EXPECT_EQ(view->GetCtrl().GetText(), "one needle two");
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_TRUE(prompt.messages.last().text.contains("2181,0,gone")) << prompt.messages.last().text.toStdString();
+}
+
+TEST_F(BuildTools, RecordingStopsWhenItsViewCloses)
+{
+    Start();
+    CScintillaMDIView* view = Open(File("c.js", ""));
+    ASSERT_TRUE(view);
+    view->GetCtrl().setFocus();
+    AcceptMacroName();
+    ASSERT_TRUE(F()->SendCommand(kIdRecordMacro));
+    ASSERT_TRUE(GetMacroRecorder().IsRecording());
+    QTest::keyClicks(view->GetCtrl().viewport(), "z");
+    view->CView::GetDocument()->SetModifiedFlag(false);
+    view->CView::GetDocument()->OnCloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Pump(10);
+    EXPECT_FALSE(GetMacroRecorder().IsRecording());
+    EXPECT_EQ(GetMacroRecorder().GetTarget(), nullptr);
+    EXPECT_TRUE(testenv::ReadFile(testenv::AppFolder() + "Macros/Untitled.mac").contains("MaxCommands=1"));
+}
+}
+
+namespace {
+TEST_F(BuildTools, CtrlF5RunsTheInterpreterOnTheSavedPageOnItsOwn)
+{
+    Start();
+    const QString mark = files.filePath("ran.txt");
+    CScintillaMDIView* view = Open(File("run.html", "<?php file_put_contents(__DIR__ . '/ran.txt', 'yes'); ?>\n"));
+    ASSERT_TRUE(view);
+    view->GetCtrl().setFocus();
+    QTest::keyClick(view->GetCtrl().viewport(), Qt::Key_F5, Qt::ControlModifier);
+    ReleaseModifiers();
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(mark) && t.elapsed() < 20000)
+        Pump(20);
+    EXPECT_EQ(testenv::ReadFile(mark), "yes");
+    // Nothing of it reaches the Output list.
+    EXPECT_FALSE(Output().contains("Initializing..."));
+}
+
+TEST_F(BuildTools, ConsoleWarningCanBeSwitchedOffAndCancelStopsTheRun)
+{
+    Start();
+    theSettings.SetInt("Init", "ConsoleWarn", 0);
+    ASSERT_TRUE(Open(File("w.php", "<?php echo 'ran';")));
+    int shown = 0;
+    prompt.dialogHandlers[QString::number(IDD_ZVMESSAGE)] = [&shown](QDialog&) {
+        ++shown;
+        return int(IDCANCEL);
+    };
+    ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(Output().contains("ran"));
+    short warn = -1;
+    EXPECT_TRUE(theSettings.GetInt("Init", "ConsoleWarn", warn));
+    EXPECT_EQ(warn, 0);
+
+    prompt.dialogHandlers[QString::number(IDD_ZVMESSAGE)] = [&shown](QDialog& d) {
+        ++shown;
+        d.findChild<QCheckBox*>(QString::number(IDC_ZV_CHECK))->setChecked(true);
+        d.accept();
+        return int(IDOK);
+    };
+    ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
+    EXPECT_TRUE(Output().contains("ran"));
+    ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(testenv::ReadFile(testenv::AppFolder() + "Settings.ini").contains("ConsoleWarn=1"));
+}
+
+TEST_F(BuildTools, MissingInterpreterDialogStoresTheChosenProgram)
+{
+    Start();
+    prompt.fileAnswers.enqueue("/opt/php8/bin/php");
+    prompt.dialogHandlers["29003"] = [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Missing: PHP Interpreter");
+        d.findChild<QPushButton*>("1082")->click();
+        return d.result();
+    };
+    EXPECT_TRUE(ShowPhpNotFound());
+    EXPECT_EQ(prompt.fileDialogTitles.last(), "Locate php.exe");
+    QString stored;
+    EXPECT_TRUE(theSettings.GetString("General", "PHPExe", stored));
+    EXPECT_EQ(stored, "/opt/php8/bin/php");
+    prompt.dialogHandlers["29003"] = [](QDialog&) { return int(IDCANCEL); };
+    EXPECT_FALSE(ShowPhpNotFound());
+}
+}
+
+namespace {
+TEST_F(BuildTools, EditScriptStartsTheToolsScriptFromTheTemplate)
+{
+    CExeTool lint = Tool("Lint", "/bin/true", "", true);
+    lint.m_useScript = 1;
+    WriteTools({lint});
+    QDir().mkpath(testenv::AppFolder() + "Bin");
+    QFile::remove(testenv::AppFolder() + "Bin/tools.js");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Bin/tools.js"), testenv::AppFolder() + "Bin/tools.js"));
+    Start();
+    ASSERT_TRUE(Open(File("a.js", "1")));
+    prompt.dialogHandlers[QString::number(kIdAddToolsDlg)] = [](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>(QString::number(kIdToolList));
+        list->setCurrentRow(0);
+        auto* editScript = d.findChild<QPushButton*>(QString::number(kIdToolEditScript));
+        EXPECT_FALSE(editScript->isEnabled());
+        d.findChild<QPushButton*>(QString::number(kIdToolEdit))->click();
+        EXPECT_TRUE(editScript->isEnabled());
+        // Clearing the output window clears the script box and disables the button.
+        d.findChild<QCheckBox*>(QString::number(kIdToolUseOutput))->setChecked(false);
+        EXPECT_FALSE(d.findChild<QCheckBox*>(QString::number(kIdToolUseScript))->isChecked());
+        EXPECT_FALSE(editScript->isEnabled());
+        d.findChild<QPushButton*>(QString::number(kIdToolCancelUpdate))->click();
+        d.findChild<QPushButton*>(QString::number(kIdToolEdit))->click();
+        editScript->click();
+        d.findChild<QPushButton*>(QString::number(kIdToolCancelUpdate))->click();
+        d.findChild<QPushButton*>(QString::number(kIdToolClose))->click();
+        return int(IDOK);
+    };
+    ASSERT_TRUE(F()->SendCommand(kIdEditTools));
+    const QString script = GetToolsFolder() + "Lint.js";
+    EXPECT_EQ(testenv::ReadFile(script), testenv::ReadFile(testenv::AppFolder() + "Bin/tools.js"));
+    bool open = false;
+    for (CDocument* d : app->GetDocTemplates().at(0)->GetDocuments())
+        open = open || d->GetPathName() == script;
+    EXPECT_TRUE(open);
+    CExeToolMgr tools;
+    ASSERT_TRUE(tools.Load(GetExternalToolsFile()));
+    EXPECT_EQ(tools[0].m_useScript, 1);
+}
+}

@@ -1,0 +1,70 @@
+// The page viewer in the running main frame: F5 shows the active page in it, and
+// the Functions list's Call runs the selected function there.
+#include "shell/shell_ids.h"
+#include "shell/ui/buildlist.h"
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/mainframe.h"
+#include "shell/ui/shelltest.h"
+
+#include "browser/ui/pavilotest.h"
+#include "designer/pageviewer_ids.h"
+#include "designer/ui/internalviewer.h"
+#include "foundation/appservices.h"
+#include "platform/ui/document.h"
+#include "support/fakeprompt.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using PageViewerInFrame = ShellTest;
+
+TEST_F(PageViewerInFrame, F5ShowsTheActivePageAndCallRunsTheSelectedFunction)
+{
+    pavilotest::PrepareEngine();
+    CFakePrompt prompt;
+    QTemporaryDir dir;
+    const QString page = pavilotest::WritePage(dir.path(), "calc.htm", "Calc",
+                                               "<script>function add(a, b) { return a + b; }</script><p>calc</p>");
+    auto app = std::make_unique<CEditMDIApp>();
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame* frame = app->GetMainFrame();
+    auto* viewer = qobject_cast<CInternalViewer*>(frame->GetOwnedWindow(IDD_PAGE_VIEWER));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isHidden());
+    ASSERT_NE(app->OpenDocumentFile(page), nullptr);
+    pavilotest::WaitFor([] { return false; }, 50);
+
+    frame->SendCommand(ID_VIEW_PAGE_VIEWER);
+    EXPECT_FALSE(viewer->isHidden());
+    EXPECT_EQ(viewer->GetCurrentPage(), page);
+    ASSERT_TRUE(pavilotest::WaitFor([&] { return viewer->GetBrowser()->title() == "Calc"; }));
+
+    CBuildList* functions = frame->GetFunctionsListBox();
+    functions->AddString("add (a, b)");
+    functions->SelectLine(functions->GetCount() - 1);
+    prompt.dialogHandlers[QString::number(pageviewer::IDD_FUNCTION_CALL)] = [](QDialog& d) {
+        d.findChild<QLineEdit*>(QString::number(pageviewer::IDC_VALUES))->setText("2, 3");
+        d.findChild<QPushButton*>(QString::number(IDOK))->click();
+        return IDOK;
+    };
+    bool finished = false;
+    QObject::connect(viewer, &CInternalViewer::callFinished, [&] { finished = true; });
+    frame->SendCommand(ID_FUNC_CALL);
+    ASSERT_TRUE(pavilotest::WaitFor([&] { return finished; }));
+    EXPECT_EQ(viewer->GetStatusText(), "add () returned: 5");
+    EXPECT_TRUE(prompt.messages.isEmpty());
+
+    frame->SendCommand(ID_VIEW_PAGE_VIEWER);
+    EXPECT_TRUE(viewer->isHidden());
+    for (CDocTemplate* t : app->GetDocTemplates())
+        for (CDocument* d : t->GetDocuments())
+            d->SetModifiedFlag(false);
+    app->ExitInstance();
+    app.reset();
+    QFile::remove(testenv::AppFolder() + pageviewer::kHistoryFile);
+}
