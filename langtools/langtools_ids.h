@@ -80,3 +80,37 @@ inline constexpr int kIdPlayMacro = 33591;
 inline constexpr int kIdMacros = 33592;
 inline constexpr const char* kMacrosFolder = "Macros";
 }
+
+// The debug commands of the Build menu and the Build toolbar.
+namespace langtools {
+inline constexpr int kIdInspectVariable = 33610;
+inline constexpr int kIdToggleBreakpoint = 33612;
+inline constexpr int kIdClearAllBreakpoints = 33613;
+inline constexpr int kIdConnectDebugger = 33614;
+inline constexpr int kIdBreak = 33615;
+inline constexpr int kIdContinue = 33616;
+inline constexpr int kIdStepInto = 33617;
+inline constexpr int kIdStepOver = 33618;
+inline constexpr int kIdStepOut = 33619;
+inline constexpr int kIdRunToCursor = 33620;
+inline constexpr int kIdStopDebugging = 33621;
+inline constexpr int kIdViewLocals = 33622;
+inline constexpr int kIdViewStackFrames = 33623;
+inline constexpr int kIdBreakpoints = 33624;
+inline constexpr int kIdWatch = 33625;
+inline constexpr int kIdStartDebug = 33626;
+inline constexpr int kIdAddToWatch = 33627;
+inline constexpr int kIdDebuggerHelp = 33628;
+inline constexpr int kIdDebuggerRequirements = 33629;
+
+// Editor markers of the debugger.
+inline constexpr int kMarkerBreakpoint = 1;
+inline constexpr int kMarkerDisabledBreakpoint = 2;
+inline constexpr int kMarkerCurrentLine = 3;
+
+// The companion browser: its link id, the close request and its text.
+inline constexpr const char* kBrowserLinkId = "PVL";
+inline constexpr const char* kBrowserCloseText = "close";
+// The prompt of Inspect Variable and Add to Watch without a selection.
+inline constexpr const char* kInspectPrompt = "Variable to inspect";
+}

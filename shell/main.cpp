@@ -2,6 +2,7 @@
 // the main window and opens the file named on the command line.
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/codeviewaccess.h"
+#include "shell/ui/debugcommands.h"
 #include "shell/ui/editorfeatures.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/measureprobe.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     InstallToolCommands();
     InstallMacroCommands();
     InstallLinkVerifier();
+    InstallDebugCommands();
     InstallEditorFeatures();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per

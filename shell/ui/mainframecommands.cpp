@@ -20,6 +20,7 @@
 #include "foundation/appservices.h"
 #include "foundation/ui/htmlhelp.h"
 #include "foundation/ui/windowhelpers.h"
+#include "langtools/langtools_ids.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
@@ -161,6 +162,20 @@ void CMainFrame::MapFrameCommands()
         MapCommand(id, [this, id] { OnMakerPage(id); });
 
     MapPaneListCommands();
+
+    // The debugger's commands.
+    using namespace langtools;
+    for (int id : {kIdConnectDebugger, kIdBreak, kIdContinue, kIdStepInto, kIdStepOver, kIdStepOut, kIdStopDebugging,
+                   kIdDebuggerHelp, kIdDebuggerRequirements}) {
+        MapCommand(id, [this, id] {
+            if (MainFrameHooks().debugCommand)
+                MainFrameHooks().debugCommand(this, id, Kind::Execute, nullptr);
+        });
+        MapUpdate(id, [this, id](CCmdUI* ui) {
+            if (MainFrameHooks().debugCommand)
+                MainFrameHooks().debugCommand(this, id, Kind::Update, ui);
+        });
+    }
 }
 
 void CMainFrame::MapPaneListCommands()

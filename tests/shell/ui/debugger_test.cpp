@@ -1,0 +1,347 @@
+// The page script debugger end to end: the program's main window in this process,
+// the real companion browser started by Start Debug on a page whose script calls
+// tick(n) every 200 ms, the debugging protocol on the session's loopback port.
+#include "shell/shell_ids.h"
+#include "shell/ui/buildlist.h"
+#include "shell/ui/debugcommands.h"
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/mainframe.h"
+
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+#include "foundation/applink.h"
+#include "foundation/appservices.h"
+#include "foundation/companionbrowser.h"
+#include "langtools/langtools_ids.h"
+#include "platform/profilestore.h"
+#include "platform/ui/document.h"
+#include "support/fakeprompt.h"
+#include "support/testenv.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace langtools;
+using B = QsciScintillaBase;
+
+namespace {
+const QString kPavilo = QStringLiteral(QUARN_APP_DIR "/Pavilo");
+
+constexpr char kLib[] = "var count = 0;\n"
+                        "function tick(n) {\n"
+                        "    count = n + 0;\n"
+                        "    var next = n + 1;\n"
+                        "    return next;\n"
+                        "}\n"
+                        "var n = 0;\n"
+                        "setInterval(function () { n = tick(n); }, 200);\n";
+
+bool WaitFor(const std::function<bool()>& done, int ms = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+class Debugger : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(kPavilo).isExecutable())
+            GTEST_SKIP() << "Pavilo is not built";
+        qputenv("QUARN_NO_SPLASH", "1");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+        platform::UserProfile().DeleteKey("Software/Ostrany");
+        QFile::remove(testenv::AppFolder() + "Settings.ini");
+        theSettings.RemoveAll();
+        // Start Debug starts Pavilo from the program folder.
+        QFile::remove(testenv::AppFolder() + "Pavilo");
+        ASSERT_TRUE(QFile::link(kPavilo, testenv::AppFolder() + "Pavilo"));
+        MainFrameHooks() = CMainFrameHooks();
+        InstallDebugCommands();
+        CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+        app = std::make_unique<CEditMDIApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        QObject::connect(F(), &CMainFrame::linkMessageReceived,
+                         [this](quint32 code, const QString& text) { links << QString("%1 %2").arg(code).arg(text); });
+        page = QDir(dir.path()).filePath("page.html");
+        lib = QDir(dir.path()).filePath("lib.js");
+        testenv::WriteFile(page, "<!DOCTYPE html><html><head><title>Debugged</title><script src=\"lib.js\"></script>"
+                                 "</head><body>ticking</body></html>");
+        testenv::WriteFile(lib, kLib);
+    }
+    void TearDown() override
+    {
+        if (app) {
+            D().Disconnect();
+            if (const qint64 pid = BrowserPid())
+                ::kill(pid_t(pid), SIGKILL);
+            for (CDocTemplate* t : app->GetDocTemplates())
+                for (CDocument* d : t->GetDocuments())
+                    d->SetModifiedFlag(false);
+            app->ExitInstance();
+            app.reset();
+        }
+        UninstallDebugCommands();
+        CEditMDIApp::CodeEditorClasses() = {};
+        MainFrameHooks() = CMainFrameHooks();
+        platform::UserProfile().DeleteKey("Software/Ostrany");
+    }
+
+    CMainFrame* F() { return app->GetMainFrame(); }
+    CDebugCommands& C() { return *GetDebugCommands(); }
+    CJSDebugger& D() { return C().Debugger(); }
+    static qint64 BrowserPid()
+    {
+        QString path;
+        LinkWindow window = 0;
+        return LookupAppLink("PVL", path, window) && IsLinkWindow(window) ? qint64(window) : 0;
+    }
+    CScintillaMDIView* Open(const QString& path)
+    {
+        CDocument* doc = app->OpenDocumentFile(path);
+        return doc ? qobject_cast<CScintillaMDIView*>(doc->GetFirstView()) : nullptr;
+    }
+    CScintillaMDIView* Active() { return qobject_cast<CScintillaMDIView*>(F()->GetActiveView()); }
+    static bool HasMarker(CScintillaMDIView* view, int line, int marker)
+    {
+        return (view->GetCtrl().send(B::SCI_MARKERGET, uintptr_t(line)) & (1 << marker)) != 0;
+    }
+    static int MarkerLine(CScintillaMDIView* view, int marker)
+    {
+        return int(view->GetCtrl().send(B::SCI_MARKERNEXT, 0, 1 << marker));
+    }
+    bool Command(int id) { return F()->SendCommand(id); }
+    bool Enabled(int id)
+    {
+        CCmdUI ui(id);
+        F()->UpdateCommandUI(ui);
+        return !ui.m_bEnableSet || ui.m_bEnabled;
+    }
+    void SelectText(CScintillaMDIView* view, const QByteArray& text)
+    {
+        const long at = long(view->GetCtrl().GetText().indexOf(text));
+        ASSERT_GE(at, 0);
+        view->GetCtrl().send(B::SCI_SETSEL, uintptr_t(at), at + text.size());
+    }
+    // Starts debugging page.html with a breakpoint marker on lib.js line 3 and waits for its break.
+    void DebugToTheBreakpoint()
+    {
+        CScintillaMDIView* libView = Open(lib);
+        ASSERT_TRUE(libView);
+        libView->GoToLine(2);
+        ASSERT_TRUE(Command(kIdToggleBreakpoint));
+        ASSERT_TRUE(HasMarker(libView, 2, kMarkerBreakpoint));
+        ASSERT_TRUE(Open(page));
+        ASSERT_TRUE(Command(kIdStartDebug));
+        ASSERT_TRUE(WaitFor([&] { return D().IsConnected(); }, 60000)) << links.join('\n').toStdString();
+        ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && !C().GetBreakPath().isEmpty(); }));
+    }
+    // The session's state, for failure messages.
+    std::string Where()
+    {
+        QString title;
+        int line = -1;
+        if (D().IsAtBreak())
+            D().GetBreakLocation(title, line);
+        return QString("state %1 break %2:%3 marker path %4 messages %5")
+            .arg(int(C().GetSessionState()))
+            .arg(title)
+            .arg(line)
+            .arg(C().GetBreakPath())
+            .arg(prompt.messages.isEmpty() ? QString() : prompt.messages.last().text)
+            .toStdString();
+    }
+    QString LastOutput()
+    {
+        CBuildList* list = F()->GetOutputList();
+        return list->GetCount() ? list->GetText(list->GetCount() - 1) : QString();
+    }
+
+    QTemporaryDir dir;
+    CFakePrompt prompt;
+    std::unique_ptr<CEditMDIApp> app;
+    QStringList links;
+    QString page, lib;
+};
+}
+
+TEST_F(Debugger, ASessionFromStartDebugToStop)
+{
+    DebugToTheBreakpoint();
+    // The page is the one application; the break shows lib.js with marker 3 on line 3.
+    ASSERT_EQ(D().GetApplicationCount(), 1);
+    EXPECT_EQ(D().GetApplicationName(0), QUrl::fromLocalFile(page).toString());
+    EXPECT_TRUE(links.contains("3 " + QUrl::fromLocalFile(page).toString())) << links.join('\n').toStdString();
+    CScintillaMDIView* libView = Active();
+    ASSERT_TRUE(libView);
+    EXPECT_EQ(libView->GetDocPathName(), lib);
+    EXPECT_EQ(MarkerLine(libView, kMarkerCurrentLine), 2);
+    EXPECT_EQ(C().GetBreakPath(), lib);
+    EXPECT_FALSE(Enabled(kIdStopDebugging));
+    EXPECT_TRUE(Enabled(kIdContinue));
+    EXPECT_FALSE(Enabled(kIdStartDebug));
+
+    // Inspect Variable on " n ": the trimmed expression and its value.
+    SelectText(libView, " n ");
+    ASSERT_TRUE(Command(kIdInspectVariable));
+    EXPECT_TRUE(QRegularExpression("^n = \\d+$").match(LastOutput()).hasMatch()) << LastOutput().toStdString();
+
+    // Step Over: marker 3 on the next line.
+    ASSERT_TRUE(Command(kIdStepOver));
+    ASSERT_TRUE(WaitFor([&] { return MarkerLine(libView, kMarkerCurrentLine) == 3; }, 10000)) << Where();
+    EXPECT_EQ(D().GetBreakpointCount(), 1);
+
+    // Run to Cursor: stops at the caret line and leaves no breakpoint behind.
+    libView->GoToLine(4);
+    ASSERT_TRUE(Command(kIdRunToCursor));
+    ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && MarkerLine(libView, kMarkerCurrentLine) == 4; }, 10000));
+    QString title;
+    int line = -1;
+    D().GetBreakLocation(title, line);
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(D().GetBreakpointCount(), 1);
+    EXPECT_EQ(D().FindBreakpoint(lib, 4), -1);
+
+    // The marker's removal while connected removes the session breakpoint; Continue resumes.
+    libView->GoToLine(2);
+    ASSERT_TRUE(Command(kIdToggleBreakpoint));
+    EXPECT_FALSE(HasMarker(libView, 2, kMarkerBreakpoint));
+    EXPECT_EQ(D().GetBreakpointCount(), 0);
+    ASSERT_TRUE(Command(kIdContinue));
+    EXPECT_EQ(MarkerLine(libView, kMarkerCurrentLine), -1);
+    WaitFor([] { return false; }, 700); // a few ticks pass
+    EXPECT_EQ(C().GetSessionState(), DebugSessionState::Running);
+    EXPECT_TRUE(Enabled(kIdStopDebugging));
+    EXPECT_FALSE(Enabled(kIdContinue));
+
+    // Add to Watch while running: a watch without a value.
+    SelectText(libView, "count");
+    ASSERT_TRUE(Command(kIdAddToWatch));
+    ASSERT_EQ(C().Watches().GetCount(), 1);
+    EXPECT_EQ(C().Watches().GetWatch(0).expression, "count");
+    EXPECT_EQ(C().Watches().GetWatch(0).value, "");
+
+    // Break pauses within a tick; the watch gets its value.
+    ASSERT_TRUE(Command(kIdBreak));
+    ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && !C().GetBreakPath().isEmpty(); }, 2000));
+    EXPECT_TRUE(QRegularExpression("^\\d+$").match(C().Watches().GetWatch(0).value).hasMatch());
+    ASSERT_TRUE(Command(kIdContinue));
+    ASSERT_TRUE(WaitFor([&] { return !D().IsAtBreak(); }, 5000));
+
+    // Closing the program while connected is refused.
+    prompt.messages.clear();
+    EXPECT_FALSE(F()->close());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Please terminate the debugging session before closing the program");
+
+    // Stop sends code 5; Pavilo answers with code 4 and ends.
+    const qint64 pid = BrowserPid();
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(Command(kIdStopDebugging));
+    EXPECT_FALSE(D().IsConnected());
+    ASSERT_TRUE(WaitFor([&] { return links.contains("4 disconnect"); }, 10000)) << links.join('\n').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10000));
+    EXPECT_TRUE(prompt.messages.size() == 1);
+}
+
+TEST_F(Debugger, ABrowserKilledAtABreakEndsTheSessionCleanly)
+{
+    DebugToTheBreakpoint();
+    CScintillaMDIView* libView = Active();
+    ASSERT_TRUE(libView);
+    // A second page-load report while connected is refused; the session goes on.
+    C().AttachToLoadedPage();
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "The debugger is already connected to an application");
+    EXPECT_TRUE(D().IsAtBreak());
+    prompt.messages.clear();
+
+    const qint64 pid = BrowserPid();
+    ASSERT_NE(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return !D().IsConnected(); }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return MarkerLine(libView, kMarkerCurrentLine) == -1; }, 5000));
+    EXPECT_EQ(C().GetSessionState(), DebugSessionState::NotConnected);
+    EXPECT_TRUE(LastOutput().contains("closed the debugging connection")) << LastOutput().toStdString();
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    // The breakpoint marker stays; the program closes again.
+    EXPECT_TRUE(HasMarker(libView, 2, kMarkerBreakpoint));
+    EXPECT_TRUE(Enabled(kIdStartDebug));
+}
+
+TEST_F(Debugger, WithoutABrowserAndOnAScriptFileNothingStarts)
+{
+    // No browser on the port: an empty list and no message, also for the attach.
+    D().SetPort(FreeLoopbackPort());
+    D().SetTargetPath(page);
+    EXPECT_TRUE(D().RefreshApplications());
+    EXPECT_EQ(D().GetApplicationCount(), 0);
+    int offered = -1;
+    C().chooseApplication = [&](CJSDebugger& d, QWidget*) {
+        offered = d.GetApplicationCount();
+        return -1;
+    };
+    EXPECT_TRUE(Enabled(kIdConnectDebugger));
+    EXPECT_FALSE(Enabled(kIdBreak));
+    ASSERT_TRUE(Command(kIdConnectDebugger));
+    EXPECT_EQ(offered, 0);
+    C().AttachToLoadedPage();
+    EXPECT_FALSE(D().IsConnected());
+    EXPECT_TRUE(prompt.messages.isEmpty());
+
+    // Start Debug on a script file.
+    ASSERT_TRUE(Open(lib));
+    ASSERT_TRUE(Command(kIdStartDebug));
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "The browser cannot view .js files");
+    EXPECT_FALSE(WaitFor([] { return BrowserPid() != 0; }, 1500));
+}
+
+TEST_F(Debugger, ConnectDebuggerAttachesToTheChosenPage)
+{
+    // The browser runs on the session's port, without Start Debug's target.
+    const quint16 port = FreeLoopbackPort();
+    D().SetPort(port);
+    ASSERT_TRUE(StartCompanionBrowser(page, port));
+    const QString url = QUrl::fromLocalFile(page).toString();
+    ASSERT_TRUE(WaitFor([&] { return links.contains("3 " + url); }, 60000));
+    WaitFor([] { return false; }, 300); // the attach after the report finds no target
+    EXPECT_FALSE(D().IsConnected());
+    QStringList offered;
+    prompt.dialogHandlers["130"] = [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("1001");
+        for (int i = 0; list && i < list->count(); ++i)
+            offered << list->item(i)->text();
+        if (list)
+            list->setCurrentRow(0);
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(Command(kIdConnectDebugger));
+    EXPECT_EQ(offered, QStringList{url});
+    EXPECT_TRUE(D().IsConnected());
+    EXPECT_FALSE(Enabled(kIdConnectDebugger));
+    EXPECT_TRUE(Enabled(kIdBreak));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
