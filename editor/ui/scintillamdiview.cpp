@@ -18,6 +18,7 @@
 #include "foundation/frameroles.h"
 #include "foundation/pathutil.h"
 #include "platform/afxres.h"
+#include "platform/archive.h"
 #include "platform/prompt.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
@@ -81,6 +82,14 @@ CScintillaMDIView::CScintillaMDIView(QWidget* parent)
         if (theEditorSettings.m_autoIndent)
             m_textCommands->SmartIndent(ch);
     });
+    m_completion->TrackText([this] { return TextGeneration(); });
+}
+
+void CScintillaMDIView::Serialize(CArchive& ar)
+{
+    CScintillaView::Serialize(ar);
+    if (ar.IsLoading())
+        m_completion->OnTextReplaced();
 }
 
 CScintillaMDIView::~CScintillaMDIView()
@@ -279,6 +288,8 @@ void CScintillaMDIView::OnSavePointLeft(SCNotification&)
 
 void CScintillaMDIView::OnModified(SCNotification& scn)
 {
+    if (scn.modificationType & (B::SC_MOD_INSERTTEXT | B::SC_MOD_DELETETEXT))
+        m_completion->OnTextChanged(scn.position);
     // A fold point that disappears must not leave its lines hidden.
     if ((scn.modificationType & B::SC_MOD_CHANGEFOLD) && scn.foldLevelPrev > scn.foldLevelNow) {
         GetCtrl().send(B::SCI_SETFOLDEXPANDED, uintptr_t(scn.line), 1);

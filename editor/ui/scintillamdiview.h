@@ -26,6 +26,8 @@ public:
     CScintillaMDIDoc* GetDocument() const;
 
     void OnInitialUpdate() override;
+    // Loading also starts indexing the words of a large text for word lists.
+    void Serialize(CArchive& ar) override;
     bool OnCmdMsg(int id, Kind kind, CCmdUI* ui) override;
     bool OnNotify(SCNotification& scn) override;
 
