@@ -259,3 +259,67 @@ constexpr int IDC_PRINT_HEADER = 1087;
 constexpr int IDC_PRINT_FOOTER = 1092;
 constexpr int IDS_PRINT_HEADER = 2003; // "%1 - Printed on %2"
 constexpr int IDS_PRINT_FOOTER = 2004; // "Page %1"
+
+// ---- Code templates, new-document templates, solutions, components, spelling --
+constexpr int ID_EXPAND_CODE_TEMPLATE = 33124;  // Ctrl+Space
+constexpr int ID_INSERT_CODE_TEMPLATE = 32873;  // Ctrl+T
+constexpr int ID_MANAGE_CODE_TEMPLATES = 33123; // Ctrl+Shift+T
+constexpr int ID_FILE_SAVE_AS_TEMPLATE = 33085;
+constexpr int ID_EDIT_SPELL_CHECK = 33595;      // Ctrl+Shift+S
+// Code templates picker and manager.
+constexpr int IDD_CODE_TEMPLATE_PICK = 179;
+constexpr int IDC_PICK_EDIT = 1066;
+constexpr int IDC_PICK_LIST = 1067;
+constexpr int IDD_MANAGE_CODE_TEMPLATES = 180;
+constexpr int IDC_TEMPLATE_NEW = 1070;
+constexpr int IDC_TEMPLATE_LIST = 1071;
+constexpr int IDC_TEMPLATE_CODE = 1074;
+constexpr int IDC_TEMPLATE_CONFIRM_DELETE = 1076;
+constexpr int IDC_TEMPLATE_HELP = 1091;
+constexpr int IDC_TEMPLATE_TEST = 1092;
+constexpr int IDC_TEMPLATE_PROPERTY_TEMPLATE = 1093;
+constexpr int IDC_TEMPLATE_PROPERTY = 1094;
+constexpr int IDC_TEMPLATE_SET_CURSOR = 1095;
+constexpr int IDC_TEMPLATE_DELETE = 6;
+constexpr int IDC_TEMPLATE_UPDATE = 5;
+// Save as Template and New Document.
+constexpr int IDD_SAVE_AS_TEMPLATE = 139;
+constexpr int IDC_SAVE_TEMPLATE_NAME = 1030;
+constexpr int IDC_SAVE_TEMPLATE_LIST = 1031;
+constexpr int IDC_SAVE_TEMPLATE_DESCRIPTION = 1032;
+constexpr int IDD_NEW_DOCUMENT = 28254;
+constexpr int IDC_NEW_DOCUMENT_LIST = 1028;
+constexpr int IDC_NEW_DOCUMENT_DESCRIPTION = 1029;
+// Insert Solution.
+constexpr int IDD_INSERT_SOLUTION_DLG = 210;
+constexpr int IDC_SOLUTION_DESCRIPTION = 1029;
+constexpr int IDC_SOLUTION_DEMO = 1129;
+constexpr int IDC_SOLUTION_COPY = 1130;
+constexpr int IDC_SOLUTION_TREE = 1131;
+constexpr int IDC_SOLUTION_LOCATE_HEAD = 1132;
+constexpr int IDC_SOLUTION_INSERT_HEAD = 1133;
+constexpr int IDC_SOLUTION_INSERT_OBJECT = 1134;
+constexpr int IDC_SOLUTION_TO_USE = 1135;
+constexpr int IDC_SOLUTION_STEP_A = 1136;
+constexpr int IDC_SOLUTION_STEP_B = 1137;
+constexpr int IDC_SOLUTION_STEP_C = 1138;
+constexpr int IDC_SOLUTION_VIEW_RESOURCES = 1139;
+// Install Additional Components.
+constexpr int IDD_INSTALL_COMPONENTS = 205;
+constexpr int IDC_COMPONENT_LIST = 1096;
+constexpr int IDC_COMPONENT_DESCRIPTION = 1097;
+constexpr int IDC_COMPONENT_DOWNLOAD = 1098;
+// Spell Checker.
+constexpr int IDD_SPELL_CHECKER = 33596;
+constexpr int IDC_SPELL_DICTIONARY = 1001;
+constexpr int IDC_SPELL_BROWSE = 1002;
+constexpr int IDC_SPELL_SUGGESTIONS = 1003;
+constexpr int IDC_SPELL_TEXT = 1004;
+constexpr int IDC_SPELL_WORD = 1005;
+constexpr int IDC_SPELL_REPLACE = 1006;
+constexpr int IDC_SPELL_NEXT = 1007;
+constexpr int IDC_SPELL_RESTART = 1008;
+constexpr int IDC_SPELL_DOWNLOAD = 1009;
+constexpr int SPELL_END_CLEAN = 20;
+// The squiggle of misspelt words: a container indicator, so the style bytes stay the lexer's.
+constexpr int SPELL_INDICATOR = 8;

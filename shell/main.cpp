@@ -3,6 +3,7 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/debugcommands.h"
+#include "shell/ui/editorfeatures.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/measureprobe.h"
 #include "shell/ui/verifylinksdlg.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     InstallMacroCommands();
     InstallLinkVerifier();
     InstallDebugCommands();
+    InstallEditorFeatures();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per
     // inter-program message: the program's own tests watch a running copy through it.

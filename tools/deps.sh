@@ -8,7 +8,7 @@ pkgs=(
   qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qt6-websockets-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libmozjs-102-dev libxerces-c-dev libtidy-dev libastyle-dev
-  libhunspell-dev hunspell-en-us
+  libhunspell-dev hunspell-en-us hunspell
   libjpeg-dev libtiff-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
   fonts-liberation php-cli
   googletest libgtest-dev libgmock-dev libbenchmark-dev

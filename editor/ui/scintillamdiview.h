@@ -95,6 +95,8 @@ public:
     QString GetDocFolder() override;
     bool OpenQuotedItem() override { return OpenQuotedItem(GetCtrl()); }
     void InsertTemplate(const QByteArray& text, long rangeStart, long rangeEnd, const QByteArray& indent) override;
+    // The same with the text read from a file (missing: an empty template).
+    void InsertTemplateFile(const QString& path, long rangeStart, long rangeEnd, const QByteArray& indent);
     void TrackCodeMenuAtCursor(int submenuIndex) override;
     QString GetResourceManagerFile() override;
 

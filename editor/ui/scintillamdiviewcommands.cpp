@@ -1,4 +1,5 @@
 // The code view's command map and the helpers it offers other parts.
+#include "editor/codetemplates.h"
 #include "editor/codeviewoptions.h"
 #include "editor/editor_ids.h"
 #include "editor/ui/codeviewextension.h"
@@ -9,6 +10,7 @@
 #include "editor/ui/texteditcommands.h"
 #include "foundation/appservices.h"
 #include "foundation/pathutil.h"
+#include "foundation/textbuffer.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/mdiframe.h"
@@ -272,18 +274,37 @@ QString CScintillaMDIView::GetDocFolder()
 
 void CScintillaMDIView::InsertTemplate(const QByteArray& text, long rangeStart, long rangeEnd, const QByteArray& indent)
 {
-    // Every line break of the template carries the indentation of the insertion point.
-    QByteArray body;
-    body.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const char ch = text.at(i);
-        body += ch;
-        const bool lineEnd = ch == '\n' || (ch == '\r' && (i + 1 >= text.size() || text.at(i + 1) != '\n'));
-        if (lineEnd && i + 1 < text.size())
-            body += indent;
+    QByteArray filled = text;
+    // A cancelled field prompt leaves the document as it was.
+    if (!CTextBuffer(filled).PromptTemplateFields())
+        return;
+    // The inserted lines end as the document's own lines do; a text without a
+    // line break yet takes the control's mode.
+    QByteArray eol;
+    const long firstEnd = GetCtrl().send(B::SCI_GETLINEENDPOSITION, 0);
+    const long length = GetCtrl().GetLength();
+    if (firstEnd < length) {
+        const char ch = char(GetCtrl().send(B::SCI_GETCHARAT, uintptr_t(firstEnd)));
+        const bool crlf = ch == '\r' && firstEnd + 1 < length && GetCtrl().send(B::SCI_GETCHARAT, uintptr_t(firstEnd + 1)) == '\n';
+        eol = crlf ? "\r\n" : QByteArray(1, ch);
+    } else {
+        const long mode = GetCtrl().send(B::SCI_GETEOLMODE);
+        eol = mode == B::SC_EOL_CRLF ? "\r\n" : mode == B::SC_EOL_CR ? "\r" : "\n";
     }
+    const CPreparedTemplate prepared = PrepareTemplateText(filled, indent, eol);
     GetCtrl().send(B::SCI_SETSEL, uintptr_t(rangeStart), rangeEnd);
-    GetCtrl().ReplaceSel(body);
+    GetCtrl().ReplaceSel(prepared.text);
+    if (prepared.caret >= 0)
+        GetCtrl().send(B::SCI_SETSEL, uintptr_t(rangeStart + prepared.caret), rangeStart + prepared.caret);
+}
+
+void CScintillaMDIView::InsertTemplateFile(const QString& path, long rangeStart, long rangeEnd, const QByteArray& indent)
+{
+    QByteArray text;
+    // A missing or unreadable template inserts an empty one.
+    if (FileExists(path))
+        ReadFileToString(path, text);
+    InsertTemplate(text, rangeStart, rangeEnd, indent);
 }
 
 void CScintillaMDIView::TrackCodeMenuAtCursor(int submenuIndex)

@@ -2,6 +2,7 @@
 
 #include "editor/ui/scintillactrl.h"
 #include "editor/ui/scintillamdiview.h"
+#include "editor/ui/spellcommands.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "langtools/ui/scriptcommands.h"
 #include "platform/ui/view.h"
@@ -45,9 +46,11 @@ void RefreshFunctionListIfChanged(CView* view)
         v->RefreshFunctionListIfChanged();
 }
 
-// The background spell check belongs to the code view's spell checker, which
-// runs its own timed work; the frame's tick has nothing to add.
-void BackgroundSpellCheck(CView*) {}
+void BackgroundSpellCheck(CView* view)
+{
+    if (CScintillaMDIView* v = Code(view))
+        ::BackgroundSpellCheck(*v);
+}
 
 void ToggleLineNumbers(CView* view)
 {

@@ -301,34 +301,36 @@ TEST(HtaInsertion, TheTagFileLandsWholeWithEachLineIndentedLikeTheCaret)
     QFile::remove(tagFile);
     {
         CCodeWindowApp win;
-        CScintillaMDIView* view = win.OpenScript("\t");
+        CScintillaMDIView* view = win.OpenScript("<html>\r\n\t");
         ASSERT_TRUE(view);
         CScintillaCtrl& c = view->GetCtrl();
         auto text = [&] { return c.GetText(); };
-        c.SendScintilla(QsciScintillaBase::SCI_SETSEL, 1L, 1L);
-        // Without the tag file nothing is inserted.
+        c.SendScintilla(QsciScintillaBase::SCI_SETSEL, 9L, 9L);
+        // Without the tag file an empty template goes in: one line break.
         EXPECT_TRUE(win.Execute(ID_INSERT_HTA_TAG));
-        EXPECT_EQ(text(), "\t");
+        EXPECT_EQ(text(), "<html>\r\n\t\r\n");
+        c.SetText("<html>\r\n\t");
 
         const QByteArray tag = testenv::ReadFile(QUARN_SOURCE_DIR "/data/Bin/HTATag.hta");
         ASSERT_TRUE(tag.contains("\r\n"));
         ASSERT_TRUE(testenv::WriteFile(tagFile, tag));
-        c.SendScintilla(QsciScintillaBase::SCI_SETSEL, 1L, 1L);
+        c.SendScintilla(QsciScintillaBase::SCI_SETSEL, 9L, 9L);
         EXPECT_TRUE(win.Execute(ID_INSERT_HTA_TAG));
-        const QByteArray result = text();
+        const QByteArray result = text().mid(8);
         EXPECT_TRUE(result.startsWith("\t<hta:application\r\n\t    id=\"oHTA\"\r\n\t    applicationname"))
             << result.left(80).toStdString();
-        // Every line of the file arrives, each with its CR LF, the later ones behind the caret's indentation.
-        EXPECT_EQ(result.count("\r\n"), tag.count("\r\n"));
+        // Every line of the file arrives with the document's CR LF, the later ones
+        // behind the caret's indentation, and one line break follows the text.
+        EXPECT_EQ(result.count("\r\n"), tag.count("\r\n") + 1);
         const QList<QByteArray> lines = result.split('\n');
-        for (int i = 1; i < lines.size(); ++i) {
+        for (int i = 1; i + 1 < lines.size(); ++i) {
             if (!lines[i].isEmpty()) {
                 EXPECT_TRUE(lines[i].startsWith('\t')) << i;
             }
         }
         QByteArray plain = result;
         plain.replace("\n\t", "\n");
-        EXPECT_EQ(plain.mid(1), tag);
+        EXPECT_EQ(plain.mid(1), tag + "\r\n");
     }
     QFile::remove(tagFile);
 }

@@ -1,0 +1,216 @@
+// Spell checking in a real code window with the system's dictionary: squiggles
+// under the misspelt words of the body (the style bytes untouched), the Spell
+// Checker dialog on a selection, and a dictionary that cannot be used.
+#include "editor/editor_ids.h"
+#include "editor/scintillasettings.h"
+#include "editor/spellcheck.h"
+#include "editor/ui/spellcheckdlg.h"
+#include "editor/ui/spellcommands.h"
+#include "foundation/appservices.h"
+#include "platform/profilestore.h"
+#include "support/codewindowapp.h"
+#include "support/fakeprompt.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+using B = QsciScintillaBase;
+
+class COutput : public IOutputSink {
+public:
+    void AddLine(const QString& text) override { lines << text; }
+    void Clear() override { lines.clear(); }
+    QStringList lines;
+};
+
+template <class T>
+T* Child(QWidget& parent, int id)
+{
+    T* w = parent.findChild<T*>(QString::number(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+}
+
+class SpellCheckUiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSpellCommands();
+        InstallOutputSink(&output);
+        platform::UserProfile().DeleteKey(SpellCheckerProfileKey());
+        win = std::make_unique<CCodeWindowApp>();
+    }
+    void TearDown() override
+    {
+        win.reset();
+        InstallOutputSink(nullptr);
+        platform::UserProfile().DeleteKey(SpellCheckerProfileKey());
+        QDir(testenv::AppFolder() + "Dictionaries").removeRecursively();
+        theEditorSettings.m_backgroundSpellChecking = 0;
+    }
+    CScintillaMDIView* Window(const QByteArray& text)
+    {
+        CScintillaMDIView* view = win->OpenScript(text);
+        EXPECT_NE(view, nullptr);
+        QApplication::setActiveWindow(win->mainWnd);
+        view->GetCtrl().setFocus();
+        return view;
+    }
+    static QStringList MarkedWords(CScintillaMDIView* view)
+    {
+        CScintillaCtrl& c = view->GetCtrl();
+        const QByteArray text = c.GetText();
+        QStringList words;
+        long pos = 0;
+        while (pos < c.GetLength()) {
+            const long end = c.send(B::SCI_INDICATOREND, SPELL_INDICATOR, pos);
+            if (c.send(B::SCI_INDICATORVALUEAT, SPELL_INDICATOR, pos))
+                words << QString::fromUtf8(text.mid(pos, end - pos));
+            if (end <= pos)
+                break;
+            pos = end;
+        }
+        return words;
+    }
+    static QByteArray Styles(CScintillaCtrl& c)
+    {
+        QByteArray styles;
+        for (long i = 0; i < c.GetLength(); ++i)
+            styles += char(c.GetStyleAt(i));
+        return styles;
+    }
+
+    CFakePrompt prompt;
+    COutput output;
+    std::unique_ptr<CCodeWindowApp> win;
+};
+
+TEST_F(SpellCheckUiTest, TheBodysMisspeltWordsGetASquiggleAndTheStylesStay)
+{
+    CScintillaMDIView* view = Window("<html><body>Helo wrld foo( bar.</body></html>");
+    CScintillaCtrl& c = view->GetCtrl();
+    c.send(B::SCI_COLOURISE, 0, -1);
+    const QByteArray styles = Styles(c);
+    ASSERT_TRUE(win->Execute(ID_EDIT_SPELL_CHECK));
+    EXPECT_EQ(MarkedWords(view), QStringList({"Helo", "wrld"}));
+    EXPECT_EQ(Styles(c), styles);
+    EXPECT_EQ(c.send(B::SCI_INDICGETSTYLE, SPELL_INDICATOR), B::INDIC_SQUIGGLE);
+    EXPECT_TRUE(prompt.dialogsShown.isEmpty());
+
+    // Correcting a word and checking again removes its mark; a text without a
+    // body loses every mark.
+    c.SetText("<html><body>Hello wrld</body></html>");
+    win->Execute(ID_EDIT_SPELL_CHECK);
+    EXPECT_EQ(MarkedWords(view), QStringList({"wrld"}));
+    c.SetText("var wrld = helo;");
+    win->Execute(ID_EDIT_SPELL_CHECK);
+    EXPECT_TRUE(MarkedWords(view).isEmpty());
+}
+
+TEST_F(SpellCheckUiTest, TheDialogReplacesAMisspeltWordOfTheSelection)
+{
+    CScintillaMDIView* view = Window("x = 'I saw teh cat wiht a hat';");
+    CScintillaCtrl& c = view->GetCtrl();
+    c.send(B::SCI_SETSEL, 5, 28);
+    prompt.dialogHandlers[QString::number(IDD_SPELL_CHECKER)] = [](QDialog& d) {
+        EXPECT_EQ(Child<QLabel>(d, IDC_SPELL_WORD)->text(), "'teh'");
+        auto* suggestions = Child<QListWidget>(d, IDC_SPELL_SUGGESTIONS);
+        const auto the = suggestions->findItems("the", Qt::MatchExactly);
+        EXPECT_EQ(the.size(), 1);
+        if (the.isEmpty())
+            return IDCANCEL;
+        suggestions->setCurrentItem(the.first());
+        QTest::mouseClick(Child<QPushButton>(d, IDC_SPELL_REPLACE), Qt::LeftButton);
+        // The next misspelt word is shown at once.
+        EXPECT_EQ(Child<QLabel>(d, IDC_SPELL_WORD)->text(), "'wiht'");
+        EXPECT_TRUE(Child<QTextEdit>(d, IDC_SPELL_TEXT)->toPlainText().startsWith("I saw the cat"));
+        // Next Word wraps around to the only word left.
+        QTest::mouseClick(Child<QPushButton>(d, IDC_SPELL_NEXT), Qt::LeftButton);
+        EXPECT_EQ(Child<QLabel>(d, IDC_SPELL_WORD)->text(), "'wiht'");
+        QTest::mouseClick(Child<QPushButton>(d, IDOK), Qt::LeftButton);
+        return d.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+    };
+    ASSERT_TRUE(win->Execute(ID_EDIT_SPELL_CHECK));
+    EXPECT_EQ(c.GetText(), "x = 'I saw the cat wiht a hat';");
+    // The dictionary in use is remembered when the dialog closes.
+    QString active;
+    platform::UserProfile().ReadString(SpellCheckerProfileKey(), "ActiveDictionary", active);
+    EXPECT_EQ(active, DefaultDictionaryPath());
+
+    // Cancel changes nothing.
+    c.send(B::SCI_SETSEL, 5, 28);
+    prompt.dialogHandlers[QString::number(IDD_SPELL_CHECKER)] = [](QDialog&) { return IDCANCEL; };
+    win->Execute(ID_EDIT_SPELL_CHECK);
+    EXPECT_EQ(c.GetText(), "x = 'I saw the cat wiht a hat';");
+}
+
+TEST_F(SpellCheckUiTest, ACleanSelectionOnlySaysSoInTheOutput)
+{
+    CScintillaMDIView* view = Window("<body>All words are fine here</body>");
+    view->GetCtrl().send(B::SCI_SETSEL, 6, 29);
+    ASSERT_TRUE(win->Execute(ID_EDIT_SPELL_CHECK));
+    EXPECT_TRUE(prompt.dialogsShown.isEmpty());
+    EXPECT_EQ(output.lines, QStringList({"", "Spell check complete"}));
+    EXPECT_EQ(view->GetCtrl().send(B::SCI_GETSELECTIONSTART), 6);
+    EXPECT_EQ(view->GetCtrl().send(B::SCI_GETSELECTIONEND), 29);
+}
+
+TEST_F(SpellCheckUiTest, DoubleClickingASquiggledWordOpensTheDialogOnIt)
+{
+    CScintillaMDIView* view = Window("<body>fine wrld</body>");
+    CScintillaCtrl& c = view->GetCtrl();
+    win->Execute(ID_EDIT_SPELL_CHECK);
+    ASSERT_EQ(MarkedWords(view), QStringList({"wrld"}));
+    QStringList shown;
+    prompt.dialogHandlers[QString::number(IDD_SPELL_CHECKER)] = [&shown](QDialog& d) {
+        shown << Child<QLabel>(d, IDC_SPELL_WORD)->text();
+        return IDCANCEL;
+    };
+    // What the control does on a double-click: select the word, then notify.
+    const auto doubleClickAt = [&c](int pos) {
+        const long start = c.send(B::SCI_WORDSTARTPOSITION, uintptr_t(pos), 1);
+        const long end = c.send(B::SCI_WORDENDPOSITION, uintptr_t(pos), 1);
+        c.send(B::SCI_SETSEL, uintptr_t(start), end);
+        emit c.SCN_DOUBLECLICK(int(pos), 0, 0);
+    };
+    doubleClickAt(12); // "wrld"
+    EXPECT_EQ(shown, QStringList({"'wrld'"}));
+    doubleClickAt(7); // "fine": only selected
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(c.GetSelText(), "fine");
+}
+
+TEST_F(SpellCheckUiTest, AnUnusableDictionaryIsReportedOnceByTheBackgroundCheck)
+{
+    // The program folder's own dictionary comes first, and this one is empty.
+    ASSERT_TRUE(testenv::WriteFile(testenv::AppFolder() + "Dictionaries/en_US.dic", ""));
+    ASSERT_TRUE(testenv::WriteFile(testenv::AppFolder() + "Dictionaries/en_US.aff", ""));
+    CScintillaMDIView* view = Window("<body>wrld</body>");
+    theEditorSettings.m_backgroundSpellChecking = 1;
+    BackgroundSpellCheck(*view);
+    BackgroundSpellCheck(*view);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Unable to spell check, dictionary file may be missing");
+    // Asked for by the user, it is reported every time.
+    win->Execute(ID_EDIT_SPELL_CHECK);
+    EXPECT_EQ(prompt.messages.size(), 2);
+    EXPECT_TRUE(MarkedWords(view).isEmpty());
+
+    // With the dictionary back and background checking off, the timer does nothing.
+    QDir(testenv::AppFolder() + "Dictionaries").removeRecursively();
+    theEditorSettings.m_backgroundSpellChecking = 0;
+    BackgroundSpellCheck(*view);
+    EXPECT_TRUE(MarkedWords(view).isEmpty());
+    theEditorSettings.m_backgroundSpellChecking = 1;
+    BackgroundSpellCheck(*view);
+    EXPECT_EQ(MarkedWords(view), QStringList({"wrld"}));
+}
+
+} // namespace
