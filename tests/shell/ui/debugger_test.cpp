@@ -547,22 +547,23 @@ TEST_F(Debugger, WindowPlacementsAreKeptAndVariablesNeedABreak)
     EXPECT_TRUE(TimedMessages(vars)[0].contains("before variables can be updated"));
 
     for (int id : {kIdViewLocals, kIdViewStackFrames, kIdWatch}) {
-        if (id != kIdViewLocals)
+        if (id != kIdViewLocals) {
             ASSERT_TRUE(Command(id));
+        }
         QWidget* window = id == kIdViewLocals       ? static_cast<QWidget*>(C().VariablesWindow(false))
                           : id == kIdViewStackFrames ? static_cast<QWidget*>(C().StackFramesWindow(false))
                                                      : static_cast<QWidget*>(C().WatchWindow(false));
         ASSERT_TRUE(window && window->isVisible());
-        window->setGeometry(120 + id % 7, 140, 333, 222);
+        window->setGeometry(120 + id % 7, 140, 433, 322);
         WaitFor([] { return false; }, 50);
         delete window;
     }
     for (const char* section : {"Vars", "Stacks", "Watch"}) {
         CRect rect;
         EXPECT_TRUE(theSettings.GetRect(section, "Placement", rect)) << section;
-        EXPECT_EQ(rect.Width(), 333) << section;
+        EXPECT_EQ(rect.Width(), 433) << section;
     }
     // A window made again (as after a restart) takes its stored place.
     ASSERT_TRUE(Command(kIdWatch));
-    EXPECT_EQ(C().WatchWindow(false)->geometry(), QRect(120 + kIdWatch % 7, 140, 333, 222));
+    EXPECT_EQ(C().WatchWindow(false)->geometry(), QRect(120 + kIdWatch % 7, 140, 433, 322));
 }
