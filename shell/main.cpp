@@ -7,6 +7,8 @@
 #include "shell/ui/measureprobe.h"
 #include "shell/ui/verifylinksdlg.h"
 
+#include "designer/ui/ceditdoc.h"
+#include "designer/ui/ceditview.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/findreplaceextension.h"
@@ -27,7 +29,7 @@
 
 int main(int argc, char* argv[])
 {
-    // The page viewer's engine cannot start its sandbox as root.
+    // The web engines (page viewer, page designer) cannot start their sandbox as root.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
@@ -41,6 +43,7 @@ int main(int argc, char* argv[])
     InstallPropertyListPrompter();
     InstallFindReplace();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+    CEditMDIApp::DesignerClasses() = {[] { return new CCEditDoc; }, [] { return new CCEditView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
     InstallToolCommands();

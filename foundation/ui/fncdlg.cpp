@@ -4,7 +4,7 @@
 #include "foundation/foundation_ids.h"
 #include "foundation/inifile.h"
 #include "platform/prompt.h"
-#include "platform/ui/desktopopen.h"
+#include "foundation/ui/linklabel.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -28,14 +28,11 @@ CFNCDlg::CFNCDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("The link with Velquor Fennic could not be established. Please")));
-    m_link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">"
-                                       "download</a>")
-                            .arg(FennicDownloadAddress().toHtmlEscaped()));
-    m_link->setObjectName(QString::number(IDC_FNC_DOWNLOAD));
-    m_link->setTextFormat(Qt::RichText);
-    m_link->setCursor(Qt::PointingHandCursor);
-    m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(m_link, &QLabel::linkActivated, this, [](const QString& target) { platform::OpenWithDesktop(target); });
+    m_link = new CLinkLabel(IDC_FNC_DOWNLOAD, QStringLiteral("download"), this);
+    m_link->SetLink(true, FennicDownloadAddress())
+        .SetUnderline(true)
+        .SetTextColor(RGB(0, 0, 255))
+        .SetLinkCursor(Qt::PointingHandCursor);
     line->addWidget(m_link);
     line->addWidget(new QLabel(QStringLiteral("and install the latest version.")));
     line->addStretch();

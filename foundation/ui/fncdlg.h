@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class QLabel;
+class CLinkLabel;
 
 enum : int {
     IDD_FNC = 155,
@@ -22,7 +22,7 @@ public:
     int DoModal();
 
 private:
-    QLabel* m_link = nullptr;
+    CLinkLabel* m_link = nullptr;
 };
 
 // Asks Fennic to open the file, starting it when it does not run; when that fails

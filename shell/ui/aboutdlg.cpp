@@ -1,6 +1,8 @@
 #include "shell/ui/aboutdlg.h"
 #include "shell/shell_ids.h"
 
+#include "foundation/ui/linklabel.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -8,17 +10,11 @@
 #include <QVBoxLayout>
 
 namespace {
-// A label that is a link whose target is its own text: underlined, blue, pointing hand.
-QLabel* LinkLabel(const QString& text, const QString& target, int id, QWidget* parent)
+// A blue, underlined link with the pointing hand whose target is its own text.
+CLinkLabel* MakeLink(const QString& text, int id, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::number(id));
-    label->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">%2</a>")
-                       .arg(target.toHtmlEscaped(), text.toHtmlEscaped()));
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    label->setOpenExternalLinks(true);
-    label->setCursor(Qt::PointingHandCursor);
+    auto* label = new CLinkLabel(id, text, parent);
+    label->SetLink(true).SetUnderline(true).SetTextColor(RGB(0, 0, 255)).SetLinkCursor(Qt::PointingHandCursor);
     return label;
 }
 }
@@ -36,8 +32,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
                                  this));
     const QString web = QStringLiteral("https://ostrany.invalid/quarn");
     const QString mail = QStringLiteral("quarn@ostrany.invalid");
-    m_web = LinkLabel(web, web, IDC_ABOUT_WEB, this);
-    m_mail = LinkLabel(mail, QStringLiteral("mailto:") + mail, IDC_ABOUT_MAIL, this);
+    m_web = MakeLink(web, IDC_ABOUT_WEB, this);
+    m_mail = MakeLink(mail, IDC_ABOUT_MAIL, this);
     layout->addWidget(m_web);
     layout->addWidget(m_mail);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

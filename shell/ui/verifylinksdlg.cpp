@@ -9,6 +9,7 @@
 #include "foundation/applink.h"
 #include "foundation/foundation_ids.h"
 #include "foundation/ui/getdirbutton.h"
+#include "foundation/ui/linklabel.h"
 #include "platform/prompt.h"
 #include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
@@ -121,11 +122,8 @@ CVerifyLinksDlg::CVerifyLinksDlg(QWidget* parent) : QDialog(parent, Qt::Dialog)
     m_results->setPalette(red);
     m_results->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    auto* hint = new QLabel(QStringLiteral("Double-click to edit link. Right-click for menu."), this);
-    hint->setObjectName(QString::number(IDC_VL_HINT));
-    QPalette blue = hint->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    hint->setPalette(blue);
+    auto* hint = new CLinkLabel(IDC_VL_HINT, QStringLiteral("Double-click to edit link. Right-click for menu."), this);
+    hint->SetTextColor(RGB(0, 0, 255));
 
     m_urlCount = Field(QStringLiteral("0"), IDC_VL_URL_COUNT, this);
     m_connection = Field(QStringLiteral("Not connected"), IDC_VL_CONNECTION, this);

@@ -2,6 +2,7 @@
 // neither a registered Fennic nor the program file beside Quarn can take the page.
 #include "foundation/applink.h"
 #include "foundation/ui/fncdlg.h"
+#include "foundation/ui/linklabel.h"
 #include "platform/profilestore.h"
 #include "platform/ui/desktopopen.h"
 #include "support/fakeprompt.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(FennicNotice, OpensWithItsTextsAndLinkWhenTheHandOverFails)
@@ -27,12 +29,14 @@ TEST(FennicNotice, OpensWithItsTextsAndLinkWhenTheHandOverFails)
         for (QLabel* label : dialog.findChildren<QLabel*>())
             texts << label->text();
         EXPECT_EQ(dialog.windowTitle(), "Velquor Fennic");
-        auto* link = dialog.findChild<QLabel*>("1049");
+        auto* link = dialog.findChild<CLinkLabel*>("1049");
         EXPECT_TRUE(link);
         if (link) {
-            EXPECT_TRUE(link->text().contains(">download</a>"));
+            EXPECT_EQ(link->text(), "download");
+            EXPECT_TRUE(link->font().underline());
             EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-            emit link->linkActivated(FennicDownloadAddress());
+            link->resize(80, 20);
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
         }
         auto* ok = dialog.findChild<QPushButton*>("1");
         EXPECT_TRUE(ok);

@@ -12,6 +12,7 @@
 #include "platform/appfolder.h"
 #include "platform/instancechecker.h"
 #include "platform/profilestore.h"
+#include "platform/ui/desktopopen.h"
 #include "platform/ui/document.h"
 #include "platform/ui/resourceloader.h"
 #include "support/fakeprompt.h"
@@ -338,17 +339,26 @@ TEST_F(Shell, AboutBoxFromTheHelpMenu)
     ASSERT_TRUE(Start());
     QAction* about = platform::FindMenuAction(Frame()->menuBar(), afx::ID_APP_ABOUT);
     ASSERT_TRUE(about);
-    QString web, mail;
+    QStringList opened;
+    platform::SetDesktopOpener([&opened](const QString& target) {
+        opened << target;
+        return true;
+    });
     prompt.dialogHandlers["100"] = [&](QDialog& d) {
-        auto& box = static_cast<CAboutDlg&>(d);
-        web = box.findChild<QLabel*>("1040")->text();
-        mail = box.findChild<QLabel*>("1041")->text();
+        for (const char* id : {"1040", "1041"}) {
+            auto* link = d.findChild<QLabel*>(id);
+            EXPECT_TRUE(link->font().underline());
+            link->resize(200, 20);
+            QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+        }
         return IDOK;
     };
     about->trigger();
+    platform::SetDesktopOpener([](const QString&) { return true; });
     EXPECT_EQ(prompt.dialogsShown, QStringList{"100"});
-    EXPECT_TRUE(web.contains("color:#0000ff") && web.contains("underline"));
-    EXPECT_TRUE(mail.contains("mailto:"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].startsWith("https://"));
+    EXPECT_TRUE(opened[1].startsWith("mailto:"));
 }
 
 TEST_F(Shell, SaveIsAToolbarButtonAndAKey)

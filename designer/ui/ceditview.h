@@ -1,0 +1,82 @@
+#pragma once
+// The view of the visual page designer. It hosts the editing component through
+// its site, loads the document's page when first updated, and dispatches the
+// designer's commands: through the command table to the component, to its own
+// handlers, or (for the commands still to come) nowhere, greyed out.
+#include "designer/designcommandtable.h"
+
+#include "platform/ui/view.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class CSite;
+class QWebEngineView;
+
+class CCEditView : public CView {
+    Q_OBJECT
+public:
+    explicit CCEditView(QWidget* parent = nullptr);
+    ~CCEditView() override;
+
+    void OnInitialUpdate() override;
+
+    // The component's flags for one of its commands; 0 without a site.
+    int QueryEditCommand(int component) const;
+    // Runs one of the component's commands; false without a site or when it did not run.
+    bool ExecEditCommand(int component, const QVariant& input = QVariant(), bool prompt = false);
+
+    // Forwarding through the command table; also used by Quick Preview.
+    void OnEditCommand(int id);
+    void OnUpdateEditCommand(CCmdUI* ui);
+
+    // Sends the display and activation switches to the component.
+    void ApplyDesignerOptions();
+    void OnViewTags();
+    void OnDesignerOptions();
+
+    QString GetPathName() const { return m_strPathName; }
+    // The page's folder with a trailing '/' when the page file exists, else empty.
+    QString GetDocumentFolder() const;
+
+    CSite* GetSite() const { return m_site.get(); }
+    QWebEngineView* GetWebView() const;
+    const designer::CCommandSnapshot& Snapshot() const;
+    designer::ViewFacts Facts() const;
+
+    // The Move Object and Set Grid dialogs: given the preset pair, they answer
+    // false on Cancel and leave the chosen pair. Until they are installed both
+    // commands stay greyed out.
+    using PairDialog = std::function<bool(int* x, int* y)>;
+    static PairDialog& MoveObjectDialog();
+    static PairDialog& SetGridDialog();
+
+    int GetGridX() const { return m_nGridX; }
+    int GetGridY() const { return m_nGridY; }
+
+    // The content changed since it was loaded or saved (asks the component).
+    bool IsPageDirty();
+    // Saves through the site; error tells why it failed.
+    bool SavePage(const QString& path, QString* error);
+
+private:
+    bool CreateEditingSite(const QString& path);
+    bool BuildArgument(const designer::CommandRow& row, QVariant* argument);
+    void OnSnapshot();
+    void OnTitleRequest();
+    void MarkModified();
+    void ShowContextMenu(const QPoint& globalPos);
+    bool OnDropFiles(const QStringList& files);
+
+    std::unique_ptr<CSite> m_site;
+    QString m_strPathName;
+    QString m_strLastTitle;
+    int m_bReloaded = 0;
+    int m_bInitialised = 0;
+    int m_bUnidirectional = 0;
+    int m_nGridX = 0;
+    int m_nGridY = 0;
+};

@@ -1,0 +1,495 @@
+#include "designer/ui/designerscript.h"
+
+namespace {
+const char kScript[] = R"DESIGNJS(
+// The designer's own script. It runs in the application world beside the edited
+// page (whose scripts never run), writes the page into the document, keeps it in
+// editing mode, carries out the editing commands, and reports one snapshot of
+// every command state to the view after each change of selection or content.
+(function () {
+  'use strict';
+  if (window.__quarnDesigner)
+    return;
+  const D = {};
+  window.__quarnDesigner = D;
+
+  const SUPPORTED = 1, ENABLED = 2, LATCHED = 4;
+  let bridge = null;
+  let ready = false;
+  let dirty = false;
+  let browse = false;
+  let tagsShown = false;
+  let bordersShown = true;
+  let constrain = false;
+  let grid = [0, 0];
+  const activation = {23: false, 24: false, 25: false};
+  const locked = new WeakSet();
+  let observer = null;
+  let sendQueued = false;
+  let sheet = null;
+
+  const nativeCommands = {
+    28: 'bold', 43: 'italic', 57: 'underline', 44: 'justifyCenter', 45: 'justifyLeft',
+    46: 'justifyRight', 47: 'insertOrderedList', 60: 'insertUnorderedList', 42: 'indent',
+    48: 'outdent', 58: 'undo', 52: 'redo', 32: 'delete', 54: 'selectAll', 30: 'copy', 31: 'cut',
+    50: 'paste'
+  };
+  const latchedNative = {28: 1, 43: 1, 57: 1, 44: 1, 45: 1, 46: 1, 47: 1, 60: 1};
+  // Reported commands: the native ones, the script's own and the state-only ones.
+  const reported = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25,
+    27, 28, 29, 30, 31, 32, 33, 36, 38, 42, 43, 44, 45, 46, 47, 48, 50, 52, 54, 55, 56, 57, 58, 60];
+
+  const glyphTags = ['a', 'abbr', 'address', 'b', 'blockquote', 'br', 'button', 'caption', 'center',
+    'code', 'dd', 'div', 'dl', 'dt', 'em', 'font', 'form', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'hr',
+    'i', 'img', 'input', 'label', 'li', 'ol', 'p', 'pre', 'select', 'small', 'span', 'strong', 'sub',
+    'sup', 'table', 'td', 'textarea', 'th', 'tr', 'u', 'ul'];
+
+  function styleText() {
+    let css = '';
+    if (bordersShown)
+      css += 'table:not([border]), table[border="0"], table:not([border]) td, table[border="0"] td,' +
+        'table:not([border]) th, table[border="0"] th { outline: 1px dashed #a0a0a0; }\n';
+    if (tagsShown)
+      for (const t of glyphTags)
+        css += t + '::before { content: "<' + t + '>"; font: 9px sans-serif; color: #fff; ' +
+          'background: #6d8fb3; padding: 0 2px; margin-right: 1px; }\n';
+    return css;
+  }
+
+  // The glyph and border styles live outside the page's DOM, so they are never saved.
+  function applyStyles() {
+    try {
+      if (!sheet) {
+        sheet = new CSSStyleSheet();
+      }
+      sheet.replaceSync(styleText());
+      if (!document.adoptedStyleSheets.includes(sheet))
+        document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    } catch (e) {
+      // A document without constructable style sheets shows no glyphs.
+    }
+  }
+
+  function selection() { return document.getSelection(); }
+
+  function anchorElement() {
+    const s = selection();
+    if (!s || !s.rangeCount)
+      return null;
+    let n = s.anchorNode;
+    if (!n)
+      return null;
+    if (n.nodeType !== 1)
+      n = n.parentNode;
+    return n && n.nodeType === 1 ? n : null;
+  }
+
+  function isEditable() {
+    if (browse || document.designMode !== 'on' || !document.body)
+      return false;
+    const s = selection();
+    return !!(s && s.rangeCount && document.documentElement.contains(s.anchorNode));
+  }
+
+  // The element a positioning command works on: the one selected as a whole, else
+  // the nearest positioned or block element around the caret.
+  function targetElement() {
+    const s = selection();
+    if (!s || !s.rangeCount)
+      return null;
+    const r = s.getRangeAt(0);
+    if (r.startContainer === r.endContainer && r.endOffset - r.startOffset === 1) {
+      const n = r.startContainer.childNodes[r.startOffset];
+      if (n && n.nodeType === 1)
+        return n;
+    }
+    let e = anchorElement();
+    while (e && e !== document.body && e !== document.documentElement) {
+      if (getComputedStyle(e).position === 'absolute')
+        return e;
+      e = e.parentElement;
+    }
+    e = anchorElement();
+    while (e && e !== document.body && getComputedStyle(e).display === 'inline')
+      e = e.parentElement;
+    return e && e !== document.body && e !== document.documentElement ? e : null;
+  }
+
+  function positionedTarget() {
+    const e = targetElement();
+    return e && getComputedStyle(e).position === 'absolute' ? e : null;
+  }
+
+  function cell() {
+    let e = anchorElement();
+    while (e && e.tagName !== 'TD' && e.tagName !== 'TH')
+      e = e.parentElement;
+    return e;
+  }
+
+  function newCell(like) {
+    const c = document.createElement(like && like.tagName === 'TH' ? 'th' : 'td');
+    c.appendChild(document.createElement('br'));
+    return c;
+  }
+
+  function columnIndex(c) {
+    let i = 0;
+    for (let x = c.previousElementSibling; x; x = x.previousElementSibling)
+      i += x.colSpan || 1;
+    return i;
+  }
+
+  function cellAtColumn(row, index) {
+    let i = 0;
+    for (const c of row.cells) {
+      const span = c.colSpan || 1;
+      if (index < i + span)
+        return c;
+      i += span;
+    }
+    return null;
+  }
+
+  function placeCaret(node) {
+    const s = selection();
+    const r = document.createRange();
+    r.selectNodeContents(node);
+    r.collapse(true);
+    s.removeAllRanges();
+    s.addRange(r);
+  }
+
+  function positionedZ() {
+    return Array.from(document.querySelectorAll('*'))
+      .filter(e => getComputedStyle(e).position === 'absolute')
+      .map(e => parseInt(getComputedStyle(e).zIndex, 10) || 0);
+  }
+
+  function zOf(e) { return parseInt(getComputedStyle(e).zIndex, 10) || 0; }
+
+  // The script's own commands: state (flags) and action.
+  const own = {
+    2: { state: () => positionedTarget() ? ENABLED : 0,
+         run: (arg) => {
+           const e = positionedTarget();
+           if (!e || locked.has(e) || !Array.isArray(arg)) return false;
+           const dx = constrain && Math.abs(arg[1]) > Math.abs(arg[0]) ? 0 : arg[0];
+           const dy = constrain && Math.abs(arg[0]) >= Math.abs(arg[1]) ? 0 : arg[1];
+           e.style.left = ((parseInt(e.style.left, 10) || e.offsetLeft) + dx) + 'px';
+           e.style.top = ((parseInt(e.style.top, 10) || e.offsetTop) + dy) + 'px';
+           return true;
+         } },
+    3: { state: () => isEditable() ? ENABLED : 0,
+         run: (arg) => { if (Array.isArray(arg)) grid = [arg[0] | 0, arg[1] | 0]; return true; } },
+    4: { state: () => { const e = targetElement(); return e ? ENABLED | (getComputedStyle(e).position === 'absolute' ? LATCHED : 0) : 0; },
+         run: () => {
+           const e = targetElement();
+           if (!e) return false;
+           if (getComputedStyle(e).position === 'absolute') {
+             e.style.removeProperty('position');
+             e.style.removeProperty('left');
+             e.style.removeProperty('top');
+             e.style.removeProperty('z-index');
+             if (!e.getAttribute('style')) e.removeAttribute('style');
+           } else {
+             const left = e.offsetLeft, top = e.offsetTop;
+             e.style.position = 'absolute';
+             e.style.left = left + 'px';
+             e.style.top = top + 'px';
+           }
+           return true;
+         } },
+    5: { state: () => { const e = positionedTarget(); return e ? ENABLED | (locked.has(e) ? LATCHED : 0) : 0; },
+         run: () => { const e = positionedTarget(); if (!e) return false; if (locked.has(e)) locked.delete(e); else locked.add(e); return true; } },
+    6: { state: () => positionedTarget() ? ENABLED : 0,
+         run: () => { const e = positionedTarget(); if (!e) return false; e.style.zIndex = Math.min(...positionedZ()) - 1; return true; } },
+    7: { state: () => positionedTarget() ? ENABLED : 0,
+         run: () => { const e = positionedTarget(); if (!e) return false; e.style.zIndex = Math.max(...positionedZ()) + 1; return true; } },
+    8: { state: () => positionedTarget() ? ENABLED : 0,
+         run: () => { const e = positionedTarget(); if (!e) return false; e.style.zIndex = zOf(e) - 1; return true; } },
+    9: { state: () => positionedTarget() ? ENABLED : 0,
+         run: () => { const e = positionedTarget(); if (!e) return false; e.style.zIndex = zOf(e) + 1; return true; } },
+    10: { state: () => positionedTarget() ? ENABLED : 0,
+          run: () => { const e = positionedTarget(); if (!e) return false; if (zOf(e) >= 0) e.style.zIndex = Math.min(-1, Math.min(...positionedZ()) - 1); return true; } },
+    11: { state: () => positionedTarget() ? ENABLED : 0,
+          run: () => { const e = positionedTarget(); if (!e) return false; if (zOf(e) < 0) e.style.zIndex = Math.max(0, Math.max(...positionedZ()) + 1); return true; } },
+    12: { state: () => (isEditable() ? ENABLED : 0) | (constrain ? LATCHED : 0),
+          run: (arg) => { constrain = !!arg; return true; } },
+    14: { state: () => cell() ? ENABLED : 0,
+          run: () => {
+            const c = cell(); if (!c) return false;
+            const row = c.parentElement;
+            const copy = document.createElement('tr');
+            for (const x of row.cells) { const n = newCell(x); if (x.colSpan > 1) n.colSpan = x.colSpan; copy.appendChild(n); }
+            row.after(copy);
+            return true;
+          } },
+    15: { state: () => cell() ? ENABLED : 0,
+          run: () => {
+            const c = cell(); if (!c) return false;
+            const index = columnIndex(c);
+            const table = c.closest('table');
+            for (const row of table.rows) {
+              const at = cellAtColumn(row, index);
+              if (at) at.after(newCell(at)); else row.appendChild(newCell(null));
+            }
+            return true;
+          } },
+    16: { state: () => cell() ? ENABLED : 0,
+          run: () => {
+            const c = cell(); if (!c) return false;
+            const row = c.parentElement, table = c.closest('table');
+            row.remove();
+            if (!table.rows.length) table.remove();
+            return true;
+          } },
+    17: { state: () => cell() ? ENABLED : 0,
+          run: () => {
+            const c = cell(); if (!c) return false;
+            const index = columnIndex(c), table = c.closest('table');
+            for (const row of Array.from(table.rows)) {
+              const at = cellAtColumn(row, index);
+              if (!at) continue;
+              if (at.colSpan > 1) at.colSpan -= 1; else at.remove();
+              if (!row.cells.length) row.remove();
+            }
+            if (!table.rows.length) table.remove();
+            return true;
+          } },
+    18: { state: () => { const c = cell(); return c && c.nextElementSibling ? ENABLED : 0; },
+          run: () => {
+            const c = cell(); if (!c || !c.nextElementSibling) return false;
+            const next = c.nextElementSibling;
+            while (next.firstChild) c.appendChild(next.firstChild);
+            c.colSpan = (c.colSpan || 1) + (next.colSpan || 1);
+            next.remove();
+            return true;
+          } },
+    19: { state: () => cell() ? ENABLED : 0,
+          run: () => {
+            const c = cell(); if (!c) return false;
+            if (c.colSpan > 1) c.colSpan -= 1;
+            c.after(newCell(c));
+            return true;
+          } },
+    20: { state: () => cell() ? ENABLED : 0,
+          run: () => { const c = cell(); if (!c) return false; c.after(newCell(c)); return true; } },
+    21: { state: () => cell() ? ENABLED : 0,
+          run: () => {
+            const c = cell(); if (!c) return false;
+            const row = c.parentElement, table = c.closest('table');
+            c.remove();
+            if (!row.cells.length) row.remove();
+            if (!table.rows.length) table.remove();
+            return true;
+          } },
+    23: { state: () => ENABLED | (activation[23] ? LATCHED : 0), run: (arg) => { activation[23] = !!arg; return true; } },
+    24: { state: () => ENABLED | (activation[24] ? LATCHED : 0), run: (arg) => { activation[24] = !!arg; return true; } },
+    25: { state: () => ENABLED | (activation[25] ? LATCHED : 0), run: (arg) => { activation[25] = !!arg; return true; } },
+    27: { state: () => isEditable() ? ENABLED : 0, run: () => false },
+    29: { state: () => ENABLED | (browse ? LATCHED : 0), run: () => { setBrowse(true); return true; } },
+    33: { state: () => ENABLED | (browse ? 0 : LATCHED), run: () => { setBrowse(false); return true; } },
+    36: { state: () => isEditable() ? ENABLED : 0, run: () => false },
+    38: { state: () => isEditable() ? ENABLED : 0, run: () => false },
+    55: { state: () => ENABLED | (bordersShown ? LATCHED : 0), run: (arg) => { bordersShown = !!arg; applyStyles(); return true; } },
+    56: { state: () => ENABLED | (tagsShown ? LATCHED : 0), run: (arg) => { tagsShown = !!arg; applyStyles(); return true; } },
+  };
+
+  function setBrowse(on) {
+    browse = on;
+    document.designMode = on ? 'off' : 'on';
+    queueSnapshot();
+  }
+
+  function flags(id) {
+    if (own[id])
+      return SUPPORTED | own[id].state();
+    const name = nativeCommands[id];
+    if (!name)
+      return 0;
+    if (!isEditable())
+      return SUPPORTED;
+    let f = SUPPORTED;
+    try {
+      // The clipboard commands are carried out by the view, which may always paste.
+      if (name === 'paste' || name === 'selectAll' || document.queryCommandEnabled(name))
+        f |= ENABLED;
+      if (latchedNative[id] && document.queryCommandState(name))
+        f |= LATCHED;
+    } catch (e) {
+      return SUPPORTED;
+    }
+    return f;
+  }
+
+  function snapshot() {
+    const c = {};
+    for (const id of reported)
+      c[id] = flags(id);
+    return JSON.stringify({c: c, dirty: dirty, editable: isEditable(), browse: browse});
+  }
+
+  function queueSnapshot() {
+    if (sendQueued || !ready)
+      return;
+    sendQueued = true;
+    // A microtask: with the page's scripts off its timers never fire.
+    queueMicrotask(() => {
+      sendQueued = false;
+      if (bridge)
+        bridge.snapshot(snapshot());
+    });
+  }
+
+  D.snapshot = snapshot;
+
+  function run(id, arg) {
+    if (own[id])
+      return !!own[id].run(arg);
+    const name = nativeCommands[id];
+    if (!name || browse)
+      return false;
+    return document.execCommand(name, false, null);
+  }
+
+  // Runs a command and answers with its result and the states after it.
+  D.exec = function (id, arg) {
+    const ok = run(id, arg);
+    const state = JSON.parse(snapshot());
+    state.ok = ok;
+    queueSnapshot();
+    return JSON.stringify(state);
+  };
+
+  D.value = function (id) {
+    if (id === 36)
+      return document.queryCommandValue('fontName');
+    if (id === 27)
+      return document.queryCommandValue('formatBlock');
+    return null;
+  };
+
+  function doctypeText(d) {
+    let s = '<!DOCTYPE ' + d.name;
+    if (d.publicId)
+      s += ' PUBLIC "' + d.publicId + '"';
+    if (d.systemId)
+      s += (d.publicId ? '' : ' SYSTEM') + ' "' + d.systemId + '"';
+    return s + '>';
+  }
+
+  // The whole document as markup: the doctype, comments outside the root element
+  // (where server directives often stand) and the root element.
+  D.serialize = function () {
+    const parts = [];
+    for (const n of document.childNodes) {
+      if (n.nodeType === 10)
+        parts.push(doctypeText(n));
+      else if (n.nodeType === 8)
+        parts.push('<!--' + n.data + '-->');
+      else if (n.nodeType === 1)
+        parts.push(n.outerHTML);
+    }
+    return parts.join('\n') + '\n';
+  };
+
+  D.isDirty = function () { return dirty; };
+
+  D.insertHtml = function (html) {
+    if (!isEditable())
+      return false;
+    const ok = document.execCommand('insertHTML', false, html);
+    queueSnapshot();
+    return ok;
+  };
+
+  // Everything that changes how the whole document looks happens while it is empty,
+  // so that the page is laid out once, after it is in place.
+  function prepare() {
+    document.designMode = browse ? 'off' : 'on';
+    applyStyles();
+  }
+
+  function listen() {
+    document.addEventListener('selectionchange', queueSnapshot);
+    document.addEventListener('input', queueSnapshot);
+    document.addEventListener('keyup', queueSnapshot);
+    // Dropped files are handled by the view; the document itself never navigates to them.
+    document.addEventListener('dragover', e => { if (e.dataTransfer && e.dataTransfer.types.includes('Files')) e.preventDefault(); }, true);
+    document.addEventListener('drop', e => {
+      if (e.dataTransfer && e.dataTransfer.types.includes('Files')) e.preventDefault();
+    }, true);
+    if (observer)
+      observer.disconnect();
+    observer = new MutationObserver(() => {
+      if (!dirty) {
+        dirty = true;
+        queueSnapshot();
+      }
+    });
+    observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    if (document.body && !browse)
+      placeCaret(document.body);
+  }
+
+  // Puts the page into this document (the view loaded an empty one with the page's
+  // address and doctype, so that relative pictures resolve and the rendering mode
+  // is the page's) and starts editing it. Parsing apart and moving the nodes in is
+  // many times faster than writing the text into the document.
+  D.load = function (html) {
+    ready = false;
+    if (observer)
+      observer.disconnect();
+    const parsed = new DOMParser().parseFromString(html, 'text/html');
+    const nodes = Array.from(parsed.childNodes);
+    while (document.firstChild)
+      document.removeChild(document.firstChild);
+    prepare();
+    for (const n of nodes) {
+      if (n.nodeType === 10)
+        document.appendChild(document.implementation.createDocumentType(n.name, n.publicId, n.systemId));
+      else
+        document.appendChild(document.adoptNode(n));
+    }
+    dirty = false;
+    listen();
+    ready = true;
+    queueSnapshot();
+    return true;
+  };
+
+  // Starts editing a document the engine loaded by itself (an address).
+  D.attach = function () {
+    dirty = false;
+    prepare();
+    listen();
+    ready = true;
+    queueSnapshot();
+    return true;
+  };
+
+  D.clean = function () { dirty = false; queueSnapshot(); return true; };
+
+  // paintDone turns true once the next frame has been drawn.
+  D.paintDone = false;
+  D.requestPaint = function () {
+    D.paintDone = false;
+    requestAnimationFrame(() => requestAnimationFrame(() => { D.paintDone = true; }));
+    return true;
+  };
+
+  function connect() {
+    if (typeof QWebChannel === 'undefined' || typeof qt === 'undefined' || !qt.webChannelTransport)
+      return;
+    new QWebChannel(qt.webChannelTransport, channel => {
+      bridge = channel.objects.designer;
+      queueSnapshot();
+    });
+  }
+  connect();
+})();
+)DESIGNJS";
+}
+
+QString DesignerScriptSource() { return QString::fromUtf8(kScript); }

@@ -1,0 +1,405 @@
+#include "designer/ui/designsite.h"
+#include "designer/designer_ids.h"
+#include "designer/ui/designerscript.h"
+
+#include "platform/atomicfile.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+constexpr int kLoadTimeoutMs = 60000;
+constexpr int kCommandTimeoutMs = 10000;
+
+const char kNewPage[] = "<html>\n<head>\n<title></title>\n</head>\n<body>\n</body>\n</html>\n";
+// The document the page is written into; it carries the page's address.
+const char kHolderPage[] = "<html><head></head><body></body></html>";
+
+QString ScriptArgument(const QVariant& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("null");
+    const QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+QWebEngineScript MakeScript(const QString& name, const QString& source)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+QString ChannelScriptSource()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+}
+
+bool CDesignPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    return m_allowNavigation || !isMainFrame;
+}
+
+CSite::CSite(QWidget* host, QObject* parent) : QObject(parent), m_host(host) {}
+
+CSite::~CSite() { Close(); }
+
+bool CSite::Create(const QString& path, int filterFlags)
+{
+    if (!m_view) {
+        m_view = new QWebEngineView(m_host);
+        m_page = new CDesignPage(m_view);
+        QWebEngineSettings* settings = m_page->settings();
+        // The page's own scripts never run in the designer; the designer's script
+        // runs in its own world regardless.
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+        m_bridge = new CDesignBridge(this);
+        m_channel = new QWebChannel(this);
+        m_channel->registerObject(QStringLiteral("designer"), m_bridge);
+        m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+        m_page->scripts().insert(MakeScript(QStringLiteral("quarn-webchannel"), ChannelScriptSource()));
+        m_page->scripts().insert(MakeScript(QStringLiteral("quarn-designer"), DesignerScriptSource()));
+        m_view->setPage(m_page);
+        m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+        m_view->installEventFilter(this);
+        if (m_host) {
+            auto* layout = new QVBoxLayout(m_host);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(m_view);
+        }
+        connect(m_bridge, &CDesignBridge::snapshotArrived, this, [this](const QByteArray& json) {
+            if (!m_ready)
+                return;
+            m_snapshot = designer::CCommandSnapshot::FromJson(json);
+            emit snapshotChanged();
+        });
+        connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            m_loaded = true;
+            m_loadOk = ok;
+        });
+        connect(m_page, &QWebEnginePage::linkHovered, this, &CSite::statusText);
+        connect(m_page, &QWebEnginePage::titleChanged, this, [this] {
+            if (m_ready)
+                emit titleRequested();
+        });
+        connect(m_view, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& pos) { emit contextMenuRequested(m_view->mapToGlobal(pos)); });
+    }
+    return Load(path, filterFlags);
+}
+
+bool CSite::WaitLoaded(int timeoutMs)
+{
+    QPointer<CSite> self(this);
+    QElapsedTimer clock;
+    clock.start();
+    while (self && !m_loaded && clock.elapsed() < timeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return self && m_loaded && m_loadOk;
+}
+
+QVariant CSite::RunSync(const QString& script, int timeoutMs, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    if (!m_page)
+        return QVariant();
+    struct Result {
+        bool done = false;
+        QVariant value;
+    };
+    auto result = std::make_shared<Result>();
+    QEventLoop loop;
+    QPointer<QEventLoop> guard(&loop);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [result, guard](const QVariant& v) {
+        result->done = true;
+        result->value = v;
+        if (guard)
+            guard->quit();
+    });
+    if (!result->done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (ok)
+        *ok = result->done;
+    return result->value;
+}
+
+bool CSite::LoadText(const QString& html, const QUrl& base)
+{
+    m_loaded = m_loadOk = false;
+    m_page->AllowNavigation(true);
+    // The holder carries the page's doctype: the document's rendering mode comes from it.
+    static const QRegularExpression doctype(QStringLiteral("^\\s*(?:<!--.*?-->\\s*)*(<!DOCTYPE[^>]*>)"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = doctype.match(html);
+    m_page->setHtml((m.hasMatch() ? m.captured(1) : QString()) + QString::fromLatin1(kHolderPage), base);
+    const bool loaded = WaitLoaded(kLoadTimeoutMs);
+    if (!m_page)
+        return false;
+    m_page->AllowNavigation(false);
+    if (!loaded)
+        return false;
+    bool ok = false;
+    const QVariant written = RunSync(QStringLiteral("window.__quarnDesigner.load(%1)").arg(ScriptArgument(html)),
+                                     kLoadTimeoutMs, &ok);
+    return ok && written.toBool();
+}
+
+bool CSite::LoadAddress(const QUrl& url)
+{
+    m_loaded = m_loadOk = false;
+    m_page->AllowNavigation(true);
+    m_page->load(url);
+    const bool loaded = WaitLoaded(kLoadTimeoutMs);
+    if (!m_page)
+        return false;
+    m_page->AllowNavigation(false);
+    if (!loaded)
+        return false;
+    bool ok = false;
+    return RunSync(QStringLiteral("window.__quarnDesigner.attach()"), kCommandTimeoutMs, &ok).toBool() && ok;
+}
+
+bool CSite::Load(const QString& path, int filterFlags)
+{
+    if (!m_page)
+        return false;
+    m_ready = false;
+    m_snapshot = designer::CCommandSnapshot();
+    m_bWebMenu = false;
+    // Only the exact lower-case prefixes name an address.
+    if (path.startsWith(QLatin1String("http:"))) {
+        m_codec = CPageCodec();
+        m_filter = CSourceFilter();
+        if (!LoadAddress(QUrl(path)))
+            return false;
+        m_curFile = path;
+        m_ready = true;
+        RefreshSnapshot();
+        return true;
+    }
+    const QString local = path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
+    QByteArray bytes;
+    if (!local.isEmpty()) {
+        QFile file(local);
+        if (QFileInfo(local).isDir() || !file.open(QIODevice::ReadOnly))
+            return false;
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+    } else {
+        bytes = kNewPage;
+    }
+    m_bWebMenu = bytes.contains("webmenu.js");
+    m_codec = CPageCodec::Detect(bytes);
+    const QString text = m_filter.FilterIn(m_codec.Decode(bytes), filterFlags);
+    const QUrl base = local.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath());
+    if (!LoadText(text, base))
+        return false;
+    m_curFile = local;
+    m_ready = true;
+    RefreshSnapshot();
+    return true;
+}
+
+void CSite::RefreshSnapshot()
+{
+    bool ok = false;
+    const QVariant json = RunSync(QStringLiteral("window.__quarnDesigner.snapshot()"), kCommandTimeoutMs, &ok);
+    if (!ok || !m_ready)
+        return;
+    m_snapshot = designer::CCommandSnapshot::FromJson(json.toString().toUtf8());
+    emit snapshotChanged();
+}
+
+bool CSite::Save(const QString& path, QString* error)
+{
+    const QString target = path.isEmpty() ? m_curFile : path;
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (target.isEmpty())
+        return fail(QStringLiteral("The page has no file name."));
+    if (target.startsWith(QLatin1String("http:")))
+        return fail(QStringLiteral("A page loaded from an address cannot be saved there."));
+    if (!m_ready)
+        return fail(QStringLiteral("The page is not loaded."));
+    bool ok = false;
+    const QVariant serialized = RunSync(QStringLiteral("window.__quarnDesigner.serialize()"), kLoadTimeoutMs, &ok);
+    if (!ok || serialized.typeId() != QMetaType::QString)
+        return fail(QStringLiteral("The designer did not return the page."));
+    const QByteArray bytes = m_codec.Encode(m_filter.FilterOut(serialized.toString()));
+    QString why;
+    if (!platform::WriteFileAtomically(target, bytes, &why))
+        return fail(why);
+    m_curFile = target;
+    RunSync(QStringLiteral("window.__quarnDesigner.clean()"), kCommandTimeoutMs);
+    return true;
+}
+
+void CSite::Close()
+{
+    m_ready = false;
+    if (m_view) {
+        m_view->removeEventFilter(this);
+        // The page is a child of the view and goes with it.
+        m_view->deleteLater();
+        m_view = nullptr;
+        m_page = nullptr;
+    }
+}
+
+bool CSite::Exec(int component, const QVariant& argument)
+{
+    if (!m_ready || !m_page)
+        return false;
+    switch (component) {
+    // The clipboard goes through the engine's own actions, which may use it.
+    case designer::cmp::CUT:
+        m_page->triggerAction(QWebEnginePage::Cut);
+        return true;
+    case designer::cmp::COPY:
+        m_page->triggerAction(QWebEnginePage::Copy);
+        return true;
+    case designer::cmp::PASTE:
+        m_page->triggerAction(QWebEnginePage::Paste);
+        return true;
+    default:
+        break;
+    }
+    bool ok = false;
+    const QByteArray result =
+        RunSync(QStringLiteral("window.__quarnDesigner.exec(%1, %2)").arg(component).arg(ScriptArgument(argument)),
+                kCommandTimeoutMs, &ok)
+            .toString()
+            .toUtf8();
+    if (!ok || result.isEmpty())
+        return false;
+    m_snapshot = designer::CCommandSnapshot::FromJson(result);
+    emit snapshotChanged();
+    return QJsonDocument::fromJson(result).object().value(QStringLiteral("ok")).toBool();
+}
+
+QVariant CSite::QueryValue(int component)
+{
+    if (!m_ready)
+        return QVariant();
+    return RunSync(QStringLiteral("window.__quarnDesigner.value(%1)").arg(component), kCommandTimeoutMs);
+}
+
+bool CSite::InsertHtml(const QString& html)
+{
+    if (!m_ready)
+        return false;
+    return RunSync(QStringLiteral("window.__quarnDesigner.insertHtml(%1)").arg(ScriptArgument(html)), kCommandTimeoutMs)
+        .toBool();
+}
+
+bool CSite::IsDirty()
+{
+    if (!m_ready)
+        return false;
+    return RunSync(QStringLiteral("window.__quarnDesigner.isDirty()"), kCommandTimeoutMs).toBool();
+}
+
+bool CSite::WaitPainted(int timeoutMs)
+{
+    if (!m_ready)
+        return false;
+    RunSync(QStringLiteral("window.__quarnDesigner.requestPaint()"), timeoutMs);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        bool ok = false;
+        if (RunSync(QStringLiteral("window.__quarnDesigner.paintDone"), timeoutMs, &ok).toBool())
+            return true;
+        if (!ok || !m_page)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return false;
+}
+
+bool CSite::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+            child->installEventFilter(this);
+        return false;
+    }
+    auto localFiles = [](const QMimeData* mime) {
+        QStringList files;
+        if (!mime || !mime->hasUrls())
+            return files;
+        for (const QUrl& url : mime->urls()) {
+            if (!url.isLocalFile())
+                return QStringList();
+            files.append(url.toLocalFile());
+        }
+        return files;
+    };
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (m_dropHandler && !localFiles(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList files = localFiles(drop->mimeData());
+        if (m_dropHandler && !files.isEmpty()) {
+            if (m_dropHandler(files))
+                drop->acceptProposedAction();
+            else
+                drop->ignore();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

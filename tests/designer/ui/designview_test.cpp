@@ -1,0 +1,263 @@
+// The page designer with the real web engine: opening pages, typing and formatting,
+// undo, saving with the load encoding and the server-code filter, failed saves.
+#include "designertest.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QApplication>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <csignal>
+
+using namespace designer;
+using designertest::CDesignerApp;
+using designertest::Markup;
+
+using designertest::WaitFor;
+using designertest::WaitSnapshot;
+
+namespace {
+const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head>\n<title>Start</title>\n</head>\n<body>\n<p id=\"a\">Hello</p>\n</body>\n</html>\n";
+
+void SelectText(CCEditView* view, const QString& id)
+{
+    designertest::Run(view, QStringLiteral("(function(){const e=document.getElementById('%1');const r=document.createRange();"
+                             "r.selectNodeContents(e);const s=getSelection();s.removeAllRanges();s.addRange(r);"
+                             "return true;})()").arg(id));
+}
+
+void CaretAtEnd(CCEditView* view, const QString& id)
+{
+    designertest::Run(view, QStringLiteral("(function(){const e=document.getElementById('%1');const r=document.createRange();"
+                             "r.selectNodeContents(e);r.collapse(false);const s=getSelection();s.removeAllRanges();"
+                             "s.addRange(r);return true;})()").arg(id));
+}
+
+// Gives the page the keyboard as a click would.
+void Focus(CCEditView* view)
+{
+    QWidget* target = view->GetWebView()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QApplication::setActiveWindow(view->window());
+    view->window()->activateWindow();
+    target->setFocus(Qt::OtherFocusReason);
+    WaitFor([] { return false; }, 200);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    ASSERT_TRUE(WaitFor([view] { return designertest::Run(view, QStringLiteral("document.hasFocus()")).toBool(); }));
+    WaitFor([] { return false; }, 300);
+}
+
+void Type(CCEditView* view, const QString& text) { QTest::keyClicks(view->GetWebView()->focusProxy(), text); }
+
+// Lets file writes fail the way a full or unwritable disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+}
+
+class DesignViewTest : public ::testing::Test {
+protected:
+    CFakePrompt prompt;
+    std::unique_ptr<CDesignerApp> d = std::make_unique<CDesignerApp>();
+    void TearDown() override { d.reset(); }
+};
+
+TEST_F(DesignViewTest, OpensAFileTypesBoldsAndSaves)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("page.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GetSite() && view->GetSite()->IsActive());
+    EXPECT_TRUE(view->Snapshot().IsEditable());
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+
+    CaretAtEnd(view, QStringLiteral("a"));
+    Focus(view);
+    Type(view, QStringLiteral(" world"));
+    ASSERT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("Hello world")); }));
+    ASSERT_TRUE(WaitFor([&] { return view->GetDocument()->GetTitle().endsWith(QLatin1String("*")); }));
+
+    SelectText(view, QStringLiteral("a"));
+    ASSERT_TRUE(WaitSnapshot(view, [](const CCommandSnapshot& s) { return (s.Flags(cmp::BOLD) & CMDF_LATCHED) == 0 && s.IsEditable(); }));
+    d->Execute(ID_BOLD);
+    ASSERT_TRUE(WaitSnapshot(view, [](const CCommandSnapshot& s) { return (s.Flags(cmp::BOLD) & CMDF_LATCHED) != 0; }));
+    EXPECT_EQ(d->Update(ID_BOLD).m_nCheck, 1);
+
+    ASSERT_TRUE(view->GetDocument()->DoFileSave());
+    const QByteArray saved = testenv::ReadFile(d->dir.filePath(QStringLiteral("page.htm")));
+    EXPECT_TRUE(saved.startsWith("<!DOCTYPE html>\n<html>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<b>Hello world</b>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<title>Start</title>"));
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    EXPECT_FALSE(view->GetDocument()->GetTitle().endsWith(QLatin1String("*")));
+}
+
+TEST_F(DesignViewTest, UndoRestoresTheTypedText)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("undo.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    CaretAtEnd(view, QStringLiteral("a"));
+    Focus(view);
+    Type(view, QStringLiteral("XY"));
+    ASSERT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("HelloXY")); }));
+    ASSERT_TRUE(WaitSnapshot(view, [](const CCommandSnapshot& s) { return (s.Flags(cmp::UNDO) & CMDF_ENABLED) != 0; }));
+    EXPECT_TRUE(d->Update(ID_EDIT_UNDO).m_bEnabled);
+    d->Execute(ID_EDIT_UNDO);
+    EXPECT_TRUE(WaitFor([&] { return !Markup(view).contains(QLatin1String("XY")); })) << Markup(view).toStdString();
+    EXPECT_TRUE(Markup(view).contains(QLatin1String(">Hello</p>")));
+    // The page stays modified: it differs from what was loaded until saved or reloaded.
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+TEST_F(DesignViewTest, ServerCodeAndLineBreaksSurviveASaveByteForByte)
+{
+    const QByteArray page =
+        "<%@ Language=\"VBScript\" %>\r\n<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title><%= pageTitle %></title>\r\n"
+        "<% Dim x : x = \"<b>%\" %>\r\n</head>\r\n<body>\r\n<p id=\"a\">Text</p>\r\n"
+        "<% Response.Write(\"x\") %>\r\n<a href=\"<%= url %>\">link</a>\r\n"
+        "<input type=\"checkbox\" <% If c Then %>checked<% End If %>>\r\n"
+        "<table><tr><% For i = 1 To 3 %><td>c</td><% Next %></tr></table>\r\n"
+        "<?php echo \"p\"; ?>\r\n<script>var s = '<%= js %>';</script>\r\n</body>\r\n</html>\r\n";
+    CCEditView* view = d->OpenPage(QStringLiteral("page.asp"), page);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GetSite()->IsActive());
+    EXPECT_FALSE(Markup(view).contains(QLatin1String("Response.Write")));
+    SelectText(view, QStringLiteral("a"));
+    d->Execute(ID_ITALIC);
+    ASSERT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("<i>Text</i>")); }));
+    ASSERT_TRUE(view->GetDocument()->DoFileSave());
+    const QByteArray saved = testenv::ReadFile(d->dir.filePath(QStringLiteral("page.asp")));
+    for (const char* block : {"<%@ Language=\"VBScript\" %>", "<title><%= pageTitle %></title>",
+                              "<% Dim x : x = \"<b>%\" %>", "<% Response.Write(\"x\") %>", "href=\"<%= url %>\"",
+                              "<% If c Then %>checked<% End If %>>", "<% For i = 1 To 3 %><td>c</td><% Next %>",
+                              "<?php echo \"p\"; ?>", "var s = '<%= js %>';"})
+        EXPECT_TRUE(saved.contains(block)) << block << "\n" << saved.constData();
+    EXPECT_TRUE(saved.contains("<i>Text</i>"));
+    EXPECT_FALSE(saved.contains("qsrv"));
+    EXPECT_EQ(saved.count("\n"), saved.count("\r\n"));
+}
+
+TEST_F(DesignViewTest, ALatin1PageKeepsItsBytes)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("latin.htm"), "<html><body><p id=\"a\">caf\xe9</p></body></html>");
+    ASSERT_NE(view, nullptr);
+    SelectText(view, QStringLiteral("a"));
+    d->Execute(ID_UNDERLINE);
+    ASSERT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("<u>")); }));
+    ASSERT_TRUE(view->GetDocument()->DoFileSave());
+    const QByteArray saved = testenv::ReadFile(d->dir.filePath(QStringLiteral("latin.htm")));
+    EXPECT_TRUE(saved.contains("<u>caf\xe9</u>")) << saved.constData();
+}
+
+TEST_F(DesignViewTest, AnUnchangedPageIsNotRewrittenWhenItsWindowCloses)
+{
+    const QString path = d->Write(QStringLiteral("keep.htm"), kPage);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
+    const QDateTime before = QFileInfo(path).lastModified();
+    CCEditDoc* doc = d->Open(path);
+    CCEditView* view = CDesignerApp::ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !view->Snapshot().IsEmpty(); }));
+    doc->OnFileClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    EXPECT_EQ(QFileInfo(path).lastModified(), before);
+    EXPECT_EQ(testenv::ReadFile(path), kPage);
+}
+
+TEST_F(DesignViewTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("fail.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    SelectText(view, QStringLiteral("a"));
+    d->Execute(ID_BOLD);
+    ASSERT_TRUE(WaitFor([&] { return view->GetDocument()->IsModified(); }));
+    bool saved = true;
+    {
+        FileSizeLimit limit(16);
+        saved = view->GetDocument()->DoFileSave();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(testenv::ReadFile(d->dir.filePath(QStringLiteral("fail.htm"))), kPage);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith(QLatin1String("Failed to save document.")));
+    // The user answers No when the window closes.
+    prompt.answers.enqueue(IDNO);
+}
+
+TEST_F(DesignViewTest, APageThatCannotBeLoadedClosesItsWindow)
+{
+    const QString missing = d->dir.filePath(QStringLiteral("missing.htm"));
+    CDocument* doc = d->app->GetDocTemplates().first()->OpenDocumentFile(missing);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Path Name Invalid"));
+    EXPECT_EQ(prompt.messages[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(prompt.messages[1].text, missing);
+    EXPECT_TRUE(WaitFor([&] { return d->app->GetDocTemplates().first()->GetDocuments().isEmpty(); }));
+}
+
+TEST_F(DesignViewTest, TableAndPositioningCommandsChangeThePage)
+{
+    CCEditView* view = d->OpenPage(
+        QStringLiteral("table.htm"),
+        "<html><body><table border=\"1\"><tr><td id=\"c\">one</td><td>two</td></tr></table><div id=\"d\">box</div></body></html>");
+    ASSERT_NE(view, nullptr);
+    CaretAtEnd(view, QStringLiteral("c"));
+    ASSERT_TRUE(WaitSnapshot(view, [](const CCommandSnapshot& s) { return (s.Flags(cmp::INSERT_ROW) & CMDF_ENABLED) != 0; }));
+    EXPECT_TRUE(d->Update(ID_TABLE_INSERT_ROW).m_bEnabled);
+    d->Execute(ID_TABLE_INSERT_ROW);
+    d->Execute(ID_TABLE_INSERT_COLUMN);
+    EXPECT_EQ(designertest::Run(view, QStringLiteral("document.querySelectorAll('tr').length")).toInt(), 2);
+    EXPECT_EQ(designertest::Run(view, QStringLiteral("document.querySelectorAll('td').length")).toInt(), 6);
+    d->Execute(ID_TABLE_DELETE_COLUMNS);
+    EXPECT_EQ(designertest::Run(view, QStringLiteral("document.querySelectorAll('td').length")).toInt(), 4);
+    EXPECT_FALSE(Markup(view).contains(QLatin1String(">one<")));
+
+    CaretAtEnd(view, QStringLiteral("d"));
+    d->Execute(ID_POS_ABSOLUTE);
+    EXPECT_TRUE(Markup(view).contains(QLatin1String("position: absolute")));
+    EXPECT_EQ(d->Update(ID_POS_ABSOLUTE).m_nCheck, 1);
+    d->Execute(ID_POS_BRING_FORWARD);
+    EXPECT_TRUE(Markup(view).contains(QLatin1String("z-index: 1")));
+    // Move Object waits for its dialog: greyed out, and choosing it changes nothing.
+    EXPECT_FALSE(d->Update(ID_POS_MOVE_OBJECT).m_bEnabled);
+}
+
+TEST_F(DesignViewTest, CommandsStillToComeAreGreyedAndDoNothing)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("pending.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    const QString before = Markup(view);
+    for (int id : {int(ID_INSERT_TABLE), int(ID_HORIZONTAL_RULE), int(ID_RELOAD), int(ID_SWITCH_TO_CODE), 33259}) {
+        d->Execute(id);
+        if (id != 33259) {
+            EXPECT_FALSE(d->Update(id).m_bEnabled) << id;
+        }
+    }
+    EXPECT_EQ(Markup(view), before);
+    EXPECT_FALSE(d->Update(ID_FORMAT_FONT).m_bEnabled); // the component offers no font dialog
+}
