@@ -1,5 +1,6 @@
 #include "shell/ui/debugcommands.h"
 #include "foundation/sectionnames.h"
+#include "shell/ui/debugwindows.h"
 
 #include "shell/shell_ids.h"
 #include "shell/ui/editmdiapp.h"
@@ -24,11 +25,7 @@
 
 #include <Qsci/qsciscintillabase.h>
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QListWidget>
-#include <QVBoxLayout>
 
 using namespace langtools;
 using B = QsciScintillaBase;
@@ -42,15 +39,13 @@ std::unique_ptr<CDebugCommands>& Installed()
 
 constexpr int kMaskBreakpoint = 1 << kMarkerBreakpoint;
 constexpr int kMaskDisabledBreakpoint = 1 << kMarkerDisabledBreakpoint;
-// The Connect Debugger window and its list of applications.
-constexpr int kConnectDialogId = 130;
-constexpr int kConnectListId = 1001;
 // Connect attempts of an attach before its error reaches the user.
 constexpr int kAttachAttempts = 2;
 
 constexpr int kFrameCommands[] = {kIdConnectDebugger, kIdBreak,          kIdContinue,     kIdStepInto,
                                   kIdStepOver,        kIdStepOut,        kIdStopDebugging, kIdDebuggerHelp,
-                                  kIdDebuggerRequirements};
+                                  kIdDebuggerRequirements, kIdViewLocals,      kIdViewStackFrames, kIdBreakpoints,
+                                  kIdWatch};
 
 // The first view of every open code document, in template and document order.
 QList<CScintillaMDIView*> CodeViews()
@@ -93,36 +88,12 @@ QString BrowsableFilePath(CScintillaMDIView& view)
     return path;
 }
 
-// Until the Connect Debugger dialog exists: the applications by their page address.
-int ChooseFromList(CJSDebugger& debugger, QWidget* parent)
-{
-    QDialog dialog(parent);
-    dialog.setObjectName(QString::number(kConnectDialogId));
-    dialog.setWindowTitle(QStringLiteral("Connect debugger..."));
-    auto* list = new QListWidget(&dialog);
-    list->setObjectName(QString::number(kConnectListId));
-    for (int i = 0; i < debugger.GetApplicationCount(); ++i)
-        list->addItem(debugger.GetApplicationName(i));
-    if (list->count())
-        list->setCurrentRow(0);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    if (platform::Prompt().ExecDialog(dialog) != QDialog::Accepted)
-        return -1;
-    return list->currentRow();
-}
 }
 
 CDebugCommands::CDebugCommands(std::unique_ptr<IDebugEndpoint> endpoint)
     : m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<CDevToolsEndpoint>()),
       m_debugger(std::make_unique<CJSDebugger>(m_endpoint.get()))
 {
-    chooseApplication = ChooseFromList;
     connect(m_debugger.get(), &CJSDebugger::breakHit, this, &CDebugCommands::OnDebuggerBreak);
     connect(m_debugger.get(), &CJSDebugger::sessionEnded, this, &CDebugCommands::OnSessionEnded);
 }
@@ -193,6 +164,23 @@ bool CDebugCommands::OnFrameCommand(int id, CCmdTarget::Kind kind, CCmdUI* ui)
         case kIdBreak: OnBreak(); break;
         case kIdContinue: OnDebugContinue(); break;
         case kIdStopDebugging: OnDebugStop(); break;
+        case kIdViewLocals:
+            if (CVariablesDialog* window = VariablesWindow())
+                window->ShowPanel(!window->isVisible());
+            break;
+        case kIdViewStackFrames:
+            if (CStackFramesDialog* window = StackFramesWindow())
+                window->ShowPanel(!window->isVisible());
+            break;
+        case kIdWatch:
+            if (CWatchDlg* window = WatchWindow())
+                window->ShowPanel(!window->isVisible());
+            break;
+        case kIdBreakpoints: {
+            CBreakpointsDlg dialog(*this, Frame());
+            platform::Prompt().ExecDialog(dialog);
+            break;
+        }
         case kIdDebuggerHelp:
         case kIdDebuggerRequirements:
             ShowHtmlHelp(Frame(), LoadStr(IDS_JS_MANUAL),
@@ -268,18 +256,56 @@ void CDebugCommands::OnAddToWatch(CScintillaMDIView& view)
     QString text;
     if (!GetExpressionText(view, text))
         return;
-    m_watches.AddWatch(text);
+    AddWatch(text);
+}
+
+void CDebugCommands::AddWatch(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    if (CWatchDlg* window = WatchWindow())
+        window->AddWatch(name);
+    else
+        m_watches.AddWatch(name);
     if (m_debugger->IsAtBreak())
         m_watches.Refresh([this](const QString& expression) { return m_debugger->Evaluate(expression).text; });
     emit watchesChanged();
 }
 
+CStackFramesDialog* CDebugCommands::StackFramesWindow(bool create)
+{
+    if (!m_stackWindow && create && Frame())
+        m_stackWindow = new CStackFramesDialog(*this, Frame());
+    return m_stackWindow;
+}
+
+CVariablesDialog* CDebugCommands::VariablesWindow(bool create)
+{
+    if (!m_varsWindow && create && Frame())
+        m_varsWindow = new CVariablesDialog(*this, Frame());
+    return m_varsWindow;
+}
+
+CWatchDlg* CDebugCommands::WatchWindow(bool create)
+{
+    if (!m_watchWindow && create && Frame())
+        m_watchWindow = new CWatchDlg(*this, Frame());
+    return m_watchWindow;
+}
+
+QString CDebugCommands::DocumentPathOf(const QString& url)
+{
+    QString root;
+    theSettings.GetString(QString::fromLatin1(kSecServer), LoadStr(IDS_KEY_ROOT), root);
+    return CJSDebugger::DocumentPath(url, QString::fromLatin1(kLocalhostRootUrl), root);
+}
+
 void CDebugCommands::OnConnectDebugger()
 {
     m_debugger->RefreshApplications();
-    const int index = chooseApplication ? chooseApplication(*m_debugger, Frame()) : -1;
-    if (index >= 0)
-        AttachDebugApplication(index);
+    CApplicationsDialog dialog(*m_debugger, Frame());
+    if (platform::Prompt().ExecDialog(dialog) == QDialog::Accepted)
+        AttachDebugApplication(dialog.SelectedApplication());
 }
 
 void CDebugCommands::OnBreak() { m_debugger->Break(); }
@@ -416,6 +442,7 @@ void CDebugCommands::ClearCurrentLineMarker()
 
 void CDebugCommands::OnDebuggerBreak()
 {
+    ++m_breakGeneration;
     if (CMainFrame* frame = Frame())
         frame->BringWindowForward();
     ClearCurrentLineMarker();
@@ -427,13 +454,7 @@ void CDebugCommands::OnDebuggerBreak()
         QString title;
         int line = 0;
         m_debugger->GetBreakLocation(title, line);
-        const QString path = CJSDebugger::DocumentPath(title, QString::fromLatin1(kLocalhostRootUrl),
-                                                       [] {
-                                                           QString root;
-                                                           theSettings.GetString(QString::fromLatin1(kSecServer),
-                                                                                 LoadStr(IDS_KEY_ROOT), root);
-                                                           return root;
-                                                       }());
+        const QString path = DocumentPathOf(title);
         if (CEditMDIApp* app = GetEditApp(); app && QFileInfo::exists(path))
             app->OpenDocumentFile(path);
         if (CScintillaMDIView* view = FindEditorView(path)) {
@@ -444,6 +465,10 @@ void CDebugCommands::OnDebuggerBreak()
             m_breakPath = view->GetDocPathName();
         }
         m_watches.Refresh([this](const QString& expression) { return m_debugger->Evaluate(expression).text; });
+        if (m_watchWindow && m_watchWindow->isVisible())
+            m_watchWindow->Refresh();
+        if (m_varsWindow && m_varsWindow->IsAuto())
+            m_varsWindow->Refresh(false);
         emit watchesChanged();
     });
     emit breakShown();
@@ -454,6 +479,9 @@ void CDebugCommands::OnSessionEnded(const QString& reason)
     ClearCurrentLineMarker();
     m_runToPath.clear();
     m_watches.ClearValues();
+    ++m_breakGeneration;
+    if (m_watchWindow && m_watchWindow->isVisible())
+        m_watchWindow->Refresh();
     WriteOutput(reason);
     emit watchesChanged();
 }

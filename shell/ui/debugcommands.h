@@ -16,6 +16,9 @@
 #include <memory>
 
 class CMainFrame;
+class CStackFramesDialog;
+class CVariablesDialog;
+class CWatchDlg;
 class CScintillaMDIView;
 class IDebugEndpoint;
 
@@ -30,10 +33,6 @@ public:
     DebugSessionState GetSessionState() const;
     // The file whose view carries the current-line marker; empty when none.
     const QString& GetBreakPath() const { return m_breakPath; }
-    // Picks an application of the refreshed list for Connect Debugger: its index, or
-    // -1 for none. The default lists the applications in a small chooser.
-    std::function<int(CJSDebugger&, QWidget* parent)> chooseApplication;
-
     // ICodeViewExtension: Start Debug, Toggle and Clear All Breakpoints, Run to
     // Cursor, Inspect Variable, Add to Watch.
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override;
@@ -59,6 +58,16 @@ public:
     // Every enabled-breakpoint marker of the open code documents becomes a session breakpoint.
     void SetBreakpointsInDebugger();
     void ClearCurrentLineMarker();
+    // Counts the breaks shown: object ids of an older break are no longer valid.
+    int BreakGeneration() const { return m_breakGeneration; }
+    // Add to Watch of the code view and of the windows: the Watch window shows it.
+    void AddWatch(const QString& name);
+    // The file of a document address (the local server's addresses below its root).
+    QString DocumentPathOf(const QString& url);
+    // The windows, created on first use (nullptr without a main window).
+    CStackFramesDialog* StackFramesWindow(bool create = true);
+    CVariablesDialog* VariablesWindow(bool create = true);
+    CWatchDlg* WatchWindow(bool create = true);
     static CScintillaMDIView* FindEditorView(const QString& path);
 
 signals:
@@ -84,6 +93,10 @@ private:
     QPointer<CMainFrame> m_frame;
     QString m_breakPath;
     QString m_runToPath;
+    QPointer<CStackFramesDialog> m_stackWindow;
+    QPointer<CVariablesDialog> m_varsWindow;
+    QPointer<CWatchDlg> m_watchWindow;
+    int m_breakGeneration = 0;
     int m_runToLine = 0;
 };
 

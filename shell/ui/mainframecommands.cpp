@@ -171,7 +171,8 @@ void CMainFrame::MapFrameCommands()
     // The debugger's commands.
     using namespace langtools;
     for (int id : {kIdConnectDebugger, kIdBreak, kIdContinue, kIdStepInto, kIdStepOver, kIdStepOut, kIdStopDebugging,
-                   kIdDebuggerHelp, kIdDebuggerRequirements}) {
+                   kIdDebuggerHelp, kIdDebuggerRequirements, kIdViewLocals, kIdViewStackFrames, kIdBreakpoints,
+                   kIdWatch}) {
         MapCommand(id, [this, id] {
             if (MainFrameHooks().debugCommand)
                 MainFrameHooks().debugCommand(this, id, Kind::Execute, nullptr);

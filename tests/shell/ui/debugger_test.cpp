@@ -4,6 +4,7 @@
 #include "shell/shell_ids.h"
 #include "shell/ui/buildlist.h"
 #include "shell/ui/debugcommands.h"
+#include "shell/ui/debugwindows.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 
@@ -12,6 +13,7 @@
 #include "foundation/applink.h"
 #include "foundation/appservices.h"
 #include "foundation/companionbrowser.h"
+#include "foundation/ui/timedmsgdlg.h"
 #include "langtools/langtools_ids.h"
 #include "platform/profilestore.h"
 #include "platform/ui/document.h"
@@ -20,7 +22,11 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QDir>
@@ -299,9 +305,10 @@ TEST_F(Debugger, WithoutABrowserAndOnAScriptFileNothingStarts)
     EXPECT_TRUE(D().RefreshApplications());
     EXPECT_EQ(D().GetApplicationCount(), 0);
     int offered = -1;
-    C().chooseApplication = [&](CJSDebugger& d, QWidget*) {
-        offered = d.GetApplicationCount();
-        return -1;
+    prompt.dialogHandlers["130"] = [&](QDialog& dialog) {
+        auto* tree = dialog.findChild<QTreeWidget*>("1001");
+        offered = tree ? tree->topLevelItemCount() : -1;
+        return int(QDialog::Rejected);
     };
     EXPECT_TRUE(Enabled(kIdConnectDebugger));
     EXPECT_FALSE(Enabled(kIdBreak));
@@ -330,18 +337,233 @@ TEST_F(Debugger, ConnectDebuggerAttachesToTheChosenPage)
     WaitFor([] { return false; }, 300); // the attach after the report finds no target
     EXPECT_FALSE(D().IsConnected());
     QStringList offered;
+    bool rootDisablesOk = false;
     prompt.dialogHandlers["130"] = [&](QDialog& dialog) {
-        auto* list = dialog.findChild<QListWidget*>("1001");
-        for (int i = 0; list && i < list->count(); ++i)
-            offered << list->item(i)->text();
-        if (list)
-            list->setCurrentRow(0);
-        return int(QDialog::Accepted);
+        auto* tree = dialog.findChild<QTreeWidget*>("1001");
+        auto* ok = dialog.findChild<QPushButton*>("1");
+        if (!tree || !ok || tree->topLevelItemCount() == 0)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            offered << tree->topLevelItem(i)->text(0);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        tree->setCurrentItem(root);
+        rootDisablesOk = !ok->isEnabled();
+        if (root->childCount() == 0)
+            return int(QDialog::Rejected);
+        tree->setCurrentItem(root->child(0));
+        EXPECT_EQ(root->child(0)->text(0), url);
+        ok->click();
+        return dialog.result();
     };
     ASSERT_TRUE(Command(kIdConnectDebugger));
     EXPECT_EQ(offered, QStringList{url});
+    EXPECT_TRUE(rootDisablesOk);
     EXPECT_TRUE(D().IsConnected());
     EXPECT_FALSE(Enabled(kIdConnectDebugger));
     EXPECT_TRUE(Enabled(kIdBreak));
     EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+namespace {
+// tick(n) with an object, a self-referencing object and a caller; the breakpoint line stays line 3.
+constexpr char kObjectLib[] = "var count = 0;\n"
+                              "function tick(n) { var obj = {x: 1, s: \"a\", inner: {y: 2}}; var me = {}; me.self = me;\n"
+                              "    count = n + obj.x;\n"
+                              "    var next = n + 1;\n"
+                              "    return next;\n"
+                              "}\n"
+                              "function outer(n) { return tick(n); }\n"
+                              "var n = 0;\n"
+                              "setInterval(function () { n = outer(n); }, 200);\n";
+
+QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& name)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == name)
+            return parent->child(i);
+    return nullptr;
+}
+
+QTreeWidgetItem* Root(QTreeWidget* tree, const QString& name)
+{
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == name)
+            return tree->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList TimedMessages(QWidget* over)
+{
+    QStringList texts;
+    for (CTimedMsgDlg* notice : over->findChildren<CTimedMsgDlg*>())
+        texts << notice->Text();
+    return texts;
+}
+
+void Click(QWidget* window, int id)
+{
+    auto* button = window->findChild<QPushButton*>(QString::number(id));
+    ASSERT_TRUE(button) << id;
+    ASSERT_TRUE(button->isEnabled()) << id;
+    button->click();
+}
+}
+
+TEST_F(Debugger, TheWindowsShowTheBreakAndTheWatches)
+{
+    testenv::WriteFile(lib, kObjectLib);
+    // Watches before the break: the expression stays empty; a second add is refused.
+    ASSERT_TRUE(Command(kIdWatch));
+    CWatchDlg* watch = C().WatchWindow(false);
+    ASSERT_TRUE(watch && watch->isVisible());
+    C().AddWatch("obj.x + 1");
+    C().AddWatch("obj.x + 1");
+    ASSERT_EQ(watch->Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(watch->Tree()->topLevelItem(0)->text(1), "");
+    EXPECT_EQ(TimedMessages(watch), QStringList{"obj.x + 1 is already in the watch list"});
+
+    DebugToTheBreakpoint();
+    ASSERT_EQ(watch->Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(watch->Tree()->topLevelItem(0)->text(1), "2");
+
+    // Variables: the locals of tick with members two levels down.
+    ASSERT_TRUE(Command(kIdViewLocals));
+    CVariablesDialog* vars = C().VariablesWindow(false);
+    ASSERT_TRUE(vars && vars->isVisible());
+    QTreeWidget* tree = vars->Tree();
+    ASSERT_TRUE(Root(tree, "n")) << Where();
+    QTreeWidgetItem* obj = Root(tree, "obj");
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(Child(obj, "x") ? Child(obj, "x")->text(1) : "-", "1");
+    EXPECT_EQ(Child(obj, "s") ? Child(obj, "s")->text(1) : "-", "\"a\"");
+    ASSERT_TRUE(Child(obj, "inner"));
+    EXPECT_EQ(Child(Child(obj, "inner"), "y") ? Child(Child(obj, "inner"), "y")->text(1) : "-", "2");
+    // The cycle opens level by level as the user opens it.
+    QTreeWidgetItem* self = Child(Root(tree, "me"), "self");
+    for (int level = 0; level < 3; ++level) {
+        ASSERT_TRUE(self) << level;
+        self->setExpanded(true);
+        self = Child(self, "self");
+    }
+    EXPECT_TRUE(self);
+    // Add to Watch of a member item adds the member's name.
+    tree->setCurrentItem(Child(obj, "inner"));
+    Click(vars, 1124);
+    EXPECT_TRUE(Root(watch->Tree(), "inner"));
+
+    // Stack Frames: tick's frame and its caller; Show me! blinks marker 3 on the caller's line.
+    ASSERT_TRUE(Command(kIdViewStackFrames));
+    CStackFramesDialog* stacks = C().StackFramesWindow(false);
+    ASSERT_TRUE(stacks && stacks->isVisible());
+    auto* frames = stacks->findChild<QComboBox*>("1005");
+    ASSERT_TRUE(frames);
+    ASSERT_GE(frames->count(), 2);
+    const QString libUrl = QUrl::fromLocalFile(lib).toString();
+    EXPECT_EQ(frames->itemText(0), libUrl + " [3]");
+    EXPECT_EQ(frames->itemText(1), libUrl + " [7]");
+    EXPECT_TRUE(Root(stacks->Tree(), "obj"));
+    frames->setCurrentIndex(1);
+    EXPECT_FALSE(Root(stacks->Tree(), "obj"));
+    EXPECT_TRUE(Root(stacks->Tree(), "n"));
+    Click(stacks, 1127);
+    CScintillaMDIView* libView = CDebugCommands::FindEditorView(lib);
+    ASSERT_TRUE(libView);
+    EXPECT_TRUE(HasMarker(libView, 6, kMarkerCurrentLine));
+    EXPECT_FALSE(HasMarker(libView, 2, kMarkerCurrentLine));
+
+    // Remove All drops every watch.
+    Click(watch, 1107);
+    EXPECT_EQ(watch->Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(C().Watches().GetCount(), 0);
+}
+
+TEST_F(Debugger, TheBreakpointsDialogAppliesItsListAtABreak)
+{
+    DebugToTheBreakpoint();
+    CScintillaMDIView* libView = CDebugCommands::FindEditorView(lib);
+    ASSERT_TRUE(libView);
+    ASSERT_EQ(D().GetBreakpointCount(), 1);
+    QStringList listed;
+    prompt.dialogHandlers["207"] = [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("1104");
+        for (int i = 0; list && i < list->count(); ++i)
+            listed << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? " on" : " off");
+        Click(&dialog, 1108);
+        Click(&dialog, 1);
+        return dialog.result();
+    };
+    ASSERT_TRUE(Command(kIdBreakpoints));
+    EXPECT_EQ(listed, QStringList{lib + " [3] on"});
+    EXPECT_TRUE(HasMarker(libView, 2, kMarkerDisabledBreakpoint));
+    EXPECT_FALSE(HasMarker(libView, 2, kMarkerBreakpoint));
+    EXPECT_EQ(D().GetBreakpointCount(), 0);
+
+    // Enable all, then Cancel: nothing changes.
+    listed.clear();
+    prompt.dialogHandlers["207"] = [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("1104");
+        for (int i = 0; list && i < list->count(); ++i)
+            listed << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? " on" : " off");
+        Click(&dialog, 1106);
+        Click(&dialog, 2);
+        return dialog.result();
+    };
+    ASSERT_TRUE(Command(kIdBreakpoints));
+    EXPECT_EQ(listed, QStringList{lib + " [3] off"});
+    EXPECT_TRUE(HasMarker(libView, 2, kMarkerDisabledBreakpoint));
+
+    // Enable all + OK brings the session breakpoint back; Remove all + OK leaves none.
+    prompt.dialogHandlers["207"] = [&](QDialog& dialog) {
+        Click(&dialog, 1106);
+        Click(&dialog, 1);
+        return dialog.result();
+    };
+    ASSERT_TRUE(Command(kIdBreakpoints));
+    EXPECT_TRUE(HasMarker(libView, 2, kMarkerBreakpoint));
+    EXPECT_EQ(D().GetBreakpointCount(), 1);
+    prompt.dialogHandlers["207"] = [&](QDialog& dialog) {
+        Click(&dialog, 1107);
+        auto* remove = dialog.findChild<QPushButton*>("1103");
+        EXPECT_FALSE(remove && remove->isEnabled());
+        Click(&dialog, 1);
+        return dialog.result();
+    };
+    ASSERT_TRUE(Command(kIdBreakpoints));
+    EXPECT_EQ(MarkerLine(libView, kMarkerBreakpoint), -1);
+    EXPECT_EQ(MarkerLine(libView, kMarkerDisabledBreakpoint), -1);
+    EXPECT_EQ(D().GetBreakpointCount(), 0);
+}
+
+TEST_F(Debugger, WindowPlacementsAreKeptAndVariablesNeedABreak)
+{
+    ASSERT_TRUE(Command(kIdViewLocals));
+    CVariablesDialog* vars = C().VariablesWindow(false);
+    ASSERT_TRUE(vars);
+    // Running or not connected: Update empties the tree and says why.
+    vars->findChild<QCheckBox*>("1126")->setChecked(false);
+    Click(vars, 1099);
+    EXPECT_EQ(vars->Tree()->topLevelItemCount(), 0);
+    ASSERT_EQ(TimedMessages(vars).size(), 1);
+    EXPECT_TRUE(TimedMessages(vars)[0].contains("before variables can be updated"));
+
+    for (int id : {kIdViewLocals, kIdViewStackFrames, kIdWatch}) {
+        if (id != kIdViewLocals) {
+            ASSERT_TRUE(Command(id));
+        }
+        QWidget* window = id == kIdViewLocals       ? static_cast<QWidget*>(C().VariablesWindow(false))
+                          : id == kIdViewStackFrames ? static_cast<QWidget*>(C().StackFramesWindow(false))
+                                                     : static_cast<QWidget*>(C().WatchWindow(false));
+        ASSERT_TRUE(window && window->isVisible());
+        window->setGeometry(120 + id % 7, 140, 433, 322);
+        WaitFor([] { return false; }, 50);
+        delete window;
+    }
+    for (const char* section : {"Vars", "Stacks", "Watch"}) {
+        CRect rect;
+        EXPECT_TRUE(theSettings.GetRect(section, "Placement", rect)) << section;
+        EXPECT_EQ(rect.Width(), 433) << section;
+    }
+    // A window made again (as after a restart) takes its stored place.
+    ASSERT_TRUE(Command(kIdWatch));
+    EXPECT_EQ(C().WatchWindow(false)->geometry(), QRect(120 + kIdWatch % 7, 140, 433, 322));
 }
