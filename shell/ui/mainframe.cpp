@@ -4,6 +4,8 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/efileslist.h"
 #include "shell/ui/pageviewercommands.h"
+#include "shell/ui/sendmail.h"
+#include "shell/ui/tabbeddocuments.h"
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
 
@@ -154,6 +156,8 @@ bool CMainFrame::Create()
 
     MapFrameCommands();
     CPageViewerCommands::Install(this);
+    CTabbedDocuments::Install(this);
+    CSendMailCommand::Install(this);
     m_timers.Set(TIMER_STARTUP, 1);
     m_timers.Set(TIMER_CARET, 750);
     m_timers.Set(TIMER_SPELL, 15000);
