@@ -3,6 +3,7 @@
 // the shipped database.
 #include "editor/completiondatabase.h"
 #include "editor/completionlists.h"
+#include "editor/wordindex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,8 @@ public:
     int GetCaretLine() override { return 20000; }
     QByteArray GetLineText(int) override { return "    total = total + price;\r\n"; }
     QByteArray GetText() override { return QByteArray::fromRawData(text.constData(), text.size()); }
+    CWordIndex* GetWordIndex() override { return index; }
+    CWordIndex* index = nullptr;
 };
 
 QByteArray MakeScript(qsizetype size)
@@ -46,6 +49,37 @@ void BM_WordList(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * doc.text.size());
 }
 BENCHMARK(BM_WordList)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A 32 MB script typed at its end: searched whole for every list (0) or read from the
+// index of its words, which each typed character leaves whole but for the last word (1);
+// for a word no other begins with (0) and one whose first letter half of the words share (1).
+void BM_WordListLargeScript(benchmark::State& state)
+{
+    CTextDocument doc;
+    // Numbered names: a hundred thousand distinct words or more, as in a large library.
+    for (int n = 0; doc.text.size() < (32 << 20); ++n) {
+        const QByteArray id = QByteArray::number(n);
+        doc.text += "function addItem" + id + "(cart, item, quantity) {\r\n"
+                    "    var price" + id + " = item.price * quantity;\r\n"
+                    "    return cart.items.push({ name: item.name, price: price" + id + " });\r\n}\r\n";
+    }
+    CWordIndex index;
+    if (state.range(0)) {
+        index.Step(doc.text.constData(), doc.text.size(), doc.text.size());
+        doc.index = &index;
+    }
+    CCompletionLists lists(doc);
+    for (auto _ : state) {
+        doc.text += 'z';
+        index.TextChangedAt(doc.text.size() - 1);
+        QByteArray list;
+        // Nothing matches: no word begins with "z", half of the words with "p".
+        lists.BuildWordList(state.range(1) ? "px" : "zq", list);
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["indexed_words"] = double(index.WordCount());
+}
+BENCHMARK(BM_WordListLargeScript)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_MemberListFromDatabase(benchmark::State& state)
 {

@@ -5,7 +5,7 @@
 // stretch using under 10% of one processor), the peak resident memory (whole and
 // over the same program with a 1 KB script), the time a key takes to show while
 // the program is still busy (typing at the end, paging, Find word) and typing at
-// the end once settled.
+// the end once settled (the slowest key, word lists included).
 // Targets: 50 MB script settled within 1 s with peak memory at most 2.5x the file;
 // one-line script settled within 4 s; every key under 50 ms.
 // `bench_openhuge --write-fixtures DIR` only writes the two scripts.
@@ -26,7 +26,8 @@
 #include <unistd.h>
 
 namespace {
-const QString kQuarn = QStringLiteral(QUARN_APP_DIR "/Quarn");
+// QUARN_BENCH_APP names another build of the program, for runs paired with this one.
+const QString kQuarn = qEnvironmentVariable("QUARN_BENCH_APP", QStringLiteral(QUARN_APP_DIR "/Quarn"));
 constexpr qint64 kScriptBytes = 50LL << 20;
 constexpr qint64 kOneLineBytes = 30LL << 20;
 
@@ -245,9 +246,10 @@ CKeyFigures TypeWhileBusy(const QString& file, double busySeconds, double timeou
     if (!quarn.Started() || quarn.ReadLine(int(timeout * 1000)) != "shown")
         return f;
     const double until = quarn.Seconds() + busySeconds;
-    const QByteArray keys[] = {"key Ctrl+End", "key x", "key PgUp", "key PgUp", "cmd 32804", "key Backspace"};
+    // "xq" at the end asks for a word list that nothing in the text begins with.
+    const QByteArray keys[] = {"key Ctrl+End", "key x", "key q", "key PgUp", "key PgUp", "cmd 32804", "key Backspace"};
     for (int i = 0; quarn.Seconds() < until; ++i) {
-        const double ms = quarn.Command(keys[i % 6]);
+        const double ms = quarn.Command(keys[i % 7]);
         if (ms < 0)
             return f;
         f.busyMax = std::max(f.busyMax, ms);
@@ -255,7 +257,13 @@ CKeyFigures TypeWhileBusy(const QString& file, double busySeconds, double timeou
     }
     quarn.WaitSettled(timeout);
     quarn.Command("key Ctrl+End");
-    f.typeEnd = quarn.Command("key y");
+    // A word list with no match (the whole text searched) and one that fills at once.
+    for (const char* key : {"key Space", "key z", "key q", "key Escape", "key Space", "key l", "key o"}) {
+        const double ms = quarn.Command(key);
+        if (ms < 0)
+            return f;
+        f.typeEnd = std::max(f.typeEnd, ms);
+    }
     return f;
 }
 

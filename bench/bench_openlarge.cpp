@@ -5,6 +5,8 @@
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/editor_ids.h"
+#include "editor/editorconfig.h"
+#include "foundation/appservices.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
@@ -62,6 +64,7 @@ void BM_OpenLargeScript(benchmark::State& state)
         f.open(QIODevice::WriteOnly);
         f.write(MakeScript(kFileBytes));
     }
+    LoadEditorConfiguration(theSettings, GetAppFolder());
     CWinApp app;
     auto* frame = new CMDIFrameWnd;
     app.m_pMainWnd = frame;

@@ -4,9 +4,12 @@
 #include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 #include "editor/functionlist.h"
+#include "editor/wordindex.h"
 #include "foundation/textbuffer.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +78,33 @@ int FindWordStartNoCase(const QByteArray& text, const QByteArray& pattern, int s
             return i;
     }
     return -1;
+}
+
+// Whether the entry's name (before '(', blanks at its end left out) may begin with
+// the upper-case word. Read in place: a list of a hundred thousand functions is
+// walked on every typed character. Names that are not plain ASCII are left to the
+// full comparison.
+bool EntryMayStartWith(const QString& entry, const QByteArray& upperWord)
+{
+    const qsizetype paren = entry.indexOf(QLatin1Char('('));
+    if (paren < 0)
+        return false;
+    qsizetype end = paren;
+    while (end > 0 && entry[end - 1].unicode() < 0x80 && IsWhiteSpace(char(entry[end - 1].unicode())))
+        --end;
+    if (end < upperWord.size())
+        return std::any_of(entry.begin(), entry.begin() + paren, [](QChar c) { return c.unicode() >= 0x80; });
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = entry[i].unicode();
+        if (c >= 0x80)
+            return true;
+        if (i < upperWord.size()) {
+            const char upper = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : char(c);
+            if (upper != upperWord[i])
+                return false;
+        }
+    }
+    return true;
 }
 
 QByteArray Suffix(int kind)
@@ -198,6 +228,8 @@ void CCompletionLists::BuildWordList(const QByteArray& typed, QByteArray& list)
     for (const QString& entryText : Entries()) {
         if (list.size() >= WORD_LIST_LIMIT)
             return;
+        if (!EntryMayStartWith(entryText, word))
+            continue;
         const QByteArray entry = entryText.toUtf8();
         const int paren = entry.indexOf('(');
         if (paren < 0)
@@ -215,9 +247,25 @@ void CCompletionLists::BuildWordList(const QByteArray& typed, QByteArray& list)
     // Document words: a match must begin a word, whatever its case.
     if (word.isEmpty())
         return;
+    if (list.size() >= WORD_LIST_LIMIT)
+        return;
     const QByteArray text = m_document.GetText();
     const QByteArray pattern = word.toLower();
+    auto offer = [&](const char* at, qsizetype size) {
+        const QByteArray found(at, size);
+        if (found.toUpper() != word && !ListHasName(list, found))
+            list = InsertCompletionItem(found + Suffix(COMPLETION_IMAGE_WORD), list, ' ');
+        return list.size() < WORD_LIST_LIMIT;
+    };
+    // The words of the indexed part come in the order they first occur, as a search
+    // from the start would meet them; later occurrences would change nothing.
     int from = 0;
+    CWordIndex* index = m_document.GetWordIndex();
+    if (index && std::all_of(pattern.begin(), pattern.end(), IsWordByte)) {
+        if (!index->ForEachWord(text.constData(), text.size(), pattern, offer))
+            return;
+        from = int(index->Covered());
+    }
     while (list.size() < WORD_LIST_LIMIT) {
         const int at = FindWordStartNoCase(text, pattern, from);
         if (at < 0)
@@ -227,9 +275,7 @@ void CCompletionLists::BuildWordList(const QByteArray& typed, QByteArray& list)
             ++end;
         if (end == at)
             return;
-        const QByteArray found = text.mid(at, end - at);
-        if (found.toUpper() != word && !ListHasName(list, found))
-            list = InsertCompletionItem(found + Suffix(COMPLETION_IMAGE_WORD), list, ' ');
+        offer(text.constData() + at, end - at);
         from = end;
     }
 }
@@ -261,7 +307,10 @@ QByteArray CCompletionLists::GetCallTipText(const QByteArray& expression)
         }
     }
     if (object == COMPLETION_GLOBAL_OBJECT) {
+        const QByteArray upperMember = member.toUpper();
         for (const QString& entryText : Entries()) {
+            if (!EntryMayStartWith(entryText, upperMember))
+                continue;
             const QByteArray entry = entryText.toUtf8();
             const int paren = entry.indexOf('(');
             if (paren >= 0 && TrimRight(entry.left(paren)) == member)

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+class CWordIndex;
+
 // What the lists read of the code window.
 class ICompletionDocument {
 public:
@@ -15,6 +17,9 @@ public:
     virtual QByteArray GetLineText(int line) = 0;
     // The whole text; it need only stay valid until the document changes.
     virtual QByteArray GetText() = 0;
+    // The distinct words of the text GetText() gives, indexed up to some point; the
+    // rest of the text is searched as it stands. None: the whole text is searched.
+    virtual CWordIndex* GetWordIndex() { return nullptr; }
 };
 
 class CCompletionLists {

@@ -1,6 +1,7 @@
 #pragma once
-// Program-wide switches of completion, one set for all code views, set by the
-// main window from the "Intellisense" settings and its Options menu.
+// Program-wide switches of completion, one set for all code views, read from the
+// "Intellisense" settings with the editor's configuration (editorconfig.h) and
+// flipped by the Options menu.
 
 bool IsAutoCompleteOn();
 void SetAutoCompleteOn(bool on);

@@ -165,7 +165,13 @@ constexpr int kFoldMarginWidth = 16;
 constexpr int IDS_KEY_MAXIMIZE = 163; // "Maximize" in "General"
 // The keyword lists in the program folder and their sections.
 inline constexpr char kKeywordsFile[] = "Keywords.ini";
-inline constexpr char kSecPrint[] = "PRINT";
+// The editor's switches in the settings file: "Intellisense" Auto, ListUnique and
+// Scanlines, "General" LineNo and FoldMargin.
+inline constexpr char kKeyAuto[] = "Auto";
+inline constexpr char kKeyListUnique[] = "ListUnique";
+inline constexpr char kKeyScanlines[] = "Scanlines";
+inline constexpr char kKeyLineNo[] = "LineNo";
+inline constexpr char kKeyFoldMargin[] = "FoldMargin";
 inline constexpr char kKeyPageHeader[] = "PageHeader";
 inline constexpr char kKeyPageFooter[] = "PageFooter";
 
@@ -241,3 +247,15 @@ constexpr int FR_FINDNEXT = 0x8;
 constexpr int FR_REPLACE = 0x10;
 constexpr int FR_REPLACEALL = 0x20;
 constexpr int FR_DIALOGTERM = 0x40;
+
+// ---- Export of the coloured text ----------------------------------------------
+constexpr int ID_FILE_EXPORT = 33563;
+constexpr int ID_EDIT_COPY_AS_RTF = 33578;
+
+// ---- Printing ------------------------------------------------------------------
+constexpr int ID_FILE_PRINT_OPTIONS = 33579;
+constexpr int IDD_PRINT_OPTIONS = 200;
+constexpr int IDC_PRINT_HEADER = 1087;
+constexpr int IDC_PRINT_FOOTER = 1092;
+constexpr int IDS_PRINT_HEADER = 2003; // "%1 - Printed on %2"
+constexpr int IDS_PRINT_FOOTER = 2004; // "Page %1"

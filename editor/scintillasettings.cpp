@@ -1,4 +1,5 @@
 #include "editor/scintillasettings.h"
+#include "foundation/sectionnames.h"
 
 #include "editor/editor_ids.h"
 #include "foundation/appservices.h"
@@ -8,7 +9,17 @@
 #include <cstdlib>
 #include <utility>
 
-JSScintillaSettings theEditorSettings;
+namespace {
+JSScintillaSettings DefaultEditorSettings()
+{
+    JSScintillaSettings settings;
+    settings.SetDefaults();
+    return settings;
+}
+}
+
+// Usable before the settings are loaded: the defaults.
+JSScintillaSettings theEditorSettings = DefaultEditorSettings();
 
 namespace {
 int g_pixelsPerInch = 96;
@@ -56,7 +67,7 @@ const int kDefaultStyleTable[CScintillaSettings::kLexerStyles] = {
     ELEM_DEFAULT,  ELEM_DEFAULT,  ELEM_KEYWORDS, ELEM_DEFAULT,   ELEM_DEFAULT, ELEM_DEFAULT,
 };
 
-QString Section() { return LoadStr(IDS_EDITOR_SECTION); }
+QString Section() { return QString::fromLatin1(kSecEditor); }
 } // namespace
 
 int GetEditorPixelsPerInch() { return g_pixelsPerInch; }

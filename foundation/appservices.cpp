@@ -1,4 +1,5 @@
 #include "foundation/appservices.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/foundation_ids.h"
 #include "foundation/frameroles.h"
@@ -95,13 +96,13 @@ QString GetPendingTemplate() { return g_pendingTemplate; }
 QString GetRememberedFolder(int keyId)
 {
     QString folder;
-    theSettings.GetString(LoadStr(IDS_SECTION_GENERAL), LoadStr(keyId), folder);
+    theSettings.GetString(QString::fromLatin1(kSecGeneral), LoadStr(keyId), folder);
     return folder;
 }
 
 void RememberCurrentFolder(int keyId, const QString& folder)
 {
-    theSettings.SetString(LoadStr(IDS_SECTION_GENERAL), LoadStr(keyId), folder);
+    theSettings.SetString(QString::fromLatin1(kSecGeneral), LoadStr(keyId), folder);
     theSettings.Save();
 }
 

@@ -23,9 +23,6 @@ enum : int {
 
 // The program's settings file in the program folder.
 inline constexpr char kSettingsFile[] = "Settings.ini";
-// Sections of the history lists.
-#define QUARN_SECTION_MRU "MRU"
-#define QUARN_SECTION_HISTORY "History"
 
 // Token codes of CTokenizer. Keywords have codes 0 and above (their number);
 // punctuation, operators and the kinds of token have fixed negative codes.

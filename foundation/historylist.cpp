@@ -1,4 +1,5 @@
 #include "foundation/historylist.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -11,7 +12,7 @@ CStringQueue theMruHistory;
 
 namespace {
 const QString kItems = QStringLiteral("Items");
-const QString kHistory = QStringLiteral(QUARN_SECTION_HISTORY);
+const QString kHistory = QString::fromLatin1(kSecHistory);
 
 // Capacities are kept as 16-bit numbers in the stored form.
 short To16(int n) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(n)); }

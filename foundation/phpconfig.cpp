@@ -1,4 +1,5 @@
 #include "foundation/phpconfig.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -110,7 +111,7 @@ bool IsProgram(const QString& path)
 
 void StoreGeneral(int keyId, const QString& path)
 {
-    theSettings.SetString(LoadStr(IDS_SECTION_GENERAL), LoadStr(keyId), path);
+    theSettings.SetString(QString::fromLatin1(kSecGeneral), LoadStr(keyId), path);
     theSettings.Save();
 }
 
@@ -199,7 +200,7 @@ QStringList PhpIniCandidates()
 QString FindPhpIni()
 {
     QString stored;
-    theSettings.GetString(LoadStr(IDS_SECTION_GENERAL), LoadStr(IDS_KEY_PHPINI), stored);
+    theSettings.GetString(QString::fromLatin1(kSecGeneral), LoadStr(IDS_KEY_PHPINI), stored);
     if (IsExistingFile(stored))
         return stored;
     for (const QString& candidate : PhpIniCandidates()) {
@@ -239,7 +240,7 @@ QString FindPhpExeIn(const QStringList& fixed, const QByteArray& pathVariable)
 QString FindPhpExe()
 {
     QString stored;
-    theSettings.GetString(LoadStr(IDS_SECTION_GENERAL), LoadStr(IDS_KEY_PHPEXE), stored);
+    theSettings.GetString(QString::fromLatin1(kSecGeneral), LoadStr(IDS_KEY_PHPEXE), stored);
     if (IsExistingFile(stored))
         return stored;
     const QString found = FindPhpExeIn(PhpExeCandidates(), qgetenv("PATH"));

@@ -1,4 +1,5 @@
 #include "foundation/toolmacros.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -134,7 +135,7 @@ QString MapToLocalhostUrl(const QString& path, const QString& root)
 
 QString GetLocalhostUrl(const QString& path)
 {
-    const QString section = LoadStr(IDS_SECTION_SERVER);
+    const QString section = QString::fromLatin1(kSecServer);
     const QString key = LoadStr(IDS_KEY_ROOT);
     QString root;
     if (!theSettings.GetString(section, key, root)) {

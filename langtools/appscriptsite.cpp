@@ -1,4 +1,5 @@
 #include "langtools/appscriptsite.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -39,7 +40,7 @@ QString CAppScriptSite::ScriptPrefixPath() { return GetScriptPrefixPath(); }
 int CAppScriptSite::ScriptTimeLimit()
 {
     int seconds = langtools::kDefaultScriptTimeLimit;
-    if (!GetSettings()->GetInt(LoadStr(IDS_SECTION_GENERAL), QLatin1String(langtools::kScriptTimeLimitKey), seconds)
+    if (!GetSettings()->GetInt(QString::fromLatin1(kSecGeneral), QLatin1String(langtools::kScriptTimeLimitKey), seconds)
         || seconds < 1)
         seconds = langtools::kDefaultScriptTimeLimit;
     return seconds;

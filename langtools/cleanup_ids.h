@@ -1,11 +1,9 @@
 #pragma once
 // Names and numbers of the cleaner, the code reformatter and the XML tools.
+#include "foundation/sectionnames.h"
 
 namespace langtools {
-// Settings sections and option files below the program folder.
-inline constexpr const char* kSecCleanup = "Cleanup";
-inline constexpr const char* kSecReformat = "Reformat";
-inline constexpr const char* kSecGeneral = "General";
+// Option files below the program folder.
 inline constexpr const char* kCleanupFolder = "Cleanup";
 inline constexpr const char* kReformatFolder = "ReformatJS";
 inline constexpr const char* kXmlOptionsFile = "Cleanup/XML.ini";

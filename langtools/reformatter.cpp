@@ -1,4 +1,5 @@
 #include "langtools/reformatter.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
 #include "foundation/inifile.h"
@@ -14,7 +15,7 @@ extern "C" char* AStyleMain(const char* sourceIn, const char* optionsIn, void (*
 namespace {
 const QString& Section()
 {
-    static const QString name = QString::fromLatin1(langtools::kSecReformat);
+    static const QString name = QString::fromLatin1(kSecReformat);
     return name;
 }
 

@@ -1,4 +1,5 @@
 #include "langtools/tidyoptionset.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/inifile.h"
 #include "langtools/cleanup_ids.h"
@@ -7,7 +8,7 @@
 namespace {
 const QString& Section()
 {
-    static const QString name = QString::fromLatin1(langtools::kSecCleanup);
+    static const QString name = QString::fromLatin1(kSecCleanup);
     return name;
 }
 

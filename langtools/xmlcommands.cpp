@@ -1,4 +1,5 @@
 #include "langtools/xmlcommands.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
 #include "langtools/cleanup_ids.h"
@@ -43,7 +44,7 @@ const XMLCh* Xml(const std::u16string& text)
 bool ListFatalOnlySetting()
 {
     short v = 0;
-    return theSettings.GetInt(QString::fromLatin1(langtools::kSecGeneral),
+    return theSettings.GetInt(QString::fromLatin1(kSecGeneral),
                               QString::fromLatin1(langtools::kKeyXmlListFatal), v)
         && v > 0;
 }

@@ -25,22 +25,6 @@ void ReadShort(const CIniFile& ini, const char* section, const char* key, std::o
 void CFrameOptions::Read(const CIniFile& ini)
 {
     std::optional<short> v;
-    ReadShort(ini, kSecIntellisense, kKeyAuto, v);
-    if (v)
-        autoComplete = *v == 1;
-    v.reset();
-    ReadShort(ini, kSecIntellisense, kKeyListUnique, v);
-    if (v)
-        listUnique = *v == 1;
-    ReadShort(ini, kSecIntellisense, kKeyScanlines, scanLines);
-    v.reset();
-    ReadShort(ini, kSecGeneral, kKeyLineNo, v);
-    if (v)
-        lineNumbers = *v != 0;
-    v.reset();
-    ReadShort(ini, kSecGeneral, kKeyFoldMargin, v);
-    if (v)
-        foldMargin = *v != 0;
     ReadPositive(ini, kKeyAutoReload, autoReload);
     ReadPositive(ini, kKeyLoadWorkspace, loadWorkspace);
     ReadPositive(ini, kKeyNoQuickHelp, noQuickHelp);

@@ -1,10 +1,9 @@
 #pragma once
-// The main frame's options with their built-in defaults, and the program-wide
-// editor switches it reads at start; a missing key keeps the default.
+// The main frame's options with their built-in defaults, read at start; a missing
+// key keeps the default. The code editor's switches are the editor's own
+// (editor/editorconfig.h).
 #include <QByteArray>
 #include <QString>
-
-#include <optional>
 
 class CIniFile;
 
@@ -18,13 +17,6 @@ struct CFrameOptions {
     bool xmlListFatal = false;
     short openExported = 1;          // open a file after exporting it
     bool closing = false;            // set by the close handler; watching is paused
-
-    // Switches that belong to the code editor; empty when the key is missing.
-    std::optional<bool> autoComplete;
-    std::optional<bool> listUnique;
-    std::optional<short> scanLines;
-    std::optional<bool> lineNumbers;
-    std::optional<bool> foldMargin;
 
     // Reads the keys in the order the frame's creation reads them (all but OpenExported).
     void Read(const CIniFile& settings);

@@ -11,6 +11,8 @@
 #include "designer/ui/ceditview.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
+#include "editor/ui/codeexportcommands.h"
+#include "editor/ui/codeprint.h"
 #include "editor/ui/findreplaceextension.h"
 #include "foundation/ui/propertylistdlg.h"
 #include "langtools/ui/cleanupcommands.h"
@@ -42,6 +44,8 @@ int main(int argc, char* argv[])
 
     InstallPropertyListPrompter();
     InstallFindReplace();
+    InstallCodeExport();
+    InstallCodePrinting();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     CEditMDIApp::DesignerClasses() = {[] { return new CCEditDoc; }, [] { return new CCEditView; }};
     InstallScriptCommands();

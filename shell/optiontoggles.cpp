@@ -1,4 +1,6 @@
 #include "shell/optiontoggles.h"
+#include "editor/codeviewoptions.h"
+#include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 #include "shell/frameoptions.h"
 #include "shell/shell_ids.h"
@@ -6,7 +8,6 @@
 #include "foundation/inifile.h"
 
 namespace {
-constexpr char kSecInit[] = "Init";
 constexpr char kKeySaveOnCompile[] = "SaveOnCompile";
 
 const COptionToggle kToggles[] = {
@@ -42,10 +43,10 @@ const COptionToggle* FindOptionToggle(int command)
 bool GetToggleValue(const COptionToggle& t, const CFrameOptions& o, const CIniFile& settings)
 {
     switch (t.command) {
-    case ID_VIEW_LINE_NUMBERS: return o.lineNumbers.value_or(false);
-    case ID_VIEW_FOLD_MARGIN: return o.foldMargin.value_or(false);
-    case ID_OPT_AUTOCOMPLETE: return o.autoComplete.value_or(true);
-    case ID_OPT_LIST_UNIQUE: return o.listUnique.value_or(false);
+    case ID_VIEW_LINE_NUMBERS: return IsLineNumbersOn();
+    case ID_VIEW_FOLD_MARGIN: return IsFoldMarginOn();
+    case ID_OPT_AUTOCOMPLETE: return IsAutoCompleteOn();
+    case ID_OPT_LIST_UNIQUE: return IsListUniqueOn();
     case ID_OPT_AUTO_RELOAD: return o.autoReload;
     case ID_OPT_LOAD_WORKSPACE: return o.loadWorkspace;
     case ID_OPT_OPEN_EXPORTED: return o.openExported != 0;
@@ -58,10 +59,10 @@ bool FlipToggle(const COptionToggle& t, CFrameOptions& o, CIniFile& settings)
 {
     const bool on = !GetToggleValue(t, o, settings);
     switch (t.command) {
-    case ID_VIEW_LINE_NUMBERS: o.lineNumbers = on; break;
-    case ID_VIEW_FOLD_MARGIN: o.foldMargin = on; break;
-    case ID_OPT_AUTOCOMPLETE: o.autoComplete = on; break;
-    case ID_OPT_LIST_UNIQUE: o.listUnique = on; break;
+    case ID_VIEW_LINE_NUMBERS: SetLineNumbersOn(on); break;
+    case ID_VIEW_FOLD_MARGIN: SetFoldMarginOn(on); break;
+    case ID_OPT_AUTOCOMPLETE: SetAutoCompleteOn(on); break;
+    case ID_OPT_LIST_UNIQUE: SetListUniqueOn(on); break;
     case ID_OPT_AUTO_RELOAD: o.autoReload = on; break;
     case ID_OPT_LOAD_WORKSPACE: o.loadWorkspace = on; break;
     case ID_OPT_OPEN_EXPORTED: o.openExported = on ? 1 : 0; break;

@@ -1,6 +1,7 @@
 #pragma once
 // Named constants of the application shell: resources, control ids, timers,
 // string ids, settings sections and keys.
+#include "foundation/sectionnames.h"
 
 // Resources.
 enum : int {
@@ -147,14 +148,7 @@ inline constexpr char kCodeDocString[] = "\nUntitled\njs\nAll Files (*.*)\n.js\n
 inline constexpr char kDesignerDocString[] =
     "\nZolt\nZolt\nHTML files (*.htm)\n.htm\nZolt.Document\nVelquor Fennic Document";
 
-// Settings sections and keys read when the main frame is created.
-inline constexpr char kSecGeneral[] = "General";
-inline constexpr char kSecIntellisense[] = "Intellisense";
-inline constexpr char kKeyAuto[] = "Auto";
-inline constexpr char kKeyListUnique[] = "ListUnique";
-inline constexpr char kKeyScanlines[] = "Scanlines";
-inline constexpr char kKeyLineNo[] = "LineNo";
-inline constexpr char kKeyFoldMargin[] = "FoldMargin";
+// Settings keys read when the main frame is created.
 inline constexpr char kKeyAutoReload[] = "AutoReload";
 inline constexpr char kKeyLoadWorkspace[] = "LoadWorkspace";
 inline constexpr char kKeyNoQuickHelp[] = "NoQuickHelp";
@@ -232,11 +226,9 @@ enum : int {
     IDS_LV_SAVE_FAILED = 245,
     IDS_LV_NO_THREAD = 310,
 };
-inline constexpr char kSecVerifyLinks[] = "VerifyLinks";
 inline constexpr char kKeyWebDir[] = "WebDir";
 inline constexpr char kKeyReportDir[] = "ReportDir";
 inline constexpr char kKeyUseSameReport[] = "UseSameReport";
-inline constexpr char kSecLinkVerify[] = "LinkVerify";
 inline constexpr char kKeyVStatus[] = "VStatus";
 inline constexpr char kKeyVType[] = "VType";
 inline constexpr char kKeyVSize[] = "VSize";

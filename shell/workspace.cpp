@@ -1,6 +1,7 @@
 #include "shell/workspace.h"
 
 #include "foundation/foundation_ids.h"
+#include "foundation/sectionnames.h"
 #include "foundation/historylist.h"
 #include "foundation/inifile.h"
 #include "platform/profilestore.h"
@@ -9,9 +10,9 @@
 #include <QtEndian>
 
 namespace {
-const QString kSecWorkspace = QStringLiteral("Workspace");
-const QString kSecGeneral = QStringLiteral("General");
-const QString kSecMru = QStringLiteral(QUARN_SECTION_MRU);
+const QString kWorkspace = QString::fromLatin1(kSecWorkspace);
+const QString kGeneral = QString::fromLatin1(kSecGeneral);
+const QString kMru = QString::fromLatin1(kSecMru);
 const QString kSecSettings = QStringLiteral("Settings");
 const QString kWnd = QStringLiteral("Wnd");
 const QString kStateValue = QStringLiteral("State");
@@ -87,10 +88,10 @@ int CWorkspace::SaveDocuments(CIniFile& settings, const QStringList& paths)
         // Untitled documents and files deleted meanwhile have nothing to reopen.
         if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
-        settings.SetIndexedString(kSecWorkspace, stored++, path);
+        settings.SetIndexedString(kWorkspace, stored++, path);
     }
     // Reading stops at the first missing key: this cuts off a longer earlier list.
-    settings.SetIndexedString(kSecWorkspace, stored, QString());
+    settings.SetIndexedString(kWorkspace, stored, QString());
     return stored;
 }
 
@@ -98,7 +99,7 @@ QStringList CWorkspace::LoadDocuments(const CIniFile& settings)
 {
     QStringList paths;
     QString path;
-    for (int i = 0; settings.GetIndexedString(kSecWorkspace, i, path); ++i)
+    for (int i = 0; settings.GetIndexedString(kWorkspace, i, path); ++i)
         paths << path;
     return paths;
 }
@@ -106,7 +107,7 @@ QStringList CWorkspace::LoadDocuments(const CIniFile& settings)
 void CWorkspace::SaveToolbars(CIniFile& settings, const std::array<bool, kToolbars>& visible)
 {
     for (int i = 0; i < kToolbars; ++i)
-        settings.SetInt(kSecGeneral, QStringLiteral("TB%1").arg(i + 1), visible[size_t(i)] ? 1 : 0);
+        settings.SetInt(kGeneral, QStringLiteral("TB%1").arg(i + 1), visible[size_t(i)] ? 1 : 0);
 }
 
 CWorkspace::ToolbarStates CWorkspace::LoadToolbars(const CIniFile& settings)
@@ -115,14 +116,14 @@ CWorkspace::ToolbarStates CWorkspace::LoadToolbars(const CIniFile& settings)
     for (int i = 0; i < kToolbars; ++i) {
         int value = 0;
         states[size_t(i)] =
-            settings.GetInt(kSecGeneral, QStringLiteral("TB%1").arg(i + 1), value) ? (value != 0 ? 1 : 0) : -1;
+            settings.GetInt(kGeneral, QStringLiteral("TB%1").arg(i + 1), value) ? (value != 0 ? 1 : 0) : -1;
     }
     return states;
 }
 
 void CWorkspace::LoadRecentFiles(CStringQueue& history, CIniFile& settings)
 {
-    history.SetSection(kSecMru);
+    history.SetSection(kMru);
     history.SetCapacity(kMruCapacity);
     history.Load(settings);
 }
@@ -136,7 +137,7 @@ void CWorkspace::FillRecentFileList(const CStringQueue& history, CRecentFileList
 void CWorkspace::SaveRecentFiles(CStringQueue& history, CIniFile& settings)
 {
     history.SetCapacity(kMruCapacity);
-    history.Save(settings, kSecMru, true);
+    history.Save(settings, kMru, true);
 }
 
 QString CWorkspace::ProfileKey(const QString& programTitle)

@@ -79,7 +79,13 @@ COskadiView::COskadiView(pavilo::CMainFrame* frame) : QWebEngineView(frame), m_f
     MapCommand(ID_HELP_MAIL, [] { platform::OpenWithDesktop(Text(IDS_MAIL_ADDRESS)); });
 }
 
-COskadiView::~COskadiView() = default;
+COskadiView::~COskadiView()
+{
+    // The engine's print worker thread still paints into a running job's printer; freeing it
+    // under the worker would crash, so an unfinished job keeps its printer.
+    if (m_printer)
+        (void)m_printer.release();
+}
 
 void COskadiView::OnInitialUpdate(const QString& commandLinePage)
 {

@@ -1,4 +1,5 @@
 #include "designer/ui/internalviewer.h"
+#include "foundation/sectionnames.h"
 
 #include "designer/pageviewer_ids.h"
 #include "designer/scriptcall.h"
@@ -31,7 +32,7 @@ QString GetBrowsableFilePath(CView* view)
     if (!doc)
         return QString();
     short saveFirst = 1;
-    theSettings.GetInt(LoadStr(IDS_SECTION_INIT), LoadStr(IDS_KEY_SAVEONCOMPILE), saveFirst);
+    theSettings.GetInt(QString::fromLatin1(kSecInit), LoadStr(IDS_KEY_SAVEONCOMPILE), saveFirst);
     if (saveFirst != 0 && doc->IsModified())
         doc->SaveModified(); // the answer does not matter: the file on disk is shown
     // Taken after the save, which may have given an untitled document its name.

@@ -1,4 +1,5 @@
 #include "designer/ui/taginfodlg.h"
+#include "foundation/sectionnames.h"
 
 #include "designer/webmenu_ids.h"
 #include "foundation/appservices.h"
@@ -60,6 +61,6 @@ int CTagInfoDlg::DoModal()
 void CTagInfoDlg::accept()
 {
     if (m_hide->isChecked())
-        GetSettings()->SetString(QStringLiteral("General"), QStringLiteral("HideTagInfo"), QStringLiteral("1"));
+        GetSettings()->SetString(QString::fromLatin1(kSecGeneral), QStringLiteral("HideTagInfo"), QStringLiteral("1"));
     QDialog::accept();
 }

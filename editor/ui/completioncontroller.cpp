@@ -6,6 +6,7 @@
 #include "editor/ui/scintillactrl.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <QElapsedTimer>
 
 int theCallTipDepth = 0;
 
@@ -27,12 +28,85 @@ constexpr int STYLE_BLOCK_COMMENT = 1;
 constexpr int MEMBER_LIST_ROWS = 10;
 constexpr int WORD_LIST_ROWS = 5;
 
+// Smaller texts are searched whole for each word list: that takes a few milliseconds.
+constexpr long kIndexWordsFrom = 1 << 20;
+// Bytes indexed between two looks at the clock, and the time one step may take
+// before input is handled again.
+constexpr qsizetype kIndexSlice = 256 * 1024;
+constexpr qint64 kIndexStepNanoseconds = 5 * 1000 * 1000;
+
 } // namespace
 
 CCompletionController::CCompletionController(QsciScintillaBase* ctrl, CAutoCompleteLayer* layer)
     : QObject(ctrl), m_ctrl(ctrl), m_ownLayer(layer ? nullptr : std::make_unique<CAutoCompleteLayer>(ctrl)),
       m_layer(layer ? *layer : *m_ownLayer), m_lists(*this)
 {
+    m_indexTimer.setSingleShot(true);
+    connect(&m_indexTimer, &QTimer::timeout, this, &CCompletionController::IndexWordsStep);
+}
+
+void CCompletionController::TrackText(std::function<quint64()> generation)
+{
+    m_generation = std::move(generation);
+    OnTextReplaced();
+}
+
+void CCompletionController::OnTextReplaced()
+{
+    if (!m_generation)
+        return;
+    m_wordIndex.Clear();
+    m_indexGeneration = m_generation();
+    if (SyncWordIndex())
+        m_indexTimer.start(0);
+}
+
+void CCompletionController::OnTextChanged(long position)
+{
+    if (!m_generation)
+        return;
+    // One report per change: a generation further on means one went unreported.
+    if (m_generation() == m_indexGeneration + 1) {
+        m_wordIndex.TextChangedAt(position);
+        m_indexGeneration = m_generation();
+    }
+    if (SyncWordIndex() && !m_indexTimer.isActive())
+        m_indexTimer.start(0);
+}
+
+bool CCompletionController::SyncWordIndex()
+{
+    if (!m_generation)
+        return false;
+    if (m_generation() != m_indexGeneration) {
+        m_wordIndex.Clear();
+        m_indexGeneration = m_generation();
+    }
+    return Send(QsciScintillaBase::SCI_GETLENGTH) >= kIndexWordsFrom;
+}
+
+void CCompletionController::IndexWordsStep()
+{
+    if (!SyncWordIndex())
+        return;
+    const QByteArray text = GetText();
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_wordIndex.Step(text.constData(), text.size(), kIndexSlice)) {
+        if (clock.nsecsElapsed() >= kIndexStepNanoseconds) {
+            m_indexTimer.start(0);
+            return;
+        }
+    }
+}
+
+CWordIndex* CCompletionController::GetWordIndex()
+{
+    if (!SyncWordIndex())
+        return nullptr;
+    if (!m_wordIndex.IsComplete(Send(QsciScintillaBase::SCI_GETLENGTH)) && !m_indexTimer.isActive())
+        m_indexTimer.start(0);
+    return &m_wordIndex;
 }
 
 void CCompletionController::ConnectControl()

@@ -5,9 +5,11 @@
 // notifications, which the code view hands to the On... handlers.
 #include "editor/completionlists.h"
 #include "editor/ui/autocompletelayer.h"
+#include "editor/wordindex.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -55,6 +57,13 @@ public:
     // just before pos; pos becomes its start. limit bounds the walk back over dots.
     QByteArray GetExpressionBefore(long& pos, long limit = -1);
 
+    // Word lists of a large text read an index of its words, built in steps between
+    // input events; `generation` tells whether the text changed without a report.
+    void TrackText(std::function<quint64()> generation);
+    // The text was loaded again, or changed at `position` (inserted or deleted there).
+    void OnTextReplaced();
+    void OnTextChanged(long position);
+
     CAutoCompleteLayer& Layer() { return m_layer; }
     CCompletionLists& Lists() { return m_lists; }
 
@@ -62,11 +71,16 @@ public:
     int GetCaretLine() override;
     QByteArray GetLineText(int line) override;
     QByteArray GetText() override;
+    CWordIndex* GetWordIndex() override;
 
 private:
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     QByteArray TextRange(long start, long end) const;
     bool IsListActive() const;
+    // Whether the text is large enough for the index, resetting it when the text
+    // changed unreported.
+    bool SyncWordIndex();
+    void IndexWordsStep();
 
     QsciScintillaBase* m_ctrl;
     std::unique_ptr<CAutoCompleteLayer> m_ownLayer;
@@ -80,4 +94,8 @@ private:
     long* m_templateEnd = &m_ownTemplateEnd;
     std::function<void(int)> m_smartIndent;
     std::function<void(const QByteArray&)> m_insertTemplate;
+    std::function<quint64()> m_generation;
+    quint64 m_indexGeneration = 0;
+    CWordIndex m_wordIndex;
+    QTimer m_indexTimer;
 };

@@ -1,7 +1,9 @@
 #include "editor/ui/scintillamdiview.h"
+#include "foundation/sectionnames.h"
 
 #include "editor/codeviewoptions.h"
 #include "editor/editor_ids.h"
+#include "editor/editorconfig.h"
 #include "editor/functionlist.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/scintillasettings.h"
@@ -18,6 +20,7 @@
 #include "foundation/frameroles.h"
 #include "foundation/pathutil.h"
 #include "platform/afxres.h"
+#include "platform/archive.h"
 #include "platform/prompt.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
@@ -35,13 +38,6 @@
 namespace {
 using B = QsciScintillaBase;
 
-const char kBuiltInKeywords[] =
-    "break false in this void continue for new true while delete function null typeof with else if return var "
-    "case debugger export super catch default extends switch class do finally throw const enum import try @cc_on "
-    "@if @elif @else @end @set";
-const char kKeywordSet1[] = "delete typeof void";
-const char* const kKeywordSections[] = {"Keywords", "User1", "Preproc"};
-constexpr int kMaxKeywordEntries = 10000;
 // Texts up to this size are coloured whole when settings are applied; beyond it
 // only the first screen is coloured at once and the rest while the program idles,
 // so that opening a very large file does not lex all of it twice.
@@ -68,10 +64,25 @@ const QList<ICodeViewExtension*>& CodeViewExtensions() { return Extensions(); }
 
 CScintillaMDIView* GetActiveCodeView() { return qobject_cast<CScintillaMDIView*>(GetActiveMdiView()); }
 
+namespace {
+QList<CScintillaMDIView*>& OpenCodeViews()
+{
+    static QList<CScintillaMDIView*> views;
+    return views;
+}
+}
+
+void ApplyEditorSettingsToAllViews()
+{
+    for (CScintillaMDIView* view : OpenCodeViews())
+        view->ApplyEditorSettings();
+}
+
 CScintillaMDIView::CScintillaMDIView(QWidget* parent)
     : CScintillaView(parent), m_insertCommands(std::make_unique<CInsertCommands>(&GetCtrl(), this)),
       m_textCommands(std::make_unique<CTextEditCommands>(&GetCtrl(), this))
 {
+    OpenCodeViews().append(this);
     MapViewCommands();
     // The database is read with the first code view of the run.
     LoadCompletionDatabase(CompletionIndexPath());
@@ -81,10 +92,19 @@ CScintillaMDIView::CScintillaMDIView(QWidget* parent)
         if (theEditorSettings.m_autoIndent)
             m_textCommands->SmartIndent(ch);
     });
+    m_completion->TrackText([this] { return TextGeneration(); });
+}
+
+void CScintillaMDIView::Serialize(CArchive& ar)
+{
+    CScintillaView::Serialize(ar);
+    if (ar.IsLoading())
+        m_completion->OnTextReplaced();
 }
 
 CScintillaMDIView::~CScintillaMDIView()
 {
+    OpenCodeViews().removeAll(this);
     for (ICodeViewExtension* ext : CodeViewExtensions())
         ext->OnViewDestroyed(*this);
 }
@@ -95,35 +115,22 @@ CScintillaMDIDoc* CScintillaMDIView::GetDocument() const { return qobject_cast<C
 
 void CScintillaMDIView::ApplyEditorSettings()
 {
-    ResetEditorDefaults();
-    LoadEditorSettings();
-    PushEditorSettings();
+    Apply(theEditorKeywords);
+    Apply(theEditorSettings);
 }
 
-void CScintillaMDIView::ResetEditorDefaults()
+void CScintillaMDIView::Apply(const JSScintillaSettings& settings)
 {
-    theEditorSettings.SetDefaults();
     m_textCommands->ResetIndentDefaults();
-}
-
-void CScintillaMDIView::LoadEditorSettings()
-{
-    // A partly read section must leave nothing behind.
-    if (!theEditorSettings.Load())
-        ResetEditorDefaults();
-}
-
-void CScintillaMDIView::PushEditorSettings()
-{
     auto& c = GetCtrl();
     const bool large = c.GetLength() > kColourWholeTextLimit;
     // The settings' own colouring of the whole text finds no lexer for a large text.
     c.send(B::SCI_SETLEXER, large ? int(B::SCLEX_CONTAINER) : int(B::SCLEX_CPP));
-    ApplyKeywords();
-    const CApplyScintillaSettings apply(theEditorSettings, &c);
+    PushKeywords();
+    const CApplyScintillaSettings apply(settings, &c);
     if (large) {
         c.send(B::SCI_SETLEXER, B::SCLEX_CPP);
-        ApplyKeywords();
+        PushKeywords();
         Colourise();
     }
 }
@@ -141,31 +148,16 @@ void CScintillaMDIView::Colourise()
     c.send(B::SCI_COLOURISE, 0, c.PositionFromLine(lastLine) < 0 ? -1 : c.PositionFromLine(lastLine));
 }
 
-void CScintillaMDIView::ApplyKeywords()
+void CScintillaMDIView::Apply(const CEditorKeywords& keywords)
+{
+    m_strKeywords0 = keywords.m_set0;
+    m_strKeywords1 = keywords.m_set1;
+}
+
+void CScintillaMDIView::PushKeywords()
 {
     auto& c = GetCtrl();
-    m_strKeywords1 = kKeywordSet1;
     c.send(B::SCI_SETKEYWORDS, 1, m_strKeywords1.constData());
-
-    CIniFile keywords;
-    keywords.Load(GetAppFolder() + QLatin1String(kKeywordsFile), 0, 1);
-    m_strKeywords0 = kBuiltInKeywords;
-    // The built-in list ends without a blank; the words read are each followed by one.
-    m_strKeywords0 += ' ';
-    for (const char* section : kKeywordSections) {
-        for (int i = 0; i < kMaxKeywordEntries; ++i) {
-            QString word;
-            if (!keywords.GetIndexedString(QLatin1String(section), i, word))
-                break;
-            const QByteArray bytes = word.toUtf8();
-            m_strKeywords0 += bytes + ' ';
-            QByteArray lower = bytes;
-            for (char& ch : lower)
-                if (ch >= 'A' && ch <= 'Z')
-                    ch = char(ch - 'A' + 'a');
-            m_strKeywords0 += lower + ' ';
-        }
-    }
     c.send(B::SCI_SETKEYWORDS, uintptr_t(0), m_strKeywords0.constData());
     m_completion->SetKeywordSets(m_strKeywords0, m_strKeywords1);
 }
@@ -220,7 +212,7 @@ void CScintillaMDIView::OnInitialUpdate()
         ToggleFoldMargin();
 
     int maximize = 1;
-    theSettings.GetInt(LoadStr(IDS_SECTION_GENERAL), LoadStr(IDS_KEY_MAXIMIZE), maximize);
+    theSettings.GetInt(QString::fromLatin1(kSecGeneral), LoadStr(IDS_KEY_MAXIMIZE), maximize);
     if (maximize != 0)
         if (CMDIChildWnd* frame = GetParentFrame())
             frame->ShowWindow(afx::SW_SHOWMAXIMIZED);
@@ -279,6 +271,8 @@ void CScintillaMDIView::OnSavePointLeft(SCNotification&)
 
 void CScintillaMDIView::OnModified(SCNotification& scn)
 {
+    if (scn.modificationType & (B::SC_MOD_INSERTTEXT | B::SC_MOD_DELETETEXT))
+        m_completion->OnTextChanged(scn.position);
     // A fold point that disappears must not leave its lines hidden.
     if ((scn.modificationType & B::SC_MOD_CHANGEFOLD) && scn.foldLevelPrev > scn.foldLevelNow) {
         GetCtrl().send(B::SCI_SETFOLDEXPANDED, uintptr_t(scn.line), 1);

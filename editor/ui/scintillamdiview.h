@@ -16,6 +16,8 @@ class CInsertCommands;
 class CTextEditCommands;
 class CScintillaMDIDoc;
 class CCompletionController;
+class CEditorKeywords;
+class JSScintillaSettings;
 
 class CScintillaMDIView : public CScintillaView, public ICodeViewHost {
     Q_OBJECT
@@ -26,16 +28,16 @@ public:
     CScintillaMDIDoc* GetDocument() const;
 
     void OnInitialUpdate() override;
+    // Loading also starts indexing the words of a large text for word lists.
+    void Serialize(CArchive& ar) override;
     bool OnCmdMsg(int id, Kind kind, CCmdUI* ui) override;
     bool OnNotify(SCNotification& scn) override;
 
-    // Settings: reset to the defaults, read the EDITOR section (defaults again
-    // when it is incomplete), then push lexer, keywords and looks into the control.
+    // The editor's configuration as the program loaded it (editorconfig.h): the
+    // keyword lists, then lexer, keywords, looks and indent rules into the control.
     void ApplyEditorSettings();
-    void ResetEditorDefaults();
-    void LoadEditorSettings();
-    void PushEditorSettings();
-    void ApplyKeywords();
+    void Apply(const CEditorKeywords& keywords);
+    void Apply(const JSScintillaSettings& settings);
     // Colours the whole text; a very large one up to the end of the screen, the
     // rest in idle time.
     void Colourise();
@@ -156,6 +158,8 @@ private:
     void MapViewCommands();
     void SetUpControl();
     void RegisterListImages();
+    // Hands the keyword lists to the lexer and to completion.
+    void PushKeywords();
 
     std::unique_ptr<CInsertCommands> m_insertCommands;
     std::unique_ptr<CTextEditCommands> m_textCommands;
@@ -165,3 +169,6 @@ private:
 
 // The active code view of the main window, or nullptr.
 CScintillaMDIView* GetActiveCodeView();
+// Hands the editor's configuration to every open code view; the program calls it
+// whenever it has loaded the configuration again.
+void ApplyEditorSettingsToAllViews();

@@ -1,4 +1,5 @@
 #include "foundation/ui/fncdlg.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -15,7 +16,7 @@
 QString FennicDownloadAddress()
 {
     QString address;
-    if (GetSettings()->GetString(QStringLiteral("General"), QStringLiteral("FennicDownload"), address) &&
+    if (GetSettings()->GetString(QString::fromLatin1(kSecGeneral), QStringLiteral("FennicDownload"), address) &&
         !address.isEmpty())
         return address;
     return QStringLiteral("https://www.ostrany.com/fennic/");

@@ -1,4 +1,5 @@
 #include "foundation/ui/htmlhelp.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -27,7 +28,7 @@ void ShowHtmlHelp(QWidget* owner, const QString& helpFile, const QString& keywor
 {
     const QString folder = QDir::cleanPath(GetHelpBookFolder(helpFile, inManualFolder));
     short onTop = 0;
-    theSettings.GetInt(LoadStr(IDS_SECTION_GENERAL), QStringLiteral("HelpOnTop"), onTop);
+    theSettings.GetInt(QString::fromLatin1(kSecGeneral), QStringLiteral("HelpOnTop"), onTop);
     QWidget* parent = onTop ? owner : nullptr;
 
     // One window per book: asking again for the same book reuses it.

@@ -1,4 +1,5 @@
 #include "foundation/ui/phpsetup.h"
+#include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -12,7 +13,7 @@
 namespace {
 PhpNotFoundDialog g_phpNotFound = nullptr;
 
-QString General() { return LoadStr(IDS_SECTION_GENERAL); }
+QString General() { return QString::fromLatin1(kSecGeneral); }
 
 void ReportFileError(const QString& path, const QString& reason)
 {
@@ -87,12 +88,12 @@ QString PreparePhpErrorLog()
         return ini;
 
     short hide = 0;
-    if (theSettings.GetInt(LoadStr(IDS_SECTION_INIT), LoadStr(IDS_KEY_HIDEERRWARN), hide) && hide != 0)
+    if (theSettings.GetInt(QString::fromLatin1(kSecInit), LoadStr(IDS_KEY_HIDEERRWARN), hide) && hide != 0)
         return ini;
 
     CZVMessage message(IDS_PHP_LOG_CAPTION, IDS_PHP_LOG_TEXT, IDS_PHP_LOG_ACTION);
     const int answer = message.DoModal();
-    theSettings.SetInt(LoadStr(IDS_SECTION_INIT), LoadStr(IDS_KEY_HIDEERRWARN), message.GetCheck() ? 1 : 0);
+    theSettings.SetInt(QString::fromLatin1(kSecInit), LoadStr(IDS_KEY_HIDEERRWARN), message.GetCheck() ? 1 : 0);
     theSettings.Save();
     if (answer == IDOK)
         ChangePhpIni(ini, logSetUp);

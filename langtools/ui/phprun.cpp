@@ -1,4 +1,5 @@
 #include "langtools/ui/phprun.h"
+#include "foundation/sectionnames.h"
 
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
@@ -27,10 +28,10 @@
 namespace {
 using namespace langtools;
 
-bool SettingOn(int section, const char* key, int fallback)
+bool SettingOn(const char* section, const char* key, int fallback)
 {
     int value = fallback;
-    GetSettings()->GetInt(LoadStr(section), QLatin1String(key), value);
+    GetSettings()->GetInt(QString::fromLatin1(section), QLatin1String(key), value);
     return value != 0;
 }
 
@@ -78,7 +79,7 @@ public:
                                                                  QStringLiteral("All Files (*)"));
         if (chosen.isEmpty())
             return;
-        GetSettings()->SetString(LoadStr(IDS_SECTION_GENERAL), LoadStr(IDS_KEY_PHPEXE), chosen);
+        GetSettings()->SetString(QString::fromLatin1(kSecGeneral), LoadStr(IDS_KEY_PHPEXE), chosen);
         GetSettings()->Save();
         accept();
     }
@@ -94,7 +95,7 @@ bool ShowPhpNotFound()
 QString GetBrowsableFilePath(CScintillaMDIView& view)
 {
     CDocument* doc = view.CView::GetDocument();
-    if (doc && doc->IsModified() && SettingOn(IDS_SECTION_INIT, kKeySaveOnCompile, 1))
+    if (doc && doc->IsModified() && SettingOn(kSecInit, kKeySaveOnCompile, 1))
         view.SaveIfModified();
     const QString path = view.GetDocPathName();
     if (QFileInfo(path).suffix().compare(QLatin1String("js"), Qt::CaseInsensitive) == 0) {
@@ -125,7 +126,7 @@ void RunPhpThroughConsole(CScintillaMDIView& view, bool lint)
     const QString document = GetBrowsableFilePath(view);
     if (document.isEmpty())
         return;
-    if (!lint && !SettingOn(IDS_SECTION_INIT, kKeyConsoleWarn, 0)) {
+    if (!lint && !SettingOn(kSecInit, kKeyConsoleWarn, 0)) {
         CZVMessage warn(QStringLiteral("Run application through console"),
                         QStringLiteral("The Editor is about to run your application through an intermediary console and "
                                        "capture all the output. Your application can only have text output and no user "
@@ -133,7 +134,7 @@ void RunPhpThroughConsole(CScintillaMDIView& view, bool lint)
                         QStringLiteral(" If you are not quite sure, close the dialog and use 'Run'.\n\n\t\t\t\tContinue?"));
         if (warn.DoModal() != IDOK)
             return;
-        GetSettings()->SetInt(LoadStr(IDS_SECTION_INIT), QLatin1String(kKeyConsoleWarn), warn.GetCheck() ? 1 : 0);
+        GetSettings()->SetInt(QString::fromLatin1(kSecInit), QLatin1String(kKeyConsoleWarn), warn.GetCheck() ? 1 : 0);
         GetSettings()->Save();
     }
     const QString php = GetPhpExe();

@@ -1,4 +1,5 @@
 #include "langtools/ui/toolcommands.h"
+#include "foundation/sectionnames.h"
 
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
@@ -48,7 +49,7 @@ void SaveBeforeRun()
     if (!app)
         return;
     int saveOnCompile = 1;
-    GetSettings()->GetInt(LoadStr(IDS_SECTION_INIT), QLatin1String(kKeySaveOnCompile), saveOnCompile);
+    GetSettings()->GetInt(QString::fromLatin1(kSecInit), QLatin1String(kKeySaveOnCompile), saveOnCompile);
     for (CDocTemplate* t : app->GetDocTemplates()) {
         for (CDocument* doc : t->GetDocuments()) {
             if (!doc->IsModified())

@@ -1,4 +1,5 @@
 #include "shell/ui/debugcommands.h"
+#include "foundation/sectionnames.h"
 
 #include "shell/shell_ids.h"
 #include "shell/ui/editmdiapp.h"
@@ -79,7 +80,7 @@ QString BrowsableFilePath(CScintillaMDIView& view)
     if (!doc)
         return QString();
     int saveOnCompile = 1;
-    theSettings.GetInt(QStringLiteral("Init"), QStringLiteral("SaveOnCompile"), saveOnCompile);
+    theSettings.GetInt(QString::fromLatin1(kSecInit), QStringLiteral("SaveOnCompile"), saveOnCompile);
     if (saveOnCompile != 0 && doc->IsModified())
         doc->SaveModified();
     const QString path = doc->GetPathName();
@@ -323,7 +324,7 @@ void CDebugCommands::OnDebugStop()
 void CDebugCommands::ApplyLocalServer()
 {
     QString root;
-    theSettings.GetString(LoadStr(IDS_SECTION_SERVER), LoadStr(IDS_KEY_ROOT), root);
+    theSettings.GetString(QString::fromLatin1(kSecServer), LoadStr(IDS_KEY_ROOT), root);
     m_debugger->SetLocalServer(QString::fromLatin1(kLocalhostRootUrl), root);
 }
 
@@ -429,7 +430,7 @@ void CDebugCommands::OnDebuggerBreak()
         const QString path = CJSDebugger::DocumentPath(title, QString::fromLatin1(kLocalhostRootUrl),
                                                        [] {
                                                            QString root;
-                                                           theSettings.GetString(LoadStr(IDS_SECTION_SERVER),
+                                                           theSettings.GetString(QString::fromLatin1(kSecServer),
                                                                                  LoadStr(IDS_KEY_ROOT), root);
                                                            return root;
                                                        }());

@@ -1,6 +1,7 @@
 // The main frame's workspace between runs and its file watching.
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
+#include "shell/ui/quickhelp.h"
 #include "shell/shell_ids.h"
 #include "shell/workspace.h"
 
@@ -124,6 +125,8 @@ void CMainFrame::SaveWorkspace()
         visible[size_t(i)] = bar && bar->isVisibleTo(this);
     }
     CWorkspace::SaveToolbars(theSettings, visible);
+    if (auto* help = qobject_cast<CQuickHelp*>(GetOwnedWindow(IDD_QUICK_HELP)))
+        help->SaveGeometry();
     // A settings file that cannot be written keeps the values in memory.
     theSettings.Save();
 

@@ -4,8 +4,10 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/efileslist.h"
 #include "shell/ui/pageviewercommands.h"
+#include "shell/ui/quickhelp.h"
 #include "shell/ui/sendmail.h"
 #include "shell/ui/tabbeddocuments.h"
+#include "shell/ui/treefilectrl.h"
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
 
@@ -140,7 +142,7 @@ bool CMainFrame::Create()
 
     LoadSettingsFile(GetAppFolder() + QLatin1String(kSettingsFile));
     m_options.Read(theSettings);
-    ApplyEditorSwitches();
+    ReloadEditorConfiguration();
     // Put before every script the script host executes.
     LoadScriptPrefix(GetAppFolder() + QLatin1String(langtools::kScriptPrefixFile));
 
@@ -156,6 +158,8 @@ bool CMainFrame::Create()
 
     MapFrameCommands();
     CPageViewerCommands::Install(this);
+    CTreeFileCtrl::Install(this);
+    CQuickHelp::Install(this);
     CTabbedDocuments::Install(this);
     CSendMailCommand::Install(this);
     m_timers.Set(TIMER_STARTUP, 1);

@@ -84,6 +84,9 @@ public:
     CErrHandler& GetErrHandler() { return m_errors; }
 
     CFrameOptions& Options() { return m_options; }
+    // Reads the code editor's configuration from the settings and Keywords.ini and
+    // hands it to every open code view (at start-up, and whenever the settings change).
+    void ReloadEditorConfiguration();
     QToolBar* GetToolBar(int controlId) const;
     CStyleBar* GetStyleBar() const { return m_styleBar; }
     CInfoTabBar* GetInfoPane() const { return m_infoPane; }
@@ -153,8 +156,6 @@ private:
     void CreatePanes();
     void DockBars();
     void MapFrameCommands();
-    // Hands the editor's switches read from the settings to the code editor.
-    void ApplyEditorSwitches();
     void MapPaneListCommands();
     void OnTimer(int id);
     void OnStartupTimer();

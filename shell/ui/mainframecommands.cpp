@@ -2,6 +2,7 @@
 // Help commands and those of the pane lists, with their update handlers.
 #include "shell/ui/mainframe.h"
 #include "editor/editor_ids.h"
+#include "editor/ui/asciidlg.h"
 
 #include "shell/openfilerules.h"
 #include "shell/optiontoggles.h"
@@ -15,8 +16,8 @@
 #include "shell/ui/stylebar.h"
 #include "shell/weblinks.h"
 
-#include "editor/codeviewoptions.h"
-#include "editor/completionswitches.h"
+#include "editor/editorconfig.h"
+#include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/ui/htmlhelp.h"
 #include "foundation/ui/windowhelpers.h"
@@ -112,8 +113,12 @@ void CMainFrame::MapFrameCommands()
 
     // Commands whose windows other parts of the program own.
     for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
-                   ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII})
+                   ID_DOWNLOAD_COMPONENTS})
         MapCommand(id, [this, id] { RunHook(this, id); });
+    MapCommand(ID_HELP_ASCII, [this] {
+        CASCIIDlg dialog(this);
+        platform::Prompt().ExecDialog(dialog);
+    });
     MapCommand(ID_INSERT_SOLUTION, [this] {
         QWidget* solution = GetOwnedWindow(IDD_INSERT_SOLUTION);
         if (!solution) {
@@ -240,23 +245,15 @@ void CMainFrame::MapPaneListCommands()
 void CMainFrame::OnToggle(int id)
 {
     const COptionToggle* toggle = FindOptionToggle(id);
-    const bool on = FlipToggle(*toggle, m_options, theSettings);
+    FlipToggle(*toggle, m_options, theSettings);
     switch (id) {
     case ID_VIEW_LINE_NUMBERS:
-        SetLineNumbersOn(on);
         for (CView* view : FirstCodeViews())
             codeview::ToggleLineNumbers(view);
         break;
     case ID_VIEW_FOLD_MARGIN:
-        SetFoldMarginOn(on);
         for (CView* view : FirstCodeViews())
             codeview::ToggleFoldMargin(view);
-        break;
-    case ID_OPT_AUTOCOMPLETE:
-        SetAutoCompleteOn(on);
-        break;
-    case ID_OPT_LIST_UNIQUE:
-        SetListUniqueOn(on);
         break;
     case ID_OPT_NO_QUICKHELP:
         if (QWidget* popup = GetOwnedWindow(IDD_QUICK_HELP); popup && popup->isVisible())
@@ -267,19 +264,10 @@ void CMainFrame::OnToggle(int id)
     }
 }
 
-void CMainFrame::ApplyEditorSwitches()
+void CMainFrame::ReloadEditorConfiguration()
 {
-    // A missing key leaves the editor's own default.
-    if (m_options.autoComplete)
-        SetAutoCompleteOn(*m_options.autoComplete);
-    if (m_options.listUnique)
-        SetListUniqueOn(*m_options.listUnique);
-    if (m_options.scanLines)
-        SetCompletionScanLines(*m_options.scanLines);
-    if (m_options.lineNumbers)
-        SetLineNumbersOn(*m_options.lineNumbers);
-    if (m_options.foldMargin)
-        SetFoldMarginOn(*m_options.foldMargin);
+    LoadEditorConfiguration(theSettings, GetAppFolder());
+    ApplyEditorSettingsToAllViews();
 }
 
 void CMainFrame::ShowDocumentFolder(const QString& folder)

@@ -53,6 +53,8 @@ void PressKey(const QString& sequence)
     QString text;
     if (combo.keyboardModifiers() == Qt::NoModifier && sequence.size() == 1)
         text = sequence;
+    else if (combo.keyboardModifiers() == Qt::NoModifier && combo.key() == Qt::Key_Space)
+        text = QStringLiteral(" ");
     QKeyEvent press(QEvent::KeyPress, combo.key(), combo.keyboardModifiers(), text);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, combo.key(), combo.keyboardModifiers(), text);

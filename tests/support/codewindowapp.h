@@ -1,8 +1,11 @@
 #pragma once
 // A program with the code-editor template and an MDI main window, as offscreen tests
-// of code windows need it. Make it after installing the fakes it talks to and drop
-// it before removing them: closing its documents still reaches them.
+// of code windows need it; it loads the editor's configuration as the program does at
+// start-up. Make it after installing the fakes it talks to and drop it before
+// removing them: closing its documents still reaches them.
 #include "editor/editor_ids.h"
+#include "editor/editorconfig.h"
+#include "foundation/appservices.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "platform/ui/doctemplate.h"
@@ -19,6 +22,7 @@ class CCodeWindowApp {
 public:
     CCodeWindowApp()
     {
+        LoadEditorConfiguration(theSettings, GetAppFolder());
         app = std::make_unique<CWinApp>();
         mainWnd = new CMDIFrameWnd;
         app->m_pMainWnd = mainWnd;

@@ -3,6 +3,7 @@
 // itself in FrameRoles() while it lives and puts back what was there before, so a
 // test holds only the roles it exercises; each records what the program asked of it.
 #include "foundation/appservices.h"
+#include "foundation/sectionnames.h"
 #include "foundation/foundation_ids.h"
 #include "foundation/frameroles.h"
 
@@ -133,7 +134,7 @@ public:
     {
         ++serverDialogs;
         if (!rootFromDialog.isEmpty())
-            theSettings.SetString(LoadStr(IDS_SECTION_SERVER), LoadStr(IDS_KEY_ROOT), rootFromDialog);
+            theSettings.SetString(QString::fromLatin1(kSecServer), LoadStr(IDS_KEY_ROOT), rootFromDialog);
         return dialogAnswer;
     }
     int urlCalls = 0;

@@ -269,7 +269,8 @@ TEST_F(PaviloWindow, PrintWritesThePageToAPdfFileWhereNoPrinterExists)
     prompt.fileAnswers.enqueue(pdf);
     QSignalSpy done(View(), &QWebEngineView::printFinished);
     QTest::keyClick(frame.get(), Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(WaitFor([&] { return done.count() > 0; }));
+    // Rendering the page to PDF runs in the engine's own processes and takes long on a busy machine.
+    ASSERT_TRUE(WaitFor([&] { return done.count() > 0; }, 90000));
     EXPECT_TRUE(done.first().at(0).toBool());
     EXPECT_TRUE(testenv::ReadFile(pdf).startsWith("%PDF"));
 

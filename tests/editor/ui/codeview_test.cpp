@@ -4,6 +4,8 @@
 
 #include "editor/codeviewoptions.h"
 #include "editor/editor_ids.h"
+#include "editor/editorconfig.h"
+#include "editor/scintillasettings.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
@@ -175,6 +177,7 @@ TEST_F(CodeViewTest, KeywordsIniAddsEachWordAsWrittenAndLowerCased)
     // Entries 0, 1 and 3: the missing 2 ends the section.
     testenv::WriteFile(testenv::AppFolder() + QLatin1String(kKeywordsFile),
                        "[Keywords]\r\n0=Math\r\n1=JSON\r\n3=Skipped\r\n[User1]\r\n0=div\r\n");
+    LoadEditorConfiguration(theSettings, GetAppFolder());
     const QString path = Write(QStringLiteral("k.js"), "Math math JSON json Skipped div x\n");
     CScintillaMDIDoc* doc = Open(path);
     ASSERT_TRUE(doc);
@@ -494,6 +497,7 @@ TEST_F(CodeViewTest, ShippedKeywordListsColourScriptPageAndServerWords)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Keywords.ini"),
                             testenv::AppFolder() + QLatin1String(kKeywordsFile)));
+    LoadEditorConfiguration(theSettings, GetAppFolder());
     const QString path =
         Write(QStringLiteral("words.js"), "Promise globalThis await div onclick color echo foreach Dim dim zzz\n");
     CScintillaMDIDoc* doc = Open(path);
@@ -538,5 +542,24 @@ TEST_F(CodeViewTest, OpenQuotedItemOpensTheQuotedNameBesideTheDocument)
     EXPECT_FALSE(view->OpenQuotedItem());
     platform::SetDesktopOpener({});
     EXPECT_EQ(opened, QStringList{QFileInfo(path).absolutePath() + "/other.html"});
+}
+}
+
+namespace {
+TEST_F(CodeViewTest, ChangedSettingsReachEveryOpenView)
+{
+    CScintillaMDIView* first = ViewOf(Open(Write(QStringLiteral("a.js"), "Math x\n")));
+    CScintillaMDIView* second = ViewOf(Open(Write(QStringLiteral("b.js"), "Math y\n")));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(StyleAtText(first->GetCtrl(), "Math"), sci::SCE_C_IDENTIFIER);
+
+    theEditorSettings.m_tabWidth = 7;
+    theEditorKeywords.m_set0 += "Math ";
+    ApplyEditorSettingsToAllViews();
+    for (CScintillaMDIView* view : {first, second}) {
+        EXPECT_EQ(view->GetCtrl().SendScintilla(B::SCI_GETTABWIDTH), 7);
+        EXPECT_EQ(StyleAtText(view->GetCtrl(), "Math"), sci::SCE_C_WORD);
+    }
+    LoadEditorConfiguration(theSettings, GetAppFolder());
 }
 }

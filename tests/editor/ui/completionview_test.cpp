@@ -6,6 +6,7 @@
 #include "editor/completiondatabase.h"
 #include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
+#include "editor/editorconfig.h"
 #include "editor/ui/calltipwindow.h"
 #include "editor/ui/completioncontroller.h"
 #include "editor/ui/scintilladoc.h"
@@ -38,6 +39,7 @@ protected:
         SetAutoCompleteOn(true);
         SetListUniqueOn(false);
 
+        LoadEditorConfiguration(theSettings, GetAppFolder());
         app = std::make_unique<CWinApp>();
         mainWnd = new CMDIFrameWnd;
         app->m_pMainWnd = mainWnd;

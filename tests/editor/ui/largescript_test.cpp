@@ -3,7 +3,10 @@
 // leads to the definitions as a list built at once would.
 #include "codewindowfixture.h"
 
+#include "editor/completionlists.h"
 #include "editor/functionlist.h"
+#include "editor/ui/completioncontroller.h"
+#include "editor/wordindex.h"
 #include "support/codewindowapp.h"
 
 #include <QTest>
@@ -21,6 +24,18 @@ QByteArray LargeScript(int bytes)
     }
     return out;
 }
+
+// The text as it stands, searched whole for every word list.
+class CCopiedText : public ICompletionDocument {
+public:
+    explicit CCopiedText(QByteArray text) : m_text(std::move(text)) {}
+    int GetCaretLine() override { return 0; }
+    QByteArray GetLineText(int) override { return {}; }
+    QByteArray GetText() override { return m_text; }
+
+private:
+    QByteArray m_text;
+};
 
 class LargeScriptTest : public ::testing::Test {
 protected:
@@ -73,6 +88,41 @@ TEST_F(LargeScriptTest, FunctionsListIsBuiltInStepsAndFollowsTypingMeanwhile)
     view->BuildFunctionList(true, false);
     EXPECT_FALSE(CFunctionListState::IsPending());
     EXPECT_EQ(theFunctionEntries, want);
+}
+
+TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
+{
+    CScintillaMDIView* view = win->OpenScript(LargeScript(4 << 20));
+    ASSERT_TRUE(view);
+    CScintillaCtrl& c = view->GetCtrl();
+    CCompletionController& completion = view->Completion();
+    auto words = [](CCompletionLists& lists, const QByteArray& word) {
+        QByteArray list;
+        lists.BuildWordList(word, list);
+        return list;
+    };
+    auto expectWholeSearch = [&](const char* when) {
+        CCopiedText copy(c.GetText());
+        CCompletionLists whole(copy);
+        for (const char* word : {"han", "load12", "sr", "zq", "Firs"})
+            EXPECT_EQ(words(completion.Lists(), word), words(whole, word)) << when << ", word " << word;
+    };
+    // The index is built between input events.
+    CWordIndex* index = completion.GetWordIndex();
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
+    EXPECT_GT(index->WordCount(), 10000u);
+    expectWholeSearch("indexed");
+
+    // Typed at the end and in the middle: the lists follow at once.
+    c.SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(c.GetLength()), "\nfirstOne(); zqEnd");
+    expectWholeSearch("typed at the end");
+    c.SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(c.GetLength() / 2), " zqMiddle FirstTwo ");
+    expectWholeSearch("typed in the middle");
+    EXPECT_LT(index->Covered(), c.GetLength() / 2 + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
+    EXPECT_EQ(words(completion.Lists(), "zq"), "zqEnd?1 zqMiddle?1");
+    expectWholeSearch("indexed again");
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "support/testenv.h"
 #include "shelltest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -130,6 +131,15 @@ protected:
         do
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         while (t.elapsed() < ms);
+    }
+    // Returns once everything the program queued before the call has run: a zero
+    // timer queued now fires after those queued earlier.
+    static void RunQueued()
+    {
+        bool done = false;
+        QTimer::singleShot(0, [&done] { done = true; });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     // Sends a link message from another thread, so it travels through the socket.
     bool SendFromOutside(quint32 code, const QString& text)
@@ -351,7 +361,7 @@ TEST_F(Frame, CloseAllCancelStopsTheWalk)
         return IDCANCEL;
     };
     F()->SendCommand(ID_FILE_CLOSE_ALL);
-    Pump(5);
+    EXPECT_EQ(prompt.dialogsShown, QStringList{"144"}); // asked once, and cancelled
     EXPECT_EQ(Docs().size(), 2);
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
@@ -387,7 +397,7 @@ TEST_F(Frame, LinkCodesThroughTheSocket)
     const QString a = File("linked.js");
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN, a));
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN, QString()));
-    Pump();
+    RunQueued();
     ASSERT_EQ(Docs().size(), 1);
     EXPECT_EQ(Docs()[0]->GetPathName(), a);
 
@@ -395,7 +405,7 @@ TEST_F(Frame, LinkCodesThroughTheSocket)
     const QString page = File("page.htm", "<a href=x>Link text</a>");
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, page + ";Link text"));
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, File("other.htm")));
-    Pump();
+    RunQueued();
     ASSERT_EQ(Docs().size(), 2);
     EXPECT_EQ(Docs()[1]->GetPathName(), page);
 
@@ -772,11 +782,10 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
         return id == ID_FILE_NEW_FROM_TEMPLATE; // the template chooser answers OK
     };
     for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
-                   ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII, ID_FILE_NEW_FROM_TEMPLATE})
+                   ID_DOWNLOAD_COMPONENTS, ID_FILE_NEW_FROM_TEMPLATE})
         F()->SendCommand(id);
     EXPECT_EQ(handled, (QList<int>{ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS,
-                                   ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS, ID_HELP_ASCII,
-                                   ID_FILE_NEW_FROM_TEMPLATE}));
+                                   ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS, ID_FILE_NEW_FROM_TEMPLATE}));
     Pump(5);
     EXPECT_EQ(Docs().size(), 1); // the new document of New from Template
 
@@ -785,7 +794,18 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
     F()->SetOwnedWindow(IDD_INSERT_SOLUTION, &solution);
     F()->SendCommand(ID_INSERT_SOLUTION);
     EXPECT_TRUE(solution.isVisible());
-    EXPECT_EQ(handled.size(), 8);
+    EXPECT_EQ(handled.size(), 7);
+
+    // The ASCII chart is the frame's own modal dialog, opening on codes 0 to 127.
+    QString asciiButton;
+    prompt.dialogHandlers["29001"] = [&](QDialog& dialog) {
+        auto* button = dialog.findChild<QAbstractButton*>("1079");
+        asciiButton = dialog.windowTitle() + "|" + (button ? button->text() : QString());
+        return int(IDOK);
+    };
+    F()->SendCommand(ID_HELP_ASCII);
+    EXPECT_EQ(asciiButton, "ASCII Character Codes|128 to 255");
+    EXPECT_EQ(handled.size(), 7);
 
     // No QuickHelp hides the popup when it is up.
     QWidget quick(F(), Qt::Tool);
@@ -887,13 +907,13 @@ TEST_F(CodeFrame, LinkCodeOneSelectsTheText)
     Start();
     const QString page = File("page.htm", "<p>link text</p>\n<a href=x>Link text</a>\n");
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, page + ";Link text"));
-    Pump(50);
+    RunQueued();
     ASSERT_EQ(Docs().size(), 1);
     EXPECT_EQ(Selection(View(Docs()[0])), "Link text");
     EXPECT_EQ(Line(View(Docs()[0])), 1);
     // Text that is not there: the page is open with nothing selected.
     EXPECT_TRUE(SendFromOutside(LINK_CODE_OPEN_AND_FIND, page + ";LINK TEXT"));
-    Pump(50);
+    RunQueued();
     EXPECT_EQ(Docs().size(), 1);
 }
 
@@ -1002,6 +1022,9 @@ TEST_F(FrameworkCommands, EveryFrameworkCommandOfTheMenusBarsAndKeysDoesWhatTheF
     QSet<int> used;
     for (const QString& name : QDir(":/menus").entryList()) {
         const int id = name.section('_', 1).section('.', 0, 0).toInt();
+        // The file tree's own menu: its items run on the tree, not the frame.
+        if (name.startsWith("menu_") && id == 114)
+            continue;
         QList<platform::MenuItemData> menu;
         QList<platform::AccelData> keys;
         QList<platform::ToolbarButtonData> buttons;

@@ -6,6 +6,7 @@
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
 
+#include "editor/completionswitches.h"
 #include "foundation/appservices.h"
 #include "foundation/applink.h"
 #include "platform/afxres.h"
@@ -106,7 +107,6 @@ TEST_F(Shell, FirstStartWithoutSettingsShowsTheDefaultFrame)
     EXPECT_FALSE(o.noQuickHelp || o.xmlListFatal);
     EXPECT_EQ(o.fennic, 0);
     EXPECT_EQ(o.openExported, 1);
-    EXPECT_FALSE(o.autoComplete.has_value() || o.listUnique.has_value());
 
     // The menu bar of the code editor's menu, its popups in order.
     QStringList tops;
@@ -215,9 +215,9 @@ TEST_F(Shell, SettingsTurnOptionsOff)
     EXPECT_FALSE(o.xmlAutoformat);
     EXPECT_TRUE(o.xmlListFatal);
     EXPECT_EQ(o.openExported, 0);
-    EXPECT_EQ(o.autoComplete, std::optional<bool>(true));
-    EXPECT_EQ(o.listUnique, std::optional<bool>(false));
-    EXPECT_EQ(o.scanLines, std::optional<short>(40));
+    EXPECT_TRUE(IsAutoCompleteOn());
+    EXPECT_FALSE(IsListUniqueOn());
+    EXPECT_EQ(GetCompletionScanLines(), 40);
 }
 
 TEST_F(Shell, TheLinkValuesNameTheRunningFrameUntilItEnds)

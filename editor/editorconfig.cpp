@@ -1,0 +1,85 @@
+#include "editor/editorconfig.h"
+
+#include "editor/codeviewoptions.h"
+#include "editor/completionswitches.h"
+#include "editor/editor_ids.h"
+#include "editor/scintillasettings.h"
+#include "foundation/inifile.h"
+#include "foundation/sectionnames.h"
+
+#include <optional>
+
+CEditorKeywords theEditorKeywords;
+
+namespace {
+bool g_loaded = false;
+
+const char kBuiltInKeywords[] =
+    "break false in this void continue for new true while delete function null typeof with else if return var "
+    "case debugger export super catch default extends switch class do finally throw const enum import try @cc_on "
+    "@if @elif @else @end @set";
+const char kKeywordSet1[] = "delete typeof void";
+const char* const kKeywordSections[] = {"Keywords", "User1", "Preproc"};
+constexpr int kMaxKeywordEntries = 10000;
+
+std::optional<short> ReadShort(const CIniFile& ini, const char* section, const char* key)
+{
+    short v = 0;
+    if (!ini.GetInt(QString::fromLatin1(section), QString::fromLatin1(key), v))
+        return std::nullopt;
+    return v;
+}
+
+void ReadSwitches(const CIniFile& ini)
+{
+    if (auto v = ReadShort(ini, kSecIntellisense, kKeyAuto))
+        SetAutoCompleteOn(*v == 1);
+    if (auto v = ReadShort(ini, kSecIntellisense, kKeyListUnique))
+        SetListUniqueOn(*v == 1);
+    if (auto v = ReadShort(ini, kSecIntellisense, kKeyScanlines))
+        SetCompletionScanLines(*v);
+    if (auto v = ReadShort(ini, kSecGeneral, kKeyLineNo))
+        SetLineNumbersOn(*v != 0);
+    if (auto v = ReadShort(ini, kSecGeneral, kKeyFoldMargin))
+        SetFoldMarginOn(*v != 0);
+}
+} // namespace
+
+CEditorKeywords::CEditorKeywords() : m_set0(QByteArray(kBuiltInKeywords) + ' '), m_set1(kKeywordSet1) {}
+
+void CEditorKeywords::Load(const QString& path)
+{
+    CIniFile keywords;
+    keywords.Load(path, 0, 1);
+    m_set1 = kKeywordSet1;
+    m_set0 = kBuiltInKeywords;
+    // The built-in list ends without a blank; the words read are each followed by one.
+    m_set0 += ' ';
+    for (const char* section : kKeywordSections) {
+        for (int i = 0; i < kMaxKeywordEntries; ++i) {
+            QString word;
+            if (!keywords.GetIndexedString(QLatin1String(section), i, word))
+                break;
+            const QByteArray bytes = word.toUtf8();
+            m_set0 += bytes + ' ';
+            QByteArray lower = bytes;
+            for (char& ch : lower)
+                if (ch >= 'A' && ch <= 'Z')
+                    ch = char(ch - 'A' + 'a');
+            m_set0 += lower + ' ';
+        }
+    }
+}
+
+void LoadEditorConfiguration(const CIniFile& settings, const QString& appFolder)
+{
+    theEditorSettings.SetDefaults();
+    // A partly read section must leave nothing behind.
+    if (!theEditorSettings.LoadFrom(settings))
+        theEditorSettings.SetDefaults();
+    ReadSwitches(settings);
+    theEditorKeywords.Load(appFolder + QLatin1String(kKeywordsFile));
+    g_loaded = true;
+}
+
+bool IsEditorConfigurationLoaded() { return g_loaded; }

@@ -1,0 +1,146 @@
+#include "editor/ui/codeexportcommands.h"
+
+#include "editor/codeexport.h"
+#include "editor/codeviewoptions.h"
+#include "editor/editor_ids.h"
+#include "editor/scintillasettings.h"
+#include "editor/ui/codeviewextension.h"
+#include "editor/ui/scintillamdiview.h"
+#include "foundation/pathutil.h"
+#include "platform/atomicfile.h"
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QMimeData>
+
+namespace {
+using B = QsciScintillaBase;
+
+QVector<QString> FillExportStyles(CScintillaMDIView& view)
+{
+    const QVector<QString> defs = BuildExportStyles(theEditorSettings);
+    for (int s = 0; s < kExportStyleCount; ++s)
+        view.m_strExportStyles[s] = defs[s];
+    return defs;
+}
+
+ExportSource ReadSource(CScintillaMDIView& view)
+{
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    ctrl.send(B::SCI_COLOURISE, 0, -1);
+    ExportSource source;
+    source.text = ctrl.GetText();
+    source.styles.resize(source.text.size());
+    for (int i = 0; i < source.text.size(); ++i)
+        source.styles[i] = char(ctrl.GetStyleAt(i));
+    source.folding = ctrl.send(B::SCI_GETMARGINWIDTHN, MARGIN_FOLD) != 0;
+    if (source.folding) {
+        const long lines = ctrl.send(B::SCI_GETLINECOUNT);
+        source.foldLevels.reserve(int(lines));
+        for (long line = 0; line < lines; ++line)
+            source.foldLevels << int(ctrl.send(B::SCI_GETFOLDLEVEL, uintptr_t(line)));
+    }
+    const int tab = int(ctrl.send(B::SCI_GETTABWIDTH));
+    source.tabSize = tab > 0 ? tab : 4;
+    return source;
+}
+
+bool WriteOrComplain(const QString& path, const QByteArray& bytes)
+{
+    if (platform::WriteFileAtomically(path, bytes))
+        return true;
+    platform::MessageBox(QStringLiteral("Could not save file %1").arg(path), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+void OnFileExport(CScintillaMDIView& view)
+{
+    const QString docPath = view.GetDocPathName();
+    QString proposed = QStringLiteral("Untitled");
+    if (!docPath.isEmpty() && QFileInfo(docPath).isFile()) {
+        GetPathPart(docPath, proposed, 2);
+        proposed = QFileInfo(docPath).absolutePath() + QLatin1Char('/') + proposed;
+    }
+    QString path = platform::Prompt().GetSaveFileName(
+        QStringLiteral("Save file as..."), proposed,
+        QStringLiteral("HTML Files (*.html *.htm);;HTML Applications (*.hta);;Active Server Pages (*.asp);;"
+                       "PHP Files (*.php);;RTF Files (*.rtf);;All Files (*)"));
+    if (path.isEmpty())
+        return;
+    const QFileInfo chosen(path);
+    if (chosen.suffix().isEmpty())
+        path += QStringLiteral(".html");
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("rtf"))
+        ExportRtf(view, path, 0, -1);
+    else
+        ExportXhtml(view, QFileInfo(path).fileName(), path);
+}
+
+void OnEditCopyAsRtf(CScintillaMDIView& view)
+{
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    long start = ctrl.send(B::SCI_GETSELECTIONSTART);
+    long end = ctrl.send(B::SCI_GETSELECTIONEND);
+    if (start == end) {
+        start = 0;
+        end = ctrl.GetLength();
+    }
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"), BuildViewRtf(view, start, end));
+    data->setText(QString::fromUtf8(ctrl.GetTextRange(start, end)));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+class CCodeExportExtension : public ICodeViewExtension {
+public:
+    bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override
+    {
+        if (id != ID_FILE_EXPORT && id != ID_EDIT_COPY_AS_RTF)
+            return false;
+        if (kind == CCmdTarget::Kind::Probe)
+            return true;
+        if (kind == CCmdTarget::Kind::Update) {
+            if (ui)
+                ui->Enable(true);
+            return true;
+        }
+        if (id == ID_FILE_EXPORT)
+            OnFileExport(view);
+        else
+            OnEditCopyAsRtf(view);
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallCodeExport()
+{
+    static CCodeExportExtension extension;
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    AddCodeViewExtension(&extension);
+}
+
+bool ExportXhtml(CScintillaMDIView& view, const QString& title, const QString& path)
+{
+    const QVector<QString> defs = FillExportStyles(view);
+    return WriteOrComplain(path, BuildXhtml(title, defs, ReadSource(view)));
+}
+
+QByteArray BuildViewRtf(CScintillaMDIView& view, long start, long end)
+{
+    const ExportSource source = ReadSource(view);
+    const QVector<QString> defs = FillExportStyles(view);
+    const int points = EditorFontHeightToPoints(theEditorSettings.m_font.lfHeight);
+    return BuildRtf(defs, source, start, end, theEditorSettings.m_font.lfFaceName, points > 0 ? 2 * points : 0);
+}
+
+bool ExportRtf(CScintillaMDIView& view, const QString& path, long start, long end)
+{
+    return WriteOrComplain(path, BuildViewRtf(view, start, end));
+}

@@ -1,0 +1,227 @@
+#include "editor/ui/codeprint.h"
+
+#include "editor/editor_ids.h"
+#include "editor/printlayout.h"
+#include "editor/ui/codeviewextension.h"
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+#include "foundation/appservices.h"
+#include "foundation/inifile.h"
+#include "platform/afxres.h"
+#include "platform/prompt.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QHash>
+#include <QLocale>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+using B = QsciScintillaBase;
+
+const QString kPrintSection = QStringLiteral("PRINT");
+const QString kHeaderKey = QStringLiteral("PageHeader");
+const QString kFooterKey = QStringLiteral("PageFooter");
+
+bool ReadFlag(const QString& key)
+{
+    short value = 1;
+    return !theSettings.GetInt(kPrintSection, key, value) || value != 0;
+}
+
+QRect ToQRect(const PrintRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
+
+void OnFilePrint(CScintillaMDIView& view)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, &view);
+    dialog.setObjectName(QString::number(afx::ID_FILE_PRINT));
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    if (ctrl.send(B::SCI_GETSELECTIONSTART) != ctrl.send(B::SCI_GETSELECTIONEND)) {
+        dialog.setOption(QAbstractPrintDialog::PrintSelection);
+        printer.setPrintRange(QPrinter::Selection);
+    }
+    if (platform::Prompt().ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    PrintCodeView(view, printer, printer.printRange() == QPrinter::Selection);
+}
+
+void OnFilePrintPreview(CScintillaMDIView& view)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, &view);
+    preview.setObjectName(QString::number(afx::ID_FILE_PRINT_PREVIEW));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &view,
+                     [&view](QPrinter* target) { PrintCodeView(view, *target, false); });
+    platform::Prompt().ExecDialog(preview);
+}
+
+void OnPrintOptions(CScintillaMDIView& view)
+{
+    CodePrintFlags& flags = PrintFlagsOf(view);
+    CScintillaPrintOptions dialog(&view);
+    dialog.SetOptions(flags.footer, flags.header);
+    if (platform::Prompt().ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    dialog.GetOptions(flags.footer, flags.header);
+    theSettings.SetInt(kPrintSection, kHeaderKey, flags.header ? 1 : 0);
+    theSettings.SetInt(kPrintSection, kFooterKey, flags.footer ? 1 : 0);
+    theSettings.Save();
+}
+
+class CCodePrintExtension : public ICodeViewExtension {
+public:
+    CodePrintFlags& Flags(CScintillaMDIView& view)
+    {
+        auto it = m_flags.find(&view);
+        if (it == m_flags.end())
+            it = m_flags.insert(&view, {ReadFlag(kHeaderKey), ReadFlag(kFooterKey)});
+        return *it;
+    }
+
+    void OnViewInitialUpdate(CScintillaMDIView& view) override
+    {
+        m_flags[&view] = {ReadFlag(kHeaderKey), ReadFlag(kFooterKey)};
+    }
+    void OnViewDestroyed(CScintillaMDIView& view) override { m_flags.remove(&view); }
+
+    bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override
+    {
+        if (id != afx::ID_FILE_PRINT && id != afx::ID_FILE_PRINT_PREVIEW && id != ID_FILE_PRINT_OPTIONS)
+            return false;
+        if (kind == CCmdTarget::Kind::Probe)
+            return true;
+        if (kind == CCmdTarget::Kind::Update) {
+            if (ui)
+                ui->Enable(true);
+            return true;
+        }
+        if (id == afx::ID_FILE_PRINT)
+            OnFilePrint(view);
+        else if (id == afx::ID_FILE_PRINT_PREVIEW)
+            OnFilePrintPreview(view);
+        else
+            OnPrintOptions(view);
+        return true;
+    }
+
+private:
+    QHash<CScintillaMDIView*, CodePrintFlags> m_flags;
+};
+
+CCodePrintExtension& Extension()
+{
+    static CCodePrintExtension extension;
+    return extension;
+}
+
+} // namespace
+
+void InstallCodePrinting()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    AddCodeViewExtension(&Extension());
+}
+
+CodePrintFlags& PrintFlagsOf(CScintillaMDIView& view) { return Extension().Flags(view); }
+
+int PrintCodeView(CScintillaMDIView& view, QPrinter& printer, bool selectionOnly, std::vector<long>* starts)
+{
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    long start = 0;
+    long end = ctrl.send(B::SCI_GETTEXTLENGTH);
+    if (selectionOnly) {
+        start = ctrl.send(B::SCI_GETSELECTIONSTART);
+        end = ctrl.send(B::SCI_GETSELECTIONEND);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    const CodePrintFlags flags = PrintFlagsOf(view);
+    const int lineHeight = QFontMetrics(painter.font(), &printer).height();
+    const PrintPageGeometry geometry = ComputePrintPage({0, 0, printer.width(), printer.height()}, PrintMargins(),
+                                                        printer.logicalDpiX(), printer.logicalDpiY(), flags.header,
+                                                        flags.footer, lineHeight);
+    QString title = view.GetDocument() ? view.GetDocument()->GetTitle() : QString();
+    const QString header = LoadStr(IDS_PRINT_HEADER)
+                               .arg(title, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    const QRect textRect = ToQRect(geometry.text);
+    const int pageWidth = geometry.page.right - geometry.page.left;
+
+    auto layout = [&](int, long from, long to) -> long {
+        return ctrl.SendScintilla(B::SCI_FORMATRANGE, 0UL, &painter, textRect, from, to);
+    };
+    auto draw = [&](int page, long from, long to) -> long {
+        painter.setPen(Qt::black);
+        if (flags.header) {
+            painter.drawText(QRect(geometry.headerTextX, geometry.headerTextY, pageWidth,
+                                   geometry.headerBandBottom - geometry.headerTextY),
+                             Qt::AlignLeft | Qt::AlignTop, header);
+            painter.drawLine(geometry.page.left, geometry.headerRuleY, geometry.page.right, geometry.headerRuleY);
+        }
+        if (flags.footer) {
+            painter.drawText(QRect(geometry.footerTextX, geometry.footerTextY, pageWidth,
+                                   geometry.page.bottom - geometry.footerTextY),
+                             Qt::AlignLeft | Qt::AlignTop, LoadStr(IDS_PRINT_FOOTER).arg(page));
+            painter.drawLine(geometry.page.left, geometry.footerRuleY, geometry.page.right, geometry.footerRuleY);
+        }
+        return ctrl.SendScintilla(B::SCI_FORMATRANGE, 1UL, &painter, textRect, from, to);
+    };
+
+    CPrintPaginator paginator;
+    paginator.Begin(start, end, printer.toPage() > 0 ? printer.toPage() : 0xFFFF);
+    const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
+    int printed = 0;
+    for (int page = first; paginator.PreparePage(page, layout); ++page) {
+        if (printed && !printer.newPage())
+            break;
+        paginator.PrintPage(page, draw);
+        ++printed;
+    }
+    if (starts)
+        *starts = paginator.PageStarts();
+    paginator.End();
+    painter.end();
+    return printed;
+}
+
+CScintillaPrintOptions::CScintillaPrintOptions(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::number(IDD_PRINT_OPTIONS));
+    setWindowTitle(QStringLiteral("Print Options"));
+    m_header = new QCheckBox(QStringLiteral("Page &Header"), this);
+    m_header->setObjectName(QString::number(IDC_PRINT_HEADER));
+    m_footer = new QCheckBox(QStringLiteral("Page &Footer"), this);
+    m_footer->setObjectName(QString::number(IDC_PRINT_FOOTER));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_header);
+    layout->addWidget(m_footer);
+    layout->addWidget(buttons);
+    SetOptions(true, true);
+}
+
+void CScintillaPrintOptions::SetOptions(bool footer, bool header)
+{
+    m_footer->setChecked(footer);
+    m_header->setChecked(header);
+}
+
+void CScintillaPrintOptions::GetOptions(bool& footer, bool& header) const
+{
+    footer = m_footer->isChecked();
+    header = m_header->isChecked();
+}

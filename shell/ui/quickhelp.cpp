@@ -1,0 +1,90 @@
+#include "shell/ui/quickhelp.h"
+
+#include "foundation/appservices.h"
+#include "shell/shell_ids.h"
+#include "shell/ui/mainframe.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+constexpr char kSection[] = "QuickHelp";
+constexpr int kBrowserId = 1056;
+constexpr int kMinSide = 50;
+}
+
+CQuickHelp::CQuickHelp(CMainFrame* frame)
+    : QDialog(frame, Qt::Tool), m_frame(frame), m_browser(new QTextBrowser(this))
+{
+    setObjectName(QString::number(IDD_QUICK_HELP));
+    setWindowTitle(QStringLiteral("Quick Help"));
+    m_browser->setObjectName(QString::number(kBrowserId));
+    m_browser->setOpenExternalLinks(true);
+    // The stored size holds down to 50 pixels a side; the browser's own minimum would not.
+    m_browser->setMinimumSize(1, 1);
+    setMinimumSize(kMinSide, kMinSide);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+
+    int x = 570, y = 24, width = 216, height = 348;
+    theSettings.GetInt(kSection, QStringLiteral("x"), x);
+    theSettings.GetInt(kSection, QStringLiteral("y"), y);
+    theSettings.GetInt(kSection, QStringLiteral("Width"), width);
+    theSettings.GetInt(kSection, QStringLiteral("Height"), height);
+    setGeometry(x, y, qMax(width, kMinSide), qMax(height, kMinSide));
+}
+
+CQuickHelp* CQuickHelp::Install(CMainFrame* frame)
+{
+    auto* help = new CQuickHelp(frame);
+    help->hide();
+    frame->SetOwnedWindow(IDD_QUICK_HELP, help);
+    FrameRoles().quickHelp = help;
+    return help;
+}
+
+void CQuickHelp::ShowQuickHelp(const QString& word)
+{
+    if (!m_frame->Options().noQuickHelp)
+        ShowWord(word);
+}
+
+void CQuickHelp::ShowWord(const QString& word)
+{
+    m_word = word;
+    const QString page = GetAppFolder() + QStringLiteral("Bin/QuickHelp/") + word + QStringLiteral(".htm");
+    if (QFileInfo(page).isFile())
+        m_browser->setSource(QUrl::fromLocalFile(page));
+    else
+        m_browser->setHtml(QStringLiteral("<p>There is no quick help page for <b>%1</b>.</p>").arg(word.toHtmlEscaped()));
+    if (isHidden()) {
+        // The window is shown where it was; showing it must not take the focus from the editor.
+        const QRect placed = geometry();
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        show();
+        setGeometry(placed);
+    }
+}
+
+void CQuickHelp::SaveGeometry()
+{
+    const QRect rect = geometry();
+    theSettings.SetInt(kSection, QStringLiteral("x"), rect.x());
+    theSettings.SetInt(kSection, QStringLiteral("y"), rect.y());
+    theSettings.SetInt(kSection, QStringLiteral("Width"), rect.width());
+    theSettings.SetInt(kSection, QStringLiteral("Height"), rect.height());
+}
+
+void CQuickHelp::keyPressEvent(QKeyEvent* event)
+{
+    // Enter does nothing; Escape hides, as the close button does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The quick help popup: a small floating window showing the short page
+// "Bin/QuickHelp/<word>.htm" of the program folder for the command just used,
+// unless quick help is switched off. Made hidden with the frame and kept; its
+// geometry is saved with the workspace.
+#include "foundation/frameroles.h"
+
+#include <QDialog>
+
+class QTextBrowser;
+class CMainFrame;
+
+class CQuickHelp : public QDialog, public IQuickHelp {
+    Q_OBJECT
+public:
+    explicit CQuickHelp(CMainFrame* frame);
+
+    static CQuickHelp* Install(CMainFrame* frame);
+
+    // Shows the word's page unless the option "Do not Show QuickHelp" is on.
+    void ShowQuickHelp(const QString& word) override;
+    // Shows the word's page; a hidden window is shown, a visible one is not raised.
+    void ShowWord(const QString& word);
+    void SaveGeometry();
+    QTextBrowser* GetBrowser() const { return m_browser; }
+    QString GetCurrentWord() const { return m_word; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    CMainFrame* m_frame;
+    QTextBrowser* m_browser;
+    QString m_word;
+};

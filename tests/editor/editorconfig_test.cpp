@@ -1,0 +1,109 @@
+#include "editor/editorconfig.h"
+
+#include "editor/codeviewoptions.h"
+#include "editor/completionswitches.h"
+#include "editor/scintillasettings.h"
+#include "foundation/inifile.h"
+#include "support/testenv.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class EditorConfig : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ResetSwitches();
+    }
+    void TearDown() override
+    {
+        ResetSwitches();
+        theEditorSettings.SetDefaults();
+        theEditorKeywords = CEditorKeywords();
+    }
+    static void ResetSwitches()
+    {
+        SetAutoCompleteOn(true);
+        SetListUniqueOn(false);
+        SetCompletionScanLines(40);
+        SetLineNumbersOn(false);
+        SetFoldMarginOn(false);
+    }
+    QString Folder() const { return folder.path() + '/'; }
+    QTemporaryDir folder;
+};
+}
+
+TEST_F(EditorConfig, SwitchesAsEachReadsThem)
+{
+    const struct {
+        const char* value;
+        bool nonZeroOn; // margins: shown when not 0
+        bool oneOn;     // completion: on when the value is 1
+    } table[] = {
+        {"0", false, false}, {"1", true, true}, {"2", true, false}, {"-1", true, false}, {"abc", false, false}, {" 7x", true, false},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.value);
+        CIniFile ini;
+        for (const char* key : {"LineNo", "FoldMargin"})
+            ini.SetString("General", key, t.value);
+        for (const char* key : {"Auto", "ListUnique", "Scanlines"})
+            ini.SetString("Intellisense", key, t.value);
+        LoadEditorConfiguration(ini, Folder());
+        EXPECT_EQ(IsLineNumbersOn(), t.nonZeroOn);
+        EXPECT_EQ(IsFoldMarginOn(), t.nonZeroOn);
+        EXPECT_EQ(IsAutoCompleteOn(), t.oneOn);
+        EXPECT_EQ(IsListUniqueOn(), t.oneOn);
+        short n = 0;
+        ini.GetInt("Intellisense", "Scanlines", n);
+        EXPECT_EQ(GetCompletionScanLines(), n);
+    }
+}
+
+TEST_F(EditorConfig, MissingKeysKeepTheSwitchesAndAPartSectionGivesTheDefaults)
+{
+    SetAutoCompleteOn(false);
+    SetListUniqueOn(true);
+    SetCompletionScanLines(7);
+    SetLineNumbersOn(true);
+    CIniFile ini;
+    ini.SetString("EDITOR", "TABSIZE", "3");
+    theEditorSettings.m_tabWidth = 9;
+    LoadEditorConfiguration(ini, Folder());
+    EXPECT_TRUE(IsEditorConfigurationLoaded());
+    EXPECT_FALSE(IsAutoCompleteOn());
+    EXPECT_TRUE(IsListUniqueOn());
+    EXPECT_EQ(GetCompletionScanLines(), 7);
+    EXPECT_TRUE(IsLineNumbersOn());
+    EXPECT_FALSE(IsFoldMarginOn());
+    EXPECT_EQ(theEditorSettings.m_tabWidth, 4);
+
+    // A whole section is taken as it stands.
+    JSScintillaSettings stored;
+    stored.SetDefaults();
+    stored.m_tabWidth = 3;
+    stored.SaveTo(ini);
+    LoadEditorConfiguration(ini, Folder());
+    EXPECT_EQ(theEditorSettings.m_tabWidth, 3);
+}
+
+TEST_F(EditorConfig, KeywordsOfEachSectionAsWrittenAndLowerCased)
+{
+    const CEditorKeywords builtIn;
+    EXPECT_TRUE(builtIn.m_set0.endsWith("@end @set "));
+    EXPECT_EQ(builtIn.m_set1, QByteArray("delete typeof void"));
+
+    // Without Keywords.ini the lists are the built-in ones.
+    LoadEditorConfiguration(CIniFile(), Folder());
+    EXPECT_EQ(theEditorKeywords.m_set0, builtIn.m_set0);
+
+    // Entries 0, 1 and 3: the missing 2 ends the section.
+    ASSERT_TRUE(testenv::WriteFile(Folder() + "Keywords.ini",
+                                   "[Keywords]\r\n0=Math\r\n1=JSON\r\n3=Skipped\r\n[Preproc]\r\n0=X\r\n[User1]\r\n0=div\r\n"));
+    LoadEditorConfiguration(CIniFile(), Folder());
+    EXPECT_EQ(theEditorKeywords.m_set0, builtIn.m_set0 + "Math math JSON json div div X x ");
+    EXPECT_EQ(theEditorKeywords.m_set1, builtIn.m_set1);
+}

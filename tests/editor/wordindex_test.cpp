@@ -1,0 +1,128 @@
+// Word lists read from the word index of a text equal those of a search of the
+// whole text, however the text was edited and however far the index has come.
+#include "editor/completionlists.h"
+#include "editor/completionswitches.h"
+#include "editor/wordindex.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+class CBufferDocument : public ICompletionDocument {
+public:
+    CBufferDocument(QByteArray& text, CWordIndex* index) : m_text(text), m_index(index) {}
+    int GetCaretLine() override { return 0; }
+    QByteArray GetLineText(int) override { return {}; }
+    QByteArray GetText() override { return QByteArray::fromRawData(m_text.constData(), m_text.size()); }
+    CWordIndex* GetWordIndex() override { return m_index; }
+
+private:
+    QByteArray& m_text;
+    CWordIndex* m_index;
+};
+
+class WordIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetAutoCompleteOn(true);
+        for (CCompletionLists* lists : {&indexed, &plain}) {
+            lists->SetKeywordSets("alpha Beta", "case");
+            lists->SetFunctionEntries(&entries);
+        }
+    }
+    QByteArray Words(CCompletionLists& lists, const QByteArray& word)
+    {
+        QByteArray list;
+        lists.BuildWordList(word, list);
+        return list;
+    }
+    void ExpectSameLists(const char* when)
+    {
+        for (const char* word : {"al", "AL", "a", "ab", "b_", "Be", "c1", "\xC3\xA4r", "zz", "alphabet", "x9"})
+            ASSERT_EQ(Words(indexed, word), Words(plain, word)) << when << ", word " << word << ", text " << text.constData();
+    }
+
+    QByteArray text;
+    CWordIndex index;
+    CBufferDocument indexedDoc{text, &index};
+    CBufferDocument plainDoc{text, nullptr};
+    QStringList entries = {"alert (a)", "Alloc  (b)", "\xC3\xA4rger (c)", "al\n(d)", "beta"};
+    CCompletionLists indexed{indexedDoc};
+    CCompletionLists plain{plainDoc};
+};
+
+TEST_F(WordIndexTest, EditsAtRandomAndIndexingInSteps)
+{
+    const char* const pieces[] = {"alpha", "Alpha", "ALPHA1", "al_x", "ab", "aB", "b_2", "Beta", "c1", "C1c",
+                                  "\xC3\xA4rger", "\xC3\x84r", "x9", "alphabet", " ", " ", "\n", "(", ");", ".", "a"};
+    std::mt19937 random(17);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int i = 0; i < 400; ++i)
+        text += pieces[pick(21)];
+    index.Step(text.constData(), text.size(), pick(500));
+    ExpectSameLists("start");
+    for (int round = 0; round < 300; ++round) {
+        const int at = pick(int(text.size()) + 1);
+        switch (pick(4)) {
+        case 0:
+        case 1: {
+            QByteArray insert;
+            for (int n = pick(4) + 1; n > 0; --n)
+                insert += pieces[pick(21)];
+            text.insert(at, insert);
+            break;
+        }
+        case 2:
+            text.remove(at, pick(12));
+            break;
+        default:
+            // Typing at the end, one character at a time.
+            text += "alpha"[round % 5];
+            index.TextChangedAt(text.size() - 1);
+            for (int steps = pick(3); steps > 0; --steps)
+                index.Step(text.constData(), text.size(), pick(300) + 1);
+            ExpectSameLists("typed at the end");
+            continue;
+        }
+        index.TextChangedAt(at);
+        ExpectSameLists("edited");
+        for (int steps = pick(3); steps > 0; --steps)
+            index.Step(text.constData(), text.size(), pick(300) + 1);
+        ExpectSameLists("indexed further");
+    }
+    while (!index.Step(text.constData(), text.size(), 64)) {
+    }
+    EXPECT_TRUE(index.IsComplete(text.size()));
+    ExpectSameLists("complete");
+}
+
+TEST_F(WordIndexTest, HoldsEachWordOnceAndFillsTheListInTheOrderWordsFirstOccur)
+{
+    // More words than the list takes: which ones it takes depends on their order.
+    for (int i = 0; i < 200; ++i)
+        text += "w" + QByteArray::number(1000 - i) + " w" + QByteArray::number(1000 - i) + " ";
+    ASSERT_TRUE(index.Step(text.constData(), text.size(), text.size()));
+    EXPECT_EQ(index.WordCount(), 200u);
+    const QByteArray list = Words(indexed, "w");
+    EXPECT_EQ(list, Words(plain, "w"));
+    EXPECT_TRUE(list.contains("w1000?1"));
+    EXPECT_FALSE(list.contains("w801?1"));
+
+    // A word that grows at the end of the text is offered whole.
+    text += "w";
+    index.TextChangedAt(text.size() - 1);
+    text += "x";
+    index.TextChangedAt(text.size() - 1);
+    EXPECT_EQ(Words(indexed, "wx"), "");
+    EXPECT_EQ(Words(indexed, "w1000"), "");
+    text.replace(0, 5, "wxyz ");
+    index.TextChangedAt(0);
+    EXPECT_EQ(Words(indexed, "wx"), "wxyz?1");
+    EXPECT_EQ(Words(indexed, "wx"), Words(plain, "wx"));
+    EXPECT_LT(index.Covered(), 1);
+}
+
+} // namespace

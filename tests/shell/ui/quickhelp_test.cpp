@@ -1,0 +1,127 @@
+// The quick help popup in the running frame: Syntax Check shows its page unless
+// quick help is switched off, and the window's geometry goes with the workspace.
+#include "shell/shell_ids.h"
+#include "shell/ui/editmdiapp.h"
+#include "shell/ui/mainframe.h"
+#include "shell/ui/quickhelp.h"
+#include "shell/ui/shelltest.h"
+
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+#include "foundation/appservices.h"
+#include "langtools/langtools_ids.h"
+#include "langtools/ui/scriptcommands.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/desktopopen.h"
+#include "platform/ui/document.h"
+#include "support/fakeprompt.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+class QuickHelpInFrame : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // As the program's start does: real code windows with the script commands.
+        CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+        InstallScriptCommands();
+        const QString pages = testenv::AppFolder() + "Bin/QuickHelp/";
+        QDir().mkpath(pages);
+        QFile::remove(pages + "SyntaxCheck.htm");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR) + "/data/Bin/QuickHelp/SyntaxCheck.htm",
+                                pages + "SyntaxCheck.htm"));
+        testenv::WriteFile(m_dir.path() + "/a.js", "var a = 1;\n");
+        // Nothing is handed to the desktop (the first start's welcome page).
+        platform::SetDesktopOpener([](const QString&) { return true; });
+    }
+    void Start()
+    {
+        m_app = std::make_unique<CEditMDIApp>();
+        ASSERT_TRUE(m_app->InitInstance({}));
+        m_frame = m_app->GetMainFrame();
+        // The code window is the active one only in a shown frame.
+        m_frame->show();
+        m_help = qobject_cast<CQuickHelp*>(m_frame->GetOwnedWindow(IDD_QUICK_HELP));
+        ASSERT_NE(m_help, nullptr);
+        ASSERT_NE(m_app->OpenDocumentFile(m_dir.path() + "/a.js"), nullptr);
+    }
+    void Stop()
+    {
+        for (CDocTemplate* t : m_app->GetDocTemplates())
+            for (CDocument* d : t->GetDocuments())
+                d->SetModifiedFlag(false);
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+    void TearDown() override
+    {
+        if (m_app)
+            Stop();
+        QDir(testenv::AppFolder() + "Bin").removeRecursively();
+        platform::SetDesktopOpener({});
+        CEditMDIApp::CodeEditorClasses() = {};
+    }
+
+    QTemporaryDir m_dir;
+    CFakePrompt m_prompt;
+    std::unique_ptr<CEditMDIApp> m_app;
+    CMainFrame* m_frame = nullptr;
+    CQuickHelp* m_help = nullptr;
+};
+}
+
+TEST_F(QuickHelpInFrame, SyntaxCheckShowsItsPageAtTheDefaultPlace)
+{
+    Start();
+    EXPECT_TRUE(m_help->isHidden());
+    m_frame->SendCommand(langtools::kIdSyntaxCheck);
+    EXPECT_FALSE(m_help->isHidden());
+    EXPECT_EQ(m_help->GetCurrentWord(), "SyntaxCheck");
+    EXPECT_EQ(m_help->GetBrowser()->documentTitle(), "Syntax Check");
+    EXPECT_EQ(m_help->geometry(), QRect(570, 24, 216, 348));
+
+    // A page that is missing says so inside the window.
+    m_help->ShowWord("NoSuchWord");
+    EXPECT_TRUE(m_help->GetBrowser()->toPlainText().contains("NoSuchWord"));
+
+    // Escape hides it.
+    QTest::keyClick(m_help, Qt::Key_Escape);
+    EXPECT_TRUE(m_help->isHidden());
+}
+
+TEST_F(QuickHelpInFrame, SwitchedOffItStaysHidden)
+{
+    Start();
+    m_frame->SendCommand(ID_OPT_NO_QUICKHELP);
+    ASSERT_TRUE(m_frame->Options().noQuickHelp);
+    m_frame->SendCommand(langtools::kIdSyntaxCheck);
+    EXPECT_TRUE(m_help->isHidden());
+    m_frame->SendCommand(ID_OPT_NO_QUICKHELP);
+    m_frame->SendCommand(langtools::kIdSyntaxCheck);
+    EXPECT_FALSE(m_help->isHidden());
+}
+
+TEST_F(QuickHelpInFrame, GeometryIsSavedWithTheWorkspaceAndTooSmallSidesGrow)
+{
+    theSettings.SetInt("QuickHelp", "Height", 10);
+    theSettings.SetInt("QuickHelp", "x", 100);
+    Start();
+    m_help->ShowWord("SyntaxCheck");
+    EXPECT_EQ(m_help->geometry(), QRect(100, 24, 216, 50));
+    m_help->setGeometry(120, 130, 300, 200);
+    m_help->hide();
+    m_frame->SaveWorkspace();
+    Stop();
+
+    theSettings.RemoveAll();
+    Start();
+    m_help->ShowWord("SyntaxCheck");
+    EXPECT_EQ(m_help->geometry(), QRect(120, 130, 300, 200));
+}
