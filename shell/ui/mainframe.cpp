@@ -5,6 +5,8 @@
 #include "shell/ui/efileslist.h"
 #include "shell/ui/pageviewercommands.h"
 #include "shell/ui/quickhelp.h"
+#include "shell/ui/sendmail.h"
+#include "shell/ui/tabbeddocuments.h"
 #include "shell/ui/treefilectrl.h"
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
@@ -158,6 +160,8 @@ bool CMainFrame::Create()
     CPageViewerCommands::Install(this);
     CTreeFileCtrl::Install(this);
     CQuickHelp::Install(this);
+    CTabbedDocuments::Install(this);
+    CSendMailCommand::Install(this);
     m_timers.Set(TIMER_STARTUP, 1);
     m_timers.Set(TIMER_CARET, 750);
     m_timers.Set(TIMER_SPELL, 15000);
