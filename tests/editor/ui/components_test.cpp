@@ -24,17 +24,10 @@
 #include <QTest>
 
 #include "support/fakeframeroles.h"
+#include "support/controlbyid.h"
 
 namespace {
 using B = QsciScintillaBase;
-
-template <class T>
-T* Child(QWidget& parent, int id)
-{
-    T* w = parent.findChild<T*>(QString::number(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
 
 class ComponentsTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include "support/controlbyid.h"
 
 namespace {
 using B = QsciScintillaBase;
@@ -29,14 +30,6 @@ public:
     void Clear() override { lines.clear(); }
     QStringList lines;
 };
-
-template <class T>
-T* Child(QWidget& parent, int id)
-{
-    T* w = parent.findChild<T*>(QString::number(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
 
 class SpellCheckUiTest : public ::testing::Test {
 protected:

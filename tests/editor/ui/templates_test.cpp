@@ -25,17 +25,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include "support/controlbyid.h"
 
 namespace {
 using B = QsciScintillaBase;
-
-template <class T>
-T* Child(QWidget& parent, int id)
-{
-    T* w = parent.findChild<T*>(QString::number(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-}
 
 class TemplatesTest : public ::testing::Test {
 protected:
