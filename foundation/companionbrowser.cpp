@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpServer>
 
 namespace {
@@ -24,6 +25,16 @@ QProcessEnvironment CompanionBrowserEnvironment(quint16 debugPort)
 
 quint16 FreeLoopbackPort()
 {
+    // The browser binds the port only once it has started. A port the system hands out for
+    // port 0 lies in its ephemeral range, where any other program's next connection or listener
+    // may take it meanwhile; a free port below that range stays free until the browser binds it.
+    constexpr quint16 kFirst = 20000, kEnd = 32000;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const auto port = quint16(QRandomGenerator::global()->bounded(int(kFirst), int(kEnd)));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
