@@ -321,12 +321,6 @@ void CScintillaMDIView::TrackCodeMenuAtCursor(int submenuIndex)
 
 QString CScintillaMDIView::GetResourceManagerFile() { return QString(); }
 
-bool CScintillaMDIView::SaveIfModified()
-{
-    CDocument* doc = CView::GetDocument();
-    return !doc || doc->SaveModified();
-}
-
 void CScintillaMDIView::OnFileReload()
 {
     CDocument* doc = CView::GetDocument();
