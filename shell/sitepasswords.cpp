@@ -91,6 +91,8 @@ void RemoveSitePassword(const QString& site)
     LoadPasswords(store);
     if (!store.HasSection(site))
         return;
+    // Removing a section alone leaves the store clean; the emptied key marks the change.
+    store.SetString(site, PasswordKey(), QString());
     store.RemoveSection(site);
     SavePrivateSettings(store, SitePasswordFile());
 }
