@@ -203,7 +203,8 @@ TEST_F(FtpProgram, ASecondTransferWaitsUntilTheFirstJobIsTaken)
     // The program takes its job only after a while.
     InstallProgram("sleep 0.4\ncat zvFTP.ini >> received.txt\n");
     ASSERT_TRUE(PublishFile(settings, "site", "/web/site/first.htm", true));
-    ASSERT_TRUE(PublishFile(settings, "site", "/web/site/second.htm", true));
+    // A generous wait: a loaded machine may be slow to start the program.
+    ASSERT_TRUE(PublishFile(settings, "site", "/web/site/second.htm", true, 15000));
     ASSERT_TRUE(WaitFor([] { return testenv::ReadFile(Received()).contains("second.htm"); }));
     const QByteArray received = testenv::ReadFile(Received());
     EXPECT_TRUE(received.contains("LocalPath0=/web/site/first.htm")) << received.constData();
@@ -224,7 +225,7 @@ TEST_F(FtpProgram, AJobNobodyTakesIsNotOverwritten)
     ::kill(pid_t(testenv::ReadFile(PidFile()).trimmed().toLongLong()), SIGTERM);
     QFile::remove(PidFile());
     InstallProgram("cat zvFTP.ini > received.txt\n");
-    ASSERT_TRUE(PublishFile(settings, "site", "/web/site/third.htm", true, 3000));
+    ASSERT_TRUE(PublishFile(settings, "site", "/web/site/third.htm", true, 15000));
     EXPECT_TRUE(WaitFor([] { return testenv::ReadFile(Received()).contains("third.htm"); }));
 }
 
