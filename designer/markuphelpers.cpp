@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -22,8 +23,9 @@ QString SettingOrFolder(const char* section, const QString& folder)
     return value.isEmpty() ? folder : value;
 }
 
-// The leading decimal number of the text (blanks before it skipped), 0 without one.
-long LeadingNumber(const QString& text)
+// The leading decimal number of the text (blanks before it skipped), 0 without
+// one, held to the 16-bit range so a large size never turns negative.
+short LeadingNumber(const QString& text)
 {
     const QString t = text.trimmed();
     int i = 0;
@@ -33,7 +35,7 @@ long LeadingNumber(const QString& text)
     long value = 0;
     for (; i < t.size() && t[i].isDigit() && value < 100000000; ++i)
         value = value * 10 + t[i].digitValue();
-    return negative ? -value : value;
+    return static_cast<short>(std::clamp(negative ? -value : value, -32768L, 32767L));
 }
 
 } // namespace
@@ -168,10 +170,10 @@ void FillMediaGenerator(const CMediaOptions& options, CHTMLMedia& media)
     media.m_strSource = options.source;
     media.m_bUseEmbed = options.embed;
     if (!options.width.isEmpty())
-        media.m_nWidth = static_cast<short>(LeadingNumber(options.width));
+        media.m_nWidth = LeadingNumber(options.width);
     if (!options.height.isEmpty())
-        media.m_nHeight = static_cast<short>(LeadingNumber(options.height));
-    media.m_nPlayCount = options.playCount.isEmpty() ? short(1) : static_cast<short>(LeadingNumber(options.playCount));
+        media.m_nHeight = LeadingNumber(options.height);
+    media.m_nPlayCount = options.playCount.isEmpty() ? short(1) : LeadingNumber(options.playCount);
     media.m_bAutoRewind = options.autoRewind;
     media.m_bAutoStart = options.autoStart;
     media.m_bClickToPlay = options.clickToPlay;

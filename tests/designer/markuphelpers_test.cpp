@@ -219,20 +219,24 @@ TEST(MarkupMedia, OptionsFillTheGenerator)
     EXPECT_TRUE(defaults.m_bClickToPlay); // the dialog's default, not the generator's
     EXPECT_TRUE(defaults.IsValid());
 
-    o.playCount.clear();
     o.width = QStringLiteral(" 320px");
     o.height = QStringLiteral("x");
+    o.playCount = QStringLiteral("99999");
     o.embed = true;
     o.mute = true;
     o.clickToPlay = false;
     CHTMLMedia m;
     FillMediaGenerator(o, m);
-    EXPECT_EQ(m.m_nPlayCount, 1);
+    EXPECT_EQ(m.m_nPlayCount, 32767);
     EXPECT_EQ(m.m_nWidth, 320);
     EXPECT_EQ(m.m_nHeight, 0);
     EXPECT_TRUE(m.m_bUseEmbed);
     EXPECT_TRUE(m.m_bMute);
     EXPECT_FALSE(m.m_bClickToPlay);
+
+    o.playCount.clear();
+    FillMediaGenerator(o, m);
+    EXPECT_EQ(m.m_nPlayCount, 1);
 }
 
 TEST(MarkupMedia, DialogFilters)
