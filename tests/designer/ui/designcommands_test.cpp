@@ -547,3 +547,28 @@ TEST(ColorMenu, SixteenPaletteColoursAndAutomatic)
     for (QAction* a : menu.actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
 }
+
+TEST_F(DesignCommandsTest, ExportAsTextSavesThePageFirstAndOpensTheResult)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("export.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    SelectText(view, QStringLiteral("a"));
+    d->Execute(ID_HORIZONTAL_RULE);
+    const QString target = d->dir.filePath(QStringLiteral("out"));
+    prompt.fileAnswers.enqueue(target);
+    d->Execute(ID_EXPORT_TEXT);
+    const QString written = target + QStringLiteral(".txt");
+    EXPECT_TRUE(testenv::ReadFile(view->GetPathName()).contains("<hr>"));
+    const QByteArray text = testenv::ReadFile(written);
+    EXPECT_TRUE(text.contains("one two three")) << text.constData();
+    EXPECT_FALSE(text.contains("<p"));
+    EXPECT_EQ(GetRememberedFolder(162), d->dir.path());
+    EXPECT_TRUE(opened.contains(written));
+
+    // Cancel exports nothing and saves nothing.
+    SelectText(view, QStringLiteral("s"));
+    d->Execute(ID_BOLD);
+    prompt.fileAnswers.enqueue(QString());
+    d->Execute(ID_EXPORT_MHTML);
+    EXPECT_FALSE(testenv::ReadFile(view->GetPathName()).contains("<b>"));
+}
