@@ -2,7 +2,7 @@
 // style bar, and the inserts.
 #include "designer/designer_ids.h"
 #include "designer/designeroptions.h"
-#include "designer/insertmarkup.h"
+#include "designer/designmarkup.h"
 #include "designer/pageviewer_ids.h"
 #include "designer/ui/ceditdoc.h"
 #include "designer/ui/ceditview.h"

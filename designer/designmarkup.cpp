@@ -1,4 +1,4 @@
-#include "designer/insertmarkup.h"
+#include "designer/designmarkup.h"
 #include "designer/designer_ids.h"
 
 #include <QLocale>

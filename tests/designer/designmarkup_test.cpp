@@ -1,14 +1,14 @@
 // The markup of the designer's fixed, plug-in and script inserts and the page
 // background's colour text.
 #include "designer/designer_ids.h"
-#include "designer/insertmarkup.h"
+#include "designer/designmarkup.h"
 #include "designer/pageproperties.h"
 
 #include <gtest/gtest.h>
 
 using namespace designer;
 
-TEST(InsertMarkup, FixedInsertsAndDatesInTheCLocale)
+TEST(DesignMarkup, FixedInsertsAndDatesInTheCLocale)
 {
     const QDateTime at(QDate(2024, 3, 5), QTime(7, 8, 9));
     struct Case {
@@ -29,7 +29,7 @@ TEST(InsertMarkup, FixedInsertsAndDatesInTheCLocale)
         EXPECT_EQ(FixedInsertMarkup(c.id, at), QString::fromLatin1(c.markup)) << c.id;
 }
 
-TEST(InsertMarkup, BackgroundColourTextPutsRedFirst)
+TEST(DesignMarkup, BackgroundColourTextPutsRedFirst)
 {
     EXPECT_EQ(BackgroundColorText(0x000080FF), QStringLiteral("#FF8000"));
     EXPECT_EQ(BackgroundColorText(0x00800000), QStringLiteral("#000080"));
@@ -39,7 +39,7 @@ TEST(InsertMarkup, BackgroundColourTextPutsRedFirst)
     EXPECT_EQ(back, COLORREF(0x00123456));
 }
 
-TEST(InsertMarkup, PluginTemplateTakesTheLinkEverywhereAndEscaped)
+TEST(DesignMarkup, PluginTemplateTakesTheLinkEverywhereAndEscaped)
 {
     EXPECT_EQ(PluginMarkup(QStringLiteral("<param name=\"$(Src)\" value=\"$(Src)\">"), QStringLiteral("a b.swf")),
               QStringLiteral("<param name=\"a b.swf\" value=\"a b.swf\">"));
@@ -47,7 +47,7 @@ TEST(InsertMarkup, PluginTemplateTakesTheLinkEverywhereAndEscaped)
               QStringLiteral("<embed src=\"x&quot;&amp;y.swf\">"));
 }
 
-TEST(InsertMarkup, ScriptBlocksAsTheScriptInsertWrapsThem)
+TEST(DesignMarkup, ScriptBlocksAsTheScriptInsertWrapsThem)
 {
     EXPECT_EQ(WrapScriptMarkup(kScriptJavaScript, QStringLiteral("f();")),
               QStringLiteral("&nbsp<script Language=JScript>\n<!-- \nf();\n//  -->\n</script>"));
