@@ -1,6 +1,8 @@
 #include "designer/ui/insimagedlg.h"
 
 #include "designer/insertmarkup.h"
+#include "designer/markuphelpers.h"
+#include "designer/ui/mediafiles.h"
 #include "platform/prompt.h"
 
 #include <QComboBox>
@@ -127,6 +129,11 @@ void CInsImageDlg::ShowPicture(const QString& path)
 
 void CInsImageDlg::OnBrowse()
 {
+    const QString link = SelectImageFile(this, m_pagePath);
+    if (link.isEmpty())
+        return;
+    m_source->setText(link);
+    ShowPicture(*GetLastMediaFile());
 }
 
 void CInsImageDlg::accept()

@@ -1,10 +1,12 @@
 // The insert dialogs filled through their controls as a user fills them, and the
 // code editor's Insert commands running them through the installed generators.
+#include "designer/elementdlg_ids.h"
 #include "designer/ui/designergenerators.h"
 #include "designer/ui/insertdlgs.h"
 #include "designer/ui/insimagedlg.h"
 #include "editor/editor_ids.h"
 #include "editor/htmlgenerators.h"
+#include "editor/ui/textprompt.h"
 #include "foundation/ui/bmpbtn.h"
 #include "support/codewindowapp.h"
 #include "support/controlbyid.h"
@@ -187,6 +189,54 @@ TEST_F(InsertDialogsTest, ASymbolButtonInsertsItsEntityAndCloseNothing)
     EXPECT_EQ(Text(), "a&raquo;&nbsp;b");
 }
 
+TEST_F(InsertDialogsTest, EveryElementCommandIsEnabledAndReachesTheDesignersGenerators)
+{
+    Open("|");
+    for (int id : {ID_INSERT_TABLE, ID_INSERT_SYMBOL, ID_INSERT_LINK, ID_INSERT_ANCHOR, ID_INSERT_LAYER,
+                   ID_INSERT_IMAGE, ID_INSERT_SOUND, ID_INSERT_VIDEO, ID_INSERT_FLASH, ID_INSERT_SHOCKWAVE,
+                   ID_INSERT_FORM, ID_INSERT_FORM_BUTTON, ID_INSERT_FORM_CHECKBOX, ID_INSERT_FORM_RADIO,
+                   ID_INSERT_FORM_LIST, ID_INSERT_FORM_TEXT, ID_INSERT_FORM_HIDDEN, ID_RESOURCE_INSERT_MEDIA,
+                   ID_RESOURCE_INSERT_OBJECT}) {
+        CCmdUI ui(id);
+        win->mainWnd->UpdateCommandUI(ui);
+        EXPECT_TRUE(ui.m_bEnabled) << id;
+    }
+
+    Run(ID_INSERT_FORM_HIDDEN, elementdlg::IDD_FORM_HIDDEN, [](QDialog& d) {
+        Type(d, elementdlg::IDC_NAME, QStringLiteral("id"));
+        Type(d, elementdlg::IDC_VALUE, QStringLiteral("7&\"8\""));
+        return PressOk(d);
+    });
+    EXPECT_EQ(Text(), "<input type=\"hidden\" value=\"7&amp;&quot;8&quot;\" name=\"id\">");
+
+    Open("|");
+    prompt.dialogHandlers[QString::fromLatin1(kTextPromptName)] = [](QDialog& d) {
+        QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("edit")), QStringLiteral("a\"b"));
+        return int(IDOK);
+    };
+    EXPECT_TRUE(win->Execute(ID_INSERT_ANCHOR));
+    EXPECT_EQ(Text(), "<a name=\"a&quot;b\"></a>");
+
+    // Layers come in turn, one template after the other.
+    Open("|");
+    EXPECT_TRUE(win->Execute(ID_INSERT_LAYER));
+    EXPECT_TRUE(win->Execute(ID_INSERT_LAYER));
+    const QByteArray layers = Text();
+    EXPECT_EQ(layers.count("<div style=\"height: 100px; left: "), 2) << layers.toStdString();
+    const int second = layers.indexOf("<div", 1);
+    EXPECT_NE(layers.left(second), layers.mid(second));
+
+    // Sound: a file beside the page, then its media options.
+    const QString page = view->GetDocPathName();
+    const QString sound = QFileInfo(page).absolutePath() + QStringLiteral("/s.wav");
+    ASSERT_TRUE(testenv::WriteFile(sound, "RIFF"));
+    Open("|");
+    prompt.fileAnswers.enqueue(sound);
+    Run(ID_INSERT_SOUND, elementdlg::IDD_MEDIA_OPTIONS, PressOk);
+    EXPECT_EQ(prompt.fileDialogTitles.last(), "Select Sound File");
+    EXPECT_TRUE(Text().contains("\"s.wav\"")) << Text().toStdString();
+}
+
 TEST(TableDialog, ColorButtonsFollowTheirAutoBoxesAndKeepTheChosenColour)
 {
     CFakePrompt prompt;
@@ -265,6 +315,20 @@ TEST(ImageDialog, PreviewSizesAndAnEmptySource)
     };
     EXPECT_EQ(second.DoModal(), IDCANCEL);
     EXPECT_EQ(second.GetHTML(), "");
+
+    // "..." picks a picture: its link becomes the source and the picture is shown.
+    CInsImageDlg third(nullptr, dir.filePath(QStringLiteral("page.htm")));
+    prompt.fileAnswers.enqueue(picture);
+    prompt.dialogHandlers[QString::number(IDD_INSERT_IMAGE)] = [](QDialog& d) {
+        Child<QPushButton>(d, IDC_IMAGE_BROWSE)->click();
+        EXPECT_EQ(Child<QLineEdit>(d, IDC_IMAGE_SOURCE)->text(), "p.png");
+        EXPECT_EQ(Child<QLineEdit>(d, IDC_IMAGE_WIDTH)->text(), "30");
+        EXPECT_TRUE(Child<CStaticPreview>(d, IDC_IMAGE_PREVIEW)->HasPicture());
+        return PressOk(d);
+    };
+    ASSERT_EQ(third.DoModal(), IDOK);
+    EXPECT_EQ(prompt.fileDialogTitles.last(), "Select Image File");
+    EXPECT_EQ(third.GetHTML(), "<img src=\"p.png\" width=\"30\" height=\"20\">");
 }
 
 TEST(ScriptDialog, TextAndKind)
