@@ -35,9 +35,9 @@ QString PluginMarkup(const QString& templ, const QString& link)
     return markup.replace(QStringLiteral("$(Src)"), link.toHtmlEscaped());
 }
 
-QString WrapScriptMarkup(int kind, const QString& text)
+QString WrapScriptMarkup(bool vbScript, const QString& text)
 {
-    if (kind == kScriptVBScript)
+    if (vbScript)
         return QStringLiteral("&nbsp<script Language=VBScript>\n<!-- \n") + text + QStringLiteral("\n'  -->\n</script>");
     return QStringLiteral("&nbsp<script Language=JScript>\n<!-- \n") + text + QStringLiteral("\n//  -->\n</script>");
 }

@@ -10,10 +10,6 @@
 constexpr int IDS_FLASH_TEMPLATE = 157;
 constexpr int IDS_SHOCKWAVE_TEMPLATE = 158;
 
-// The script kinds of the Insert Script dialog; any other kind is plain markup.
-constexpr int kScriptJavaScript = 0;
-constexpr int kScriptVBScript = 1;
-
 // "#RRGGBB" in upper-case digits; red is the value's low byte.
 QString BackgroundColorText(COLORREF color);
 // The markup of a fixed insert command (rule, line break, paragraph, non-breaking
@@ -21,5 +17,5 @@ QString BackgroundColorText(COLORREF color);
 QString FixedInsertMarkup(int commandId, const QDateTime& now);
 // The template with every "$(Src)" replaced by the link.
 QString PluginMarkup(const QString& templ, const QString& link);
-// A JavaScript or VBScript block holding the text, as the script insert appends it.
-QString WrapScriptMarkup(int kind, const QString& text);
+// A JavaScript (or VBScript) block holding the text, as the script insert appends it.
+QString WrapScriptMarkup(bool vbScript, const QString& text);

@@ -40,15 +40,6 @@ public:
     // The form dialogs (Form, Button, Check Box, Radio Button, List / Menu,
     // Text Field, Hidden field) by command id: GetHTML after OK.
     virtual QByteArray RunFormDialog(int commandId, QWidget* parent) = 0;
-    // CInsertScriptDlg: the text and its kind (0 JavaScript, 1 VBScript, other:
-    // markup); false on Cancel. Served only where Provides answers so for its id.
-    virtual bool RunScriptDialog(QWidget* parent, QString* text, int* kind)
-    {
-        Q_UNUSED(parent);
-        Q_UNUSED(text);
-        Q_UNUSED(kind);
-        return false;
-    }
 };
 
 // The installed generators; nullptr until something is installed.

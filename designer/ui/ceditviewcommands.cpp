@@ -9,6 +9,7 @@
 #include "designer/ui/colormenu.h"
 #include "designer/ui/designerdialogs.h"
 #include "designer/ui/designsite.h"
+#include "designer/ui/insertdlgs.h"
 #include "designer/ui/menucolordlg.h"
 #include "designer/ui/menudlg.h"
 #include "designer/ui/mhtml.h"
@@ -147,7 +148,7 @@ void CCEditView::MapViewCommands()
         MapCommand(id, [this, id] { OnInsertMedia(id); });
     // The inserts served by the element generators: enabled while the page is
     // editable and the generator is there.
-    for (int id : {int(ID_INSERT_LAYER), int(ID_INSERT_ANCHOR), int(ID_INSERT_SCRIPT), int(ID_INSERT_FORM),
+    for (int id : {int(ID_INSERT_LAYER), int(ID_INSERT_ANCHOR), int(ID_INSERT_FORM),
                    int(ID_INSERT_BUTTON), int(ID_INSERT_CHECKBOX), int(ID_INSERT_RADIO), int(ID_INSERT_LIST_MENU),
                    int(ID_INSERT_TEXT_FIELD), int(ID_INSERT_HIDDEN_FIELD), int(ID_INSERT_TABLE),
                    int(ID_INSERT_SYMBOL), int(ID_INSERT_IMAGE), int(ID_INSERT_SOUND), int(ID_INSERT_VIDEO),
@@ -639,20 +640,18 @@ void CCEditView::OnInsertMedia(int id)
 
 void CCEditView::OnInsertScript()
 {
-    IHtmlGenerators* generators = GetHtmlGenerators();
-    if (!generators || !generators->Provides(ID_INSERT_SCRIPT) || !m_site)
+    if (!m_site)
         return;
-    QString text;
-    int kind = 0;
-    if (!generators->RunScriptDialog(this, &text, &kind) || text.isEmpty())
+    CInsertScriptDlg dialog(this);
+    if (dialog.DoModal() != IDOK || dialog.GetText().isEmpty())
         return;
-    if (kind != kScriptJavaScript && kind != kScriptVBScript) {
-        PasteHTML(text);
+    const int kind = dialog.GetKind();
+    if (kind != insdlg::kScriptJavaScript && kind != insdlg::kScriptVBScript) {
+        PasteHTML(dialog.GetText());
         return;
     }
     if (!Snapshot().IsEditable())
         return;
-    m_site->RunSync(
-        QStringLiteral("window.__quarnDesigner.appendToSelectionParent(%1)").arg(ScriptString(WrapScriptMarkup(kind, text))),
-        10000);
+    const QString block = WrapScriptMarkup(kind == insdlg::kScriptVBScript, dialog.GetText());
+    m_site->RunSync(QStringLiteral("window.__quarnDesigner.appendToSelectionParent(%1)").arg(ScriptString(block)), 10000);
 }

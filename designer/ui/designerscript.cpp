@@ -579,12 +579,33 @@ const char kScript[] = R"DESIGNJS(
 
   D.isDirty = function () { return dirty; };
 
+  // Replaces the selection with the markup as it stands. The engine's own
+  // insertHTML merges block elements into the paragraph around the caret (a
+  // layer lost its div), so elements go in through the range; plain text keeps
+  // the engine's command and with it Undo.
   D.insertHtml = function (html) {
     if (!isEditable())
       return false;
-    const ok = document.execCommand('insertHTML', false, html);
+    if (html.indexOf('<') < 0) {
+      const ok = document.execCommand('insertHTML', false, html);
+      queueSnapshot();
+      return ok;
+    }
+    const s = selection();
+    const r = s.getRangeAt(0);
+    r.deleteContents();
+    const fragment = r.createContextualFragment(html);
+    const last = fragment.lastChild;
+    r.insertNode(fragment);
+    if (last) {
+      const after = document.createRange();
+      after.setStartAfter(last);
+      after.collapse(true);
+      s.removeAllRanges();
+      s.addRange(after);
+    }
     queueSnapshot();
-    return ok;
+    return true;
   };
 
   // Everything that changes how the whole document looks happens while it is empty,

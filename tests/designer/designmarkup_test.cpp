@@ -49,8 +49,8 @@ TEST(DesignMarkup, PluginTemplateTakesTheLinkEverywhereAndEscaped)
 
 TEST(DesignMarkup, ScriptBlocksAsTheScriptInsertWrapsThem)
 {
-    EXPECT_EQ(WrapScriptMarkup(kScriptJavaScript, QStringLiteral("f();")),
+    EXPECT_EQ(WrapScriptMarkup(false, QStringLiteral("f();")),
               QStringLiteral("&nbsp<script Language=JScript>\n<!-- \nf();\n//  -->\n</script>"));
-    EXPECT_EQ(WrapScriptMarkup(kScriptVBScript, QStringLiteral("x = 1")),
+    EXPECT_EQ(WrapScriptMarkup(true, QStringLiteral("x = 1")),
               QStringLiteral("&nbsp<script Language=VBScript>\n<!-- \nx = 1\n'  -->\n</script>"));
 }

@@ -5,6 +5,8 @@
 
 #include "designer/ui/colormenu.h"
 #include "designer/ui/designerdialogs.h"
+#include "designer/ui/insertdlgs.h"
+#include "designer/ui/designergenerators.h"
 #include "editor/editorconfig.h"
 #include "editor/htmlgenerators.h"
 #include "editor/ui/scintilladoc.h"
@@ -23,6 +25,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 using namespace designer;
 using designertest::CDesignerApp;
@@ -86,14 +90,6 @@ public:
     {
         return commandId == ID_INSERT_BUTTON ? "<input type=\"button\" value=\"Go\">" : QByteArray();
     }
-    bool RunScriptDialog(QWidget*, QString* text, int* kind) override
-    {
-        *text = scriptText;
-        *kind = scriptKind;
-        return true;
-    }
-    QString scriptText;
-    int scriptKind = 0;
 };
 
 class CGeneratorsInstalled {
@@ -191,21 +187,33 @@ TEST_F(DesignCommandsTest, EachInsertReplacesTheSelectionInTheSavedPage)
 
 TEST_F(DesignCommandsTest, AScriptIsAppendedToTheElementHoldingTheCaretAndMarkupPastedAsItIs)
 {
-    CAnsweringGenerators generators;
-    CGeneratorsInstalled installed(&generators);
     CCEditView* view = d->OpenPage(QStringLiteral("script.htm"), kPage);
     ASSERT_NE(view, nullptr);
+    QString text;
+    int kind = 0;
+    prompt.dialogHandlers[QString::number(insdlg::IDD_INSERT_SCRIPT)] = [&](QDialog& dialog) {
+        dialog.findChild<QPlainTextEdit*>(QString::number(insdlg::IDC_SCRIPT_TEXT))->setPlainText(text);
+        dialog.findChild<QRadioButton*>(QStringLiteral("kind%1").arg(kind))->setChecked(true);
+        dialog.accept();
+        return dialog.result();
+    };
     CaretIn(view, QStringLiteral("a"));
-    generators.scriptText = QStringLiteral("go();");
+    text = QStringLiteral("go();");
     d->Execute(ID_INSERT_SCRIPT);
     // The script block lands after "Hello", at the end of the paragraph, not at the caret.
     EXPECT_TRUE(Markup(view).contains(QLatin1String("Hello&nbsp;<script language=\"JScript\">\n<!-- \ngo();\n//  -->\n</script></p>")))
         << Markup(view).toStdString();
-    generators.scriptText = QStringLiteral("<em>x</em>");
-    generators.scriptKind = 2;
+    text = QStringLiteral("<em>x</em>");
+    kind = insdlg::kScriptHtml;
     SelectText(view, QStringLiteral("s"));
     d->Execute(ID_INSERT_SCRIPT);
     EXPECT_TRUE(Markup(view).contains(QLatin1String("<em>x</em>"))) << Markup(view).toStdString();
+    EXPECT_FALSE(Markup(view).contains(QLatin1String(">two<")));
+    // An empty text inserts nothing.
+    const QString before = Markup(view);
+    text.clear();
+    d->Execute(ID_INSERT_SCRIPT);
+    EXPECT_EQ(Markup(view), before);
 }
 
 TEST_F(DesignCommandsTest, SwitchingBackGivesTheCodeEditorTheSavedBytesAndClosesTheDesigner)
@@ -571,4 +579,29 @@ TEST_F(DesignCommandsTest, ExportAsTextSavesThePageFirstAndOpensTheResult)
     prompt.fileAnswers.enqueue(QString());
     d->Execute(ID_EXPORT_MHTML);
     EXPECT_FALSE(testenv::ReadFile(view->GetPathName()).contains("<b>"));
+}
+
+TEST_F(DesignCommandsTest, TheDesignersOwnDialogsAndLayersReachThePage)
+{
+    CDesignerGenerators generators;
+    CGeneratorsInstalled installed(&generators);
+    CCEditView* view = d->OpenPage(QStringLiteral("real.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    prompt.dialogHandlers[QString::number(insdlg::IDD_INSERT_TABLE)] = [](QDialog& dialog) {
+        dialog.accept();
+        return dialog.result();
+    };
+    SelectText(view, QStringLiteral("a"));
+    d->Execute(ID_INSERT_TABLE);
+    SelectText(view, QStringLiteral("s"));
+    d->Execute(ID_INSERT_LAYER);
+    CaretIn(view, QStringLiteral("b"));
+    d->Execute(ID_INSERT_LAYER);
+    const QString saved = SaveAndRead(view);
+    EXPECT_EQ(saved.count(QLatin1String("<td")), 4) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QLatin1String(">Hello<")));
+    const int first = saved.indexOf(QLatin1String("position: absolute"));
+    EXPECT_GE(first, 0) << saved.toStdString();
+    EXPECT_GT(saved.indexOf(QLatin1String("position: absolute"), first + 1), first) << "two layers";
+    EXPECT_FALSE(saved.contains(QLatin1String(">two<")));
 }
