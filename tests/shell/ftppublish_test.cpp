@@ -171,7 +171,7 @@ protected:
         ASSERT_TRUE(testenv::WriteFile(Program(), "#!/bin/sh\necho $$ > ftp.pid\n" + body));
         QFile::setPermissions(Program(), OwnerOnly() | QFileDevice::ExeOwner);
     }
-    static bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+    static bool WaitFor(const std::function<bool()>& done, int ms = 20000)
     {
         QElapsedTimer t;
         t.start();

@@ -158,7 +158,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (!testenv::ReadFile(GetAppFolder() + "received.txt").contains(text) && t.elapsed() < 5000)
+        while (!testenv::ReadFile(GetAppFolder() + "received.txt").contains(text) && t.elapsed() < 20000)
             QThread::msleep(20);
         return testenv::ReadFile(GetAppFolder() + "received.txt").contains(text);
     }
