@@ -30,6 +30,7 @@
 #include "platform/ui/view.h"
 
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QToolBar>
 
@@ -206,7 +207,7 @@ void CMainFrame::MapPaneListCommands()
         if (CBuildList* list = GetFunctionsListBox())
             list->CopyAll();
     });
-    connect(GetFunctionsListBox(), &QListWidget::itemSelectionChanged, this, [this] {
+    connect(GetFunctionsListBox()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (CBuildList* list = GetFunctionsListBox(); list && list->GetSelectedIndex() >= 0)
             SetStatusText(list->GetSelectedText());
     });

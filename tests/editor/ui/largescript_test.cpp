@@ -6,9 +6,11 @@
 #include "editor/completionlists.h"
 #include "editor/functionlist.h"
 #include "editor/ui/completioncontroller.h"
+#include "editor/ui/scintillactrl.h"
 #include "editor/wordindex.h"
 #include "support/codewindowapp.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace {
@@ -123,6 +125,35 @@ TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
     ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
     EXPECT_EQ(words(completion.Lists(), "zq"), "zqEnd?1 zqMiddle?1");
     expectWholeSearch("indexed again");
+}
+
+// The component's own accessible interface counts the characters up to the caret
+// after each caret move and edit. While no assistive tool listens the editor has a
+// plain widget's interface instead; when one starts, the component's own, which
+// reads the text, takes its place.
+TEST(EditorAccessibility, ThePlainInterfaceGivesWayWhenAToolStartsListening)
+{
+    CScintillaCtrl ctrl;
+    ctrl.SendScintilla(B::SCI_SETTEXT, "abc\ndef");
+    ctrl.show();
+    QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&ctrl);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->role(), QAccessible::EditableText);
+    EXPECT_EQ(plain->textInterface(), nullptr);
+    // A second editor made while the tool listens gets the component's interface too.
+    QAccessible::setActive(true);
+    CScintillaCtrl later;
+    for (CScintillaCtrl* editor : {&ctrl, &later}) {
+        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(editor);
+        ASSERT_TRUE(own);
+        ASSERT_NE(own->textInterface(), nullptr);
+        EXPECT_EQ(own->textInterface()->characterCount(), editor == &ctrl ? 7 : 0);
+    }
+    QAccessible::setActive(false);
+    CScintillaCtrl after;
+    QAccessibleInterface* again = QAccessible::queryAccessibleInterface(&after);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->textInterface(), nullptr);
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -485,7 +486,7 @@ TEST_F(Frame, ErrorCommandsWalkTheListAndJump)
 
     // Clearing the Output list leaves the error list.
     F()->SendCommand(ID_OUTPUT_CLEAR);
-    EXPECT_EQ(F()->GetOutputList()->count(), 0);
+    EXPECT_EQ(F()->GetOutputList()->GetCount(), 0);
     EXPECT_EQ(GetErrorListCount(), 2);
     ClearErrorList();
     EXPECT_FALSE(Update(ID_ERROR_NEXT).m_bEnabled);
@@ -587,7 +588,7 @@ TEST_F(Frame, ListCommandsCopyAndTheirMenusAndDoubleClicks)
     EXPECT_EQ(menuTexts(F()->GetDocDirList()), QStringList());
 
     // A right-click does not move the selection.
-    const QPoint first = out->visualItemRect(out->item(0)).center();
+    const QPoint first = out->LineRect(0).center();
     QMouseEvent press(QEvent::MouseButtonPress, first, out->viewport()->mapToGlobal(first), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(out->viewport(), &press);
@@ -597,7 +598,7 @@ TEST_F(Frame, ListCommandsCopyAndTheirMenusAndDoubleClicks)
     const QString a = File("dbl.js", "x\ny\n");
     WriteOutput(a + ";2;1");
     out->SelectLine(2);
-    const QPoint at = out->visualItemRect(out->item(2)).center();
+    const QPoint at = out->LineRect(2).center();
     QTest::mouseDClick(out->viewport(), Qt::LeftButton, {}, at);
     Pump(5);
     ASSERT_EQ(Docs().size(), 1);
@@ -612,7 +613,7 @@ TEST_F(Frame, DocumentDirListsTheActiveDocumentsFolder)
     CEFilesList* dir = F()->GetDocDirList();
     // Refresh before any folder: an empty list.
     F()->SendCommand(ID_DOCDIR_REFRESH);
-    EXPECT_EQ(dir->count(), 0);
+    EXPECT_EQ(dir->GetCount(), 0);
 
     Open(a);
     EXPECT_EQ(F()->GetCurrentDocumentFolder(), files.filePath("site") + "/");
@@ -623,11 +624,11 @@ TEST_F(Frame, DocumentDirListsTheActiveDocumentsFolder)
     EXPECT_EQ(dir->ReadCount(), reads);
     File("site/c.css");
     F()->SendCommand(ID_DOCDIR_REFRESH);
-    EXPECT_EQ(dir->count(), 3);
+    EXPECT_EQ(dir->GetCount(), 3);
 
     // Double-click opens the name through Open in Editor; Open in Native Application hands it to the desktop.
     dir->SelectLine(1);
-    QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, dir->visualItemRect(dir->item(1)).center());
+    QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, dir->LineRect(1).center());
     Pump(5);
     ASSERT_EQ(Docs().size(), 2);
     EXPECT_EQ(Docs()[1]->GetPathName(), b);
@@ -822,11 +823,11 @@ TEST_F(Frame, EachNewOutputLineIsInView)
     F()->GetProjectPane()->show();
     for (int i = 0; i < 300; ++i)
         WriteOutput(QStringLiteral("line %1").arg(i));
-    const QRect last = out->visualItemRect(out->item(out->count() - 1));
+    const QRect last = out->LineRect(out->GetCount() - 1);
     EXPECT_TRUE(out->viewport()->rect().intersects(last));
     EXPECT_NE(out->verticalScrollBar()->value(), 0);
     // Lines written before the frame existed are kept too: nothing is lost at start-up.
-    EXPECT_EQ(out->count(), 300);
+    EXPECT_EQ(out->GetCount(), 300);
 }
 
 // The same frame with the real code editor in its windows.
@@ -893,7 +894,7 @@ TEST_F(CodeFrame, FunctionsListGoesToTheDefinition)
     CBuildList* fn = F()->GetFunctionsListBox();
     ASSERT_EQ(fn->GetAllText(), "f (a, b)\r\ng ()\r\n");
     fn->SelectLine(0);
-    QTest::mouseDClick(fn->viewport(), Qt::LeftButton, {}, fn->visualItemRect(fn->item(0)).center());
+    QTest::mouseDClick(fn->viewport(), Qt::LeftButton, {}, fn->LineRect(0).center());
     Pump(5);
     EXPECT_EQ(Line(v), 2);
     // The caret on the name's first character, nothing selected.
