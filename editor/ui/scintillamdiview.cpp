@@ -271,7 +271,7 @@ void CScintillaMDIView::OnSavePointLeft(SCNotification&)
 
 void CScintillaMDIView::OnModified(SCNotification& scn)
 {
-    if (scn.modificationType & (B::SC_MOD_INSERTTEXT | B::SC_MOD_DELETETEXT))
+    if (scn.modificationType & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE))
         m_completion->OnTextChanged(scn.position);
     // A fold point that disappears must not leave its lines hidden.
     if ((scn.modificationType & B::SC_MOD_CHANGEFOLD) && scn.foldLevelPrev > scn.foldLevelNow) {

@@ -14,6 +14,13 @@ namespace {
 constexpr qint64 kLoadPiece = 4096;
 constexpr long kStorePiece = 4095;
 constexpr int kPositionCacheEntries = 16384;
+// Every report but those after an insertion or a deletion. A report passes when
+// any of its bits is in the mask, so the bits that tell who made a change go too.
+constexpr unsigned long kModificationEvents =
+    QsciScintillaBase::SC_MODEVENTMASKALL &
+    ~(QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT | QsciScintillaBase::SC_PERFORMED_USER |
+      QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO | QsciScintillaBase::SC_MULTISTEPUNDOREDO |
+      QsciScintillaBase::SC_LASTSTEPINUNDOREDO | QsciScintillaBase::SC_MULTILINEUNDOREDO | QsciScintillaBase::SC_STARTACTION);
 }
 
 CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CScintillaCtrl(this))
@@ -25,6 +32,11 @@ CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CSci
     // Widths of short runs of text are measured once and then looked up: a long
     // line (a minified script) repeats the same few words and operators throughout.
     m_ctrl->send(QsciScintillaBase::SCI_SETPOSITIONCACHE, kPositionCacheEntries);
+    // Changes are followed through the reports sent before them, which carry the same
+    // position and length: on a report after an insertion or a deletion the component
+    // counts the characters from the start of the text to the change, most of a
+    // second for a key near the end of a 50 MB script.
+    m_ctrl->send(QsciScintillaBase::SCI_SETMODEVENTMASK, kModificationEvents);
     setFocusProxy(m_ctrl);
 
     auto& c = *m_ctrl;
@@ -174,7 +186,7 @@ bool CScintillaView::OnNotify(SCNotification& scn)
     case sci::SCN_DOUBLECLICK: OnDoubleClick(scn); break;
     case sci::SCN_UPDATEUI: OnUpdateUI(scn); break;
     case sci::SCN_MODIFIED:
-        if (scn.modificationType & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+        if (scn.modificationType & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
             ++m_textGeneration;
         OnModified(scn);
         break;

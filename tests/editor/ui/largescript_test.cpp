@@ -13,6 +13,9 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 namespace {
 using B = QsciScintillaBase;
 
@@ -125,6 +128,44 @@ TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
     ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
     EXPECT_EQ(words(completion.Lists(), "zq"), "zqEnd?1 zqMiddle?1");
     expectWholeSearch("indexed again");
+}
+
+// After an insertion or a deletion the component counts the characters from the
+// start of the text to it; the program follows changes from the reports sent
+// before them, by any means a change is made.
+TEST_F(LargeScriptTest, ChangesAreFollowedFromTheReportsBeforeThem)
+{
+    CScintillaMDIView* view = win->OpenScript(LargeScript(2 << 20));
+    ASSERT_TRUE(view);
+    CScintillaCtrl& c = view->GetCtrl();
+    EXPECT_EQ(c.SendScintilla(B::SCI_GETMODEVENTMASK) &
+                  (B::SC_MOD_INSERTTEXT | B::SC_MOD_DELETETEXT | B::SC_PERFORMED_USER | B::SC_PERFORMED_UNDO),
+              0);
+    CWordIndex* index = view->Completion().GetWordIndex();
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
+    const auto end = [&c] { return static_cast<unsigned long>(c.GetLength()); };
+    c.SendScintilla(B::SCI_GOTOPOS, end());
+    c.setFocus();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"typed", [&] { QTest::keyClicks(&c, "zqTyped"); }},
+        {"deleted", [&] { QTest::keyClick(&c, Qt::Key_Backspace); }},
+        {"inserted", [&] { c.SendScintilla(B::SCI_INSERTTEXT, end(), " zqInserted"); }},
+        {"undone", [&] { c.SendScintilla(B::SCI_UNDO); }},
+        {"redone", [&] { c.SendScintilla(B::SCI_REDO); }},
+        {"replaced", [&] { c.SendScintilla(B::SCI_SETTEXT, "zqAll zqAlso"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const quint64 before = view->TextGeneration();
+        change();
+        EXPECT_GT(view->TextGeneration(), before) << what;
+        CCopiedText copy(c.GetText());
+        CCompletionLists whole(copy);
+        QByteArray listed, wanted;
+        view->Completion().Lists().BuildWordList("zq", listed);
+        whole.BuildWordList("zq", wanted);
+        EXPECT_EQ(listed, wanted) << what;
+    }
 }
 
 // The component's own accessible interface counts the characters up to the caret
