@@ -14,6 +14,7 @@ namespace {
 constexpr qint64 kLoadPiece = 4096;
 constexpr long kStorePiece = 4095;
 constexpr int kPositionCacheEntries = 16384;
+constexpr qint64 kTypingRoom = 64 * 1024;
 // Every report but those after an insertion or a deletion. A report passes when
 // any of its bits is in the mask, so the bits that tell who made a change go too.
 constexpr unsigned long kModificationEvents =
@@ -101,9 +102,12 @@ void CScintillaView::LoadText(CArchive& ar)
     c.send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     c.send(QsciScintillaBase::SCI_SETREADONLY, 0);
     const QFileInfo info(ar.GetFilePath());
-    // Room for the whole file at once: no regrowing of the text while a large file streams in.
-    if (info.size() > 0 && info.size() < 0x7fffffff)
-        c.send(QsciScintillaBase::SCI_ALLOCATE, uintptr_t(info.size() + 1));
+    // Room for the whole file at once: no regrowing of the text while a large file
+    // streams in, and room for typing after it: the text and its styles are copied
+    // whole when they grow, which made the first key in a large file slow.
+    const qint64 room = info.size() + info.size() / 16 + kTypingRoom;
+    if (info.size() > 0 && room < 0x7fffffff)
+        c.send(QsciScintillaBase::SCI_ALLOCATE, uintptr_t(room));
     // Nobody needs a notification per piece; a large file would drown in them.
     const long eventMask = c.send(QsciScintillaBase::SCI_GETMODEVENTMASK);
     c.send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
