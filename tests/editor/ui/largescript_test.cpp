@@ -130,6 +130,26 @@ TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
     expectWholeSearch("indexed again");
 }
 
+// A large text is coloured as far as it is shown, and further only when more of it
+// comes into view.
+TEST_F(LargeScriptTest, ALargeTextIsColouredAsFarAsItIsShown)
+{
+    CScintillaMDIView* view = win->OpenScript(LargeScript(6 << 20));
+    ASSERT_TRUE(view);
+    CScintillaCtrl& c = view->GetCtrl();
+    const auto endStyled = [&c] { return long(c.SendScintilla(B::SCI_GETENDSTYLED)); };
+    QTest::qWait(300);
+    const long shownEnd = c.PositionFromLine(c.SendScintilla(B::SCI_GETFIRSTVISIBLELINE) + c.SendScintilla(B::SCI_LINESONSCREEN));
+    EXPECT_GE(endStyled(), shownEnd);
+    EXPECT_LT(endStyled(), c.GetLength() / 4);
+    // The keyword of the last declaration, once shown, has the keyword colour of the first.
+    const long last = long(c.GetText().lastIndexOf("function"));
+    const int keywordStyle = int(c.SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(c.GetText().indexOf("function"))));
+    c.SendScintilla(B::SCI_GOTOPOS, static_cast<unsigned long>(last));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endStyled() > last; }, 60000));
+    EXPECT_EQ(c.SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(last)), keywordStyle);
+}
+
 // After an insertion or a deletion the component counts the characters from the
 // start of the text to it; the program follows changes from the reports sent
 // before them, by any means a change is made.
