@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 int CLineListModel::rowCount(const QModelIndex& parent) const
 {
@@ -83,23 +82,30 @@ void CBuildList::AddLine(const QString& text)
 
 void CBuildList::Clear() { m_lines.Reset(QStringList()); }
 
+namespace {
+// Byte order of the UTF-8 forms, which is the order of the code points: as UTF-16
+// units except that a surrogate (part of a code point above U+FFFF) comes after
+// every other unit. No UTF-8 copy of a hundred thousand lines to sort them.
+bool Utf8Less(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        const bool xHigh = QChar::isSurrogate(x), yHigh = QChar::isSurrogate(y);
+        return xHigh == yHigh ? x < y : yHigh;
+    }
+    return a.size() < b.size();
+}
+} // namespace
+
 int CBuildList::AddString(const QString& text)
 {
     const QStringList& lines = m_lines.Lines();
     int at = int(lines.size());
-    if (m_sorted) {
-        // Byte order of the UTF-8 texts; after equal lines.
-        const QByteArray key = text.toUtf8();
-        int lo = 0, hi = at;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (key < lines.at(mid).toUtf8())
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        at = lo;
-    }
+    if (m_sorted) // after equal lines
+        at = int(std::upper_bound(lines.begin(), lines.end(), text, Utf8Less) - lines.begin());
     m_lines.InsertLine(at, text);
     return at;
 }
@@ -113,16 +119,8 @@ void CBuildList::ResetContentTo(const QList<QString>& texts)
     // Sorted once and added at once: one insertion each costs a script with a
     // hundred thousand functions many seconds. Equal texts keep their order, as
     // insertions after equal items would.
-    std::vector<std::pair<QByteArray, int>> keys;
-    keys.reserve(std::size_t(texts.size()));
-    for (int i = 0; i < texts.size(); ++i)
-        keys.emplace_back(texts[i].toUtf8(), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QStringList sorted;
-    sorted.reserve(texts.size());
-    for (const auto& key : keys)
-        sorted.append(texts[key.second]);
-    keys = {};
+    QStringList sorted = texts;
+    std::stable_sort(sorted.begin(), sorted.end(), Utf8Less);
     m_lines.Reset(sorted);
 }
 

@@ -1407,3 +1407,27 @@ TEST_F(FrameworkCommands, ExitClosesAsTheCloseBoxDoesAndEndsWithCodeZero)
     EXPECT_EQ(QFileInfo(stored).fileName(), "kept.js");
     EXPECT_TRUE(OnDisk().contains("[Workspace]"));
 }
+
+// The sorted list orders its lines as the bytes of their UTF-8 forms, filled at
+// once or a line at a time: after U+FFFF comes a character written with two
+// UTF-16 units, which UTF-16 order would put before U+FF21.
+TEST(BuildList, SortsInUtf8ByteOrderFilledAtOnceOrLineByLine)
+{
+    const QStringList texts = {"b", QString::fromUtf8("\xF0\x9F\x98\x80 ()"), "B", QString::fromUtf8("\xEF\xBC\xA1"),
+                               QString::fromUtf8("\xC3\xA9"), "z", "a (x)", "a"};
+    const QStringList want = {"B", "a", "a (x)", "b", "z", QString::fromUtf8("\xC3\xA9"), QString::fromUtf8("\xEF\xBC\xA1"),
+                              QString::fromUtf8("\xF0\x9F\x98\x80 ()")};
+    CBuildList atOnce(IDC_FUNCTIONS_LIST, true);
+    atOnce.ResetContentTo(texts);
+    CBuildList lineByLine(IDC_FUNCTIONS_LIST, true);
+    for (const QString& text : texts)
+        lineByLine.AddString(text);
+    for (CBuildList* list : {&atOnce, &lineByLine}) {
+        QStringList lines;
+        for (int i = 0; i < list->GetCount(); ++i)
+            lines << list->GetText(i);
+        EXPECT_EQ(lines, want);
+    }
+    // A line added to a filled list goes after its equals.
+    EXPECT_EQ(atOnce.AddString("b"), 4);
+}
