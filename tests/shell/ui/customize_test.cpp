@@ -91,6 +91,9 @@ protected:
         app->CloseAllDocuments();
         app->ExitInstance();
         app.reset();
+        // Windows closed late would take the activation from the next run's frame.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         theSettings.RemoveAll();
     }
     void Restart()
