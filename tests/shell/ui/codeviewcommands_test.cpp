@@ -178,6 +178,8 @@ protected:
             app->ExitInstance();
             app.reset();
         }
+        // Its frame hooks go with the frame's; the next test installs both anew.
+        UninstallDebugCommands();
         MainFrameHooks() = CMainFrameHooks();
         CEditMDIApp::CodeEditorClasses() = {};
     }
