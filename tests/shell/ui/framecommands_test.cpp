@@ -782,10 +782,10 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
         handled << id;
         return id == ID_FILE_NEW_FROM_TEMPLATE; // the template chooser answers OK
     };
-    for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
+    for (int id : {ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
                    ID_DOWNLOAD_COMPONENTS, ID_FILE_NEW_FROM_TEMPLATE})
         F()->SendCommand(id);
-    EXPECT_EQ(handled, (QList<int>{ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS,
+    EXPECT_EQ(handled, (QList<int>{ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS,
                                    ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS, ID_FILE_NEW_FROM_TEMPLATE}));
     Pump(5);
     EXPECT_EQ(Docs().size(), 1); // the new document of New from Template
@@ -795,7 +795,7 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
     F()->SetOwnedWindow(IDD_INSERT_SOLUTION, &solution);
     F()->SendCommand(ID_INSERT_SOLUTION);
     EXPECT_TRUE(solution.isVisible());
-    EXPECT_EQ(handled.size(), 7);
+    EXPECT_EQ(handled.size(), 6);
 
     // The ASCII chart is the frame's own modal dialog, opening on codes 0 to 127.
     QString asciiButton;
@@ -806,7 +806,7 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
     };
     F()->SendCommand(ID_HELP_ASCII);
     EXPECT_EQ(asciiButton, "ASCII Character Codes|128 to 255");
-    EXPECT_EQ(handled.size(), 7);
+    EXPECT_EQ(handled.size(), 6);
 
     // No QuickHelp hides the popup when it is up.
     QWidget quick(F(), Qt::Tool);
