@@ -86,7 +86,7 @@ QCheckBox* MakeCheck(QWidget* parent, int id, const QString& text)
 } // namespace
 
 COXCustomizeEditorPage::COXCustomizeEditorPage(std::function<void()> applyToViews, QWidget* parent)
-    : QWidget(parent), m_applyToViews(std::move(applyToViews))
+    : CCustomizePage(parent), m_applyToViews(std::move(applyToViews))
 {
     setObjectName(QString::number(IDD));
     for (auto& entry : m_settings.m_styles)
@@ -164,16 +164,9 @@ COXCustomizeEditorPage::COXCustomizeEditorPage(std::function<void()> applyToView
     layout->setColumnStretch(1, 1);
 }
 
-QString COXCustomizeEditorPage::GetTitle() const { return LoadStr(IDS_PAGE_TITLE); }
-QString COXCustomizeEditorPage::GetTooltip() const { return LoadStr(IDS_PAGE_TOOLTIP); }
-QString COXCustomizeEditorPage::GetGroup() const { return QStringLiteral("Customize"); }
-
-void COXCustomizeEditorPage::showEvent(QShowEvent* event)
-{
-    if (!m_prepared)
-        PreparePage();
-    QWidget::showEvent(event);
-}
+QString COXCustomizeEditorPage::GetTitle() { return LoadStr(IDS_PAGE_TITLE); }
+QString COXCustomizeEditorPage::GetTooltip() { return LoadStr(IDS_PAGE_TOOLTIP); }
+QString COXCustomizeEditorPage::GetGroup() { return QStringLiteral("Customize"); }
 
 void COXCustomizeEditorPage::PreparePage()
 {
@@ -191,7 +184,7 @@ void COXCustomizeEditorPage::PreparePage()
     OnElementSelChange();
     ShowFontText();
     UpdateData(false);
-    m_prepared = true;
+    SetPrepared();
 }
 
 bool COXCustomizeEditorPage::UpdateData(bool toRecord)
@@ -222,7 +215,7 @@ bool COXCustomizeEditorPage::UpdateData(bool toRecord)
 
 bool COXCustomizeEditorPage::ApplyPage()
 {
-    if (!m_prepared)
+    if (!IsPrepared())
         return true;
     if (!UpdateData(true))
         return false;

@@ -4,8 +4,8 @@
 // and caret colours. It edits a private copy of the editor settings; Apply (or OK)
 // writes the copy back, saves the EDITOR section and has every code view follow.
 #include "editor/scintillasettings.h"
+#include "platform/ui/customizepage.h"
 
-#include <QWidget>
 #include <functional>
 
 class CBmpBtn;
@@ -16,7 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QScrollBar;
 
-class COXCustomizeEditorPage : public QWidget {
+class COXCustomizeEditorPage : public CCustomizePage {
     Q_OBJECT
 public:
     enum {
@@ -40,25 +40,20 @@ public:
     // view read the EDITOR section again.
     explicit COXCustomizeEditorPage(std::function<void()> applyToViews, QWidget* parent = nullptr);
 
-    QString GetTitle() const;
-    QString GetTooltip() const;
-    QString GetGroup() const;
+    // The page's name in the dialog's list, its tool tip and group.
+    static QString GetTitle();
+    static QString GetTooltip();
+    static QString GetGroup();
 
     // First display: the copy of the settings and the controls.
-    void PreparePage();
-    bool IsPrepared() const { return m_prepared; }
+    void PreparePage() override;
     // Takes the controls' values and commits them; false (nothing changed) when
     // the tab width is refused.
-    bool ApplyPage();
+    bool ApplyPage() override;
     // OK applies (false keeps the dialog open); Cancel applies nothing.
-    bool OnManagerClose(bool ok);
-    void StoreProfileName(const QString& name) { m_profileName = name; }
-    const QString& ProfileName() const { return m_profileName; }
+    bool OnManagerClose(bool ok) override;
 
     const JSScintillaSettings& Record() const { return m_settings; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void CommitSettings();
@@ -88,6 +83,4 @@ private:
     QCheckBox* m_syntaxColoring;
     QCheckBox* m_spellChecker;
     JSScintillaSettings m_settings;
-    QString m_profileName;
-    bool m_prepared = false;
 };

@@ -43,6 +43,7 @@ protected:
             ApplyEditorSettingsToAllViews();
         });
         page->show();
+        page->PreparePage();
     }
     void TearDown() override
     {
