@@ -69,6 +69,7 @@ public:
 
     // The roles the frame plays for the rest of the program (frameroles.h).
     CView* GetActiveView() override;
+    CDocument* GetActiveDocument() override;
     void SetStatusText(const QString& text) override;
     QString GetStyleBarFontName() override;
     int GetStyleBarBlockFormatIndex() override;
