@@ -193,7 +193,7 @@ void CKeyboardPage::ShowKeyOwner()
         return;
     }
     if (!CShortcutTable::IsUsableKey(key)) {
-        m_assignedTo->setText(tr("This key types text; choose one with Ctrl or Alt, or a function key."));
+        m_assignedTo->setText(tr("This key is used for typing; choose one with Ctrl or Alt, or a function key."));
         return;
     }
     const int owner = m_table.CommandOf(key);
@@ -208,8 +208,8 @@ void CKeyboardPage::OnAssign()
     if (!id || key.isEmpty())
         return;
     if (!CShortcutTable::IsUsableKey(key)) {
-        platform::MessageBox(tr("%1 types text and cannot be a command's key. Choose a key with Ctrl or Alt, "
-                                "or a function key.")
+        platform::MessageBox(tr("%1 is used for typing and cannot be a command's key. Choose a key with Ctrl "
+                                "or Alt, or a function key.")
                                  .arg(key.toString(QKeySequence::NativeText)),
                              MB_OK | MB_ICONEXCLAMATION);
         return;

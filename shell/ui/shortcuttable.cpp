@@ -75,8 +75,17 @@ bool CShortcutTable::IsUsableKey(const QKeySequence& key)
         return false;
     if (code >= Qt::Key_Shift && code <= Qt::Key_ScrollLock)
         return false; // a modifier or lock key alone
-    const bool commandModifier = combo.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return commandModifier || code >= Qt::Key_Escape;
+    const Qt::KeyboardModifiers modifiers = combo.keyboardModifiers();
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    if (code < Qt::Key_Escape)
+        return false; // a printable key types its character
+    // The keys that edit and move through the text are the editor's when pressed alone.
+    static const QSet<int> editing = {Qt::Key_Escape, Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Backspace,
+                                      Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Delete,  Qt::Key_Home,
+                                      Qt::Key_End,    Qt::Key_Left,   Qt::Key_Up,      Qt::Key_Right,
+                                      Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown};
+    return modifiers != Qt::NoModifier || !editing.contains(code);
 }
 
 bool CShortcutTable::ParseKeys(const QString& text, Keys& out)

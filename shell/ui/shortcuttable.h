@@ -35,7 +35,8 @@ public:
     QList<int> ChangedCommands(const CShortcutTable& other) const;
 
     // One key combination a command can have: a single combination that parses
-    // and does not type text (a printable key with no Ctrl, Alt or Meta).
+    // and is not needed for typing (a printable key with no Ctrl, Alt or Meta, or
+    // an editing key such as Return or Left alone).
     static bool IsUsableKey(const QKeySequence& key);
     static bool ParseKeys(const QString& text, Keys& out);
     static QString KeysText(const Keys& keys);

@@ -91,6 +91,9 @@ protected:
         app->CloseAllDocuments();
         app->ExitInstance();
         app.reset();
+        // Windows closed late would take the activation from the next run's frame.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         theSettings.RemoveAll();
     }
     void Restart()
@@ -365,10 +368,11 @@ TEST_F(Customize, AKeyOfAnotherCommandIsShownAndTakenOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(Frame()->GetCommandAction(kGoToLine)->shortcuts().isEmpty());
     EXPECT_EQ(MenuText(kGoToLine), "&Go to Line...");
 
-    // A key that types text is refused.
+    // A key needed for typing is refused.
     PressNewKey(page, Qt::SHIFT | Qt::Key_A);
+    EXPECT_EQ(Owner(page), "This key is used for typing; choose one with Ctrl or Alt, or a function key.");
     Click(page, IDC_KEYS_ASSIGN);
-    EXPECT_TRUE(prompt.messages.last().text.startsWith("Shift+A types text"));
+    EXPECT_TRUE(prompt.messages.last().text.startsWith("Shift+A is used for typing"));
     EXPECT_EQ(CurrentKeys(page), QStringList({"Ctrl+F", "Ctrl+G"}));
 
     // Reset brings back the program's first keys, Ctrl+G for Go to Line among them.

@@ -49,7 +49,8 @@ TEST(ShortcutTable, OnlyKeysThatDoNotTypeTextAreUsable)
     } cases[] = {
         {"Ctrl+G", true}, {"F5", true},       {"Shift+Return", true}, {"Alt+F2", true},
         {"Ctrl+/", true}, {"A", false},       {"Shift+A", false},     {"Space", false},
-        {"", false},      {"Ctrl+G, Ctrl+H", false},
+        {"", false},      {"Ctrl+G, Ctrl+H", false}, {"Return", false},  {"Left", false},
+        {"Ctrl+Left", true}, {"Insert", true}, {"Shift+Tab", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CShortcutTable::IsUsableKey(QKeySequence(c.text, QKeySequence::PortableText)), c.usable) << c.text;
