@@ -177,6 +177,9 @@ protected:
                     d->SetModifiedFlag(false);
             app->ExitInstance();
             app.reset();
+            // Windows closed late would take the activation from the next test's frame.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
         }
         // Its frame hooks go with the frame's; the next test installs both anew.
         UninstallDebugCommands();

@@ -45,6 +45,9 @@ protected:
             app->CloseAllDocuments();
             app->ExitInstance();
             app.reset();
+            // Windows closed late would take the activation from the next test's frame.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
         }
         CEditMDIApp::CodeEditorClasses() = {};
         theSettings.RemoveAll();
