@@ -117,7 +117,12 @@ TEST_F(CustomizeEditor, OkColoursEveryOpenWindowAndWritesSettings)
     EXPECT_FALSE(OnDisk().contains("KEYWORDS="));
     EXPECT_EQ(a->GetCtrl().send(B::SCI_STYLEGETFORE, 5), long(RGB(0, 0, 255)));
 
+    // Apply takes the values at once and leaves the dialog open.
     Control<QLineEdit>(page, Page::IDC_TAB_WIDTH)->setText("8");
+    Click(dlg, IDC_CUST_APPLY);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(b->GetCtrl().send(B::SCI_STYLEGETFORE, 5), long(RGB(255, 0, 0)));
+    EXPECT_TRUE(OnDisk().contains("KEYWORDS=255,0,0"));
     Click(dlg, IDOK);
     EXPECT_FALSE(dlg->isVisible());
     for (CScintillaMDIView* v : {a, b}) {
