@@ -151,12 +151,13 @@ COXCustomizeEditorPage::COXCustomizeEditorPage(std::function<void()> applyToView
     auto* switches = new QGridLayout(functions);
     switches->addWidget(tabLabel, 0, 0);
     switches->addWidget(m_tabWidth, 0, 1);
-    switches->addWidget(m_tabSpin, 0, 2);
+    switches->addWidget(m_tabSpin, 0, 2, Qt::AlignLeft);
     switches->addWidget(m_autoIndent, 1, 0, 1, 3);
     switches->addWidget(m_syntaxColoring, 2, 0, 1, 3);
     switches->addWidget(m_spellChecker, 3, 0, 1, 3);
     switches->addWidget(font, 4, 0);
-    switches->addWidget(m_fontText, 4, 1, 1, 2);
+    switches->addWidget(m_fontText, 4, 1, 1, 3);
+    switches->setColumnStretch(3, 1);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(functions, 0, 0);
