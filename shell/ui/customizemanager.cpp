@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-
 #include <QToolBar>
 
 namespace {

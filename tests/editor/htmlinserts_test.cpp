@@ -117,6 +117,9 @@ TEST(HtmlInserts, LinkAndAnchor)
     EXPECT_EQ(LinkHtml("http://example.org/", "here"), "<a href=\"http://example.org/\">here</a>");
     EXPECT_EQ(LinkHtml("mailto:a@b.c", ""), "<a href=\"mailto:a@b.c\"></a>");
     EXPECT_EQ(AnchorHtml("top"), "<a name=\"top\"></a>");
+    // Values holding quotes, ampersands or a '<' cannot end the attribute early.
+    EXPECT_EQ(LinkHtml("a.php?x=\"1\"&y=<2>", "<b>t</b>"), "<a href=\"a.php?x=&quot;1&quot;&amp;y=&lt;2>\"><b>t</b></a>");
+    EXPECT_EQ(AnchorHtml("a\"b&c"), "<a name=\"a&quot;b&amp;c\"></a>");
 }
 
 class StringTableTexts : public ::testing::Test {
