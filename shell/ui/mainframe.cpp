@@ -12,6 +12,7 @@
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
 
+#include "editor/ui/customizeeditorpage.h"
 #include "foundation/appservices.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptprefix.h"
@@ -135,6 +136,10 @@ bool CMainFrame::Create()
     roles.functionsList = GetFunctionsListBox();
     DockBars();
     m_customize = new CCustomizeManager(this);
+    m_customize->AddPageFactory(COXCustomizeEditorPage::GetTitle(), COXCustomizeEditorPage::GetTooltip(),
+                                [](CMainFrame* frame) {
+                                    return new COXCustomizeEditorPage([frame] { frame->ReloadEditorConfiguration(); });
+                                });
     m_customize->LoadToolbarState();
     // Lines written before the Output list existed move into it.
     for (const QString& line : OutputStandIn().lines)

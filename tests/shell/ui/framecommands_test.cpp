@@ -8,6 +8,7 @@
 
 #include "editor/codeviewoptions.h"
 #include "editor/completionswitches.h"
+#include "editor/ui/codeprint.h"
 #include "editor/ui/findreplace.h"
 #include "editor/ui/findreplaceextension.h"
 #include "editor/ui/scintilladoc.h"
@@ -973,6 +974,7 @@ protected:
     {
         CodeFrame::SetUp();
         InstallFindReplace();
+        InstallCodePrinting();
         theFindState = CFindState();
     }
     void TearDown() override
@@ -1199,6 +1201,24 @@ TEST_F(FrameworkCommands, EveryFrameworkCommandOfTheMenusBarsAndKeysDoesWhatTheF
              run(id);
              EXPECT_TRUE(bar->isVisible());
          }},
+        // The printing dialogs, each on the active code window (or the program's
+        // printer for Print Setup); cancelled.
+        {afx::ID_FILE_PRINT, [&](int id) {
+             run(id);
+             EXPECT_EQ(prompt.dialogsShown.count(QString::number(id)), 1);
+         }},
+        {afx::ID_FILE_PRINT_PREVIEW, [&](int id) {
+             run(id);
+             EXPECT_EQ(prompt.dialogsShown.count(QString::number(id)), 1);
+         }},
+        {afx::ID_FILE_PAGE_SETUP, [&](int id) {
+             run(id);
+             EXPECT_EQ(prompt.dialogsShown.count(QString::number(id)), 1);
+         }},
+        {afx::ID_FILE_PRINT_SETUP, [&](int id) {
+             run(id);
+             EXPECT_EQ(prompt.dialogsShown.count(QString::number(id)), 1);
+         }},
         {afx::ID_APP_ABOUT, [&](int id) {
              prompt.dialogHandlers["100"] = [](QDialog&) { return int(IDOK); };
              run(id);
@@ -1213,20 +1233,16 @@ TEST_F(FrameworkCommands, EveryFrameworkCommandOfTheMenusBarsAndKeysDoesWhatTheF
              EXPECT_TRUE(Docs().isEmpty());
          }},
     };
-    // Printing is separate work: the print commands are not built yet.
-    const QSet<int> printing = {afx::ID_FILE_PRINT_SETUP, afx::ID_FILE_PRINT, afx::ID_FILE_PRINT_PREVIEW};
-    for (int id : used) {
-        if (!printing.contains(id)) {
-            EXPECT_TRUE(rows.contains(id)) << "framework command " << id << " has no case";
-        }
-    }
+    for (int id : used)
+        EXPECT_TRUE(rows.contains(id)) << "framework command " << id << " has no case";
     // In this order, Exit last.
     const int order[] = {afx::ID_FILE_NEW, afx::ID_FILE_CLOSE, ID_FILE_OPEN_ALT, afx::ID_FILE_MRU_FILE1,
                          afx::ID_FILE_SAVE, afx::ID_FILE_SAVE_AS, afx::ID_EDIT_COPY, afx::ID_EDIT_CUT,
                          afx::ID_EDIT_PASTE, afx::ID_EDIT_UNDO, afx::ID_EDIT_REDO, afx::ID_EDIT_FIND,
                          afx::ID_EDIT_REPLACE, afx::ID_EDIT_REPEAT, afx::ID_WINDOW_NEW, afx::ID_WINDOW_CASCADE,
                          afx::ID_WINDOW_TILE_HORZ, afx::ID_WINDOW_ARRANGE, afx::ID_VIEW_STATUS_BAR,
-                         afx::ID_APP_ABOUT, afx::ID_APP_EXIT};
+                         afx::ID_FILE_PRINT, afx::ID_FILE_PRINT_PREVIEW, afx::ID_FILE_PAGE_SETUP,
+                         afx::ID_FILE_PRINT_SETUP, afx::ID_APP_ABOUT, afx::ID_APP_EXIT};
     ASSERT_EQ(int(std::size(order)), rows.size());
     for (int id : order) {
         SCOPED_TRACE(id);
