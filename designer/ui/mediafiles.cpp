@@ -2,6 +2,7 @@
 
 #include "designer/elementdlg_ids.h"
 #include "designer/htmlfactory.h"
+#include "designer/ui/previewdlg2.h"
 #include "foundation/ui/folderdialog.h"
 #include "platform/prompt.h"
 
@@ -225,14 +226,22 @@ QString ResolveResourcePath(const QString& pageFolder, const QString& file, cons
 QString SelectMediaFile(QWidget* parent, const QString& pageFolder, const QString& defaultExtension,
                         const QString& title, const QString& filter, const QString& initialFolder, QString* lastPath)
 {
-    Q_UNUSED(defaultExtension);
     QString chosen;
     QString fileName;
     if (lastPath && !lastPath->isEmpty()) {
         chosen = *lastPath;
         fileName = QFileInfo(chosen).fileName();
     } else {
-        chosen = platform::Prompt().GetOpenFileName(title, initialFolder, DialogFilter(filter));
+        if (defaultExtension == QLatin1String("jpg")) {
+            // Pictures are chosen in the file dialog with a preview.
+            CPreviewDlg2 dialog(true, defaultExtension, QString(), DialogFilter(filter), parent);
+            dialog.setWindowTitle(title);
+            dialog.setDirectory(initialFolder);
+            if (dialog.DoModal() == IDOK)
+                chosen = dialog.GetPathName();
+        } else {
+            chosen = platform::Prompt().GetOpenFileName(title, initialFolder, DialogFilter(filter));
+        }
         if (chosen.isEmpty())
             return {};
         fileName = QFileInfo(chosen).fileName();

@@ -1,6 +1,7 @@
 // The main frame's workspace between runs and its file watching.
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
+#include "shell/ui/customizemanager.h"
 #include "shell/ui/quickhelp.h"
 #include "shell/shell_ids.h"
 #include "shell/workspace.h"
@@ -73,6 +74,8 @@ void ApplyPlacement(QWidget* w, const CWindowPlacement& p)
 
 void CMainFrame::LoadWorkspace()
 {
+    if (m_customize)
+        m_customize->LoadWorkspaceState();
     platform::CProfileStore& profile = platform::UserProfile();
     CWindowPlacement placement;
     if (CWorkspace::LoadPlacement(profile, ProgramTitle(), placement))
@@ -130,6 +133,8 @@ void CMainFrame::SaveWorkspace()
     // A settings file that cannot be written keeps the values in memory.
     theSettings.Save();
 
+    if (m_customize)
+        m_customize->SaveWorkspaceState();
     platform::CProfileStore& profile = platform::UserProfile();
     CWorkspace::SaveState(profile, ProgramTitle(), kBars, GetDockState());
     CWorkspace::SavePlacement(profile, ProgramTitle(), CapturePlacement(this));

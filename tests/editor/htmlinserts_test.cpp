@@ -168,18 +168,15 @@ TEST_F(StringTableTexts, ShockwaveTemplateWithEverySrcFilled)
     EXPECT_TRUE(lines[2].endsWith("/shockwave/download/\" width=\"80\" height=\"120\"></embed></object>"));
 }
 
-TEST_F(StringTableTexts, SnippetTextsCoverTheCommandRangeButTheGap)
+TEST_F(StringTableTexts, SnippetTextsCoverTheCommandRange)
 {
-    for (int id = ID_SNIPPET_FIRST; id <= ID_SNIPPET_LAST; ++id) {
-        if (id == 33067)
-            EXPECT_EQ(platform::FindString(id), nullptr);
-        else
-            EXPECT_NE(platform::FindString(id), nullptr) << id;
-    }
+    for (int id = ID_SNIPPET_FIRST; id <= ID_SNIPPET_LAST; ++id)
+        EXPECT_NE(platform::FindString(id), nullptr) << id;
     EXPECT_EQ(Text(33011), ".setMonth();");
     EXPECT_EQ(Text(33036), ".substring (,);");
     EXPECT_EQ(Text(33060), ".indexOf (,);");
     EXPECT_EQ(Text(33075), ".getDay();");
+    EXPECT_EQ(Text(33067), ".getDate();");
     EXPECT_EQ(Text(33083), ".setDate();");
 }
 

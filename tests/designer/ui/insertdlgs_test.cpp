@@ -12,11 +12,13 @@
 #include "support/controlbyid.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "picturedialog.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -318,7 +320,7 @@ TEST(ImageDialog, PreviewSizesAndAnEmptySource)
 
     // "..." picks a picture: its link becomes the source and the picture is shown.
     CInsImageDlg third(nullptr, dir.filePath(QStringLiteral("page.htm")));
-    prompt.fileAnswers.enqueue(picture);
+    AnswerPictureDialog(prompt, picture);
     prompt.dialogHandlers[QString::number(IDD_INSERT_IMAGE)] = [](QDialog& d) {
         Child<QPushButton>(d, IDC_IMAGE_BROWSE)->click();
         EXPECT_EQ(Child<QLineEdit>(d, IDC_IMAGE_SOURCE)->text(), "p.png");
@@ -369,4 +371,58 @@ TEST(LinkDialog, OpensWithTheUrlSelectedAndSwapsPrefixes)
     };
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetURL(), "Example.org/");
+}
+
+TEST(ImageFileDialog, PreviewsPicturesOnlyWhileShowPreviewIsChecked)
+{
+    CFakePrompt prompt;
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("p.png"));
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    const QString broken = dir.filePath(QStringLiteral("broken.gif"));
+    ASSERT_TRUE(testenv::WriteFile(text, "x"));
+    ASSERT_TRUE(testenv::WriteFile(broken, "GIF89a"));
+    CPreviewDlg2::ShowPreview() = true;
+    auto field = [](QWidget& d, int id) { return Child<QLabel>(d, id)->text(); };
+    {
+        CPreviewDlg2 dialog(true, QStringLiteral("jpg"), QString(), QStringLiteral("All Files (*)"));
+        dialog.setDirectory(dir.path());
+        dialog.show();
+        QCheckBox* show = Child<QCheckBox>(dialog, IDC_SHOW_PREVIEW);
+        EXPECT_TRUE(show->isChecked());
+        emit dialog.currentChanged(picture);
+        EXPECT_EQ(CPreviewDlg2::PreviewedPath(), picture);
+        EXPECT_EQ(field(dialog, IDC_PREVIEW_WIDTH), "Width: 30 pixels");
+        EXPECT_EQ(field(dialog, IDC_PREVIEW_HEIGHT), "Height: 20 pixels");
+        EXPECT_FALSE(field(dialog, IDC_PREVIEW_DEPTH).isEmpty());
+        const QImage shot = Child<QWidget>(dialog, IDC_PREVIEW_BUTTON)->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::blue));
+
+        emit dialog.currentChanged(text);
+        EXPECT_EQ(field(dialog, IDC_PREVIEW_WIDTH), "");
+        emit dialog.currentChanged(picture);
+        emit dialog.currentChanged(broken);
+        EXPECT_EQ(CPreviewDlg2::PreviewedPath(), "");
+        EXPECT_EQ(field(dialog, IDC_PREVIEW_HEIGHT), "");
+
+        // Cleared, the box stops every preview; checked again, the selected file shows.
+        emit dialog.currentChanged(picture);
+        show->click();
+        EXPECT_FALSE(CPreviewDlg2::ShowPreview());
+        EXPECT_EQ(CPreviewDlg2::PreviewedPath(), "");
+        EXPECT_EQ(field(dialog, IDC_PREVIEW_WIDTH), "");
+        emit dialog.currentChanged(picture);
+        EXPECT_EQ(CPreviewDlg2::PreviewedPath(), "");
+        EXPECT_EQ(field(dialog, IDC_PREVIEW_WIDTH), "");
+        show->click();
+        EXPECT_EQ(field(dialog, IDC_PREVIEW_WIDTH), "Width: 30 pixels");
+        show->click();
+    }
+    // The box stays as it was left for the next dialog.
+    CPreviewDlg2 next(true, QStringLiteral("jpg"), QString(), QStringLiteral("All Files (*)"));
+    EXPECT_FALSE(Child<QCheckBox>(next, IDC_SHOW_PREVIEW)->isChecked());
+    CPreviewDlg2::ShowPreview() = true;
 }

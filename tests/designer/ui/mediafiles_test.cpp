@@ -5,6 +5,7 @@
 #include "designer/markuphelpers.h"
 #include "designer/ui/mediafiles.h"
 #include "foundation/appservices.h"
+#include "picturedialog.h"
 #include "support/controlbyid.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
@@ -68,15 +69,18 @@ TEST_F(MediaFiles, ChoosersAskWithTheirTitleAndLinkTheFile)
         {SelectFlashFile, "Select Flash File"},
     };
     const QString inside = m_site + QStringLiteral("/snd/x.wav");
+    QDir().mkpath(m_site + QStringLiteral("/snd"));
+    ASSERT_TRUE(testenv::WriteFile(inside, "RIFF"));
     for (const auto& c : choosers) {
         CFakePrompt prompt;
         prompt.fileAnswers.enqueue(inside);
+        AnswerPictureDialog(prompt, inside);
         EXPECT_EQ(c.choose(nullptr, m_page, QString()), QStringLiteral("./snd/x.wav")) << c.title;
         ASSERT_EQ(prompt.fileDialogTitles.size(), 1);
         EXPECT_EQ(prompt.fileDialogTitles[0], QString::fromLatin1(c.title));
         EXPECT_EQ(prompt.lastFolders.value(0), m_site); // the resource folder
         EXPECT_EQ(*GetLastMediaFile(), inside);
-        EXPECT_TRUE(prompt.dialogsShown.isEmpty()); // inside: no wizard
+        EXPECT_FALSE(prompt.dialogsShown.contains(QString::number(IDD_MEDIA_CHOICE))); // inside: no wizard
     }
     // Cancel in the file dialog: no link, the last media file unchanged.
     CFakePrompt prompt;
@@ -107,7 +111,7 @@ TEST_F(MediaFiles, TheWizardCopiesIntoTheDocumentFolder)
         EXPECT_TRUE(Child<QRadioButton>(d, IDC_RELATIVE)->isEnabled());
         return PressOk(d);
     };
-    prompt.fileAnswers.enqueue(m_outside);
+    AnswerPictureDialog(prompt, m_outside);
     EXPECT_EQ(SelectImageFile(nullptr, m_page), QStringLiteral("a.gif"));
     EXPECT_EQ(testenv::ReadFile(m_site + QStringLiteral("/a.gif")), QByteArray("GIF89a"));
     EXPECT_EQ(*GetLastMediaFile(), m_outside);
