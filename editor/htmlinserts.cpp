@@ -120,6 +120,15 @@ QByteArray AnchorHtml(const QByteArray& name)
     return "<a name=\"" + name + "\"></a>";
 }
 
+QByteArray ImageHtml(const QByteArray& src)
+{
+    if (src.isEmpty())
+        return QByteArray();
+    QByteArray escaped = src;
+    escaped.replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;").replace('>', "&gt;");
+    return "<img src=\"" + escaped + "\">";
+}
+
 QByteArray FillObjectTemplate(const QByteArray& templateText, const QByteArray& src)
 {
     QByteArray text = templateText;

@@ -71,6 +71,8 @@ public:
 
     // File/Reload: reopens the file when it exists; a modified document asks first.
     void OnFileReload();
+    // Shows the document's folder in the Resource Manager.
+    void OnShowDocumentFolder();
     // Saves through the document's save prompt when modified; false when cancelled.
     bool SaveIfModified();
 

@@ -7,6 +7,7 @@
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/panes.h"
+#include "shell/ui/resourcebrowser.h"
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -84,6 +85,8 @@ void CMainFrame::OnStartupTimer()
     if (!theSettings.GetString(General(), QString::fromLatin1(kKeyProjectMask), value))
         theSettings.SetString(General(), QString::fromLatin1(kKeyProjectMask), QStringLiteral("*.*"));
     theSettings.Save();
+    if (auto* resources = qobject_cast<CResourceBrowser*>(GetOwnedWindow(IDD_RESOURCE_MANAGER)))
+        resources->RestoreState();
 }
 
 quint32 CMainFrame::OnCopyData(quint32 code, const QByteArray& data, LinkWindow)
