@@ -304,3 +304,47 @@ TEST_F(ResourceBrowserInFrame, PlaceSizeAndVisibilityComeBackWithTheWorkspace)
     EXPECT_FALSE(m_rm->isVisible());
     EXPECT_EQ(m_rm->geometry(), big);
 }
+
+TEST_F(ResourceBrowserInFrame, ClipartMenuShowsTheSamplesOrTheFolderTheUserChose)
+{
+    const QString samples = testenv::AppFolder() + "Clipart";
+    QDir().mkpath(samples);
+    testenv::WriteFile(samples + "/home.png", "png");
+    Start();
+    EXPECT_EQ(m_rm->GetClipartFolder(), samples);
+    auto choose = [](int downs) {
+        QTimer::singleShot(0, [downs] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (int i = 0; i < downs; ++i)
+                    QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+    };
+    // "Open Clipart Folder": the samples that come with the program.
+    choose(1);
+    Click(IDC_RES_CLIPART);
+    EXPECT_EQ(m_rm->GetSelectedPath(), QDir::cleanPath(samples));
+    // Inserting from there does not fill the history.
+    m_rm->AddToHistory(samples);
+    EXPECT_TRUE(m_rm->GetHistory().isEmpty());
+
+    // "Change Clipart Folder...": the chosen folder is kept with the workspace.
+    m_prompt.fileAnswers.enqueue(m_site + "/img");
+    choose(2);
+    Click(IDC_RES_CLIPART);
+    EXPECT_EQ(m_prompt.fileDialogTitles.last(), "Select Clipart folder");
+    EXPECT_EQ(m_rm->GetClipartFolder(), m_site + "/img");
+    EXPECT_EQ(m_rm->GetSelectedPath(), m_site + "/img");
+
+    // Escape hides the window, as its close button does.
+    m_rm->activateWindow();
+    QTest::keyClick(m_rm, Qt::Key_Escape);
+    EXPECT_FALSE(m_rm->isVisible());
+    m_frame->SaveWorkspace();
+    Stop();
+    QString clip;
+    EXPECT_TRUE(theSettings.GetString("ResBws", "Clip", clip));
+    EXPECT_EQ(clip, m_site + "/img");
+    QDir(samples).removeRecursively();
+}
