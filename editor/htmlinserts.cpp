@@ -120,6 +120,12 @@ QByteArray AnchorHtml(const QByteArray& name)
     return "<a name=\"" + name + "\"></a>";
 }
 
+QByteArray FillObjectTemplate(const QByteArray& templateText, const QByteArray& src)
+{
+    QByteArray text = templateText;
+    return text.replace("$(Src)", src);
+}
+
 QByteArray ImageHtml(const QByteArray& src)
 {
     if (src.isEmpty())
@@ -127,10 +133,4 @@ QByteArray ImageHtml(const QByteArray& src)
     QByteArray escaped = src;
     escaped.replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;").replace('>', "&gt;");
     return "<img src=\"" + escaped + "\">";
-}
-
-QByteArray FillObjectTemplate(const QByteArray& templateText, const QByteArray& src)
-{
-    QByteArray text = templateText;
-    return text.replace("$(Src)", src);
 }

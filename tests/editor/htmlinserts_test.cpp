@@ -119,13 +119,6 @@ TEST(HtmlInserts, LinkAndAnchor)
     EXPECT_EQ(AnchorHtml("top"), "<a name=\"top\"></a>");
 }
 
-TEST(HtmlInserts, ImageAddressCannotLeaveItsAttribute)
-{
-    EXPECT_EQ(ImageHtml("img/logo.gif"), "<img src=\"img/logo.gif\">");
-    EXPECT_EQ(ImageHtml("a\"b&c<d>.png"), "<img src=\"a&quot;b&amp;c&lt;d&gt;.png\">");
-    EXPECT_EQ(ImageHtml(""), "");
-}
-
 class StringTableTexts : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -195,3 +188,10 @@ TEST_F(StringTableTexts, EveryPhpFunctionCommandHasAStatusPrompt)
 }
 
 } // namespace
+
+TEST(HtmlInserts, ImageAddressCannotLeaveItsAttribute)
+{
+    EXPECT_EQ(ImageHtml("img/logo.gif"), "<img src=\"img/logo.gif\">");
+    EXPECT_EQ(ImageHtml("a\"b&c<d>.png"), "<img src=\"a&quot;b&amp;c&lt;d&gt;.png\">");
+    EXPECT_EQ(ImageHtml(""), "");
+}
