@@ -178,7 +178,6 @@ void CResourceBrowser::CreateControls()
         m_tree->hideColumn(column);
     m_tree->setGeometry(4, 46, 213, 198);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdatePreview(); });
-    connect(m_tree, &QTreeView::doubleClicked, this, [this] { OpenInEditor(); });
 
     m_previewFrame = new QGroupBox(this);
     m_previewFrame->setObjectName(QString::number(IDC_RES_PREVIEW_FRAME));
@@ -427,7 +426,8 @@ void CResourceBrowser::UpdatePreview()
         ShowPreviewWindow(false);
         return;
     }
-    const int type = GetResourceType(m_selected);
+    // A folder named like a file ("pics.gif") is still a folder.
+    const int type = QFileInfo(m_selected).isDir() ? RES_TYPE_OTHER : GetResourceType(m_selected);
     m_open->setEnabled(true);
     m_insert->setEnabled(ResourceInsertCommand(type) != 0);
     const QString look = ResourcePreviewCode(type, m_selected, m_previewOn);

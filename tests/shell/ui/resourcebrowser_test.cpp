@@ -47,7 +47,7 @@ protected:
         QDir().mkpath(testenv::AppFolder() + "Projects");
         m_site = QDir(m_dir.path()).canonicalPath() + "/site";
         QDir().mkpath(m_site + "/img");
-        QDir().mkpath(m_site + "/media");
+        QDir().mkpath(m_site + "/media/pics.gif");
         testenv::WriteFile(m_site + "/index.html", "<html><body>\n</body></html>\n");
         QImage logo(8, 6, QImage::Format_RGB32);
         logo.fill(Qt::red);
@@ -211,6 +211,11 @@ TEST_F(ResourceBrowserInFrame, SelectingAFilePreviewsItByItsType)
     EXPECT_EQ(m_rm->GetSelectedResource(), m_site + "/img/logo.PNG");
     EXPECT_EQ(m_rm->GetPictureLook(), m_site + "/img/logo.PNG");
 
+    // A folder named like an image is no image.
+    ClickEntry(media, "pics.gif");
+    EXPECT_FALSE(Child<QAbstractButton>(*m_rm, IDC_RES_INSERT)->isEnabled());
+    EXPECT_EQ(m_rm->GetPictureLook(), "<NONE");
+
     // A desktop entry that is no link: nothing to open or insert.
     ClickEntry(media, "tool.desktop");
     EXPECT_EQ(m_rm->GetSelectedResource(), "");
@@ -256,12 +261,12 @@ TEST_F(ResourceBrowserInFrame, SelectingAFilePreviewsItByItsType)
     Child<QPushButton>(*m_rm, IDC_RES_SET_FILTER)->click();
     QFileSystemModel* model = m_rm->GetModel();
     const QModelIndex folder = model->index(media);
-    QTRY_COMPARE(model->rowCount(folder), 2);
+    QTRY_COMPARE(model->rowCount(folder), 3);
     QStringList names;
     for (int i = 0; i < model->rowCount(folder); ++i)
         names << model->index(i, 0, folder).data().toString();
     names.sort();
-    EXPECT_EQ(names, (QStringList{"a.js", "song.wav"}));
+    EXPECT_EQ(names, (QStringList{"a.js", "pics.gif", "song.wav"}));
 }
 
 TEST_F(ResourceBrowserInFrame, PlaceSizeAndVisibilityComeBackWithTheWorkspace)
