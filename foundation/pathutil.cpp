@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 struct PathParts {
@@ -118,4 +119,62 @@ int TestFileWritable(const QString& path)
     file.close();
     file.remove();
     return 2;
+}
+
+namespace {
+QString AsciiLower(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
+}
+
+int GetBuildFileKind(const QString& path)
+{
+    QString title, ext;
+    GetPathPart(path, title, 2);
+    GetPathPart(path, ext, 3);
+    if (AsciiLower(title) == QLatin1String("makefile"))
+        return BUILD_FILE_MAKEFILE;
+    ext = AsciiLower(ext);
+    if (ext == QLatin1String("cs"))
+        return BUILD_FILE_CS;
+    if (ext == QLatin1String("mak"))
+        return BUILD_FILE_MAK;
+    return BUILD_FILE_NONE;
+}
+
+QString GetFileFolder(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const int slash = p.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    if (slash == 0)
+        return QStringLiteral("/");
+    return p.left(slash);
+}
+
+QString NormalizePath(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return AsciiLower(p);
+}
+
+QString FileUrlToPath(const QString& url)
+{
+    QString text = url;
+    if (text.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) {
+        text.remove(0, 7);
+        // "file://host/path": only the local host is this machine.
+        if (text.startsWith(QLatin1String("localhost/"), Qt::CaseInsensitive))
+            text.remove(0, 9);
+        text = QUrl::fromPercentEncoding(text.toUtf8());
+    }
+    return NormalizePath(text);
 }

@@ -38,3 +38,17 @@ QDateTime GetFileModifiedTime(const QString& path);
 // 1 when the file exists, 2 when it did not but could be created (it is removed
 // again), 0 when it cannot be created.
 int TestFileWritable(const QString& path);
+
+enum BuildFileKind : int { BUILD_FILE_NONE = 0, BUILD_FILE_CS = 1, BUILD_FILE_MAK = 2, BUILD_FILE_MAKEFILE = 3 };
+// 3 for a file titled "makefile" (any case), else by extension: "cs" 1, "mak" 2; 0 otherwise.
+int GetBuildFileKind(const QString& path);
+
+// The folder of a path without its trailing '/' ("/" for a file in the root, empty
+// for a bare name).
+QString GetFileFolder(const QString& path);
+
+// Comparison keys only, never a path to open: '\' becomes '/', ASCII letters small.
+QString NormalizePath(const QString& path);
+// A "file:" address as such a key: the scheme and host part go, every %xx is decoded,
+// the leading '/' stays. Any other address comes back as its key.
+QString FileUrlToPath(const QString& url);

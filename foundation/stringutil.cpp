@@ -1,5 +1,6 @@
 #include "foundation/stringutil.h"
 
+#include <algorithm>
 #include <climits>
 
 bool SplitFirst(QString& head, QString& rest, QChar sep)
@@ -96,3 +97,16 @@ void SplitAtSemicolons(const QString& text, QStringList& array)
 {
     array += text.split(QLatin1Char(';'));
 }
+
+void SortStrings(QStringList& array, bool descending)
+{
+    if (array.isEmpty())
+        return;
+    // UTF-8 keeps the order of code points, which is the byte order of the file text.
+    std::stable_sort(array.begin(), array.end(), [descending](const QString& a, const QString& b) {
+        const int c = a.toUtf8().compare(b.toUtf8());
+        return descending ? c > 0 : c < 0;
+    });
+}
+
+QString QuoteText(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }

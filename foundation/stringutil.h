@@ -26,3 +26,8 @@ QString IntToDecimal(int value);
 int DecimalToInt(const QString& text);
 // Appends the parts between ';' characters, empty parts included, the last always.
 void SplitAtSemicolons(const QString& text, QStringList& array);
+
+// Byte-wise (UTF-8, unsigned) and so case-sensitive: capitals before small letters.
+void SortStrings(QStringList& array, bool descending);
+// The text between double quotes.
+QString QuoteText(const QString& text);

@@ -1,6 +1,6 @@
 #include "langtools/exetool.h"
 
-#include "foundation/globalhelpers.h"
+#include "foundation/programfiles.h"
 
 #include <QDir>
 #include <QFile>

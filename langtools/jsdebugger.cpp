@@ -1,7 +1,7 @@
 #include "langtools/jsdebugger.h"
 #include "langtools/devtoolsclient.h"
 
-#include "foundation/globalhelpers.h"
+#include "foundation/pathutil.h"
 
 #include <QJsonDocument>
 #include <QTimer>

@@ -7,13 +7,13 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/folderutil.h"
 #include "foundation/pathutil.h"
+#include "foundation/ui/linklabel.h"
 #include "foundation/ui/timedmsgdlg.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,15 +29,10 @@ QPushButton* Button(QWidget* parent, const QString& text, int id)
     return b;
 }
 
-// Step labels; a plain label stands in for the program's hyperlink label.
-QLabel* StepLabel(QWidget* parent, const QString& text, int id, int size, bool bold)
+CLinkLabel* StepLabel(QWidget* parent, const QString& text, int id, int size, bool bold)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::number(id));
-    QFont f = l->font();
-    f.setPointSize(size);
-    f.setBold(bold);
-    l->setFont(f);
+    auto* l = new CLinkLabel(id, text, parent);
+    l->SetFontSize(size).SetBold(bold);
     return l;
 }
 }
@@ -58,7 +53,7 @@ CInsertSolutionDlg::CInsertSolutionDlg(QWidget* parent) : QDialog(parent, Qt::To
     grid->addWidget(m_description, 0, 1, 1, 2);
 
     auto* toUse = StepLabel(this, QStringLiteral("To use this solution:"), IDC_SOLUTION_TO_USE, 14, false);
-    toUse->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128)"));
+    toUse->SetTextColor(RGB(0, 0, 128));
     grid->addWidget(toUse, 1, 1, 1, 2);
     auto* steps = new QGridLayout;
     m_stepA = StepLabel(this, QStringLiteral("A"), IDC_SOLUTION_STEP_A, 16, true);
@@ -99,9 +94,9 @@ CInsertSolutionDlg::CInsertSolutionDlg(QWidget* parent) : QDialog(parent, Qt::To
 
 QString CInsertSolutionDlg::GetSolutionBase() const { return SolutionBase(m_library, m_tree->GetSelectedPath()); }
 
-void CInsertSolutionDlg::SetStepColour(QLabel* label, bool available)
+void CInsertSolutionDlg::SetStepColour(CLinkLabel* label, bool available)
 {
-    label->setStyleSheet(available ? QStringLiteral("color: rgb(0, 128, 0)") : QStringLiteral("color: rgb(128, 128, 128)"));
+    label->SetTextColor(available ? RGB(0, 128, 0) : RGB(128, 128, 128));
 }
 
 void CInsertSolutionDlg::OnSelChanged()

@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class CETreeCtrl;
-class QLabel;
+class CLinkLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -25,7 +25,7 @@ public:
     void InsertCode(bool head);
 
 private:
-    void SetStepColour(QLabel* label, bool available);
+    void SetStepColour(CLinkLabel* label, bool available);
 
     QString m_library;
     CETreeCtrl* m_tree;
@@ -36,7 +36,7 @@ private:
     QPushButton* m_locateHead;
     QPushButton* m_insertHead;
     QPushButton* m_insertObject;
-    QLabel* m_stepA;
-    QLabel* m_stepB;
-    QLabel* m_stepC;
+    CLinkLabel* m_stepA;
+    CLinkLabel* m_stepB;
+    CLinkLabel* m_stepC;
 };

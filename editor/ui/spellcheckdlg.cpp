@@ -4,9 +4,9 @@
 #include "editor/spellcheck.h"
 #include "foundation/appservices.h"
 #include "foundation/pathutil.h"
+#include "foundation/ui/linklabel.h"
 #include "platform/profilestore.h"
 #include "platform/prompt.h"
-#include "platform/ui/desktopopen.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -49,11 +49,8 @@ CSpellCheckDlg::CSpellCheckDlg(const QString& dictionaryPath, const QByteArray& 
     grid->addWidget(m_dictionaries, 0, 1);
     auto* browse = Button(this, QStringLiteral("Bro&wse"), IDC_SPELL_BROWSE);
     grid->addWidget(browse, 0, 2);
-    // Plain rich-text link until the program's hyperlink label is at hand here.
-    auto* download = new QLabel(QStringLiteral("<a href=\"%1\">Download More Dictionaries</a>").arg(QLatin1String(kDictionariesPage)), this);
-    download->setObjectName(QString::number(IDC_SPELL_DOWNLOAD));
-    download->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(download, &QLabel::linkActivated, this, [](const QString& link) { platform::OpenWithDesktop(link); });
+    auto* download = new CLinkLabel(IDC_SPELL_DOWNLOAD, QStringLiteral("Download More Dictionaries"), this);
+    download->SetLink(true, QLatin1String(kDictionariesPage)).SetUnderline(true).SetTextColor(RGB(0, 0, 255)).SetLinkCursor(Qt::PointingHandCursor);
     grid->addWidget(download, 1, 1);
     grid->addWidget(Label(this, QStringLiteral("C&hecking Text:")), 2, 0);
     m_textBox = new QTextEdit(this);

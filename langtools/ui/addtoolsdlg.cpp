@@ -1,7 +1,7 @@
 #include "langtools/ui/addtoolsdlg.h"
 
 #include "foundation/appservices.h"
-#include "foundation/globalhelpers.h"
+#include "foundation/programfiles.h"
 #include "foundation/toolmacros.h"
 #include "foundation/ui/folderdialog.h"
 #include "foundation/ui/getstr.h"

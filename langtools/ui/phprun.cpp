@@ -4,7 +4,6 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
-#include "foundation/globalhelpers.h"
 #include "foundation/ui/capturedrun.h"
 #include "foundation/ui/phpsetup.h"
 #include "foundation/ui/zvmessage.h"

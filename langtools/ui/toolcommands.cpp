@@ -4,7 +4,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
-#include "foundation/globalhelpers.h"
+#include "foundation/programfiles.h"
 #include "foundation/ui/capturedrun.h"
 #include "foundation/ui/htmlhelp.h"
 #include "langtools/appscriptsite.h"

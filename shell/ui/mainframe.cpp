@@ -253,6 +253,8 @@ void CMainFrame::DockBars()
 
 CView* CMainFrame::GetActiveView() { return CMDIFrameWnd::GetActiveView(); }
 
+CDocument* CMainFrame::GetActiveDocument() { return CMDIFrameWnd::GetActiveDocument(); }
+
 void CMainFrame::SetStatusText(const QString& text)
 {
     if (QLabel* pane = m_statusPanes.value(0)) {

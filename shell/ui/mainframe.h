@@ -68,6 +68,7 @@ public:
 
     // The roles the frame plays for the rest of the program (frameroles.h).
     CView* GetActiveView() override;
+    CDocument* GetActiveDocument() override;
     void SetStatusText(const QString& text) override;
     QString GetStyleBarFontName() override;
     int GetStyleBarBlockFormatIndex() override;

@@ -105,3 +105,46 @@ TEST(PathUtil, FilesOnDisk)
     DeleteFileQuiet(QString());
 }
 }
+
+namespace {
+TEST(PathUtil, BuildFileKind)
+{
+    struct Case {
+        const char* path;
+        int kind;
+    } cases[] = {
+        {"MAKEFILE", 3}, {"/src/Makefile", 3}, {"x.Cs", 1}, {"x.MAK", 2}, {"makefile.cs", 3},
+        {"x.js", 0}, {"cs", 0}, {"/a.mak/b", 0}, {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetBuildFileKind(QString::fromUtf8(c.path)), c.kind) << c.path;
+}
+
+TEST(PathUtil, PathKeys)
+{
+    EXPECT_EQ(GetFileFolder(QStringLiteral("/a/b/c.txt")), QStringLiteral("/a/b"));
+    EXPECT_EQ(GetFileFolder(QStringLiteral("/file.txt")), QStringLiteral("/"));
+    EXPECT_EQ(GetFileFolder(QStringLiteral("file.txt")), QString());
+    EXPECT_EQ(GetFileFolder(QStringLiteral("\\a\\b.txt")), QStringLiteral("/a"));
+
+    EXPECT_EQ(NormalizePath(QStringLiteral("/Home/User\\Site/A.JS")), QStringLiteral("/home/user/site/a.js"));
+    EXPECT_EQ(NormalizePath(QString::fromUtf8("/\xc3\x89t\xc3\xa9.js")), QString::fromUtf8("/\xc3\x89t\xc3\xa9.js"));
+
+    struct Case {
+        const char* url;
+        const char* path;
+    } cases[] = {
+        {"file:///home/My%20Files/A.js", "/home/my files/a.js"},
+        {"FILE:///srv/a%23b%25.js", "/srv/a#b%.js"},
+        {"file://localhost/srv/x.html", "/srv/x.html"},
+        {"file:///tmp/caf%C3%A9.js", "/tmp/caf\xc3\xa9.js"},
+        {"http://Example.org/A.js", "http://example.org/a.js"},
+        {"/already/a/Path.js", "/already/a/path.js"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileUrlToPath(QString::fromUtf8(c.url)), QString::fromUtf8(c.path)) << c.url;
+    // A document opened by its path and reported back by its address give one key.
+    const QString path = QStringLiteral("/home/Web Site/Index.HTML");
+    EXPECT_EQ(FileUrlToPath(QStringLiteral("file:///home/Web%20Site/Index.HTML")), NormalizePath(path));
+}
+}

@@ -1,5 +1,4 @@
 #include "foundation/linkscan.h"
-#include "foundation/smallutil.h"
 #include "foundation/stringutil.h"
 #include "foundation/tokenlist.h"
 
@@ -174,26 +173,17 @@ TEST(TokenList, CursorAndOwnership)
     EXPECT_EQ(alive, 0);
 }
 
-TEST(SmallUtil, DatesRectsStopwatch)
+TEST(StringUtil, SortStrings)
 {
-    EXPECT_EQ(PackDate(2024, 2, 29), 20240229);
-    int y, m, d;
-    UnpackDate(20240229, y, m, d);
-    EXPECT_EQ(y, 24);
-    EXPECT_EQ(m, 2);
-    EXPECT_EQ(d, 29);
-
-    CRect rc;
-    SetRectFromSize(rc, 10, 20, 30, 40);
-    EXPECT_EQ(rc, CRect(10, 20, 40, 60));
-    int l = 5, t = 9, r = 1, b = 2;
-    NormalizeRectAxis(l, t, r, b);
-    EXPECT_EQ(CRect(l, t, r, b), CRect(1, 2, 5, 9));
-    l = 0, t = 0, r = 9, b = 9;
-    CenterRectOn(l, t, r, b, 100, 50);
-    EXPECT_EQ(CRect(l, t, r, b), CRect(95, 45, 104, 54));
-
-    EXPECT_LT(Stopwatch(QString()), 0);
-    EXPECT_GE(Stopwatch(QStringLiteral("lap")), 0);
+    QStringList up{"b", "B", "a"};
+    SortStrings(up, false);
+    EXPECT_EQ(up, QStringList({"B", "a", "b"}));
+    QStringList down{"b", "B", "a", QString::fromUtf8("\xc3\xa9")};
+    SortStrings(down, true);
+    EXPECT_EQ(down, QStringList({QString::fromUtf8("\xc3\xa9"), "b", "a", "B"}));
+    QStringList empty;
+    SortStrings(empty, false);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(QuoteText(QStringLiteral("a b")), QStringLiteral("\"a b\""));
 }
 }

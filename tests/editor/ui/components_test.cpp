@@ -8,6 +8,7 @@
 #include "editor/ui/insertsolutiondlg.h"
 #include "editor/ui/installcomponents.h"
 #include "foundation/appservices.h"
+#include "foundation/ui/linklabel.h"
 #include "foundation/ui/timedmsgdlg.h"
 #include "platform/ui/view.h"
 #include "support/codewindowapp.h"
@@ -159,14 +160,14 @@ TEST_F(ComponentsTest, SolutionsAreShownWithTheirStepsAndInsertTheirCode)
     EXPECT_EQ(tree->GetSelectedPath(), "Solutions\\Animation"); // selected at start
     auto* insertObject = Child<QPushButton>(dialog, IDC_SOLUTION_INSERT_OBJECT);
     EXPECT_FALSE(insertObject->isEnabled());
-    EXPECT_TRUE(Child<QLabel>(dialog, IDC_SOLUTION_STEP_C)->styleSheet().contains("128, 128, 128"));
+    EXPECT_EQ(Child<CLinkLabel>(dialog, IDC_SOLUTION_STEP_C)->GetTextColor(), RGB(128, 128, 128));
 
     tree->setCurrentItem(CETreeCtrl::FindChild(tree->topLevelItem(0)->child(0), "Fader"));
     EXPECT_EQ(Child<QPlainTextEdit>(dialog, IDC_SOLUTION_DESCRIPTION)->toPlainText(), "Fades text.");
     EXPECT_TRUE(insertObject->isEnabled());
     EXPECT_TRUE(Child<QPushButton>(dialog, IDC_SOLUTION_COPY)->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(dialog, IDC_SOLUTION_DEMO)->isEnabled());
-    EXPECT_TRUE(Child<QLabel>(dialog, IDC_SOLUTION_STEP_A)->styleSheet().contains("0, 128, 0"));
+    EXPECT_EQ(Child<CLinkLabel>(dialog, IDC_SOLUTION_STEP_A)->GetTextColor(), RGB(0, 128, 0));
 
     // A: an unsaved document is refused; a saved one gets the resources beside it.
     CScintillaMDIView* view = Window("<html>\r\n  <head>\r\n  </HEAD>\r\n<body>\r\n  x\r\n</body></html>");

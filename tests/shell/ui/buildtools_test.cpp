@@ -10,7 +10,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
-#include "foundation/globalhelpers.h"
+#include "foundation/programfiles.h"
 #include "langtools/exetool.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/ui/cleanupcommands.h"

@@ -274,6 +274,8 @@ TEST_F(Shell, NewDocumentsAndTheTwoTemplates)
     QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(CodeDocs().size(), 2);
     EXPECT_EQ(CodeDocs()[1]->GetTitle(), "Untitled2");
+    // What the rest of the program sees as the active document.
+    EXPECT_EQ(GetActiveMdiDocument(), CodeDocs()[1]);
 
     const QString page = File("page.htm", "<html></html>");
     CDocument* design = app->OpenWithTemplate("Zolt", page);
