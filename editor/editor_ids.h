@@ -143,6 +143,14 @@ constexpr int ID_EDIT_INCREASE_INDENT = 105;
 constexpr int ID_EDIT_DECREASE_INDENT = 106;
 constexpr int ID_FILE_RELOAD = 33507;
 constexpr int ID_FILE_SEND_EMAIL = 33513;
+// The file behind a code window: designer, browsers, web-site transfer.
+constexpr int ID_CODE_VIEW_DESIGNER = 33110;
+constexpr int ID_CODE_VIEW_IN_BROWSER = 33518;
+constexpr int ID_CODE_VIEW_IN_BROWSER_LOCALHOST = 33639;
+constexpr int ID_CODE_VIEW_IN_BROWSER_INTERNET = 33640;
+constexpr int ID_CODE_FILE_GET = 33634;
+constexpr int ID_CODE_FILE_PUT = 33635;
+constexpr int ID_CODE_PUBLISH_WITH_SKIFFER = 33512;
 // Status-bar indicator of the caret's line and column.
 constexpr int ID_INDICATOR_CARET_POS = 213;
 // View timers: the one-off re-layout after creation and the flash of a found line.

@@ -291,7 +291,12 @@ int CIniFile::SaveAs(const QString& path)
 
 void CIniFile::RemoveAll() { d->sections.clear(); }
 
-void CIniFile::RemoveSection(const QString& name) { d->sections.remove(NoLineBreaks(Utf8(name))); }
+void CIniFile::RemoveSection(const QString& name)
+{
+    // A removal is a change the next save must write.
+    if (d->sections.remove(NoLineBreaks(Utf8(name))) != 0)
+        d->dirty = true;
+}
 
 bool CIniFile::RenameSection(const QString& oldName, const QString& newName)
 {

@@ -7,6 +7,7 @@
 #include "shell/ui/mainframe.h"
 #include "shell/ui/measureprobe.h"
 #include "shell/ui/verifylinksdlg.h"
+#include "shell/ui/websitesrole.h"
 
 #include "designer/ui/ceditdoc.h"
 #include "designer/ui/ceditview.h"
@@ -14,6 +15,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/codeexportcommands.h"
 #include "editor/ui/codeprint.h"
+#include "editor/ui/filecommands.h"
 #include "editor/ui/findreplaceextension.h"
 #include "foundation/ui/propertylistdlg.h"
 #include "langtools/ui/cleanupcommands.h"
@@ -47,6 +49,7 @@ int main(int argc, char* argv[])
     InstallFindReplace();
     InstallCodeExport();
     InstallCodePrinting();
+    InstallFileCommands();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
     CEditMDIApp::DesignerClasses() = {[] { return new CCEditDoc; }, [] { return new CCEditView; }};
     InstallScriptCommands();
@@ -54,6 +57,7 @@ int main(int argc, char* argv[])
     InstallToolCommands();
     InstallMacroCommands();
     InstallLinkVerifier();
+    InstallWebSiteCommands();
     InstallDebugCommands();
     InstallEditorFeatures();
     CEditMDIApp app;

@@ -1,10 +1,10 @@
 #include "designer/ui/internalviewer.h"
-#include "foundation/sectionnames.h"
 
 #include "designer/pageviewer_ids.h"
 #include "designer/scriptcall.h"
 #include "designer/ui/funcalldlg.h"
 #include "designer/ui/webpage.h"
+#include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
 #include "platform/prompt.h"
@@ -21,31 +21,6 @@
 #include <QWebEngineView>
 
 using namespace pageviewer;
-
-namespace {
-// The file a browser can show for a code window's document: a modified document
-// may first be saved (Init/SaveOnCompile); a missing file gives empty, and a ".js"
-// file gives empty after saying that browsers cannot view it.
-QString GetBrowsableFilePath(CView* view)
-{
-    CDocument* doc = view ? view->GetDocument() : nullptr;
-    if (!doc)
-        return QString();
-    short saveFirst = 1;
-    theSettings.GetInt(QString::fromLatin1(kSecInit), LoadStr(IDS_KEY_SAVEONCOMPILE), saveFirst);
-    if (saveFirst != 0 && doc->IsModified())
-        doc->SaveModified(); // the answer does not matter: the file on disk is shown
-    // Taken after the save, which may have given an untitled document its name.
-    const QString path = doc->GetPathName();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return QString();
-    if (path.toLower().endsWith(QLatin1String(".js"))) {
-        platform::MessageBox(QStringLiteral("The browser cannot view .js files"), MB_OK | MB_ICONINFORMATION);
-        return QString();
-    }
-    return path;
-}
-}
 
 CInternalViewer::CInternalViewer(QWidget* parent) : QDialog(parent)
 {
@@ -132,9 +107,10 @@ void CInternalViewer::ViewCurrentPage()
         return;
     // Code windows offer to save first; any other window is the designer, whose
     // document is the page file.
-    const QString path = view->inherits("CScintillaMDIView") ? GetBrowsableFilePath(view)
-                         : view->GetDocument()                ? view->GetDocument()->GetPathName()
-                                                              : QString();
+    auto* codeView = qobject_cast<CScintillaMDIView*>(view);
+    const QString path = codeView              ? codeView->GetBrowsableFilePath()
+                         : view->GetDocument() ? view->GetDocument()->GetPathName()
+                                               : QString();
     m_currentPage = path;
     if (path.isEmpty())
         return;

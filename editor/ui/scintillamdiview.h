@@ -73,8 +73,18 @@ public:
     void OnFileReload();
     // Shows the document's folder in the Resource Manager.
     void OnShowDocumentFolder();
-    // Saves through the document's save prompt when modified; false when cancelled.
-    bool SaveIfModified();
+    // The document's path once its file holds the text: a modified document is saved
+    // without asking (an untitled one through SaveDocumentAs). Empty when there is no
+    // file: untitled and not modified, Save As cancelled, or the save failed.
+    QString SaveIfModified();
+    // Saves the document under a name the user picks; empty when cancelled or failed.
+    QString SaveDocumentAs();
+    // The file a browser can show: a modified document first goes through the save
+    // prompt (unless "Init"/"SaveOnCompile" is 0); empty when the file does not exist,
+    // and for a ".js" file after saying that browsers cannot show it.
+    QString GetBrowsableFilePath();
+    // The browsable file in the desktop's browser (inBrowser) or handed to Fennic.
+    void OpenFileExternally(bool inBrowser);
 
     // Functions list (the 750 ms check calls RefreshFunctionListIfChanged).
     virtual void BuildFunctionList(bool force, bool fill);

@@ -334,12 +334,6 @@ void CScintillaMDIView::OnShowDocumentFolder()
         manager->ShowFolder(StripLastPathPart(GetDocPathName()));
 }
 
-bool CScintillaMDIView::SaveIfModified()
-{
-    CDocument* doc = CView::GetDocument();
-    return !doc || doc->SaveModified();
-}
-
 void CScintillaMDIView::OnFileReload()
 {
     CDocument* doc = CView::GetDocument();

@@ -91,19 +91,6 @@ bool ShowPhpNotFound()
     return platform::Prompt().ExecDialog(dialog) == IDOK;
 }
 
-QString GetBrowsableFilePath(CScintillaMDIView& view)
-{
-    CDocument* doc = view.CView::GetDocument();
-    if (doc && doc->IsModified() && SettingOn(kSecInit, kKeySaveOnCompile, 1))
-        view.SaveIfModified();
-    const QString path = view.GetDocPathName();
-    if (QFileInfo(path).suffix().compare(QLatin1String("js"), Qt::CaseInsensitive) == 0) {
-        platform::MessageBox(QStringLiteral("The browser cannot view .js files"), MB_OK | MB_ICONEXCLAMATION);
-        return QString();
-    }
-    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
-}
-
 int ListPhpErrors(qint64 previousSize)
 {
     QFile log(PhpErrorLogPath());
@@ -122,7 +109,7 @@ int ListPhpErrors(qint64 previousSize)
 
 void RunPhpThroughConsole(CScintillaMDIView& view, bool lint)
 {
-    const QString document = GetBrowsableFilePath(view);
+    const QString document = view.GetBrowsableFilePath();
     if (document.isEmpty())
         return;
     if (!lint && !SettingOn(kSecInit, kKeyConsoleWarn, 0)) {
@@ -154,7 +141,7 @@ void ExecutePhpVisible(CScintillaMDIView& view)
     const QString php = GetPhpExe();
     if (php.isEmpty())
         return;
-    const QString document = GetBrowsableFilePath(view);
+    const QString document = view.GetBrowsableFilePath();
     if (document.isEmpty())
         return;
     QProcess::startDetached(php, {document}, QFileInfo(document).absolutePath());

@@ -7,10 +7,6 @@
 
 class CScintillaMDIView;
 
-// The document's file as a browser or interpreter gets it: a modified document is
-// offered for saving first when "Init"/"SaveOnCompile" is on (the default); a
-// ".js" file is refused with a message; empty when the file does not exist.
-QString GetBrowsableFilePath(CScintillaMDIView& view);
 // Lint (php -l) or run the document through the console runner into the Output
 // list, then list what the run added to the error log.
 void RunPhpThroughConsole(CScintillaMDIView& view, bool lint);

@@ -6,6 +6,8 @@
 #include "platform/ui/document.h"
 #include "platform/ui/mdiframe.h"
 
+#include <exception>
+
 namespace {
 CWinApp* g_app = nullptr;
 }
@@ -58,6 +60,36 @@ CDocument* CWinApp::OpenDocumentFile(const QString& path)
 }
 
 void CWinApp::AddToRecentFileList(const QString&) {}
+
+CDocument* CWinApp::OpenWithTemplate(const QString& docName, const QString& path)
+{
+    CDocTemplate* tmpl = nullptr;
+    for (CDocTemplate* t : m_templates) {
+        if (t->GetDocString(CDocTemplate::docName) == docName) {
+            tmpl = t;
+            break;
+        }
+    }
+    if (!tmpl)
+        return nullptr;
+    try {
+        if (!path.isEmpty()) {
+            if (CDocument* doc = tmpl->FindDocument(path)) {
+                const QList<CMDIChildWnd*> frames = doc->GetFrames();
+                if (!frames.isEmpty())
+                    frames.first()->ActivateFrame();
+                if (m_pMainWnd && !m_pMainWnd->isActiveWindow()) {
+                    m_pMainWnd->raise();
+                    m_pMainWnd->activateWindow();
+                }
+                return doc;
+            }
+        }
+        return tmpl->OpenDocumentFile(path, true);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
 
 bool CWinApp::SaveAllModified()
 {

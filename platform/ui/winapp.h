@@ -28,6 +28,10 @@ public:
     // through the first template. nullptr on failure.
     virtual CDocument* OpenDocumentFile(const QString& path);
     virtual void AddToRecentFileList(const QString& path);
+    // The template whose document name is docName opens the path (a new document
+    // when empty); an open document of that path in that template is activated
+    // instead. nullptr when there is no such template or the opening failed.
+    virtual CDocument* OpenWithTemplate(const QString& docName, const QString& path);
     // Runs every document's save prompt; false as soon as one is cancelled.
     bool SaveAllModified();
     // Closes every document without asking.

@@ -66,28 +66,6 @@ int SelectionStartLine(CScintillaMDIView& view)
     CScintillaCtrl& ctrl = view.GetCtrl();
     return int(ctrl.LineFromPosition(ctrl.send(B::SCI_GETSELECTIONSTART)));
 }
-
-// The page a browser can show: saved first when the user wants that, refused for a
-// script file, empty when the file does not exist. The path keeps its real case.
-QString BrowsableFilePath(CScintillaMDIView& view)
-{
-    CDocument* doc = view.CView::GetDocument();
-    if (!doc)
-        return QString();
-    int saveOnCompile = 1;
-    theSettings.GetInt(QString::fromLatin1(kSecInit), QStringLiteral("SaveOnCompile"), saveOnCompile);
-    if (saveOnCompile != 0 && doc->IsModified())
-        doc->SaveModified();
-    const QString path = doc->GetPathName();
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return QString();
-    if (path.endsWith(QLatin1String(".js"), Qt::CaseInsensitive)) {
-        platform::MessageBox(QStringLiteral("The browser cannot view .js files"));
-        return QString();
-    }
-    return path;
-}
-
 }
 
 CDebugCommands::CDebugCommands(std::unique_ptr<IDebugEndpoint> endpoint)
@@ -195,7 +173,7 @@ bool CDebugCommands::OnFrameCommand(int id, CCmdTarget::Kind kind, CCmdUI* ui)
 
 void CDebugCommands::OnStartDebug(CScintillaMDIView& view)
 {
-    const QString path = BrowsableFilePath(view);
+    const QString path = view.GetBrowsableFilePath();
     if (path.isEmpty())
         return;
     m_debugger->SetTargetPath(path);

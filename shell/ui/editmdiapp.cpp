@@ -16,6 +16,7 @@
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,33 +160,12 @@ CDocument* CEditMDIApp::OpenDocumentFile(const QString& path)
 
 CDocument* CEditMDIApp::OpenWithTemplate(const QString& docName, const QString& path)
 {
-    CDocTemplate* tmpl = nullptr;
-    for (CDocTemplate* t : GetDocTemplates()) {
-        if (t->GetDocString(CDocTemplate::docName) == docName) {
-            tmpl = t;
-            break;
-        }
-    }
-    if (!tmpl)
-        return nullptr;
-    m_strLastPath = path;
-    try {
-        if (!path.isEmpty()) {
-            if (CDocument* doc = tmpl->FindDocument(path)) {
-                if (CView* view = doc->GetFirstView())
-                    if (CMDIChildWnd* child = view->GetParentFrame())
-                        child->ActivateFrame();
-                if (m_pMainWnd && !m_pMainWnd->isActiveWindow()) {
-                    m_pMainWnd->raise();
-                    m_pMainWnd->activateWindow();
-                }
-                return doc;
-            }
-        }
-        return tmpl->OpenDocumentFile(path, true);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    const bool known = std::any_of(GetDocTemplates().cbegin(), GetDocTemplates().cend(), [&](CDocTemplate* t) {
+        return t->GetDocString(CDocTemplate::docName) == docName;
+    });
+    if (known)
+        m_strLastPath = path;
+    return CWinApp::OpenWithTemplate(docName, path);
 }
 
 void CEditMDIApp::OnFileNew() { OpenWithTemplate(QString::fromLatin1(kCodeDocName), QString()); }

@@ -36,7 +36,7 @@ public:
     CDocument* OpenDocumentFile(const QString& path) override;
     // The template whose document name is docName opens the path (a new document
     // when empty); an open document of that path is activated instead.
-    CDocument* OpenWithTemplate(const QString& docName, const QString& path);
+    CDocument* OpenWithTemplate(const QString& docName, const QString& path) override;
     void OnFileNew();
     void OnAppAbout();
 

@@ -16,6 +16,7 @@
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptprefix.h"
 #include "langtools/ui/codeviewscriptsite.h"
+#include "shell/ui/websitesrole.h"
 #include "foundation/foundation_ids.h"
 #include "platform/appfolder.h"
 #include "platform/resourcedata.h"
@@ -104,6 +105,7 @@ bool CMainFrame::Create()
     roles.fileWatcher = this;
     roles.toolOutput = this;
     roles.errorList = &m_errors;
+    InstallWebSitesRole();
     InstallOutputSink(&OutputStandIn());
     if (CWinApp* app = AfxGetApp())
         app->m_pMainWnd = this;

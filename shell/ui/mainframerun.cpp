@@ -8,6 +8,7 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/panes.h"
 #include "shell/ui/resourcebrowser.h"
+#include "shell/ui/websitesrole.h"
 
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
@@ -85,6 +86,7 @@ void CMainFrame::OnStartupTimer()
     if (!theSettings.GetString(General(), QString::fromLatin1(kKeyProjectMask), value))
         theSettings.SetString(General(), QString::fromLatin1(kKeyProjectMask), QStringLiteral("*.*"));
     theSettings.Save();
+    ShowOpenSite();
     if (auto* resources = qobject_cast<CResourceBrowser*>(GetOwnedWindow(IDD_RESOURCE_MANAGER)))
         resources->RestoreState();
 }

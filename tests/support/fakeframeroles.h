@@ -130,6 +130,9 @@ public:
         asked = asked || ask;
         return QStringLiteral("http://example.org/") + path.section(QLatin1Char('/'), -1);
     }
+    QString FindSiteOfFile(const QString&) override { return QString(); }
+    void ShowSiteManager() override {}
+    bool PublishFile(const QString&, const QString&, bool) override { return false; }
     bool ShowLocalServerDialog() override
     {
         ++serverDialogs;
