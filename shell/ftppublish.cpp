@@ -1,7 +1,6 @@
 #include "shell/ftppublish.h"
 
 #include "foundation/appservices.h"
-#include "foundation/globalhelpers.h"
 #include "foundation/inifile.h"
 #include "platform/prompt.h"
 #include "shell/sitepasswords.h"

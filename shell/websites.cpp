@@ -1,6 +1,6 @@
 #include "shell/websites.h"
 
-#include "foundation/globalhelpers.h"
+#include "foundation/pathutil.h"
 #include "foundation/inifile.h"
 #include "foundation/sectionnames.h"
 

@@ -229,3 +229,34 @@ TEST_F(FileTreeInFrame, PropertiesShowTheFileFromKeysAndTheTreesOwnMenu)
     m_frame->SendCommand(ID_TREE_PROPERTIES);
     EXPECT_TRUE(shown.isEmpty());
 }
+
+TEST_F(FileTreeInFrame, GetAndPutFromTheTreesMenuTransferTheSelectedFile)
+{
+    m_tree->SetRootFolder(m_site);
+    auto choose = [this](int upsFromEnd) {
+        QTimer::singleShot(0, [upsFromEnd] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                QTest::keyClick(popup, Qt::Key_End);
+                for (int i = 0; i < upsFromEnd; ++i)
+                    QTest::keyClick(popup, Qt::Key_Up);
+                QTest::keyClick(popup, Qt::Key_Return);
+            }
+        });
+        m_tree->ShowContextMenu(m_tree->mapToGlobal(QPoint(5, 5)));
+    };
+    // A file of no site: the transfer offers the Site Manager instead (declined here).
+    m_tree->SelectPath(m_site + "/index.htm", false);
+    Answer({IDNO});
+    choose(1); // Get
+    ASSERT_EQ(m_prompt.messages.size(), 1);
+    EXPECT_TRUE(m_prompt.messages[0].text.contains("does not belong to any of the defined sites"));
+    Answer({IDNO});
+    choose(0); // Put
+    EXPECT_EQ(m_prompt.messages.size(), 2);
+
+    // A folder is never transferred.
+    m_prompt.messages.clear();
+    m_tree->SelectPath(m_site + "/css", false);
+    choose(1);
+    EXPECT_TRUE(m_prompt.messages.isEmpty());
+}
