@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
@@ -230,33 +231,28 @@ TEST_F(FileTreeInFrame, PropertiesShowTheFileFromKeysAndTheTreesOwnMenu)
     EXPECT_TRUE(shown.isEmpty());
 }
 
-TEST_F(FileTreeInFrame, GetAndPutFromTheTreesMenuTransferTheSelectedFile)
+TEST_F(FileTreeInFrame, GetAndPutOfTheTreesMenuTransferTheSelectedFile)
 {
+    // The tree's own menu carries the two commands.
+    QList<platform::MenuItemData> menu;
+    ASSERT_TRUE(platform::LoadMenuResource(filetree::IDR_TREE_MENU, menu));
+    const QList<int> ids = platform::MenuCommandIds({menu[0]});
+    EXPECT_TRUE(ids.contains(filetree::ID_TREE_GET) && ids.contains(filetree::ID_TREE_PUT));
+
     m_tree->SetRootFolder(m_site);
-    auto choose = [this](int upsFromEnd) {
-        QTimer::singleShot(0, [upsFromEnd] {
-            if (QWidget* popup = QApplication::activePopupWidget()) {
-                QTest::keyClick(popup, Qt::Key_End);
-                for (int i = 0; i < upsFromEnd; ++i)
-                    QTest::keyClick(popup, Qt::Key_Up);
-                QTest::keyClick(popup, Qt::Key_Return);
-            }
-        });
-        m_tree->ShowContextMenu(m_tree->mapToGlobal(QPoint(5, 5)));
-    };
     // A file of no site: the transfer offers the Site Manager instead (declined here).
-    m_tree->SelectPath(m_site + "/index.htm", false);
+    ASSERT_TRUE(m_tree->SelectPath(m_site + "/index.htm", false));
     Answer({IDNO});
-    choose(1); // Get
+    EXPECT_TRUE(m_tree->OnCmdMsg(filetree::ID_TREE_GET, CCmdTarget::Kind::Execute, nullptr));
     ASSERT_EQ(m_prompt.messages.size(), 1);
     EXPECT_TRUE(m_prompt.messages[0].text.contains("does not belong to any of the defined sites"));
     Answer({IDNO});
-    choose(0); // Put
+    EXPECT_TRUE(m_tree->OnCmdMsg(filetree::ID_TREE_PUT, CCmdTarget::Kind::Execute, nullptr));
     EXPECT_EQ(m_prompt.messages.size(), 2);
 
     // A folder is never transferred.
     m_prompt.messages.clear();
-    m_tree->SelectPath(m_site + "/css", false);
-    choose(1);
+    ASSERT_TRUE(m_tree->SelectPath(m_site + "/css", false));
+    EXPECT_TRUE(m_tree->OnCmdMsg(filetree::ID_TREE_GET, CCmdTarget::Kind::Execute, nullptr));
     EXPECT_TRUE(m_prompt.messages.isEmpty());
 }
