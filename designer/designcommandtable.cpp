@@ -85,6 +85,13 @@ CCommandSnapshot CCommandSnapshot::FromJson(const QByteArray& json)
         if (ok && it.value().isDouble())
             snapshot.SetFlags(component, it.value().toInt());
     }
+    const QJsonObject values = root.value(QStringLiteral("v")).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        bool ok = false;
+        const int component = it.key().toInt(&ok);
+        if (ok && (it.value().isString() || it.value().isDouble()))
+            snapshot.SetValue(component, it.value().toVariant());
+    }
     return snapshot;
 }
 
@@ -92,56 +99,55 @@ bool CCommandSnapshot::IsEditable() const { return (Flags(cmp::FONT_NAME) & CMDF
 
 const std::vector<RouteEntry>& RouteTable()
 {
-    // Searched from the top: where ranges overlap (the font colours inside the
-    // tool ids) the earlier entry wins.
+    // Searched from the top. The font-colour popup shares ids with the tools; its
+    // items carry their own actions, so those ids always mean the tools.
     static const std::vector<RouteEntry> entries{
-        {ID_BACKGROUND_COLOR, ID_BACKGROUND_COLOR, Handler::Pending, Update::None, 0},
-        {ID_INSERT_SCRIPT, ID_INSERT_SCRIPT, Handler::Pending, Update::Editable, 0},
+        {ID_BACKGROUND_COLOR, ID_BACKGROUND_COLOR, Handler::View, Update::None, 0},
+        {ID_INSERT_SCRIPT, ID_INSERT_SCRIPT, Handler::View, Update::Editable, 0},
         {ID_FORWARD_FIRST, ID_BROWSE_MODE, Handler::Forward, Update::Component, 0},
         {ID_FILE_PRINT, ID_FILE_PRINT, Handler::Forward, Update::None, 0},
         {ID_EDIT_COPY, ID_EDIT_PASTE, Handler::Forward, Update::Component, 0},
         {ID_INDENT, ID_OUTDENT, Handler::Forward, Update::Component, 0},
         {ID_EDIT_UNDO, ID_EDIT_REDO, Handler::Forward, Update::Component, 0},
-        {ID_HEADING1, ID_HEADING2, Handler::Pending, Update::None, 0},
-        {ID_HEADING3, ID_HEADING3, Handler::Pending, Update::None, 0},
-        {ID_STYLE_FONT_NAME, ID_STYLE_FONT_NAME, Handler::Pending, Update::None, 0},
-        {ID_STYLE_TEXT_STYLE, ID_STYLE_TEXT_STYLE, Handler::Pending, Update::None, 0},
-        {ID_STYLE_FONT_SIZE, ID_STYLE_FONT_SIZE, Handler::Pending, Update::None, 0},
-        {ID_BLOCK_FORMAT_FIRST, ID_BLOCK_FORMAT_LAST, Handler::Pending, Update::Editable, 0},
-        {ID_FONT_COLOR_FIRST, ID_FONT_COLOR_LAST, Handler::Pending, Update::None, 0},
-        {ID_BACK_COLOR_FIRST, ID_BACK_COLOR_LAST, Handler::Pending, Update::Always, 0},
-        {ID_FORMAT_STYLE, ID_FORMAT_STYLE, Handler::Pending, Update::None, 0},
-        {ID_STYLE_COLOR_DROPDOWN, ID_STYLE_COLOR_DROPDOWN, Handler::Pending, Update::ComponentEnabled, cmp::FONT_COLOR},
-        {ID_STYLE_BLOCK_DROPDOWN, ID_STYLE_BLOCK_DROPDOWN, Handler::Pending, Update::ComponentEnabled, cmp::BLOCK_FORMAT},
-        {ID_FORMAT_COLOR, ID_FORMAT_COLOR, Handler::Pending, Update::Always, 0},
+        {ID_HEADING1, ID_HEADING2, Handler::View, Update::None, 0},
+        {ID_HEADING3, ID_HEADING3, Handler::View, Update::None, 0},
+        {ID_STYLE_FONT_NAME, ID_STYLE_FONT_NAME, Handler::View, Update::None, 0},
+        {ID_STYLE_TEXT_STYLE, ID_STYLE_TEXT_STYLE, Handler::View, Update::None, 0},
+        {ID_STYLE_FONT_SIZE, ID_STYLE_FONT_SIZE, Handler::View, Update::None, 0},
+        {ID_BLOCK_FORMAT_FIRST, ID_BLOCK_FORMAT_LAST, Handler::View, Update::Editable, 0},
+        {ID_BACK_COLOR_FIRST, ID_BACK_COLOR_LAST, Handler::View, Update::Always, 0},
+        {ID_FORMAT_STYLE, ID_FORMAT_STYLE, Handler::View, Update::ComponentEnabled, cmp::BLOCK_FORMAT},
+        {ID_STYLE_COLOR_DROPDOWN, ID_STYLE_COLOR_DROPDOWN, Handler::View, Update::ComponentEnabled, cmp::FONT_COLOR},
+        {ID_STYLE_BLOCK_DROPDOWN, ID_STYLE_BLOCK_DROPDOWN, Handler::View, Update::ComponentEnabled, cmp::BLOCK_FORMAT},
+        {ID_FORMAT_COLOR, ID_FORMAT_COLOR, Handler::View, Update::Always, 0},
         {ID_DESIGNER_OPTIONS, ID_DESIGNER_OPTIONS, Handler::View, Update::None, 0},
         {ID_TOGGLE_STYLE_BAR, ID_TOGGLE_STYLE_BAR, Handler::Pending, Update::None, 0},
         {ID_TOGGLE_OBJECT_BAR, ID_TOGGLE_OBJECT_BAR, Handler::Pending, Update::None, 0},
-        {ID_FORMAT_BACKGROUND, ID_FORMAT_BACKGROUND, Handler::Pending, Update::None, 0},
-        {ID_HORIZONTAL_RULE, ID_NEW_PARAGRAPH, Handler::Pending, Update::Editable, 0},
-        {ID_SWITCH_TO_CODE, ID_SWITCH_TO_CODE, Handler::Pending, Update::CheckAlways, 0},
-        {ID_NON_BREAKING_SPACE, ID_INSERT_HIDDEN_FIELD, Handler::Pending, Update::Editable, 0},
-        {ID_INSERT_LAYER, ID_INSERT_IMAGE, Handler::Pending, Update::Editable, 0},
-        {ID_INSERT_FORM, ID_INSERT_FORM, Handler::Pending, Update::Editable, 0},
-        {ID_INSERT_BUTTON, ID_INSERT_TEXT_FIELD, Handler::Pending, Update::Editable, 0},
-        {ID_VIEW_IN_BROWSER, ID_VIEW_IN_BROWSER, Handler::Pending, Update::PathNotEmpty, 0},
-        {ID_VIEW_IN_BROWSER_ALT, ID_VIEW_IN_BROWSER_ALT, Handler::Pending, Update::PathNotEmpty, 0},
-        {ID_VIEW_IN_BROWSER_LOCAL, ID_VIEW_IN_BROWSER_INTERNET, Handler::Pending, Update::None, 0},
+        {ID_FORMAT_BACKGROUND, ID_FORMAT_BACKGROUND, Handler::View, Update::None, 0},
+        {ID_HORIZONTAL_RULE, ID_NEW_PARAGRAPH, Handler::View, Update::Editable, 0},
+        {ID_SWITCH_TO_CODE, ID_SWITCH_TO_CODE, Handler::View, Update::CheckAlways, 0},
+        {ID_NON_BREAKING_SPACE, ID_INSERT_HIDDEN_FIELD, Handler::View, Update::Editable, 0},
+        {ID_INSERT_LAYER, ID_INSERT_IMAGE, Handler::View, Update::Editable, 0},
+        {ID_INSERT_FORM, ID_INSERT_FORM, Handler::View, Update::Editable, 0},
+        {ID_INSERT_BUTTON, ID_INSERT_TEXT_FIELD, Handler::View, Update::Editable, 0},
+        {ID_VIEW_IN_BROWSER, ID_VIEW_IN_BROWSER, Handler::View, Update::PathNotEmpty, 0},
+        {ID_VIEW_IN_BROWSER_ALT, ID_VIEW_IN_BROWSER_ALT, Handler::View, Update::PathNotEmpty, 0},
+        {ID_VIEW_IN_BROWSER_LOCAL, ID_VIEW_IN_BROWSER_INTERNET, Handler::View, Update::None, 0},
         {ID_VIEW_TAGS, ID_VIEW_TAGS, Handler::View, Update::Tags, 0},
-        {ID_FONT_COLOR, ID_FONT_COLOR, Handler::Pending, Update::Editable, 0},
-        {ID_RELOAD, ID_RELOAD, Handler::Pending, Update::None, 0},
+        {ID_FONT_COLOR, ID_FONT_COLOR, Handler::View, Update::Editable, 0},
+        {ID_RELOAD, ID_RELOAD, Handler::View, Update::None, 0},
         {ID_ADD_WEB_MENU, ID_ADD_WEB_MENU, Handler::Pending, Update::NoWebMenu, 0},
-        {ID_SET_MENU_COLORS, ID_EDIT_WEB_MENU, Handler::Pending, Update::FolderHasWebMenu, 0},
+        {ID_SET_MENU_COLORS, ID_EDIT_WEB_MENU, Handler::View, Update::FolderHasWebMenu, 0},
         {ID_TOOLS_ADD_EDIT, ID_TOOLS_ADD_EDIT, Handler::Pending, Update::None, 0},
-        {ID_INSERT_SOUND, ID_INSERT_VIDEO, Handler::Pending, Update::Editable, 0},
-        {ID_INSERT_FLASH, ID_INSERT_SHOCKWAVE, Handler::Pending, Update::Editable, 0},
-        {ID_PAGE_PROPERTIES, ID_PAGE_PROPERTIES, Handler::Pending, Update::None, 0},
-        {ID_INSERT_TABLE, ID_INSERT_TABLE, Handler::Pending, Update::None, 0},
-        {ID_QUICK_PREVIEW, ID_QUICK_PREVIEW, Handler::Pending, Update::None, 0},
-        {ID_EXPORT_MHTML, ID_EXPORT_TEXT, Handler::Pending, Update::None, 0},
-        {ID_INSERT_SYMBOL, ID_INSERT_SYMBOL, Handler::Pending, Update::None, 0},
-        {ID_PUBLISH, ID_PUBLISH, Handler::Pending, Update::None, 0},
-        {ID_INSERT_DATE, ID_INSERT_DATE_TIME, Handler::Pending, Update::None, 0},
+        {ID_INSERT_SOUND, ID_INSERT_VIDEO, Handler::View, Update::Editable, 0},
+        {ID_INSERT_FLASH, ID_INSERT_SHOCKWAVE, Handler::View, Update::Editable, 0},
+        {ID_PAGE_PROPERTIES, ID_PAGE_PROPERTIES, Handler::View, Update::None, 0},
+        {ID_INSERT_TABLE, ID_INSERT_TABLE, Handler::View, Update::None, 0},
+        {ID_QUICK_PREVIEW, ID_QUICK_PREVIEW, Handler::View, Update::None, 0},
+        {ID_EXPORT_MHTML, ID_EXPORT_TEXT, Handler::View, Update::None, 0},
+        {ID_INSERT_SYMBOL, ID_INSERT_SYMBOL, Handler::View, Update::None, 0},
+        {ID_PUBLISH, ID_PUBLISH, Handler::View, Update::None, 0},
+        {ID_INSERT_DATE, ID_INSERT_DATE_TIME, Handler::View, Update::Editable, 0},
         {ID_TOOL_FIRST, ID_TOOL_LAST, Handler::Pending, Update::None, 0},
         {ID_INSERT_RESOURCE_IMAGE, ID_INSERT_RESOURCE_SHOCKWAVE, Handler::Pending, Update::None, 0},
     };

@@ -5,6 +5,7 @@
 // command states into enabled and checked states. No window is needed here.
 #include <QByteArray>
 #include <QHash>
+#include <QVariant>
 #include <vector>
 
 namespace designer {
@@ -28,7 +29,7 @@ CommandRow LookupCommand(int id);
 // The component's command states as the designer script last reported them.
 class CCommandSnapshot {
 public:
-    // {"c":{"<component command>":flags,...},"dirty":bool}; anything else gives an empty snapshot.
+    // {"c":{"<component command>":flags,...},"v":{...},"dirty":bool}; anything else gives an empty snapshot.
     static CCommandSnapshot FromJson(const QByteArray& json);
     int Flags(int component) const { return m_flags.value(component, 0); }
     void SetFlags(int component, int flags) { m_flags.insert(component, flags); }
@@ -38,9 +39,14 @@ public:
     // The page content changed since it was loaded or last saved.
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty) { m_dirty = dirty; }
+    // A value the component reports for the selection ({"v":{...}}: font name 36,
+    // font size 37, block format 27, font colour 38); invalid when not reported.
+    QVariant Value(int component) const { return m_values.value(component); }
+    void SetValue(int component, const QVariant& value) { m_values.insert(component, value); }
 
 private:
     QHash<int, int> m_flags;
+    QHash<int, QVariant> m_values;
     bool m_dirty = false;
 };
 

@@ -110,14 +110,29 @@ QByteArray DateTimeText(int commandId, const QDateTime& when)
     }
 }
 
+QByteArray EscapeAttributeValue(const QByteArray& value)
+{
+    QByteArray out;
+    out.reserve(value.size());
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '<': out += "&lt;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
 QByteArray LinkHtml(const QByteArray& address, const QByteArray& selected)
 {
-    return "<a href=\"" + address + "\">" + selected + "</a>";
+    return "<a href=\"" + EscapeAttributeValue(address) + "\">" + selected + "</a>";
 }
 
 QByteArray AnchorHtml(const QByteArray& name)
 {
-    return "<a name=\"" + name + "\"></a>";
+    return "<a name=\"" + EscapeAttributeValue(name) + "\"></a>";
 }
 
 QByteArray FillObjectTemplate(const QByteArray& templateText, const QByteArray& src)

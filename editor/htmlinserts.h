@@ -39,7 +39,10 @@ QByteArray ColorRgbText(COLORREF color);
 // empty for other ids.
 QByteArray DateTimeText(int commandId, const QDateTime& when);
 
-// Link and anchor elements.
+// A value as it may stand between double quotes: '&', '"' and '<' as entities.
+QByteArray EscapeAttributeValue(const QByteArray& value);
+
+// Link and anchor elements; the address and the name are escaped.
 QByteArray LinkHtml(const QByteArray& address, const QByteArray& selected);
 QByteArray AnchorHtml(const QByteArray& name);
 

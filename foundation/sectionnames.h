@@ -14,3 +14,5 @@ inline constexpr char kSecLinkVerify[] = "LinkVerify";
 inline constexpr char kSecWorkspace[] = "Workspace";
 inline constexpr char kSecMru[] = "MRU";
 inline constexpr char kSecHistory[] = "History";
+inline constexpr char kSecRes[] = "Res";
+inline constexpr char kSecResSel[] = "ResSel";

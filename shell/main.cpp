@@ -11,6 +11,7 @@
 
 #include "designer/ui/ceditdoc.h"
 #include "designer/ui/ceditview.h"
+#include "designer/ui/designergenerators.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/codeexportcommands.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[])
     InstallWebSiteCommands();
     InstallDebugCommands();
     InstallEditorFeatures();
+    InstallDesignerGenerators();
     CEditMDIApp app;
     // QUARN_TRACE names a file that receives one line per document opened and per
     // inter-program message: the program's own tests watch a running copy through it.

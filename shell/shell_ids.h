@@ -239,3 +239,33 @@ inline constexpr char kKeyVHeadings[] = "VHeadings";
 inline constexpr char kKeyVSDelimiter[] = "VSDelimiter";
 inline constexpr char kDefaultReportFile[] = "LinkReport.txt";
 inline constexpr char kReportsFolder[] = "Reports";
+
+// The Customize dialog, its Keyboard and Toolbars pages, the MDI background and
+// the profile names under which the customize manager keeps its state.
+enum : int {
+    IDD_CUSTOMIZE = 26002,
+    IDC_CUST_PAGE_LIST = 26003,
+    IDC_CUST_APPLY = 12321,
+    IDD_CUST_KEYBOARD = 26010,
+    IDC_KEYS_COMMANDS = 26011,
+    IDC_KEYS_CURRENT = 26012,
+    IDC_KEYS_NEW = 26013,
+    IDC_KEYS_ASSIGNED_TO = 26014,
+    IDC_KEYS_ASSIGN = 26015,
+    IDC_KEYS_REMOVE = 26016,
+    IDC_KEYS_RESET = 26017,
+    IDD_CUST_TOOLBARS = 26020,
+    IDC_BARS_LIST = 26021,
+    IDC_BARS_RESET = 26022,
+    IDD_CUST_BACKGROUND = 26030,
+    IDC_BACK_SHOW = 26031,
+    IDC_BACK_LAYOUT = 26032,
+    IDC_BACK_PICTURE = 26033,
+    IDC_BACK_BROWSE = 26034,
+    IDC_BACK_DEFAULT = 26035,
+    IDB_MDI_BACKGROUND = 202,
+};
+inline constexpr char kProfileShortkeys[] = "CustomizeShortkeys";
+inline constexpr char kProfileToolbars[] = "CustomizeToolbars";
+inline constexpr char kProfileBackground[] = "CustomizeBackgroundPainter";
+inline constexpr char kProfileWorkspaceState[] = "CustomizeWorkspaceState";

@@ -82,7 +82,7 @@ class Canvas:
                             self.rect(x + i * scale, y + j * scale, scale, scale, c)
             x += 4 * scale
 
-    def save(self, path):
+    def save(self, path, opacity=1.0):
         out = []
         for y in range(self.h):
             for x in range(self.w):
@@ -92,7 +92,7 @@ class Canvas:
                         r, g, b, a = self.buf[(y * S + j) * self.W + x * S + i]
                         acc[0] += r * a; acc[1] += g * a; acc[2] += b * a; acc[3] += a
                 a = acc[3]
-                out.append((acc[0] // a, acc[1] // a, acc[2] // a, a // (S * S)) if a else (0, 0, 0, 0))
+                out.append((acc[0] // a, acc[1] // a, acc[2] // a, int(a // (S * S) * opacity)) if a else (0, 0, 0, 0))
         png(path, self.w, self.h, out)
 
 
@@ -376,9 +376,24 @@ def splash(path):
     c.line(72, 92, 96, 118, (80, 150, 230, 255), 10)
     c.text('{ }', 45, 74, (240, 200, 70, 255), 3.4)
     c.text('QUARN', 124, 52, (250, 250, 250, 255), 9)
-    c.text('EDITOR FOR WEB DEVELOPERS', 126, 110, (170, 200, 240, 255), 2.4)
+    # 25 glyphs of 4 units less the last gap: 99 * 2 = 198 pixels, ending at 324 of 360.
+    c.text('EDITOR FOR WEB DEVELOPERS', 126, 110, (170, 200, 240, 255), 2)
     c.text('OSTRANY', 14, h - 24, (140, 160, 190, 255), 2.6)
     c.save(path)
+
+
+def background(path):
+    # The picture in the middle of the empty document area: the program's mark,
+    # faint so that it reads as background.
+    w = h = 240
+    c = Canvas(w, h)
+    white = (255, 255, 255, 255)
+    # One outline of both circles: the even-odd fill leaves the inside empty.
+    circle = lambda r: [(112 + r * math.cos(2 * math.pi * i / 96), 112 + r * math.sin(2 * math.pi * i / 96)) for i in range(97)]
+    c.poly(circle(86) + circle(62)[::-1], white)
+    c.line(150, 150, 200, 204, white, 24)
+    c.text('{ }', 70, 94, white, 8)
+    c.save(path, 0.16)
 
 
 if __name__ == '__main__':
@@ -389,4 +404,5 @@ if __name__ == '__main__':
         draw(cv)
         cv.save(os.path.join(root, 'toolbar', name + '.png'))
     splash(os.path.join(root, 'splash.png'))
+    background(os.path.join(root, 'mdibackground.png'))
     print(len(ICONS), 'icons')

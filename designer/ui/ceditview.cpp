@@ -1,6 +1,7 @@
 #include "designer/ui/ceditview.h"
 #include "designer/designer_ids.h"
 #include "designer/designeroptions.h"
+#include "designer/ui/designerdialogs.h"
 #include "designer/ui/designeroptionssheet.h"
 #include "designer/ui/designsite.h"
 
@@ -11,6 +12,7 @@
 #include "platform/ui/document.h"
 #include "platform/ui/mdiframe.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -45,15 +47,30 @@ bool IsImageFile(const QString& path)
 }
 }
 
+namespace {
+template <typename Dialog>
+bool RunPairDialog(int* x, int* y)
+{
+    Dialog dialog(QApplication::activeWindow());
+    dialog.m_nX = *x;
+    dialog.m_nY = *y;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    *x = dialog.m_nX;
+    *y = dialog.m_nY;
+    return true;
+}
+}
+
 CCEditView::PairDialog& CCEditView::MoveObjectDialog()
 {
-    static PairDialog dialog;
+    static PairDialog dialog = RunPairDialog<CNudgeDlg>;
     return dialog;
 }
 
 CCEditView::PairDialog& CCEditView::SetGridDialog()
 {
-    static PairDialog dialog;
+    static PairDialog dialog = RunPairDialog<CAlignDlg>;
     return dialog;
 }
 
@@ -85,6 +102,7 @@ CCEditView::CCEditView(QWidget* parent) : CView(parent)
     }
     MapCommand(ID_VIEW_TAGS, [this] { OnViewTags(); });
     MapCommand(ID_DESIGNER_OPTIONS, [this] { OnDesignerOptions(); });
+    MapViewCommands();
 }
 
 CCEditView::~CCEditView()
@@ -241,6 +259,15 @@ void CCEditView::OnSnapshot()
     // The document's own flag: asking the component from inside its report would wait on itself.
     if (m_site->Snapshot().IsDirty() && !GetDocument()->CDocument::IsModified())
         MarkModified();
+    if (IsActiveDesigner())
+        UpdateStyleBar();
+}
+
+bool CCEditView::IsActiveDesigner() const
+{
+    // The style bar belongs to the active window only.
+    IActiveWindow* active = FrameRoles().activeWindow;
+    return !active || active->GetActiveView() == this;
 }
 
 void CCEditView::MarkModified()

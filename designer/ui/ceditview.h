@@ -6,14 +6,18 @@
 #include "designer/designcommandtable.h"
 
 #include "platform/ui/view.h"
+#include "platform/wintypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
 
 class CSite;
+class QComboBox;
+class QMenu;
 class QWebEngineView;
 
 class CCEditView : public CView {
@@ -47,15 +51,64 @@ public:
     const designer::CCommandSnapshot& Snapshot() const;
     designer::ViewFacts Facts() const;
 
-    // The Move Object and Set Grid dialogs: given the preset pair, they answer
-    // false on Cancel and leave the chosen pair. Until they are installed both
-    // commands stay greyed out.
+    // The Move Object and Set Grid dialogs (the nudge and grid-size dialogs):
+    // given the preset pair, they answer false on Cancel and leave the chosen pair.
     using PairDialog = std::function<bool(int* x, int* y)>;
     static PairDialog& MoveObjectDialog();
     static PairDialog& SetGridDialog();
 
     int GetGridX() const { return m_nGridX; }
     int GetGridY() const { return m_nGridY; }
+
+    // File commands.
+    void ReloadFromFile();
+    // Saves to the page's file (Save As for a page without one) and reloads; false
+    // when the page was not saved (failure reported, or Save As cancelled).
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnExport(int type);
+    void OnViewInBrowser();
+    void OnViewInBrowserLocalhost();
+    void OnViewInBrowserInternet();
+    void OnQuickPreview();
+    void OnPageProperties();
+    void OnSetMenuColors();
+    void OnEditWebMenu();
+    void OnPublish();
+    // Hands the saved page to the code editor and closes the designer; stays when
+    // the page could not be saved.
+    void OnSwitchToCodeEditor();
+
+    // Formatting and the style bar.
+    void SetBlockFormat(const QString& name);
+    bool LoadBlockFormats();
+    const QStringList& BlockFormats() const { return m_blockFormats; }
+    void OnBlockFormat(int id);
+    void OnTextStyleChange();
+    void OnFontNameChange();
+    void OnFontSizeChange();
+    void OnFontColorMenu(int id);
+    void OnFontColor();
+    void SetBackgroundColor(COLORREF color);
+    void OnBackgroundColorMenu(int id);
+    void OnBackground();
+    void OnBackgroundColor();
+    void UpdateStyleBar();
+    // The popups, built for each use; shown at the pointer.
+    QMenu* BuildBlockFormatMenu(QWidget* parent);
+    QMenu* BuildFontColorMenu(QWidget* parent);
+    QMenu* BuildBackgroundColorMenu(QWidget* parent);
+
+    // Inserts.
+    // Replaces the selection with the markup; false when the page is not editable.
+    bool PasteHTML(const QString& html);
+    void OnInsertFixed(int id);
+    void OnInsertLayer();
+    void OnInsertAnchor();
+    void OnInsertDialog(int id);
+    void OnInsertMedia(int id);
+    void OnInsertScript();
+    bool CanInsert(int id) const;
 
     // The content changed since it was loaded or saved (asks the component).
     bool IsPageDirty();
@@ -70,6 +123,11 @@ private:
     void MarkModified();
     void ShowContextMenu(const QPoint& globalPos);
     bool OnDropFiles(const QStringList& files);
+    void MapViewCommands();
+    bool IsActiveDesigner() const;
+    bool SaveToCurrentFile();
+    void ShowPopup(QMenu* menu);
+    QComboBox* StyleCombo(int id) const;
 
     std::unique_ptr<CSite> m_site;
     QString m_strPathName;
@@ -79,4 +137,5 @@ private:
     int m_bUnidirectional = 0;
     int m_nGridX = 0;
     int m_nGridY = 0;
+    QStringList m_blockFormats;
 };

@@ -13,7 +13,7 @@ const char kScript[] = R"DESIGNJS(
   const D = {};
   window.__quarnDesigner = D;
 
-  const SUPPORTED = 1, ENABLED = 2, LATCHED = 4;
+  const SUPPORTED = 1, ENABLED = 2, LATCHED = 4, NINCHED = 8;
   let bridge = null;
   let ready = false;
   let dirty = false;
@@ -37,7 +37,7 @@ const char kScript[] = R"DESIGNJS(
   const latchedNative = {28: 1, 43: 1, 57: 1, 44: 1, 45: 1, 46: 1, 47: 1, 60: 1};
   // Reported commands: the native ones, the script's own and the state-only ones.
   const reported = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25,
-    27, 28, 29, 30, 31, 32, 33, 36, 38, 42, 43, 44, 45, 46, 47, 48, 50, 52, 54, 55, 56, 57, 58, 60];
+    27, 28, 29, 30, 31, 32, 33, 36, 37, 38, 42, 43, 44, 45, 46, 47, 48, 50, 52, 54, 55, 56, 57, 58, 60];
 
   const glyphTags = ['a', 'abbr', 'address', 'b', 'blockquote', 'br', 'button', 'caption', 'center',
     'code', 'dd', 'div', 'dl', 'dt', 'em', 'font', 'form', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'hr',
@@ -168,6 +168,104 @@ const char kScript[] = R"DESIGNJS(
 
   function zOf(e) { return parseInt(getComputedStyle(e).zIndex, 10) || 0; }
 
+  // The block formats by the names the view knows them by, and the element each makes.
+  const blockFormats = [['Normal', 'p'], ['Formatted', 'pre'], ['Address', 'address'],
+    ['Heading 1', 'h1'], ['Heading 2', 'h2'], ['Heading 3', 'h3'], ['Heading 4', 'h4'],
+    ['Heading 5', 'h5'], ['Heading 6', 'h6'], ['Numbered List', 'ol'], ['Bulleted List', 'ul'],
+    ['Definition Term', 'dt'], ['Definition', 'dd'], ['Paragraph', 'p']];
+
+  function setBlockFormat(name) {
+    const f = blockFormats.find(x => x[0] === name);
+    if (!f)
+      return false;
+    if (f[1] === 'ol')
+      return document.execCommand('insertOrderedList', false, null);
+    if (f[1] === 'ul')
+      return document.execCommand('insertUnorderedList', false, null);
+    return document.execCommand('formatBlock', false, '<' + f[1] + '>');
+  }
+
+  function blockFormatName() {
+    let e = anchorElement();
+    for (; e && e !== document.body; e = e.parentElement) {
+      const t = e.tagName.toLowerCase();
+      if (t === 'li' && e.parentElement)
+        return e.parentElement.tagName === 'OL' ? 'Numbered List' : 'Bulleted List';
+      const f = blockFormats.find(x => x[1] === t);
+      if (f)
+        return f[0];
+      if (getComputedStyle(e).display !== 'inline')
+        break;
+    }
+    return 'Normal';
+  }
+
+  // A colour value with red in the low byte, as the view passes it, and back.
+  function colorText(v) {
+    const hex = n => ('0' + (n & 255).toString(16)).slice(-2);
+    return '#' + hex(v) + hex(v >> 8) + hex(v >> 16);
+  }
+
+  function colorValue(text) {
+    const m = /rgba?\((\d+),\s*(\d+),\s*(\d+)/.exec(text || '');
+    if (m)
+      return (+m[1]) | (+m[2] << 8) | (+m[3] << 16);
+    const h = /^#?([0-9a-f]{6})$/i.exec(text || '');
+    if (h) {
+      const n = parseInt(h[1], 16);
+      return ((n >> 16) & 255) | (n & 0xff00) | ((n & 255) << 16);
+    }
+    return -1;
+  }
+
+  function fontOf(node) {
+    const e = node.nodeType === 1 ? node : node.parentElement;
+    return e ? getComputedStyle(e).fontFamily : '';
+  }
+
+  // The selection covers text in more than one font.
+  function fontsDiffer() {
+    const s = selection();
+    if (!s || !s.rangeCount || s.isCollapsed)
+      return false;
+    const r = s.getRangeAt(0);
+    const root = r.commonAncestorContainer;
+    if (root.nodeType !== 1)
+      return false;
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    let first = null;
+    // A selection over a large page is judged by its first stretch, so that
+    // reporting a selection stays quick.
+    let budget = 2000;
+    for (let n = walker.nextNode(); n && budget-- > 0; n = walker.nextNode()) {
+      if (!r.intersectsNode(n) || !n.data.trim())
+        continue;
+      const f = fontOf(n);
+      if (first === null)
+        first = f;
+      else if (f !== first)
+        return true;
+    }
+    return false;
+  }
+
+  function fontName() {
+    return String(document.queryCommandValue('fontName') || '').replace(/^["']|["']$/g, '');
+  }
+
+  function fontSize() {
+    const v = parseInt(document.queryCommandValue('fontSize'), 10);
+    return v > 0 ? v : 0;
+  }
+
+  // The values the style bar shows for the selection.
+  function values() {
+    if (!isEditable())
+      return {};
+    return {36: fontName(), 37: fontSize(), 27: blockFormatName(),
+      38: colorValue(document.queryCommandValue('foreColor'))};
+  }
+
   // The script's own commands: state (flags) and action.
   const own = {
     2: { state: () => positionedTarget() ? ENABLED : 0,
@@ -287,11 +385,15 @@ const char kScript[] = R"DESIGNJS(
     23: { state: () => ENABLED | (activation[23] ? LATCHED : 0), run: (arg) => { activation[23] = !!arg; return true; } },
     24: { state: () => ENABLED | (activation[24] ? LATCHED : 0), run: (arg) => { activation[24] = !!arg; return true; } },
     25: { state: () => ENABLED | (activation[25] ? LATCHED : 0), run: (arg) => { activation[25] = !!arg; return true; } },
-    27: { state: () => isEditable() ? ENABLED : 0, run: () => false },
+    27: { state: () => isEditable() ? ENABLED : 0, run: (arg) => setBlockFormat(arg) },
     29: { state: () => ENABLED | (browse ? LATCHED : 0), run: () => { setBrowse(true); return true; } },
     33: { state: () => ENABLED | (browse ? 0 : LATCHED), run: () => { setBrowse(false); return true; } },
-    36: { state: () => isEditable() ? ENABLED : 0, run: () => false },
-    38: { state: () => isEditable() ? ENABLED : 0, run: () => false },
+    36: { state: () => isEditable() ? ENABLED | (fontsDiffer() ? NINCHED : 0) : 0,
+          run: (arg) => typeof arg === 'string' && arg !== '' && document.execCommand('fontName', false, arg) },
+    37: { state: () => isEditable() ? ENABLED : 0,
+          run: (arg) => { const n = arg | 0; return n >= 1 && n <= 7 && document.execCommand('fontSize', false, String(n)); } },
+    38: { state: () => isEditable() ? ENABLED : 0,
+          run: (arg) => typeof arg === 'number' && document.execCommand('foreColor', false, colorText(arg)) },
     55: { state: () => ENABLED | (bordersShown ? LATCHED : 0), run: (arg) => { bordersShown = !!arg; applyStyles(); return true; } },
     56: { state: () => ENABLED | (tagsShown ? LATCHED : 0), run: (arg) => { tagsShown = !!arg; applyStyles(); return true; } },
   };
@@ -327,7 +429,7 @@ const char kScript[] = R"DESIGNJS(
     const c = {};
     for (const id of reported)
       c[id] = flags(id);
-    return JSON.stringify({c: c, dirty: dirty, editable: isEditable(), browse: browse});
+    return JSON.stringify({c: c, v: values(), dirty: dirty, editable: isEditable(), browse: browse});
   }
 
   function queueSnapshot() {
@@ -363,11 +465,92 @@ const char kScript[] = R"DESIGNJS(
   };
 
   D.value = function (id) {
-    if (id === 36)
-      return document.queryCommandValue('fontName');
-    if (id === 27)
-      return document.queryCommandValue('formatBlock');
-    return null;
+    if (id === 39)
+      return blockFormats.filter(x => x[0] !== 'Paragraph').map(x => x[0]);
+    const v = values();
+    return id in v ? v[id] : null;
+  };
+
+  // The page background as the body's bgcolor attribute.
+  D.background = function (text) {
+    if (!document.body)
+      return '';
+    if (typeof text === 'string')
+      document.body.setAttribute('bgcolor', text);
+    return document.body.getAttribute('bgcolor') || '';
+  };
+
+  // The page properties the body carries, as attributes.
+  D.setBody = function (attrs) {
+    if (!document.body || browse)
+      return false;
+    for (const k of Object.keys(attrs)) {
+      if (attrs[k] === null)
+        document.body.removeAttribute(k);
+      else
+        document.body.setAttribute(k, attrs[k]);
+    }
+    return true;
+  };
+
+  D.setTitle = function (text) {
+    if (!document.head && document.documentElement)
+      document.documentElement.prepend(document.createElement('head'));
+    let t = document.querySelector('title');
+    if (!t && document.head) {
+      t = document.createElement('title');
+      document.head.appendChild(t);
+    }
+    if (t)
+      t.textContent = text;
+    return !!t;
+  };
+
+  // The head's keywords and description meta tags (an empty value still makes
+  // its tag) and the background sound (none when empty).
+  D.setHeadTags = function (tags) {
+    if (!document.documentElement)
+      return false;
+    if (!document.head)
+      document.documentElement.prepend(document.createElement('head'));
+    for (const key of ['keywords', 'description']) {
+      let m = Array.from(document.querySelectorAll('meta')).find(e =>
+        (e.getAttribute('http-equiv') || e.getAttribute('name') || '').toLowerCase() === key);
+      if (!m) {
+        m = document.createElement('meta');
+        m.setAttribute('http-equiv', key);
+        document.head.appendChild(m);
+      }
+      m.setAttribute('content', tags[key] || '');
+    }
+    let sound = document.querySelector('bgsound');
+    if (!tags.sound) {
+      if (sound)
+        sound.remove();
+      return true;
+    }
+    if (!sound) {
+      sound = document.createElement('bgsound');
+      document.head.appendChild(sound);
+    }
+    sound.setAttribute('src', tags.sound);
+    if (tags.loop)
+      sound.setAttribute('loop', 'infinite');
+    else
+      sound.removeAttribute('loop');
+    return true;
+  };
+
+  // Appends markup at the end of the element that holds the selection.
+  D.appendToSelectionParent = function (html) {
+    if (!isEditable())
+      return false;
+    const e = anchorElement();
+    if (!e)
+      return false;
+    e.insertAdjacentHTML('beforeend', html);
+    queueSnapshot();
+    return true;
   };
 
   function doctypeText(d) {
@@ -396,12 +579,33 @@ const char kScript[] = R"DESIGNJS(
 
   D.isDirty = function () { return dirty; };
 
+  // Replaces the selection with the markup as it stands. The engine's own
+  // insertHTML merges block elements into the paragraph around the caret (a
+  // layer lost its div), so elements go in through the range; plain text keeps
+  // the engine's command and with it Undo.
   D.insertHtml = function (html) {
     if (!isEditable())
       return false;
-    const ok = document.execCommand('insertHTML', false, html);
+    if (html.indexOf('<') < 0) {
+      const ok = document.execCommand('insertHTML', false, html);
+      queueSnapshot();
+      return ok;
+    }
+    const s = selection();
+    const r = s.getRangeAt(0);
+    r.deleteContents();
+    const fragment = r.createContextualFragment(html);
+    const last = fragment.lastChild;
+    r.insertNode(fragment);
+    if (last) {
+      const after = document.createRange();
+      after.setStartAfter(last);
+      after.collapse(true);
+      s.removeAllRanges();
+      s.addRange(after);
+    }
     queueSnapshot();
-    return ok;
+    return true;
   };
 
   // Everything that changes how the whole document looks happens while it is empty,

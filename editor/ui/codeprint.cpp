@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QHash>
 #include <QLocale>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -37,9 +38,12 @@ bool ReadFlag(const QString& key)
 
 QRect ToQRect(const PrintRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
+bool IsMetric() { return QLocale().measurementSystem() == QLocale::MetricSystem; }
+
 void OnFilePrint(CScintillaMDIView& view)
 {
     QPrinter printer(QPrinter::HighResolution);
+    ApplyAppPrinter(printer);
     QPrintDialog dialog(&printer, &view);
     dialog.setObjectName(QString::number(afx::ID_FILE_PRINT));
     CScintillaCtrl& ctrl = view.GetCtrl();
@@ -49,17 +53,45 @@ void OnFilePrint(CScintillaMDIView& view)
     }
     if (platform::Prompt().ExecDialog(dialog) != QDialog::Accepted)
         return;
+    StoreAppPrinter(printer);
     PrintCodeView(view, printer, printer.printRange() == QPrinter::Selection);
 }
 
 void OnFilePrintPreview(CScintillaMDIView& view)
 {
     QPrinter printer(QPrinter::HighResolution);
+    ApplyAppPrinter(printer);
     QPrintPreviewDialog preview(&printer, &view);
     preview.setObjectName(QString::number(afx::ID_FILE_PRINT_PREVIEW));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &view,
                      [&view](QPrinter* target) { PrintCodeView(view, *target, false); });
     platform::Prompt().ExecDialog(preview);
+}
+
+// Margins in hundredths of a millimetre when the locale is metric, else in
+// thousandths of an inch, as the view keeps them.
+void OnFilePageSetup(CScintillaMDIView& view)
+{
+    PrintMargins& margins = PageMarginsOf(view);
+    const bool metric = IsMetric();
+    const QPageLayout::Unit unit = metric ? QPageLayout::Millimeter : QPageLayout::Inch;
+    const double scale = metric ? 100.0 : 1000.0;
+    // Margins set in another unit are kept in their own length.
+    const double given = margins.metric ? 100.0 : 1000.0;
+    const double toUnit = metric == margins.metric ? 1.0 : (metric ? 25.4 : 1 / 25.4);
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyAppPrinter(printer);
+    printer.setPageMargins(QMarginsF(margins.left / given * toUnit, margins.top / given * toUnit,
+                                     margins.right / given * toUnit, margins.bottom / given * toUnit),
+                           unit);
+    QPageSetupDialog dialog(&printer, &view);
+    dialog.setObjectName(QString::number(afx::ID_FILE_PAGE_SETUP));
+    if (platform::Prompt().ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    const QMarginsF chosen = printer.pageLayout().margins(unit);
+    margins = {qRound(chosen.left() * scale), qRound(chosen.top() * scale), qRound(chosen.right() * scale),
+               qRound(chosen.bottom() * scale), metric};
+    StoreAppPrinter(printer);
 }
 
 void OnPrintOptions(CScintillaMDIView& view)
@@ -89,11 +121,18 @@ public:
     {
         m_flags[&view] = {ReadFlag(kHeaderKey), ReadFlag(kFooterKey)};
     }
-    void OnViewDestroyed(CScintillaMDIView& view) override { m_flags.remove(&view); }
+    PrintMargins& Margins(CScintillaMDIView& view) { return m_margins[&view]; }
+
+    void OnViewDestroyed(CScintillaMDIView& view) override
+    {
+        m_flags.remove(&view);
+        m_margins.remove(&view);
+    }
 
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override
     {
-        if (id != afx::ID_FILE_PRINT && id != afx::ID_FILE_PRINT_PREVIEW && id != ID_FILE_PRINT_OPTIONS)
+        if (id != afx::ID_FILE_PRINT && id != afx::ID_FILE_PRINT_PREVIEW && id != ID_FILE_PRINT_OPTIONS &&
+            id != afx::ID_FILE_PAGE_SETUP)
             return false;
         if (kind == CCmdTarget::Kind::Probe)
             return true;
@@ -106,6 +145,8 @@ public:
             OnFilePrint(view);
         else if (id == afx::ID_FILE_PRINT_PREVIEW)
             OnFilePrintPreview(view);
+        else if (id == afx::ID_FILE_PAGE_SETUP)
+            OnFilePageSetup(view);
         else
             OnPrintOptions(view);
         return true;
@@ -113,6 +154,7 @@ public:
 
 private:
     QHash<CScintillaMDIView*, CodePrintFlags> m_flags;
+    QHash<CScintillaMDIView*, PrintMargins> m_margins;
 };
 
 CCodePrintExtension& Extension()
@@ -134,6 +176,47 @@ void InstallCodePrinting()
 
 CodePrintFlags& PrintFlagsOf(CScintillaMDIView& view) { return Extension().Flags(view); }
 
+PrintMargins& PageMarginsOf(CScintillaMDIView& view) { return Extension().Margins(view); }
+
+AppPrinterSetup& AppPrinter()
+{
+    static AppPrinterSetup setup;
+    return setup;
+}
+
+void ApplyAppPrinter(QPrinter& printer)
+{
+    const AppPrinterSetup& setup = AppPrinter();
+    if (!setup.chosen)
+        return;
+    if (!setup.printerName.isEmpty())
+        printer.setPrinterName(setup.printerName);
+    if (setup.pageSize.isValid())
+        printer.setPageSize(setup.pageSize);
+    printer.setPageOrientation(setup.orientation);
+}
+
+void StoreAppPrinter(const QPrinter& printer)
+{
+    AppPrinterSetup& setup = AppPrinter();
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        setup.printerName = printer.printerName();
+    setup.pageSize = printer.pageLayout().pageSize();
+    setup.orientation = printer.pageLayout().orientation();
+    setup.chosen = true;
+}
+
+void OnFilePrintSetup(QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyAppPrinter(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QString::number(afx::ID_FILE_PRINT_SETUP));
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    if (platform::Prompt().ExecDialog(dialog) == QDialog::Accepted)
+        StoreAppPrinter(printer);
+}
+
 int PrintCodeView(CScintillaMDIView& view, QPrinter& printer, bool selectionOnly, std::vector<long>* starts)
 {
     CScintillaCtrl& ctrl = view.GetCtrl();
@@ -148,7 +231,7 @@ int PrintCodeView(CScintillaMDIView& view, QPrinter& printer, bool selectionOnly
         return 0;
     const CodePrintFlags flags = PrintFlagsOf(view);
     const int lineHeight = QFontMetrics(painter.font(), &printer).height();
-    const PrintPageGeometry geometry = ComputePrintPage({0, 0, printer.width(), printer.height()}, PrintMargins(),
+    const PrintPageGeometry geometry = ComputePrintPage({0, 0, printer.width(), printer.height()}, PageMarginsOf(view),
                                                         printer.logicalDpiX(), printer.logicalDpiY(), flags.header,
                                                         flags.footer, lineHeight);
     QString title = view.GetDocument() ? view.GetDocument()->GetTitle() : QString();

@@ -2,12 +2,16 @@
 // File/Print, Print Preview and Print Options of the code views: the text (or the
 // selection) laid out page by page by the editing control, with an optional
 // header (title, date and time) and footer (page number).
+#include "editor/printlayout.h"
+
 #include <QDialog>
+#include <QPageLayout>
 #include <vector>
 
 class CScintillaMDIView;
 class QCheckBox;
 class QPrinter;
+class QWidget;
 
 // Registers the code-view extension; called once at start-up.
 void InstallCodePrinting();
@@ -18,6 +22,24 @@ struct CodePrintFlags {
 };
 // The view's flags, read from the settings when the view was opened.
 CodePrintFlags& PrintFlagsOf(CScintillaMDIView& view);
+// The view's page margins from Page Setup; all 0 until it is used.
+PrintMargins& PageMarginsOf(CScintillaMDIView& view);
+
+// The program's printer: chosen in Print Setup, Page Setup or the print dialog
+// and used by every later job. An empty name is the system's default printer.
+struct AppPrinterSetup {
+    QString printerName;
+    QPageSize pageSize;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool chosen = false;
+};
+AppPrinterSetup& AppPrinter();
+// Gives the printer the program's printer, paper and orientation.
+void ApplyAppPrinter(QPrinter& printer);
+// Keeps the printer's choice as the program's printer.
+void StoreAppPrinter(const QPrinter& printer);
+// File/Print Setup: the printer dialog on the program's printer; OK keeps the choice.
+void OnFilePrintSetup(QWidget* parent);
 
 // Prints the view's text, or its selection, on an open-for-use printer (its page
 // range honoured); returns the number of pages printed. starts, when given,

@@ -2,11 +2,79 @@
 
 #include "editor/ui/autocompletelayer.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
 #include <QUrl>
+
+#include <utility>
+
+namespace {
+
+// Qt resolves a widget's accessible interface for every accessibility event, with
+// or without an assistive tool listening, and the component's own interface then
+// counts the characters from the start of the text to the caret after each caret
+// move and edit: a key near the end of a 50 MB script took most of a second.
+// While no assistive tool listens, the editors get a plain widget interface; when
+// one starts, the plain ones go and the component's own take their place.
+struct CPlainInterfaces {
+    bool toolListening = false;
+    QList<QPointer<QWidget>> editors;
+};
+
+CPlainInterfaces& PlainInterfaces()
+{
+    static CPlainInterfaces plain;
+    return plain;
+}
+
+QAccessibleInterface* PlainEditorInterface(const QString&, QObject* object)
+{
+    auto* editor = qobject_cast<QsciScintillaBase*>(object);
+    CPlainInterfaces& plain = PlainInterfaces();
+    if (!editor || plain.toolListening)
+        return nullptr;
+    plain.editors.removeAll(nullptr);
+    plain.editors.append(editor);
+    return new QAccessibleWidget(editor, QAccessible::EditableText);
+}
+
+class CAccessibilityStart : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        CPlainInterfaces& plain = PlainInterfaces();
+        plain.toolListening = active;
+        if (!active)
+            return;
+        const QList<QPointer<QWidget>> editors = std::exchange(plain.editors, {});
+        for (const QPointer<QWidget>& editor : editors)
+            if (editor)
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(editor))
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
+};
+
+// Once the component has installed its interface factory: the factory installed
+// last is asked first.
+void UsePlainInterfacesWhileNoToolListens()
+{
+    static CAccessibilityStart observer;
+    static const bool installed = [] {
+        PlainInterfaces().toolListening = QAccessible::isActive();
+        QAccessible::installFactory(PlainEditorInterface);
+        QAccessible::installActivationObserver(&observer);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
 
 CScintillaCtrl::CScintillaCtrl(QWidget* parent)
     : QsciScintillaBase(parent), m_completionLayer(new CAutoCompleteLayer(this, this))
 {
+    UsePlainInterfacesWhileNoToolListens();
     setObjectName(QStringLiteral("scintilla"));
     ConnectNotifications();
 }

@@ -142,7 +142,10 @@ void CScintillaMDIView::Colourise()
         c.send(B::SCI_COLOURISE, 0, -1);
         return;
     }
-    c.send(B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_ALL);
+    // Coloured as far as shown, the rest only when it comes into view: colouring a
+    // large text whole between events kept a processor busy for seconds after it
+    // opened. Whatever reads the colours of text not shown colours it first.
+    c.send(B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_TOVISIBLE);
     const long firstLine = c.send(B::SCI_DOCLINEFROMVISIBLE, uintptr_t(c.send(B::SCI_GETFIRSTVISIBLELINE)));
     const long lastLine = firstLine + qMax(50L, c.send(B::SCI_LINESONSCREEN)) + 1;
     c.send(B::SCI_COLOURISE, 0, c.PositionFromLine(lastLine) < 0 ? -1 : c.PositionFromLine(lastLine));
@@ -271,7 +274,7 @@ void CScintillaMDIView::OnSavePointLeft(SCNotification&)
 
 void CScintillaMDIView::OnModified(SCNotification& scn)
 {
-    if (scn.modificationType & (B::SC_MOD_INSERTTEXT | B::SC_MOD_DELETETEXT))
+    if (scn.modificationType & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE))
         m_completion->OnTextChanged(scn.position);
     // A fold point that disappears must not leave its lines hidden.
     if ((scn.modificationType & B::SC_MOD_CHANGEFOLD) && scn.foldLevelPrev > scn.foldLevelNow) {

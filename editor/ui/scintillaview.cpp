@@ -14,6 +14,14 @@ namespace {
 constexpr qint64 kLoadPiece = 4096;
 constexpr long kStorePiece = 4095;
 constexpr int kPositionCacheEntries = 16384;
+constexpr qint64 kTypingRoom = 64 * 1024;
+// Every report but those after an insertion or a deletion. A report passes when
+// any of its bits is in the mask, so the bits that tell who made a change go too.
+constexpr unsigned long kModificationEvents =
+    QsciScintillaBase::SC_MODEVENTMASKALL &
+    ~(QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT | QsciScintillaBase::SC_PERFORMED_USER |
+      QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO | QsciScintillaBase::SC_MULTISTEPUNDOREDO |
+      QsciScintillaBase::SC_LASTSTEPINUNDOREDO | QsciScintillaBase::SC_MULTILINEUNDOREDO | QsciScintillaBase::SC_STARTACTION);
 }
 
 CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CScintillaCtrl(this))
@@ -25,6 +33,11 @@ CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CSci
     // Widths of short runs of text are measured once and then looked up: a long
     // line (a minified script) repeats the same few words and operators throughout.
     m_ctrl->send(QsciScintillaBase::SCI_SETPOSITIONCACHE, kPositionCacheEntries);
+    // Changes are followed through the reports sent before them, which carry the same
+    // position and length: on a report after an insertion or a deletion the component
+    // counts the characters from the start of the text to the change, most of a
+    // second for a key near the end of a 50 MB script.
+    m_ctrl->send(QsciScintillaBase::SCI_SETMODEVENTMASK, kModificationEvents);
     setFocusProxy(m_ctrl);
 
     auto& c = *m_ctrl;
@@ -89,9 +102,12 @@ void CScintillaView::LoadText(CArchive& ar)
     c.send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     c.send(QsciScintillaBase::SCI_SETREADONLY, 0);
     const QFileInfo info(ar.GetFilePath());
-    // Room for the whole file at once: no regrowing of the text while a large file streams in.
-    if (info.size() > 0 && info.size() < 0x7fffffff)
-        c.send(QsciScintillaBase::SCI_ALLOCATE, uintptr_t(info.size() + 1));
+    // Room for the whole file at once: no regrowing of the text while a large file
+    // streams in, and room for typing after it: the text and its styles are copied
+    // whole when they grow, which made the first key in a large file slow.
+    const qint64 room = info.size() + info.size() / 16 + kTypingRoom;
+    if (info.size() > 0 && room < 0x7fffffff)
+        c.send(QsciScintillaBase::SCI_ALLOCATE, uintptr_t(room));
     // Nobody needs a notification per piece; a large file would drown in them.
     const long eventMask = c.send(QsciScintillaBase::SCI_GETMODEVENTMASK);
     c.send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
@@ -174,7 +190,7 @@ bool CScintillaView::OnNotify(SCNotification& scn)
     case sci::SCN_DOUBLECLICK: OnDoubleClick(scn); break;
     case sci::SCN_UPDATEUI: OnUpdateUI(scn); break;
     case sci::SCN_MODIFIED:
-        if (scn.modificationType & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+        if (scn.modificationType & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
             ++m_textGeneration;
         OnModified(scn);
         break;

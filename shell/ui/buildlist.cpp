@@ -13,12 +13,51 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
-CBuildList::CBuildList(int controlId, bool sorted, QWidget* parent) : QListWidget(parent), m_sorted(sorted)
+int CLineListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+QVariant CLineListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_lines.size())
+        return QVariant();
+    return m_lines.at(index.row());
+}
+
+Qt::ItemFlags CLineListModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}
+
+void CLineListModel::InsertLine(int row, const QString& text)
+{
+    beginInsertRows(QModelIndex(), row, row);
+    m_lines.insert(row, text);
+    endInsertRows();
+}
+
+void CLineListModel::RemoveLine(int row)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+    m_lines.removeAt(row);
+    endRemoveRows();
+}
+
+void CLineListModel::Reset(const QStringList& lines)
+{
+    beginResetModel();
+    m_lines = lines;
+    endResetModel();
+}
+
+CBuildList::CBuildList(int controlId, bool sorted, QWidget* parent) : QListView(parent), m_sorted(sorted)
 {
     setObjectName(QString::number(controlId));
+    setModel(&m_lines);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Long lines are cut at the right edge.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -36,80 +75,77 @@ void CBuildList::Configure(int command, int menuId, int subMenu)
 void CBuildList::AddLine(const QString& text)
 {
     const int index = AddString(text);
-    scrollToItem(item(index), QAbstractItemView::PositionAtTop);
+    scrollTo(m_lines.index(index), QAbstractItemView::PositionAtTop);
     viewport()->update();
     viewport()->repaint();
 }
 
-void CBuildList::Clear() { clear(); }
+void CBuildList::Clear() { m_lines.Reset(QStringList()); }
+
+namespace {
+// Byte order of the UTF-8 forms, which is the order of the code points: as UTF-16
+// units except that a surrogate (part of a code point above U+FFFF) comes after
+// every other unit. No UTF-8 copy of a hundred thousand lines to sort them.
+bool Utf8Less(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        const bool xHigh = QChar::isSurrogate(x), yHigh = QChar::isSurrogate(y);
+        return xHigh == yHigh ? x < y : yHigh;
+    }
+    return a.size() < b.size();
+}
+} // namespace
 
 int CBuildList::AddString(const QString& text)
 {
-    if (!m_sorted) {
-        addItem(text);
-        return count() - 1;
-    }
-    // Binary search on the items themselves: copying every text for each insertion
-    // made a script with thousands of functions take seconds to list.
-    const QByteArray key = text.toUtf8();
-    int lo = 0, hi = count();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (key < item(mid)->text().toUtf8())
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    insertItem(lo, text);
-    return lo;
+    const QStringList& lines = m_lines.Lines();
+    int at = int(lines.size());
+    if (m_sorted) // after equal lines
+        at = int(std::upper_bound(lines.begin(), lines.end(), text, Utf8Less) - lines.begin());
+    m_lines.InsertLine(at, text);
+    return at;
 }
 
 void CBuildList::ResetContentTo(const QList<QString>& texts)
 {
-    clear();
     if (!m_sorted) {
-        addItems(texts);
+        m_lines.Reset(texts);
         return;
     }
     // Sorted once and added at once: one insertion each costs a script with a
     // hundred thousand functions many seconds. Equal texts keep their order, as
     // insertions after equal items would.
-    std::vector<std::pair<QByteArray, int>> keys;
-    keys.reserve(std::size_t(texts.size()));
-    for (int i = 0; i < texts.size(); ++i)
-        keys.emplace_back(texts[i].toUtf8(), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QStringList sorted;
-    sorted.reserve(texts.size());
-    for (const auto& key : keys)
-        sorted.append(texts[key.second]);
-    addItems(sorted);
+    QStringList sorted = texts;
+    std::stable_sort(sorted.begin(), sorted.end(), Utf8Less);
+    m_lines.Reset(sorted);
 }
 
-void CBuildList::DeleteString(int index) { delete takeItem(index); }
-
-QString CBuildList::GetText(int index) const
+void CBuildList::DeleteString(int index)
 {
-    const QListWidgetItem* i = item(index);
-    return i ? i->text() : QString();
+    if (index >= 0 && index < GetCount())
+        m_lines.RemoveLine(index);
 }
 
 int CBuildList::GetSelectedIndex() const
 {
-    const QList<QListWidgetItem*> sel = selectedItems();
-    return sel.isEmpty() ? -1 : row(sel.first());
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 QString CBuildList::GetSelectedText() const { return GetText(GetSelectedIndex()); }
 
 void CBuildList::SelectLine(int index)
 {
-    if (index < 0 || index >= count()) {
+    if (index < 0 || index >= GetCount()) {
         clearSelection();
         return;
     }
-    setCurrentRow(index);
-    scrollToItem(item(index));
+    selectionModel()->setCurrentIndex(m_lines.index(index), QItemSelectionModel::ClearAndSelect);
+    scrollTo(m_lines.index(index));
 }
 
 void CBuildList::CopyLine() { SetClipboardText(GetSelectedText()); }
@@ -117,16 +153,21 @@ void CBuildList::CopyLine() { SetClipboardText(GetSelectedText()); }
 QString CBuildList::GetAllText() const
 {
     QString all;
-    for (int i = 0; i < count(); ++i)
-        all += item(i)->text() + QStringLiteral("\r\n");
+    for (const QString& line : m_lines.Lines())
+        all += line + QStringLiteral("\r\n");
     return all;
 }
 
 void CBuildList::CopyAll() { SetClipboardText(GetAllText()); }
 
+QRect CBuildList::LineRect(int index) const
+{
+    return index >= 0 && index < GetCount() ? visualRect(m_lines.index(index)) : QRect();
+}
+
 void CBuildList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
     if (m_command == 0)
         return;
     if (auto* frame = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr)
@@ -140,7 +181,7 @@ void CBuildList::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void CBuildList::contextMenuEvent(QContextMenuEvent* event)

@@ -6,9 +6,32 @@
 #include "foundation/appservices.h"
 #include "foundation/frameroles.h"
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStringList>
 
-class CBuildList : public QListWidget, public IFunctionsList, public IOutputSink {
+// The lines of a CBuildList, one row each. The lines share their text with
+// whoever passed them in: a script's hundred thousand functions cost the list
+// one pointer each, not an item object and a copy.
+class CLineListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    const QStringList& Lines() const { return m_lines; }
+    void InsertLine(int row, const QString& text);
+    void RemoveLine(int row);
+    void Reset(const QStringList& lines);
+
+private:
+    QStringList m_lines;
+};
+
+class CBuildList : public QListView, public IFunctionsList, public IOutputSink {
     Q_OBJECT
 public:
     CBuildList(int controlId, bool sorted, QWidget* parent = nullptr);
@@ -28,14 +51,16 @@ public:
     void CopyLine();
     void CopyAll();
     QString GetAllText() const;
+    // Where line `index` is drawn in the viewport (empty when there is none).
+    QRect LineRect(int index) const;
 
     // IFunctionsList / IOutputSink
     void ResetContent() override { Clear(); }
     int AddString(const QString& text) override;
     void ResetContentTo(const QList<QString>& texts) override;
     void DeleteString(int index) override;
-    int GetCount() const override { return count(); }
-    QString GetText(int index) const override;
+    int GetCount() const override { return int(m_lines.Lines().size()); }
+    QString GetText(int index) const override { return m_lines.Lines().value(index); }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -43,6 +68,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    CLineListModel m_lines;
     bool m_sorted;
     int m_command = 0;
     int m_menuId = 0;

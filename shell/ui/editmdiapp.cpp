@@ -7,6 +7,7 @@
 #include "shell/ui/placeholderview.h"
 #include "shell/ui/recentfilemenu.h"
 
+#include "editor/ui/codeprint.h"
 #include "foundation/foundation_ids.h"
 #include "foundation/historylist.h"
 #include "platform/afxres.h"
@@ -78,8 +79,7 @@ CEditMDIApp::CEditMDIApp()
     MapCommand(afx::ID_APP_ABOUT, &CEditMDIApp::OnAppAbout);
     MapCommand(afx::ID_FILE_NEW, &CEditMDIApp::OnFileNew);
     MapCommand(afx::ID_FILE_OPEN, [this] { CWinApp::OnFileOpen(); });
-    // Print setup: the printer is chosen in the print dialog itself.
-    MapCommand(afx::ID_FILE_PRINT_SETUP, [] {});
+    MapCommand(afx::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(m_pMainWnd); });
     const int lastRecent = afx::ID_FILE_MRU_FILE1 + m_recentFiles.GetCapacity() - 1;
     MapCommandRange(afx::ID_FILE_MRU_FILE1, lastRecent, [this](int id) { OnOpenRecentFile(id); });
     MapUpdateRange(afx::ID_FILE_MRU_FILE1, lastRecent, [this](CCmdUI* ui) {

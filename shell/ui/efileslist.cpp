@@ -35,6 +35,6 @@ void CEFilesList::Refresh()
 
 void CEFilesList::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (count() > 0)
+    if (GetCount() > 0)
         CBuildList::contextMenuEvent(event);
 }

@@ -1,6 +1,7 @@
 // The main frame's workspace between runs and its file watching.
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
+#include "shell/ui/customizemanager.h"
 #include "shell/ui/quickhelp.h"
 #include "shell/ui/resourcebrowser.h"
 #include "shell/shell_ids.h"
@@ -74,6 +75,8 @@ void ApplyPlacement(QWidget* w, const CWindowPlacement& p)
 
 void CMainFrame::LoadWorkspace()
 {
+    if (m_customize)
+        m_customize->LoadWorkspaceState();
     platform::CProfileStore& profile = platform::UserProfile();
     CWindowPlacement placement;
     if (CWorkspace::LoadPlacement(profile, ProgramTitle(), placement))
@@ -135,6 +138,8 @@ void CMainFrame::SaveWorkspace()
     // A settings file that cannot be written keeps the values in memory.
     theSettings.Save();
 
+    if (m_customize)
+        m_customize->SaveWorkspaceState();
     platform::CProfileStore& profile = platform::UserProfile();
     CWorkspace::SaveState(profile, ProgramTitle(), kBars, GetDockState());
     CWorkspace::SavePlacement(profile, ProgramTitle(), CapturePlacement(this));

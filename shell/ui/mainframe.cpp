@@ -1,6 +1,7 @@
 #include "shell/ui/mainframe.h"
 #include "shell/shell_ids.h"
 #include "shell/ui/buildlist.h"
+#include "shell/ui/customizemanager.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/efileslist.h"
 #include "shell/ui/pageviewercommands.h"
@@ -12,6 +13,7 @@
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
 
+#include "editor/ui/customizeeditorpage.h"
 #include "foundation/appservices.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptprefix.h"
@@ -136,6 +138,12 @@ bool CMainFrame::Create()
     CreatePanes();
     roles.functionsList = GetFunctionsListBox();
     DockBars();
+    m_customize = new CCustomizeManager(this);
+    m_customize->AddPageFactory(COXCustomizeEditorPage::GetTitle(), COXCustomizeEditorPage::GetTooltip(),
+                                [](CMainFrame* frame) {
+                                    return new COXCustomizeEditorPage([frame] { frame->ReloadEditorConfiguration(); });
+                                });
+    m_customize->LoadToolbarState();
     // Lines written before the Output list existed move into it.
     for (const QString& line : OutputStandIn().lines)
         GetOutputList()->AddLine(line);
@@ -166,6 +174,7 @@ bool CMainFrame::Create()
     CResourceBrowser::Install(this);
     CTabbedDocuments::Install(this);
     CSendMailCommand::Install(this);
+    m_customize->SetUpShortcuts();
     m_timers.Set(TIMER_STARTUP, 1);
     m_timers.Set(TIMER_CARET, 750);
     m_timers.Set(TIMER_SPELL, 15000);

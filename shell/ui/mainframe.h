@@ -25,6 +25,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class CBuildList;
+class CCustomizeManager;
 class CEFilesList;
 class CInfoTabBar;
 class CProjTabBar;
@@ -45,7 +46,7 @@ struct CMainFrameHooks {
     // help): runs one or fills its update state; false when not the debugger's.
     std::function<bool(CMainFrame*, int id, CCmdTarget::Kind kind, CCmdUI* ui)> debugCommand;
     // Commands whose windows belong to other parts of the program (web sites, local
-    // server, link verifier, Customize, template chooser, component installer, ASCII
+    // server, link verifier, template chooser, component installer, ASCII
     // table, Insert Solution before its window exists). False when not handled.
     std::function<bool(CMainFrame*, int command)> command;
 };
@@ -97,6 +98,8 @@ public:
     QString GetLinkEndpoint() const;
 
     CFrameTimers& Timers() { return m_timers; }
+    // The Customize dialog, the keys of the commands, the toolbars' stored state.
+    CCustomizeManager* GetCustomizeManager() const { return m_customize; }
 
     // Windows owned by the frame, by dialog resource id (page viewer, Resource
     // Manager, Watch, Insert Solution, QuickHelp); set by whoever creates them.
@@ -169,6 +172,7 @@ private:
     CErrHandler m_errors;
     QMap<int, QToolBar*> m_toolBars;
     CStyleBar* m_styleBar = nullptr;
+    CCustomizeManager* m_customize = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QMap<int, QLabel*> m_statusPanes;
     CInfoTabBar* m_infoPane = nullptr;

@@ -10,6 +10,7 @@
 #include "shell/ui/alldocuments.h"
 #include "shell/ui/buildlist.h"
 #include "shell/ui/codeviewaccess.h"
+#include "shell/ui/customizemanager.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/efileslist.h"
 #include "shell/ui/panes.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/view.h"
 
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QToolBar>
 
@@ -112,7 +114,8 @@ void CMainFrame::MapFrameCommands()
     });
 
     // Commands whose windows other parts of the program own.
-    for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
+    MapCommand(ID_OPT_CUSTOMIZE, [this] { m_customize->ShowDialog(); });
+    for (int id : {ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
                    ID_DOWNLOAD_COMPONENTS})
         MapCommand(id, [this, id] { RunHook(this, id); });
     MapCommand(ID_HELP_ASCII, [this] {
@@ -206,7 +209,7 @@ void CMainFrame::MapPaneListCommands()
         if (CBuildList* list = GetFunctionsListBox())
             list->CopyAll();
     });
-    connect(GetFunctionsListBox(), &QListWidget::itemSelectionChanged, this, [this] {
+    connect(GetFunctionsListBox()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (CBuildList* list = GetFunctionsListBox(); list && list->GetSelectedIndex() >= 0)
             SetStatusText(list->GetSelectedText());
     });

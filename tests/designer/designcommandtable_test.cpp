@@ -54,9 +54,9 @@ TEST(DesignCommandTable, RoutesEveryIdTheViewAnswers)
     const Case cases[] = {
         {ID_BOLD, Handler::Forward},          {33259, Handler::Forward},            {ID_FILE_PRINT, Handler::Forward},
         {ID_EDIT_COPY, Handler::Forward},     {ID_EDIT_REDO, Handler::Forward},     {ID_OUTDENT, Handler::Forward},
-        {ID_VIEW_TAGS, Handler::View},        {ID_DESIGNER_OPTIONS, Handler::View}, {ID_INSERT_TABLE, Handler::Pending},
-        {ID_RELOAD, Handler::Pending},        {ID_SWITCH_TO_CODE, Handler::Pending},
-        // The font colours come before the tools whose ids they share.
+        {ID_VIEW_TAGS, Handler::View},        {ID_DESIGNER_OPTIONS, Handler::View}, {ID_INSERT_TABLE, Handler::View},
+        {ID_RELOAD, Handler::View},           {ID_SWITCH_TO_CODE, Handler::View},   {ID_ADD_WEB_MENU, Handler::Pending},
+        // The font-colour popup's items have their own actions: the ids they share are the tools'.
         {32995, Handler::Pending},            {ID_TOOL_LAST, Handler::Pending},
     };
     for (const Case& c : cases) {
@@ -64,8 +64,8 @@ TEST(DesignCommandTable, RoutesEveryIdTheViewAnswers)
         ASSERT_NE(entry, nullptr) << c.id;
         EXPECT_EQ(entry->handler, c.handler) << c.id;
     }
-    EXPECT_EQ(FindRoute(32995)->first, ID_FONT_COLOR_FIRST);
-    // Save, Save As and Edit Mode are not the view's: Save reaches the document.
+    EXPECT_EQ(FindRoute(32995)->first, ID_TOOL_FIRST);
+    // Save and Save As are mapped by the view itself; Edit Mode only through the command table.
     EXPECT_EQ(FindRoute(ID_FILE_SAVE), nullptr);
     EXPECT_EQ(FindRoute(ID_EDIT_MODE), nullptr);
 }
@@ -92,9 +92,11 @@ TEST(DesignCommandTable, StatesComeFromOneSnapshot)
         {ID_UNDERLINE, true, false, true, 0},    {33259, false, true, false, 0},
         {ID_FILE_PRINT, false, true, false, 0},  {ID_VIEW_TAGS, true, true, true, 1},
         {ID_DESIGNER_OPTIONS, false, true, false, 0},
+        {ID_INSERT_IMAGE, true, true, false, 0},  {ID_VIEW_IN_BROWSER, true, true, false, 0},
+        {ID_STYLE_BLOCK_DROPDOWN, true, true, false, 0}, {ID_STYLE_COLOR_DROPDOWN, true, false, false, 0},
+        {ID_SWITCH_TO_CODE, false, true, true, 1},
         // Commands still to come are greyed whatever their rule.
-        {ID_INSERT_IMAGE, true, false, false, 0}, {ID_VIEW_IN_BROWSER, true, false, false, 0},
-        {ID_ADD_WEB_MENU, true, false, false, 0}, {ID_STYLE_BLOCK_DROPDOWN, true, false, false, 0},
+        {ID_ADD_WEB_MENU, true, false, false, 0}, {ID_TOOL_FIRST + 7, true, false, false, 0},
     };
     for (const Case& c : cases) {
         const CommandState s = EvaluateUpdate(c.id, snapshot, facts);
@@ -111,4 +113,16 @@ TEST(DesignCommandTable, StatesComeFromOneSnapshot)
     EXPECT_FALSE(none.enabled);
     EXPECT_FALSE(CCommandSnapshot::FromJson("not json").IsEditable());
     EXPECT_TRUE(CCommandSnapshot::FromJson(R"({"c":{"x":2,"36":"2"}})").IsEmpty());
+}
+
+TEST(DesignCommandTable, SnapshotCarriesTheSelectionsValues)
+{
+    const CCommandSnapshot s =
+        CCommandSnapshot::FromJson(R"({"c":{"36":2},"v":{"36":"Arial","37":3,"27":"Heading 2","38":255,"x":1,"40":[1]}})");
+    EXPECT_EQ(s.Value(cmp::FONT_NAME).toString(), QStringLiteral("Arial"));
+    EXPECT_EQ(s.Value(cmp::FONT_SIZE).toInt(), 3);
+    EXPECT_EQ(s.Value(cmp::BLOCK_FORMAT).toString(), QStringLiteral("Heading 2"));
+    EXPECT_EQ(s.Value(cmp::FONT_COLOR).toInt(), 255);
+    EXPECT_FALSE(s.Value(40).isValid());
+    EXPECT_FALSE(CCommandSnapshot().Value(cmp::FONT_NAME).isValid());
 }

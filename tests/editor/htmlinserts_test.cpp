@@ -117,6 +117,9 @@ TEST(HtmlInserts, LinkAndAnchor)
     EXPECT_EQ(LinkHtml("http://example.org/", "here"), "<a href=\"http://example.org/\">here</a>");
     EXPECT_EQ(LinkHtml("mailto:a@b.c", ""), "<a href=\"mailto:a@b.c\"></a>");
     EXPECT_EQ(AnchorHtml("top"), "<a name=\"top\"></a>");
+    // Values holding quotes, ampersands or a '<' cannot end the attribute early.
+    EXPECT_EQ(LinkHtml("a.php?x=\"1\"&y=<2>", "<b>t</b>"), "<a href=\"a.php?x=&quot;1&quot;&amp;y=&lt;2>\"><b>t</b></a>");
+    EXPECT_EQ(AnchorHtml("a\"b&c"), "<a name=\"a&quot;b&amp;c\"></a>");
 }
 
 class StringTableTexts : public ::testing::Test {
@@ -165,18 +168,15 @@ TEST_F(StringTableTexts, ShockwaveTemplateWithEverySrcFilled)
     EXPECT_TRUE(lines[2].endsWith("/shockwave/download/\" width=\"80\" height=\"120\"></embed></object>"));
 }
 
-TEST_F(StringTableTexts, SnippetTextsCoverTheCommandRangeButTheGap)
+TEST_F(StringTableTexts, SnippetTextsCoverTheCommandRange)
 {
-    for (int id = ID_SNIPPET_FIRST; id <= ID_SNIPPET_LAST; ++id) {
-        if (id == 33067)
-            EXPECT_EQ(platform::FindString(id), nullptr);
-        else
-            EXPECT_NE(platform::FindString(id), nullptr) << id;
-    }
+    for (int id = ID_SNIPPET_FIRST; id <= ID_SNIPPET_LAST; ++id)
+        EXPECT_NE(platform::FindString(id), nullptr) << id;
     EXPECT_EQ(Text(33011), ".setMonth();");
     EXPECT_EQ(Text(33036), ".substring (,);");
     EXPECT_EQ(Text(33060), ".indexOf (,);");
     EXPECT_EQ(Text(33075), ".getDay();");
+    EXPECT_EQ(Text(33067), ".getDate();");
     EXPECT_EQ(Text(33083), ".setDate();");
 }
 

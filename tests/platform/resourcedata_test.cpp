@@ -82,7 +82,7 @@ TEST(ResourceData, ProgramResourcesCarryTheirCommands)
         EXPECT_FALSE(all.contains(id)) << "tool " << id;
     EXPECT_TRUE(all.contains(32984));
     for (int id = 33011; id <= 33083; ++id)
-        EXPECT_EQ(all.contains(id), id != 33067) << "snippet " << id;
+        EXPECT_TRUE(all.contains(id)) << "snippet " << id;
     for (int id = 33672; id <= 33796; ++id)
         EXPECT_TRUE(all.contains(id)) << "php " << id;
 

@@ -243,8 +243,12 @@ TEST_F(DesignViewTest, TableAndPositioningCommandsChangeThePage)
     EXPECT_EQ(d->Update(ID_POS_ABSOLUTE).m_nCheck, 1);
     d->Execute(ID_POS_BRING_FORWARD);
     EXPECT_TRUE(Markup(view).contains(QLatin1String("z-index: 1")));
-    // Move Object waits for its dialog: greyed out, and choosing it changes nothing.
-    EXPECT_FALSE(d->Update(ID_POS_MOVE_OBJECT).m_bEnabled);
+    // Move Object asks for the offset: Cancel moves nothing.
+    EXPECT_TRUE(d->Update(ID_POS_MOVE_OBJECT).m_bEnabled);
+    const QString placed = Markup(view);
+    d->Execute(ID_POS_MOVE_OBJECT);
+    EXPECT_EQ(prompt.dialogsShown.last(), QStringLiteral("188"));
+    EXPECT_EQ(Markup(view), placed);
 }
 
 TEST_F(DesignViewTest, CommandsStillToComeAreGreyedAndDoNothing)
@@ -252,7 +256,7 @@ TEST_F(DesignViewTest, CommandsStillToComeAreGreyedAndDoNothing)
     CCEditView* view = d->OpenPage(QStringLiteral("pending.htm"), kPage);
     ASSERT_NE(view, nullptr);
     const QString before = Markup(view);
-    for (int id : {int(ID_INSERT_TABLE), int(ID_HORIZONTAL_RULE), int(ID_RELOAD), int(ID_SWITCH_TO_CODE), 33259}) {
+    for (int id : {int(ID_ADD_WEB_MENU), int(ID_TOOL_FIRST + 7), int(ID_INSERT_RESOURCE_IMAGE), 33259}) {
         d->Execute(id);
         if (id != 33259) {
             EXPECT_FALSE(d->Update(id).m_bEnabled) << id;

@@ -8,6 +8,8 @@
 #include "support/codewindowapp.h"
 
 #include <QCheckBox>
+#include <QLocale>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -35,11 +37,16 @@ protected:
     void SetUp() override
     {
         InstallCodePrinting();
+        AppPrinter() = AppPrinterSetup();
         theSettings.SetInt(QStringLiteral("PRINT"), QStringLiteral("PageHeader"), 1);
         theSettings.SetInt(QStringLiteral("PRINT"), QStringLiteral("PageFooter"), 1);
         win = std::make_unique<CCodeWindowApp>();
     }
-    void TearDown() override { win.reset(); }
+    void TearDown() override
+    {
+        win.reset();
+        AppPrinter() = AppPrinterSetup();
+    }
 
     // Lines that fill one page of the default printer's PDF.
     int LinesPerPage(CScintillaMDIView* view)
@@ -169,6 +176,92 @@ TEST_F(CodePrintTest, PrintOptionsStoreTheFlags)
     ASSERT_TRUE(later);
     EXPECT_FALSE(PrintFlagsOf(*later).header);
     EXPECT_TRUE(PrintFlagsOf(*later).footer);
+}
+
+TEST_F(CodePrintTest, PageSetupMarginsShrinkTheTextAreaOfThatViewOnly)
+{
+    CScintillaMDIView* view = win->OpenScript(Lines(400));
+    ASSERT_TRUE(view);
+    const int perPage = LinesPerPage(view);
+    QMarginsF shown(-1, -1, -1, -1);
+    const QString id = QString::number(afx::ID_FILE_PAGE_SETUP);
+    prompt.dialogHandlers[id] = [&shown](QDialog& dialog) {
+        QPrinter* printer = static_cast<QPageSetupDialog&>(dialog).printer();
+        shown = printer->pageLayout().margins(QPageLayout::Millimeter);
+        printer->setPageMargins(QMarginsF(10, 50, 10, 40), QPageLayout::Millimeter);
+        return int(QDialog::Accepted);
+    };
+    view->setFocus();
+    ASSERT_TRUE(win->Execute(afx::ID_FILE_PAGE_SETUP));
+    EXPECT_EQ(shown, QMarginsF(0, 0, 0, 0));
+    const PrintMargins margins = PageMarginsOf(*view);
+    if (QLocale().measurementSystem() == QLocale::MetricSystem) {
+        EXPECT_TRUE(margins.metric);
+        EXPECT_EQ(margins.top, 5000);
+        EXPECT_EQ(margins.bottom, 4000);
+    } else {
+        EXPECT_FALSE(margins.metric);
+        EXPECT_EQ(margins.top, 1969);
+        EXPECT_EQ(margins.left, 394);
+    }
+    // 90 mm less of the page's height for the text.
+    const int fewer = LinesPerPage(view);
+    EXPECT_LT(fewer, perPage * 3 / 4);
+    EXPECT_GT(fewer, perPage / 3);
+
+    // The dialog opens on the view's margins; Cancel keeps them.
+    prompt.dialogHandlers[id] = [&shown](QDialog& dialog) {
+        QPrinter* printer = static_cast<QPageSetupDialog&>(dialog).printer();
+        shown = printer->pageLayout().margins(QPageLayout::Millimeter);
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(win->Execute(afx::ID_FILE_PAGE_SETUP));
+    EXPECT_NEAR(shown.top(), 50, 0.1);
+    EXPECT_NEAR(shown.left(), 10, 0.1);
+    EXPECT_EQ(PageMarginsOf(*view).top, margins.top);
+    EXPECT_EQ(LinesPerPage(view), fewer);
+
+    CScintillaMDIView* other = win->OpenScript(Lines(400));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(PageMarginsOf(*other).top, 0);
+    EXPECT_EQ(LinesPerPage(other), perPage);
+}
+
+TEST_F(CodePrintTest, PrintSetupChoosesThePaperOfLaterJobs)
+{
+    const QString id = QString::number(afx::ID_FILE_PRINT_SETUP);
+    prompt.dialogHandlers[id] = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print Setup"));
+        QPrinter* printer = static_cast<QPrintDialog&>(dialog).printer();
+        printer->setPageSize(QPageSize(QPageSize::A5));
+        printer->setPageOrientation(QPageLayout::Landscape);
+        return int(QDialog::Accepted);
+    };
+    OnFilePrintSetup(win->mainWnd);
+    EXPECT_EQ(AppPrinter().orientation, QPageLayout::Landscape);
+
+    // Cancel keeps the choice.
+    prompt.dialogHandlers[id] = [](QDialog& dialog) {
+        EXPECT_EQ(static_cast<QPrintDialog&>(dialog).printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        static_cast<QPrintDialog&>(dialog).printer()->setPageOrientation(QPageLayout::Portrait);
+        return int(QDialog::Rejected);
+    };
+    OnFilePrintSetup(win->mainWnd);
+    EXPECT_EQ(AppPrinter().orientation, QPageLayout::Landscape);
+
+    // File/Print starts from the chosen paper: a landscape A5 page.
+    CScintillaMDIView* view = win->OpenScript(Lines(20));
+    ASSERT_TRUE(view);
+    const QString pdf = win->dir.filePath(QStringLiteral("landscape.pdf"));
+    PrintToPdf(pdf);
+    view->setFocus();
+    ASSERT_TRUE(win->Execute(afx::ID_FILE_PRINT));
+    const QRegularExpressionMatch box = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"))
+                                            .match(QString::fromLatin1(testenv::ReadFile(pdf)));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 595.3, 1.0);
+    EXPECT_NEAR(box.captured(2).toDouble(), 419.5, 1.0);
 }
 
 } // namespace

@@ -6,10 +6,15 @@
 #include "editor/completionlists.h"
 #include "editor/functionlist.h"
 #include "editor/ui/completioncontroller.h"
+#include "editor/ui/scintillactrl.h"
 #include "editor/wordindex.h"
 #include "support/codewindowapp.h"
 
+#include <QAccessible>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 
 namespace {
 using B = QsciScintillaBase;
@@ -123,6 +128,93 @@ TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
     ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
     EXPECT_EQ(words(completion.Lists(), "zq"), "zqEnd?1 zqMiddle?1");
     expectWholeSearch("indexed again");
+}
+
+// A large text is coloured as far as it is shown, and further only when more of it
+// comes into view.
+TEST_F(LargeScriptTest, ALargeTextIsColouredAsFarAsItIsShown)
+{
+    CScintillaMDIView* view = win->OpenScript(LargeScript(6 << 20));
+    ASSERT_TRUE(view);
+    CScintillaCtrl& c = view->GetCtrl();
+    const auto endStyled = [&c] { return long(c.SendScintilla(B::SCI_GETENDSTYLED)); };
+    QTest::qWait(300);
+    const long shownEnd = c.PositionFromLine(c.SendScintilla(B::SCI_GETFIRSTVISIBLELINE) + c.SendScintilla(B::SCI_LINESONSCREEN));
+    EXPECT_GE(endStyled(), shownEnd);
+    EXPECT_LT(endStyled(), c.GetLength() / 4);
+    // The keyword of the last declaration, once shown, has the keyword colour of the first.
+    const long last = long(c.GetText().lastIndexOf("function"));
+    const int keywordStyle = int(c.SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(c.GetText().indexOf("function"))));
+    c.SendScintilla(B::SCI_GOTOPOS, static_cast<unsigned long>(last));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endStyled() > last; }, 60000));
+    EXPECT_EQ(c.SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(last)), keywordStyle);
+}
+
+// After an insertion or a deletion the component counts the characters from the
+// start of the text to it; the program follows changes from the reports sent
+// before them, by any means a change is made.
+TEST_F(LargeScriptTest, ChangesAreFollowedFromTheReportsBeforeThem)
+{
+    CScintillaMDIView* view = win->OpenScript(LargeScript(2 << 20));
+    ASSERT_TRUE(view);
+    CScintillaCtrl& c = view->GetCtrl();
+    EXPECT_EQ(c.SendScintilla(B::SCI_GETMODEVENTMASK) &
+                  (B::SC_MOD_INSERTTEXT | B::SC_MOD_DELETETEXT | B::SC_PERFORMED_USER | B::SC_PERFORMED_UNDO),
+              0);
+    CWordIndex* index = view->Completion().GetWordIndex();
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
+    const auto end = [&c] { return static_cast<unsigned long>(c.GetLength()); };
+    c.SendScintilla(B::SCI_GOTOPOS, end());
+    c.setFocus();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"typed", [&] { QTest::keyClicks(&c, "zqTyped"); }},
+        {"deleted", [&] { QTest::keyClick(&c, Qt::Key_Backspace); }},
+        {"inserted", [&] { c.SendScintilla(B::SCI_INSERTTEXT, end(), " zqInserted"); }},
+        {"undone", [&] { c.SendScintilla(B::SCI_UNDO); }},
+        {"redone", [&] { c.SendScintilla(B::SCI_REDO); }},
+        {"replaced", [&] { c.SendScintilla(B::SCI_SETTEXT, "zqAll zqAlso"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const quint64 before = view->TextGeneration();
+        change();
+        EXPECT_GT(view->TextGeneration(), before) << what;
+        CCopiedText copy(c.GetText());
+        CCompletionLists whole(copy);
+        QByteArray listed, wanted;
+        view->Completion().Lists().BuildWordList("zq", listed);
+        whole.BuildWordList("zq", wanted);
+        EXPECT_EQ(listed, wanted) << what;
+    }
+}
+
+// The component's own accessible interface counts the characters up to the caret
+// after each caret move and edit. While no assistive tool listens the editor has a
+// plain widget's interface instead; when one starts, the component's own, which
+// reads the text, takes its place.
+TEST(EditorAccessibility, ThePlainInterfaceGivesWayWhenAToolStartsListening)
+{
+    CScintillaCtrl ctrl;
+    ctrl.SendScintilla(B::SCI_SETTEXT, "abc\ndef");
+    ctrl.show();
+    QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&ctrl);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->role(), QAccessible::EditableText);
+    EXPECT_EQ(plain->textInterface(), nullptr);
+    // A second editor made while the tool listens gets the component's interface too.
+    QAccessible::setActive(true);
+    CScintillaCtrl later;
+    for (CScintillaCtrl* editor : {&ctrl, &later}) {
+        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(editor);
+        ASSERT_TRUE(own);
+        ASSERT_NE(own->textInterface(), nullptr);
+        EXPECT_EQ(own->textInterface()->characterCount(), editor == &ctrl ? 7 : 0);
+    }
+    QAccessible::setActive(false);
+    CScintillaCtrl after;
+    QAccessibleInterface* again = QAccessible::queryAccessibleInterface(&after);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->textInterface(), nullptr);
 }
 
 } // namespace

@@ -121,8 +121,8 @@ protected:
     QStringList Output()
     {
         QStringList lines;
-        for (int i = 0; i < F()->GetOutputList()->count(); ++i)
-            lines << F()->GetOutputList()->item(i)->text();
+        for (int i = 0; i < F()->GetOutputList()->GetCount(); ++i)
+            lines << F()->GetOutputList()->GetText(i);
         return lines;
     }
     static int CaretLine(CScintillaMDIView* v)
@@ -237,7 +237,7 @@ TEST_F(BuildTools, KeysHeldWithTheCommandPickTheLanguage)
     // Shift+F8 on a PHP file checks its text as JavaScript: no console run.
     CScintillaMDIView* php = Open(File("b.php", "<?php echo 1; ?>\n<script>var b = ;</script>\n"));
     ASSERT_TRUE(php);
-    F()->GetOutputList()->clear();
+    F()->GetOutputList()->Clear();
     php->GetCtrl().setFocus();
     QTest::keyClick(php->GetCtrl().viewport(), Qt::Key_F8, Qt::ShiftModifier);
     ReleaseModifiers();

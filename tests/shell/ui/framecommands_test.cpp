@@ -8,6 +8,7 @@
 
 #include "editor/codeviewoptions.h"
 #include "editor/completionswitches.h"
+#include "editor/ui/codeprint.h"
 #include "editor/ui/findreplace.h"
 #include "editor/ui/findreplaceextension.h"
 #include "editor/ui/scintilladoc.h"
@@ -37,6 +38,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -485,7 +487,7 @@ TEST_F(Frame, ErrorCommandsWalkTheListAndJump)
 
     // Clearing the Output list leaves the error list.
     F()->SendCommand(ID_OUTPUT_CLEAR);
-    EXPECT_EQ(F()->GetOutputList()->count(), 0);
+    EXPECT_EQ(F()->GetOutputList()->GetCount(), 0);
     EXPECT_EQ(GetErrorListCount(), 2);
     ClearErrorList();
     EXPECT_FALSE(Update(ID_ERROR_NEXT).m_bEnabled);
@@ -587,7 +589,7 @@ TEST_F(Frame, ListCommandsCopyAndTheirMenusAndDoubleClicks)
     EXPECT_EQ(menuTexts(F()->GetDocDirList()), QStringList());
 
     // A right-click does not move the selection.
-    const QPoint first = out->visualItemRect(out->item(0)).center();
+    const QPoint first = out->LineRect(0).center();
     QMouseEvent press(QEvent::MouseButtonPress, first, out->viewport()->mapToGlobal(first), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(out->viewport(), &press);
@@ -597,7 +599,7 @@ TEST_F(Frame, ListCommandsCopyAndTheirMenusAndDoubleClicks)
     const QString a = File("dbl.js", "x\ny\n");
     WriteOutput(a + ";2;1");
     out->SelectLine(2);
-    const QPoint at = out->visualItemRect(out->item(2)).center();
+    const QPoint at = out->LineRect(2).center();
     QTest::mouseDClick(out->viewport(), Qt::LeftButton, {}, at);
     Pump(5);
     ASSERT_EQ(Docs().size(), 1);
@@ -612,7 +614,7 @@ TEST_F(Frame, DocumentDirListsTheActiveDocumentsFolder)
     CEFilesList* dir = F()->GetDocDirList();
     // Refresh before any folder: an empty list.
     F()->SendCommand(ID_DOCDIR_REFRESH);
-    EXPECT_EQ(dir->count(), 0);
+    EXPECT_EQ(dir->GetCount(), 0);
 
     Open(a);
     EXPECT_EQ(F()->GetCurrentDocumentFolder(), files.filePath("site") + "/");
@@ -623,11 +625,11 @@ TEST_F(Frame, DocumentDirListsTheActiveDocumentsFolder)
     EXPECT_EQ(dir->ReadCount(), reads);
     File("site/c.css");
     F()->SendCommand(ID_DOCDIR_REFRESH);
-    EXPECT_EQ(dir->count(), 3);
+    EXPECT_EQ(dir->GetCount(), 3);
 
     // Double-click opens the name through Open in Editor; Open in Native Application hands it to the desktop.
     dir->SelectLine(1);
-    QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, dir->visualItemRect(dir->item(1)).center());
+    QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, dir->LineRect(1).center());
     Pump(5);
     ASSERT_EQ(Docs().size(), 2);
     EXPECT_EQ(Docs()[1]->GetPathName(), b);
@@ -781,10 +783,10 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
         handled << id;
         return id == ID_FILE_NEW_FROM_TEMPLATE; // the template chooser answers OK
     };
-    for (int id : {ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
+    for (int id : {ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS, ID_INSTALL_COMPONENTS,
                    ID_DOWNLOAD_COMPONENTS, ID_FILE_NEW_FROM_TEMPLATE})
         F()->SendCommand(id);
-    EXPECT_EQ(handled, (QList<int>{ID_OPT_CUSTOMIZE, ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS,
+    EXPECT_EQ(handled, (QList<int>{ID_MANAGE_WEBSITES, ID_LOCAL_SERVER, ID_VERIFY_LINKS,
                                    ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS, ID_FILE_NEW_FROM_TEMPLATE}));
     Pump(5);
     EXPECT_EQ(Docs().size(), 1); // the new document of New from Template
@@ -794,7 +796,7 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
     F()->SetOwnedWindow(IDD_INSERT_SOLUTION, &solution);
     F()->SendCommand(ID_INSERT_SOLUTION);
     EXPECT_TRUE(solution.isVisible());
-    EXPECT_EQ(handled.size(), 7);
+    EXPECT_EQ(handled.size(), 6);
 
     // The ASCII chart is the frame's own modal dialog, opening on codes 0 to 127.
     QString asciiButton;
@@ -805,7 +807,7 @@ TEST_F(Frame, CommandsOfOtherWindowsGoToTheirOwners)
     };
     F()->SendCommand(ID_HELP_ASCII);
     EXPECT_EQ(asciiButton, "ASCII Character Codes|128 to 255");
-    EXPECT_EQ(handled.size(), 7);
+    EXPECT_EQ(handled.size(), 6);
 
     // No QuickHelp hides the popup when it is up.
     QWidget quick(F(), Qt::Tool);
@@ -822,11 +824,11 @@ TEST_F(Frame, EachNewOutputLineIsInView)
     F()->GetProjectPane()->show();
     for (int i = 0; i < 300; ++i)
         WriteOutput(QStringLiteral("line %1").arg(i));
-    const QRect last = out->visualItemRect(out->item(out->count() - 1));
+    const QRect last = out->LineRect(out->GetCount() - 1);
     EXPECT_TRUE(out->viewport()->rect().intersects(last));
     EXPECT_NE(out->verticalScrollBar()->value(), 0);
     // Lines written before the frame existed are kept too: nothing is lost at start-up.
-    EXPECT_EQ(out->count(), 300);
+    EXPECT_EQ(out->GetCount(), 300);
 }
 
 // The same frame with the real code editor in its windows.
@@ -893,7 +895,7 @@ TEST_F(CodeFrame, FunctionsListGoesToTheDefinition)
     CBuildList* fn = F()->GetFunctionsListBox();
     ASSERT_EQ(fn->GetAllText(), "f (a, b)\r\ng ()\r\n");
     fn->SelectLine(0);
-    QTest::mouseDClick(fn->viewport(), Qt::LeftButton, {}, fn->visualItemRect(fn->item(0)).center());
+    QTest::mouseDClick(fn->viewport(), Qt::LeftButton, {}, fn->LineRect(0).center());
     Pump(5);
     EXPECT_EQ(Line(v), 2);
     // The caret on the name's first character, nothing selected.
@@ -972,6 +974,7 @@ protected:
     {
         CodeFrame::SetUp();
         InstallFindReplace();
+        InstallCodePrinting();
         theFindState = CFindState();
     }
     void TearDown() override
@@ -1198,6 +1201,24 @@ TEST_F(FrameworkCommands, EveryFrameworkCommandOfTheMenusBarsAndKeysDoesWhatTheF
              run(id);
              EXPECT_TRUE(bar->isVisible());
          }},
+        // The printing dialogs, each on the active code window (or the program's
+        // printer for Print Setup); cancelled.
+        {afx::ID_FILE_PRINT, [&](int id) {
+             run(id);
+             EXPECT_EQ(prompt.dialogsShown.count(QString::number(id)), 1);
+         }},
+        {afx::ID_FILE_PRINT_PREVIEW, [&](int id) {
+             run(id);
+             EXPECT_EQ(prompt.dialogsShown.count(QString::number(id)), 1);
+         }},
+        {afx::ID_FILE_PAGE_SETUP, [&](int id) {
+             run(id);
+             EXPECT_EQ(prompt.dialogsShown.count(QString::number(id)), 1);
+         }},
+        {afx::ID_FILE_PRINT_SETUP, [&](int id) {
+             run(id);
+             EXPECT_EQ(prompt.dialogsShown.count(QString::number(id)), 1);
+         }},
         {afx::ID_APP_ABOUT, [&](int id) {
              prompt.dialogHandlers["100"] = [](QDialog&) { return int(IDOK); };
              run(id);
@@ -1212,20 +1233,16 @@ TEST_F(FrameworkCommands, EveryFrameworkCommandOfTheMenusBarsAndKeysDoesWhatTheF
              EXPECT_TRUE(Docs().isEmpty());
          }},
     };
-    // Printing is separate work: the print commands are not built yet.
-    const QSet<int> printing = {afx::ID_FILE_PRINT_SETUP, afx::ID_FILE_PRINT, afx::ID_FILE_PRINT_PREVIEW};
-    for (int id : used) {
-        if (!printing.contains(id)) {
-            EXPECT_TRUE(rows.contains(id)) << "framework command " << id << " has no case";
-        }
-    }
+    for (int id : used)
+        EXPECT_TRUE(rows.contains(id)) << "framework command " << id << " has no case";
     // In this order, Exit last.
     const int order[] = {afx::ID_FILE_NEW, afx::ID_FILE_CLOSE, ID_FILE_OPEN_ALT, afx::ID_FILE_MRU_FILE1,
                          afx::ID_FILE_SAVE, afx::ID_FILE_SAVE_AS, afx::ID_EDIT_COPY, afx::ID_EDIT_CUT,
                          afx::ID_EDIT_PASTE, afx::ID_EDIT_UNDO, afx::ID_EDIT_REDO, afx::ID_EDIT_FIND,
                          afx::ID_EDIT_REPLACE, afx::ID_EDIT_REPEAT, afx::ID_WINDOW_NEW, afx::ID_WINDOW_CASCADE,
                          afx::ID_WINDOW_TILE_HORZ, afx::ID_WINDOW_ARRANGE, afx::ID_VIEW_STATUS_BAR,
-                         afx::ID_APP_ABOUT, afx::ID_APP_EXIT};
+                         afx::ID_FILE_PRINT, afx::ID_FILE_PRINT_PREVIEW, afx::ID_FILE_PAGE_SETUP,
+                         afx::ID_FILE_PRINT_SETUP, afx::ID_APP_ABOUT, afx::ID_APP_EXIT};
     ASSERT_EQ(int(std::size(order)), rows.size());
     for (int id : order) {
         SCOPED_TRACE(id);
@@ -1405,4 +1422,28 @@ TEST_F(FrameworkCommands, ExitClosesAsTheCloseBoxDoesAndEndsWithCodeZero)
     theSettings.GetString("Workspace", "0", stored);
     EXPECT_EQ(QFileInfo(stored).fileName(), "kept.js");
     EXPECT_TRUE(OnDisk().contains("[Workspace]"));
+}
+
+// The sorted list orders its lines as the bytes of their UTF-8 forms, filled at
+// once or a line at a time: after U+FFFF comes a character written with two
+// UTF-16 units, which UTF-16 order would put before U+FF21.
+TEST(BuildList, SortsInUtf8ByteOrderFilledAtOnceOrLineByLine)
+{
+    const QStringList texts = {"b", QString::fromUtf8("\xF0\x9F\x98\x80 ()"), "B", QString::fromUtf8("\xEF\xBC\xA1"),
+                               QString::fromUtf8("\xC3\xA9"), "z", "a (x)", "a"};
+    const QStringList want = {"B", "a", "a (x)", "b", "z", QString::fromUtf8("\xC3\xA9"), QString::fromUtf8("\xEF\xBC\xA1"),
+                              QString::fromUtf8("\xF0\x9F\x98\x80 ()")};
+    CBuildList atOnce(IDC_FUNCTIONS_LIST, true);
+    atOnce.ResetContentTo(texts);
+    CBuildList lineByLine(IDC_FUNCTIONS_LIST, true);
+    for (const QString& text : texts)
+        lineByLine.AddString(text);
+    for (CBuildList* list : {&atOnce, &lineByLine}) {
+        QStringList lines;
+        for (int i = 0; i < list->GetCount(); ++i)
+            lines << list->GetText(i);
+        EXPECT_EQ(lines, want);
+    }
+    // A line added to a filled list goes after its equals.
+    EXPECT_EQ(atOnce.AddString("b"), 4);
 }

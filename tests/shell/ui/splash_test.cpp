@@ -5,6 +5,7 @@
 #include "shelltest.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 #include <QSplashScreen>
 #include <gtest/gtest.h>
@@ -55,4 +56,16 @@ TEST_F(Splash, ShowsWhileTheFrameIsMadeAndIsGoneWhenItIsReady)
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<QSplashScreen*>(w) && w->isVisible());
     EXPECT_TRUE(app->GetMainFrame()->isVisible());
+}
+
+TEST(SplashPicture, NoTextReachesTheRightEdge)
+{
+    const QImage splash(QStringLiteral(":/images/splash.png"));
+    ASSERT_FALSE(splash.isNull());
+    // The background changes from top to bottom only: a row whose right margin is
+    // not one colour has text running off the picture.
+    const int margin = 12;
+    for (int y = 0; y < splash.height(); ++y)
+        for (int x = splash.width() - margin; x < splash.width(); ++x)
+            ASSERT_EQ(splash.pixel(x, y), splash.pixel(splash.width() - 1, y)) << x << "," << y;
 }

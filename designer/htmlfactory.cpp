@@ -1,0 +1,188 @@
+#include "designer/htmlfactory.h"
+
+#include "foundation/pathutil.h"
+#include "foundation/texterwb.h"
+
+namespace {
+
+QString Attr(const QString& value)
+{
+    return QLatin1Char('"') + EscapeAttributeValue(value) + QLatin1Char('"');
+}
+
+QString TrueFalse(bool flag)
+{
+    return flag ? QStringLiteral("\"true\"") : QStringLiteral("\"false\"");
+}
+
+QString ParamRow(const char* name, const QString& quotedValue)
+{
+    return QStringLiteral("<param name=\"%1\" value=%2>\r\n").arg(QLatin1String(name), quotedValue);
+}
+
+} // namespace
+
+QString EscapeAttributeValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == QLatin1Char('&'))
+            out += QLatin1String("&amp;");
+        else if (c == QLatin1Char('"'))
+            out += QLatin1String("&quot;");
+        else if (c == QLatin1Char('<'))
+            out += QLatin1String("&lt;");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QByteArray ConvertLineEnds(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.count('\n'));
+    for (const char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+QString CHTMLFactory::GetAnchorHTML() const
+{
+    return QStringLiteral("<a name=%1></a>").arg(Attr(m_strName));
+}
+
+QByteArray CHTMLFactory::GetTextBetween(const QByteArray& start, const QByteArray& end, const QByteArray& opener,
+                                        const QString& path)
+{
+    QByteArray page;
+    if (!ReadFileToString(path, page))
+        return {};
+    CTexterWB text(page);
+    QPair<int, int> match;
+    if (!text.FindRange(start, match, 0, true))
+        return {};
+    int begin;
+    if (!opener.isEmpty()) {
+        const int at = text.FindText(opener, match.first + 1 < page.size() ? match.first + 1 : match.first, false);
+        begin = at < 0 ? 0 : at + static_cast<int>(opener.size());
+    } else {
+        // After the whole match: white space skipped inside the marker must not
+        // leave a piece of it at the front of the result.
+        begin = match.second + 1;
+    }
+    const int stop = text.FindText(end, begin, true);
+    if (stop < 0)
+        return {};
+    return page.mid(begin, stop - begin);
+}
+
+QByteArray CHTMLFactory::GetAttributeValue(const QByteArray& element, const QByteArray& marker)
+{
+    QByteArray copy = element;
+    CTexterWB text(copy);
+    QPair<int, int> match;
+    if (!text.FindRange(marker, match, 0, true))
+        return {};
+    const int p = match.second + 1;
+    if (p < element.size() && element[p] == '"') {
+        const int close = element.indexOf('"', p + 1);
+        return close < 0 ? QByteArray() : element.mid(p + 1, close - p - 1);
+    }
+    const int space = element.indexOf(' ', p + 1);
+    return space < 0 ? element.mid(p) : element.mid(p, space - p);
+}
+
+bool CHTMLFactory::UpdateTagInText(const QByteArray& key, const QByteArray& markup, CTexterWB& text,
+                                   const QByteArray& insertBefore)
+{
+    const int k = text.FindText(key, 0, true);
+    if (k < 0) {
+        text.InsertBefore(insertBefore, ConvertLineEnds(markup));
+        return true;
+    }
+    const int close = text.FindText(">", k, true);
+    if (close < 0)
+        return true;
+    const int size = static_cast<int>(text.Text().size());
+    const int open = text.FindText("<", k + 1 < size ? k + 1 : k, false);
+    if (open < 0) {
+        text.RangeStart = text.RangeEnd = -1;
+    } else {
+        text.RangeStart = open;
+        text.RangeEnd = close;
+    }
+    text.ReplaceRange(markup);
+    return true;
+}
+
+QString CHTMLForm::GetHTML() const
+{
+    return QStringLiteral("<form method=%1 action=%2 name=%3><p>&nbsp</p><p>&nbsp</p></form>")
+        .arg(Attr(m_strMethod), Attr(m_strAction), Attr(m_strName));
+}
+
+QString CHTMLFormCkBox::GetHTML() const
+{
+    return QStringLiteral("<input type=\"checkbox\" name=%1 value=%2 %3>")
+        .arg(Attr(m_strName), Attr(m_strValue), m_bChecked ? QStringLiteral("checked") : QString());
+}
+
+QString CHTMLFormRadio::GetHTML() const
+{
+    return QStringLiteral("<input type=\"radio\" value=%1 name=%2%3>")
+        .arg(Attr(m_strValue), Attr(m_strName), m_bChecked ? QStringLiteral(" checked") : QString());
+}
+
+QString CHTMLFormText::GetHTML() const
+{
+    if (m_nRows == 1) {
+        return QStringLiteral("<input type=\"%1\" value=%2 name=%3 size=\"%4\">")
+            .arg(m_bPassword ? QStringLiteral("password") : QStringLiteral("text"), Attr(m_strValue),
+                 Attr(m_strName), QString::number(m_nSize));
+    }
+    return QStringLiteral("<textarea rows=\"%1\" name=%2 cols=\"%3\">%4</textarea>")
+        .arg(QString::number(m_nRows), Attr(m_strName), QString::number(m_nSize), m_strValue);
+}
+
+QString CHTMLFormBtn::GetHTML() const
+{
+    return QStringLiteral("<input type=%1 value=%2 name=%3>").arg(Attr(m_strType), Attr(m_strValue), Attr(m_strName));
+}
+
+QString CHTMLFormHidden::GetHTML() const
+{
+    return QStringLiteral("<input type=\"hidden\" value=%1 name=%2>").arg(Attr(m_strValue), Attr(m_strName));
+}
+
+QString CHTMLMedia::GetHTML() const
+{
+    QString html;
+    if (m_bUseEmbed) {
+        html = QStringLiteral("<embed src=%1 autostart=%2").arg(Attr(m_strSource), TrueFalse(m_bAutoStart));
+        html += m_bShowDisplay ? QStringLiteral(" controls=\"console\"") : QStringLiteral(" ShowControls=\"false\"");
+        if (m_nWidth != -1)
+            html += QStringLiteral(" width=\"%1\"").arg(m_nWidth);
+        if (m_nHeight != -1)
+            html += QStringLiteral(" height=\"%1\"").arg(m_nHeight);
+        html += QLatin1Char('>');
+        return html;
+    }
+    html = QStringLiteral("<object align=left classid=CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95 id=%1>\r\n")
+               .arg(Attr(m_strName));
+    html += ParamRow("FileName", Attr(m_strSource));
+    html += ParamRow("AutoRewind", TrueFalse(m_bAutoRewind));
+    html += ParamRow("AutoStart", TrueFalse(m_bAutoStart));
+    html += ParamRow("ClickToPlay", TrueFalse(m_bClickToPlay));
+    html += ParamRow("Mute", TrueFalse(m_bMute));
+    html += ParamRow("ShowControls", TrueFalse(m_bShowControls));
+    html += ParamRow("ShowDisplay", TrueFalse(m_bShowDisplay));
+    html += ParamRow("ShowTracker", TrueFalse(m_bShowTracker));
+    html += ParamRow("PlayCount", QStringLiteral("\"%1\"").arg(m_nPlayCount));
+    html += QLatin1String("</object>");
+    return html;
+}
