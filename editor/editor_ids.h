@@ -53,6 +53,7 @@ constexpr int ID_INSERT_FORM_HIDDEN = 33521;
 constexpr int ID_INSERT_HTA_TAG = 33580;
 
 // Resource Manager requests to the active view.
+constexpr int ID_RESOURCE_SHOW_DOC_FOLDER = 1224;
 constexpr int ID_RESOURCE_INSERT_IMAGE = 1225;
 constexpr int ID_RESOURCE_INSERT_MEDIA = 1226;
 constexpr int ID_RESOURCE_INSERT_OBJECT = 1227;

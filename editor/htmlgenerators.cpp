@@ -1,5 +1,7 @@
 #include "editor/htmlgenerators.h"
 
+#include "editor/htmlinserts.h"
+
 namespace {
 IHtmlGenerators* theHtmlGenerators = nullptr;
 }
@@ -12,4 +14,9 @@ IHtmlGenerators* GetHtmlGenerators()
 void InstallHtmlGenerators(IHtmlGenerators* generators)
 {
     theHtmlGenerators = generators;
+}
+
+QByteArray IHtmlGenerators::GetResourceImageHTML(QWidget*, const QString&, const QString& link, const QString&)
+{
+    return ImageHtml(link.toUtf8());
 }

@@ -30,6 +30,11 @@ public:
     virtual QByteArray GetNextLayerHTML() = 0;
     // CInsImageDlg for the document.
     virtual QByteArray GetImageHTML(QWidget* parent, const QString& docPath) = 0;
+    // CInsImageDlg prefilled with an image chosen in the Resource Manager: its link
+    // from the page and its full path; the markup after OK, empty on Cancel. Without
+    // the dialog: a plain image element for the link.
+    virtual QByteArray GetResourceImageHTML(QWidget* parent, const QString& docPath, const QString& link,
+                                            const QString& file);
     // SelectSoundFile / SelectVideoFile / SelectFlashFile / SelectShockwaveFile:
     // the chosen file relative to the document with '/', empty when cancelled.
     virtual QString SelectMediaFile(MediaKind kind, QWidget* parent, const QString& docPath) = 0;

@@ -140,3 +140,12 @@ QByteArray FillObjectTemplate(const QByteArray& templateText, const QByteArray& 
     QByteArray text = templateText;
     return text.replace("$(Src)", src);
 }
+
+QByteArray ImageHtml(const QByteArray& src)
+{
+    if (src.isEmpty())
+        return QByteArray();
+    QByteArray escaped = src;
+    escaped.replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;").replace('>', "&gt;");
+    return "<img src=\"" + escaped + "\">";
+}

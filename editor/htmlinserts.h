@@ -49,3 +49,6 @@ QByteArray AnchorHtml(const QByteArray& name);
 // A plug-in object template (string-table texts 157 and 158) with every "$(Src)"
 // replaced by the file's path.
 QByteArray FillObjectTemplate(const QByteArray& templateText, const QByteArray& src);
+
+// A plain image element; the address is escaped for the attribute, empty gives empty.
+QByteArray ImageHtml(const QByteArray& src);

@@ -121,6 +121,20 @@ public:
     virtual bool PublishFile(const QString& site, const QString& path, bool upload) = 0;
 };
 
+// The Resource Manager as the views use it: the selected resource (a shortcut
+// already resolved), which an insert may replace with the path of a copy.
+class IResourceManager {
+public:
+    virtual ~IResourceManager() = default;
+    virtual QString GetSelectedResource() const = 0;
+    virtual void SetSelectedResource(const QString& path) = 0;
+    // Makes the folder the current folder and shows it in the tree.
+    virtual void ShowFolder(const QString& folder) = 0;
+    // Whether it is visible with its big size; ToggleSize switches the size.
+    virtual bool IsShownBig() const = 0;
+    virtual void ToggleSize() = 0;
+};
+
 // The installed roles; each is nullptr while nothing plays it.
 struct CFrameRoles {
     IActiveWindow* activeWindow = nullptr;
@@ -133,5 +147,6 @@ struct CFrameRoles {
     IFileWatcher* fileWatcher = nullptr;
     IToolOutput* toolOutput = nullptr;
     IWebSites* webSites = nullptr;
+    IResourceManager* resourceManager = nullptr;
 };
 CFrameRoles& FrameRoles();

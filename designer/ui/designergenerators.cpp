@@ -63,6 +63,15 @@ QByteArray CDesignerGenerators::GetImageHTML(QWidget* parent, const QString& doc
     return ::GetImageHTML(parent, docPath);
 }
 
+QByteArray CDesignerGenerators::GetResourceImageHTML(QWidget* parent, const QString& docPath, const QString& link,
+                                                 const QString& file)
+{
+    CInsImageDlg dialog(parent, docPath);
+    dialog.SetSource(link);
+    dialog.SetPreviewPath(file);
+    return dialog.DoModal() == IDOK ? dialog.GetHTML() : QByteArray();
+}
+
 QString CDesignerGenerators::SelectMediaFile(MediaKind kind, QWidget* parent, const QString& docPath)
 {
     switch (kind) {

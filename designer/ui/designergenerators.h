@@ -12,6 +12,8 @@ public:
     QByteArray GetAnchorHTML(const QByteArray& name) override;
     QByteArray GetNextLayerHTML() override;
     QByteArray GetImageHTML(QWidget* parent, const QString& docPath) override;
+    QByteArray GetResourceImageHTML(QWidget* parent, const QString& docPath, const QString& link,
+                                    const QString& file) override;
     QString SelectMediaFile(MediaKind kind, QWidget* parent, const QString& docPath) override;
     QByteArray GetMediaHTML(const QString& relativePath) override;
     QString ResolveResourcePath(const QString& docFolder, const QString& file) override;

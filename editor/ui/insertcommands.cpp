@@ -133,8 +133,7 @@ bool CInsertCommands::Execute(int id)
             break;
         }
         case ID_INSERT_HTA_TAG: InsertHtaTag(); break;
-        // The Resource Manager's image request does nothing in a code window.
-        case ID_RESOURCE_INSERT_IMAGE: break;
+        case ID_RESOURCE_INSERT_IMAGE: InsertResourceImage(); break;
         case ID_PHP_CLASS_CONSTRUCTOR: InsertPhpClassConstructor(); break;
         case ID_PHP_GET_SET: InsertPhpGetSetFunctions(); break;
         default: return false;
@@ -274,6 +273,20 @@ void CInsertCommands::InsertFromGenerator(int id)
             html = gen.RunFormDialog(id, parent);
         break;
     }
+    if (!html.isEmpty())
+        SciReplaceSelection(m_ctrl, html);
+}
+
+void CInsertCommands::InsertResourceImage()
+{
+    const QString file = m_host->GetResourceManagerFile();
+    if (file.isEmpty())
+        return;
+    IHtmlGenerators& gen = ActiveHtmlGenerators();
+    const QString link = gen.ResolveResourcePath(m_host->GetDocFolder(), file);
+    if (link.isEmpty())
+        return;
+    const QByteArray html = gen.GetResourceImageHTML(m_host->DialogParent(), m_host->GetDocPathName(), link, file);
     if (!html.isEmpty())
         SciReplaceSelection(m_ctrl, html);
 }

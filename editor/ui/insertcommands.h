@@ -33,6 +33,7 @@ private:
     void InsertColor(int commandId);
     void InsertFontColor();
     void InsertFromGenerator(int commandId);
+    void InsertResourceImage();
     void InsertObjectTemplate(int stringId, const QString& path);
     void InsertHtaTag();
     void InsertPhpClassConstructor();

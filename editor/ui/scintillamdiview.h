@@ -71,6 +71,8 @@ public:
 
     // File/Reload: reopens the file when it exists; a modified document asks first.
     void OnFileReload();
+    // Shows the document's folder in the Resource Manager.
+    void OnShowDocumentFolder();
     // The document's path once its file holds the text: a modified document is saved
     // without asking (an untitled one through SaveDocumentAs). Empty when there is no
     // file: untitled and not modified, Save As cancelled, or the save failed.

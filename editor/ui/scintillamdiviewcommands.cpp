@@ -9,6 +9,8 @@
 #include "editor/ui/completioncontroller.h"
 #include "editor/ui/texteditcommands.h"
 #include "foundation/appservices.h"
+#include "foundation/folderutil.h"
+#include "foundation/frameroles.h"
 #include "foundation/pathutil.h"
 #include "foundation/textbuffer.h"
 #include "platform/prompt.h"
@@ -86,6 +88,7 @@ void CScintillaMDIView::MapViewCommands()
     MapCommand(ID_EDIT_INCREASE_INDENT, [this] { OnChangeIndent(true); });
     MapCommand(ID_EDIT_DECREASE_INDENT, [this] { OnChangeIndent(false); });
     MapCommand(ID_FILE_RELOAD, [this] { OnFileReload(); });
+    MapCommand(ID_RESOURCE_SHOW_DOC_FOLDER, [this] { OnShowDocumentFolder(); });
     MapUpdate(ID_INDICATOR_CARET_POS, [this](CCmdUI* ui) { OnUpdateCaretPos(ui); });
 
     // The insert and text commands of the editor's other parts.
@@ -319,7 +322,17 @@ void CScintillaMDIView::TrackCodeMenuAtCursor(int submenuIndex)
     top.at(submenuIndex)->menu()->exec(QCursor::pos());
 }
 
-QString CScintillaMDIView::GetResourceManagerFile() { return QString(); }
+QString CScintillaMDIView::GetResourceManagerFile()
+{
+    IResourceManager* manager = FrameRoles().resourceManager;
+    return manager ? manager->GetSelectedResource() : QString();
+}
+
+void CScintillaMDIView::OnShowDocumentFolder()
+{
+    if (IResourceManager* manager = FrameRoles().resourceManager)
+        manager->ShowFolder(StripLastPathPart(GetDocPathName()));
+}
 
 void CScintillaMDIView::OnFileReload()
 {

@@ -3,6 +3,7 @@
 #include "shell/ui/mainframe.h"
 #include "shell/ui/customizemanager.h"
 #include "shell/ui/quickhelp.h"
+#include "shell/ui/resourcebrowser.h"
 #include "shell/shell_ids.h"
 #include "shell/workspace.h"
 
@@ -96,6 +97,8 @@ void CMainFrame::LoadWorkspace()
 void CMainFrame::OpenLastWorkspace()
 {
     // Files opened before (the one named on the command line) stay in the history.
+    if (auto* resources = qobject_cast<CResourceBrowser*>(GetOwnedWindow(IDD_RESOURCE_MANAGER)))
+        resources->LoadHistory();
     const QStringList openedBefore = theMruHistory;
     CEditMDIApp* app = GetEditApp();
     if (m_options.loadWorkspace && app)
@@ -130,6 +133,8 @@ void CMainFrame::SaveWorkspace()
     CWorkspace::SaveToolbars(theSettings, visible);
     if (auto* help = qobject_cast<CQuickHelp*>(GetOwnedWindow(IDD_QUICK_HELP)))
         help->SaveGeometry();
+    if (auto* resources = qobject_cast<CResourceBrowser*>(GetOwnedWindow(IDD_RESOURCE_MANAGER)))
+        resources->SaveState();
     // A settings file that cannot be written keeps the values in memory.
     theSettings.Save();
 

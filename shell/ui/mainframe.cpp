@@ -6,6 +6,7 @@
 #include "shell/ui/efileslist.h"
 #include "shell/ui/pageviewercommands.h"
 #include "shell/ui/quickhelp.h"
+#include "shell/ui/resourcebrowser.h"
 #include "shell/ui/sendmail.h"
 #include "shell/ui/tabbeddocuments.h"
 #include "shell/ui/treefilectrl.h"
@@ -170,6 +171,7 @@ bool CMainFrame::Create()
     CPageViewerCommands::Install(this);
     CTreeFileCtrl::Install(this);
     CQuickHelp::Install(this);
+    CResourceBrowser::Install(this);
     CTabbedDocuments::Install(this);
     CSendMailCommand::Install(this);
     m_customize->SetUpShortcuts();

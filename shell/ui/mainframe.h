@@ -155,6 +155,7 @@ protected:
 private:
     friend class CPageViewerCommands; // maps the viewer's commands into the frame
     friend class CSendMailCommand; // maps File/Send E-mail into the frame
+    friend class CResourceBrowser; // maps View/Resource Manager into the frame
     bool CreateToolBars();
     bool CreateStatusBar();
     void CreatePanes();

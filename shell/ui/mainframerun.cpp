@@ -7,6 +7,7 @@
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/panes.h"
+#include "shell/ui/resourcebrowser.h"
 #include "shell/ui/websitesrole.h"
 
 #include "foundation/appservices.h"
@@ -86,6 +87,8 @@ void CMainFrame::OnStartupTimer()
         theSettings.SetString(General(), QString::fromLatin1(kKeyProjectMask), QStringLiteral("*.*"));
     theSettings.Save();
     ShowOpenSite();
+    if (auto* resources = qobject_cast<CResourceBrowser*>(GetOwnedWindow(IDD_RESOURCE_MANAGER)))
+        resources->RestoreState();
 }
 
 quint32 CMainFrame::OnCopyData(quint32 code, const QByteArray& data, LinkWindow)

@@ -1,5 +1,6 @@
 #include "shell/ui/treefilectrl.h"
 
+#include "editor/ui/filecommands.h"
 #include "platform/prompt.h"
 #include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
@@ -122,6 +123,14 @@ void CTreeFileCtrl::MapTreeCommands()
     MapUpdate(ID_TREE_DELETE, [this](CCmdUI* ui) { ui->Enable(!IsSelectedDrive() && m_deleteAllowed); });
     MapCommand(ID_TREE_PROPERTIES, [this] { ShellProperties(currentItem()); });
     MapUpdate(ID_TREE_PROPERTIES, [this](CCmdUI* ui) { ui->Enable(currentItem() && m_propertiesAllowed); });
+    for (const int id : {ID_TREE_GET, ID_TREE_PUT}) {
+        MapCommand(id, [this, id] {
+            const QFileInfo info(GetSelectedPath());
+            if (info.exists() && !info.isDir())
+                TransferSiteFile(info.filePath(), id == ID_TREE_PUT);
+        });
+        MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(!IsSelectedDrive()); });
+    }
 }
 
 void CTreeFileCtrl::SetRootFolder(const QString& folder)

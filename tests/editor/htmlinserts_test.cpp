@@ -188,3 +188,10 @@ TEST_F(StringTableTexts, EveryPhpFunctionCommandHasAStatusPrompt)
 }
 
 } // namespace
+
+TEST(HtmlInserts, ImageAddressCannotLeaveItsAttribute)
+{
+    EXPECT_EQ(ImageHtml("img/logo.gif"), "<img src=\"img/logo.gif\">");
+    EXPECT_EQ(ImageHtml("a\"b&c<d>.png"), "<img src=\"a&quot;b&amp;c&lt;d&gt;.png\">");
+    EXPECT_EQ(ImageHtml(""), "");
+}

@@ -426,3 +426,26 @@ TEST(ImageFileDialog, PreviewsPicturesOnlyWhileShowPreviewIsChecked)
     EXPECT_FALSE(Child<QCheckBox>(next, IDC_SHOW_PREVIEW)->isChecked());
     CPreviewDlg2::ShowPreview() = true;
 }
+
+TEST_F(InsertDialogsTest, TheResourceManagersImageOpensTheImageDialogPrefilled)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("img")));
+    const QString picture = dir.filePath(QStringLiteral("img/a.png"));
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(picture));
+    QString shownSource;
+    prompt.dialogHandlers[QString::number(IDD_INSERT_IMAGE)] = [&](QDialog& d) {
+        d.show();
+        shownSource = Child<QLineEdit>(d, IDC_IMAGE_SOURCE)->text();
+        return PressOk(d);
+    };
+    const QByteArray html = GetHtmlGenerators()->GetResourceImageHTML(
+        nullptr, dir.filePath(QStringLiteral("page.htm")), QStringLiteral("img/a.png"), picture);
+    EXPECT_EQ(shownSource, "img/a.png");
+    EXPECT_EQ(html, "<img src=\"img/a.png\" width=\"12\" height=\"8\">");
+    // Cancel inserts nothing.
+    prompt.dialogHandlers.clear();
+    EXPECT_EQ(GetHtmlGenerators()->GetResourceImageHTML(nullptr, QString(), QStringLiteral("a.png"), picture), "");
+}

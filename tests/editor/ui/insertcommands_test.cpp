@@ -224,6 +224,23 @@ TEST_F(InsertCommandsTest, LinkAnchorAndPluginObjects)
     EXPECT_EQ(Text(), "");
 }
 
+TEST_F(InsertCommandsTest, ResourceManagerImageGoesInRelativeToThePage)
+{
+    const QString site = testenv::AppFolder() + "rsite";
+    QDir().mkpath(site + "/img");
+    host->docPath = site + "/index.html";
+    host->docFolder = site + "/";
+    SetText("");
+    // Nothing selected in the Resource Manager: nothing inserted.
+    host->resourceFile.clear();
+    commands->Execute(ID_RESOURCE_INSERT_IMAGE);
+    EXPECT_EQ(Text(), "");
+    host->resourceFile = site + "/img/logo.gif";
+    commands->Execute(ID_RESOURCE_INSERT_IMAGE);
+    EXPECT_EQ(Text(), "<img src=\"img/logo.gif\">");
+    QDir(site).removeRecursively();
+}
+
 class FakeGenerators : public IHtmlGenerators {
 public:
     bool Provides(int) const override { return true; }

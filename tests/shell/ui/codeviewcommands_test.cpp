@@ -8,6 +8,7 @@
 #include "shell/ui/mainframe.h"
 
 #include "editor/editor_ids.h"
+#include "editor/ui/filecommands.h"
 #include "editor/ui/codeexportcommands.h"
 #include "editor/ui/codeprint.h"
 #include "editor/ui/codeviewextension.h"
@@ -115,7 +116,7 @@ const Row kRows[] = {
 
 // Parts whose handlers are not in the program yet: their ids are listed above
 // and must not be claimed by some other part meanwhile.
-const QSet<QString> kNotBuilt = {"2.115"};
+const QSet<QString> kNotBuilt = {};
 
 // The part whose handler a command reaches in the view: the view's own map
 // (markers and the rest of the view's set-up, the insert commands, the text
@@ -130,7 +131,7 @@ QString PartReached(CScintillaMDIView& view, int id)
         {"CFindReplaceExtension", "2.105"}, {"CCodePrintExtension", "2.106"}, {"CCodeExportExtension", "2.114"},
         {"CTemplateCommands", "2.116"},     {"CSpellCommands", "2.120"},       {"CScriptCommands", "0.5"},
         {"CCleanupCommands", "0.5"},        {"CMacroCommands", "0.5"},         {"CToolCommands", "0.5"},
-        {"CDebugCommands", "0.5"},
+        {"CDebugCommands", "0.5"},         {"CFileCommands", "2.115"},
     };
     for (ICodeViewExtension* ext : CodeViewExtensions()) {
         if (!ext->OnCmdMsg(view, id, CCmdTarget::Kind::Probe, nullptr))
@@ -144,6 +145,9 @@ QString PartReached(CScintillaMDIView& view, int id)
                 return part;
         return QString::fromLatin1(type);
     }
+    // The Resource Manager's request for the document's folder is the view's own.
+    if (id == ID_RESOURCE_SHOW_DOC_FOLDER)
+        return view.HasCommandHandler(id) ? QStringLiteral("2.115") : QString();
     return view.HasCommandHandler(id) ? QStringLiteral("2.103") : QString();
 }
 
@@ -165,6 +169,7 @@ protected:
         InstallMacroCommands();
         InstallDebugCommands();
         InstallEditorFeatures();
+        InstallFileCommands();
         app = std::make_unique<CEditMDIApp>();
         ASSERT_TRUE(app->InitInstance({}));
         Pump(30);

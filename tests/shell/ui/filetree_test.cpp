@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
@@ -228,4 +229,30 @@ TEST_F(FileTreeInFrame, PropertiesShowTheFileFromKeysAndTheTreesOwnMenu)
     m_tree->setFocus();
     m_frame->SendCommand(ID_TREE_PROPERTIES);
     EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(FileTreeInFrame, GetAndPutOfTheTreesMenuTransferTheSelectedFile)
+{
+    // The tree's own menu carries the two commands.
+    QList<platform::MenuItemData> menu;
+    ASSERT_TRUE(platform::LoadMenuResource(filetree::IDR_TREE_MENU, menu));
+    const QList<int> ids = platform::MenuCommandIds({menu[0]});
+    EXPECT_TRUE(ids.contains(filetree::ID_TREE_GET) && ids.contains(filetree::ID_TREE_PUT));
+
+    m_tree->SetRootFolder(m_site);
+    // A file of no site: the transfer offers the Site Manager instead (declined here).
+    ASSERT_TRUE(m_tree->SelectPath(m_site + "/index.htm", false));
+    Answer({IDNO});
+    EXPECT_TRUE(m_tree->OnCmdMsg(filetree::ID_TREE_GET, CCmdTarget::Kind::Execute, nullptr));
+    ASSERT_EQ(m_prompt.messages.size(), 1);
+    EXPECT_TRUE(m_prompt.messages[0].text.contains("does not belong to any of the defined sites"));
+    Answer({IDNO});
+    EXPECT_TRUE(m_tree->OnCmdMsg(filetree::ID_TREE_PUT, CCmdTarget::Kind::Execute, nullptr));
+    EXPECT_EQ(m_prompt.messages.size(), 2);
+
+    // A folder is never transferred.
+    m_prompt.messages.clear();
+    ASSERT_TRUE(m_tree->SelectPath(m_site + "/css", false));
+    EXPECT_TRUE(m_tree->OnCmdMsg(filetree::ID_TREE_GET, CCmdTarget::Kind::Execute, nullptr));
+    EXPECT_TRUE(m_prompt.messages.isEmpty());
 }
