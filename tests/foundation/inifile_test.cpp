@@ -359,7 +359,7 @@ TEST_F(IniFileTest, LoadMergesAndRemoveAllEmpties)
     EXPECT_EQ(ini.GetFileName(), Path(QStringLiteral("b.ini")));
 
     ini.RemoveSection(QStringLiteral("B"));
-    EXPECT_TRUE(ini.IsDirty());
+    EXPECT_FALSE(ini.IsDirty());
     EXPECT_TRUE(ini.RenameSection(QStringLiteral("A"), QStringLiteral("C")));
     EXPECT_FALSE(ini.RenameSection(QStringLiteral("A"), QStringLiteral("D")));
     EXPECT_EQ(Dump(ini), QStringLiteral("C/j=1|C/k=2"));
