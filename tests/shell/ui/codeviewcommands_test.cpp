@@ -56,67 +56,63 @@ struct Row {
 // In the order of the parts that tell the handlers.
 const Row kRows[] = {
     // Markers, case, indent, reload, caret indicator.
-    {32771, 32771, kMenu | kKey, "2.103"}, {33107, 33107, kMenu | kUpdateOnly, "2.103"},
-    {33574, 33574, kMenu | kUpdateOnly, "2.103"}, {33569, 33569, kMenu | kKey, "2.103"},
-    {33573, 33573, kBar | kUpdate, "2.103"}, {104, 104, kMenu | kUpdate, "2.103"},
-    {33570, 33570, kMenu | kKey | kBar, "2.103"},
-    {33571, 33571, kMenu | kKey, "2.103"}, {32787, 32787, kMenu | kKey, "2.103"},
-    {32788, 32789, kMenu | kKey | kUpdate, "2.103"}, {105, 106, kMenu | kBar, "2.103"},
-    {33507, 33507, kMenu, "2.103"}, {213, 213, kOther | kUpdateOnly, "2.103"},
+    {32771, 32771, kMenu | kKey, "view"}, {33107, 33107, kMenu | kUpdateOnly, "view"},
+    {33574, 33574, kMenu | kUpdateOnly, "view"}, {33569, 33569, kMenu | kKey, "view"},
+    {33573, 33573, kBar | kUpdate, "view"}, {104, 104, kMenu | kUpdate, "view"},
+    {33570, 33570, kMenu | kKey | kBar, "view"},
+    {33571, 33571, kMenu | kKey, "view"}, {32787, 32787, kMenu | kKey, "view"},
+    {32788, 32789, kMenu | kKey | kUpdate, "view"}, {105, 106, kMenu | kBar, "view"},
+    {33507, 33507, kMenu, "view"}, {213, 213, kOther | kUpdateOnly, "view"},
     // Find the word at the caret.
-    {32804, 32805, kKey, "2.105"},
+    {32804, 32805, kKey, "find"},
     // Printing.
-    {33579, 33579, kMenu, "2.106"},
+    {33579, 33579, kMenu, "print"},
     // HTML and JavaScript inserts.
-    {33267, 33269, kMenu | kKey, "2.111"}, {32908, 32909, kMenu, "2.111"}, {32911, 32911, kMenu, "2.111"},
-    {33254, 33256, kMenu, "2.111"}, {33235, 33235, kMenu, "2.111"}, {33238, 33238, kMenu, "2.111"},
-    {33257, 33258, kMenu, "2.111"}, {33247, 33248, kMenu | kKey, "2.111"}, {33246, 33246, kMenu, "2.111"},
-    {32864, 32868, kMenu, "2.111"}, {33129, 33129, kMenu, "2.111"}, {33252, 33252, kMenu | kKey, "2.111"},
-    {33229, 33230, kMenu, "2.111"}, {33231, 33231, kMenu | kKey, "2.111"}, {2979, 2979, kMenu, "2.111"},
-    {33241, 33245, kMenu, "2.111"}, {33521, 33521, kMenu, "2.111"}, {33500, 33501, kMenu, "2.111"},
-    {33504, 33505, kMenu, "2.111"}, {33520, 33520, kMenu | kKey, "2.111"}, {33580, 33580, kMenu | kKey, "2.111"},
-    {32920, 32920, kMenu, "2.111"}, {32903, 32903, kMenu, "2.111"}, {32876, 32879, kMenu, "2.111"},
-    {32901, 32901, kMenu, "2.111"}, {32880, 32880, kMenu | kKey, "2.111"}, {32882, 32882, kMenu, "2.111"},
-    {32884, 32884, kMenu, "2.111"}, {32886, 32886, kMenu, "2.111"}, {32888, 32888, kMenu, "2.111"},
-    {32890, 32891, kMenu, "2.111"}, {32893, 32893, kMenu, "2.111"}, {32895, 32895, kMenu, "2.111"},
-    {32897, 32897, kMenu, "2.111"}, {32899, 32899, kMenu, "2.111"}, {33011, 33083, kMenu, "2.111"},
-    {33561, 33561, kMenu, "2.111"}, {33120, 33122, kMenu, "2.111"},
-    {32917, 32917, kOther, "2.111"}, {33227, 33227, kOther, "2.111"}, {32926, 32926, kOther, "2.111"},
-    {1225, 1227, kOther, "2.111"},
+    {33267, 33269, kMenu | kKey, "html inserts"}, {32908, 32909, kMenu, "html inserts"}, {32911, 32911, kMenu, "html inserts"},
+    {33254, 33256, kMenu, "html inserts"}, {33235, 33235, kMenu, "html inserts"}, {33238, 33238, kMenu, "html inserts"},
+    {33257, 33258, kMenu, "html inserts"}, {33247, 33248, kMenu | kKey, "html inserts"}, {33246, 33246, kMenu, "html inserts"},
+    {32864, 32868, kMenu, "html inserts"}, {33129, 33129, kMenu, "html inserts"}, {33252, 33252, kMenu | kKey, "html inserts"},
+    {33229, 33230, kMenu, "html inserts"}, {33231, 33231, kMenu | kKey, "html inserts"}, {2979, 2979, kMenu, "html inserts"},
+    {33241, 33245, kMenu, "html inserts"}, {33521, 33521, kMenu, "html inserts"}, {33500, 33501, kMenu, "html inserts"},
+    {33504, 33505, kMenu, "html inserts"}, {33520, 33520, kMenu | kKey, "html inserts"}, {33580, 33580, kMenu | kKey, "html inserts"},
+    {32920, 32920, kMenu, "html inserts"}, {32903, 32903, kMenu, "html inserts"}, {32876, 32879, kMenu, "html inserts"},
+    {32901, 32901, kMenu, "html inserts"}, {32880, 32880, kMenu | kKey, "html inserts"}, {32882, 32882, kMenu, "html inserts"},
+    {32884, 32884, kMenu, "html inserts"}, {32886, 32886, kMenu, "html inserts"}, {32888, 32888, kMenu, "html inserts"},
+    {32890, 32891, kMenu, "html inserts"}, {32893, 32893, kMenu, "html inserts"}, {32895, 32895, kMenu, "html inserts"},
+    {32897, 32897, kMenu, "html inserts"}, {32899, 32899, kMenu, "html inserts"}, {33011, 33083, kMenu, "html inserts"},
+    {33561, 33561, kMenu, "html inserts"}, {33120, 33122, kMenu, "html inserts"},
+    {32917, 32917, kOther, "html inserts"}, {33227, 33227, kOther, "html inserts"}, {32926, 32926, kOther, "html inserts"},
+    {1225, 1227, kOther, "html inserts"},
     // Text commands.
-    {33103, 33103, kMenu | kKey, "2.112"}, {33560, 33560, kMenu | kKey, "2.112"}, {33562, 33562, kMenu, "2.112"},
-    {33585, 33586, kMenu, "2.112"}, {33577, 33577, kMenu | kKey | kUpdate, "2.112"},
-    {33576, 33576, kMenu | kKey, "2.112"}, {33130, 33130, kMenu | kKey | kUpdate, "2.112"},
-    {33567, 33567, kMenu, "2.112"}, {33104, 33104, kKey, "2.112"}, {33125, 33125, kKey, "2.112"},
-    {108, 109, kBar | kUpdate, "2.112"},
+    {33103, 33103, kMenu | kKey, "text"}, {33560, 33560, kMenu | kKey, "text"}, {33562, 33562, kMenu, "text"},
+    {33585, 33586, kMenu, "text"}, {33577, 33577, kMenu | kKey | kUpdate, "text"},
+    {33576, 33576, kMenu | kKey, "text"}, {33130, 33130, kMenu | kKey | kUpdate, "text"},
+    {33567, 33567, kMenu, "text"}, {33104, 33104, kKey, "text"}, {33125, 33125, kKey, "text"},
+    {108, 109, kBar | kUpdate, "text"},
     // PHP inserts.
-    {33653, 33653, kMenu, "2.113"}, {33655, 33656, kMenu, "2.113"}, {33660, 33662, kMenu, "2.113"},
-    {33650, 33650, kMenu, "2.113"}, {33648, 33648, kMenu, "2.113"}, {33672, 33796, kMenu, "2.113"},
+    {33653, 33653, kMenu, "php inserts"}, {33655, 33656, kMenu, "php inserts"}, {33660, 33662, kMenu, "php inserts"},
+    {33650, 33650, kMenu, "php inserts"}, {33648, 33648, kMenu, "php inserts"}, {33672, 33796, kMenu, "php inserts"},
     // Export.
-    {33563, 33563, kMenu, "2.114"}, {33578, 33578, kMenu | kKey, "2.114"},
+    {33563, 33563, kMenu, "export"}, {33578, 33578, kMenu | kKey, "export"},
     // Switching editors, browser view, site transfer.
-    {33110, 33110, kMenu | kKey | kBar | kUpdate, "2.115"}, {33518, 33518, kMenu | kKey | kBar, "2.115"},
-    {33639, 33640, kMenu, "2.115"}, {33512, 33512, kMenu | kKey, "2.115"}, {33634, 33635, kMenu | kKey, "2.115"},
-    {1224, 1224, kOther, "2.115"},
+    {33110, 33110, kMenu | kKey | kBar | kUpdate, "switching"}, {33518, 33518, kMenu | kKey | kBar, "switching"},
+    {33639, 33640, kMenu, "switching"}, {33512, 33512, kMenu | kKey, "switching"}, {33634, 33635, kMenu | kKey, "switching"},
+    {1224, 1224, kOther, "switching"},
     // Code templates, document templates, spell check.
-    {32873, 32873, kMenu | kKey, "2.116"}, {33123, 33123, kMenu | kKey, "2.116"}, {33124, 33124, kKey, "2.116"},
-    {33085, 33085, kMenu, "2.117"},
-    {33595, 33595, kMenu | kKey | kUpdate, "2.120"},
+    {32873, 32873, kMenu | kKey, "code templates"}, {33123, 33123, kMenu | kKey, "code templates"}, {33124, 33124, kKey, "code templates"},
+    {33085, 33085, kMenu, "page templates"},
+    {33595, 33595, kMenu | kKey | kUpdate, "spelling"},
     // Language tools.
-    {33232, 33232, kMenu | kKey, "0.5"}, {33556, 33556, kMenu | kKey, "0.5"}, {33652, 33652, kMenu, "0.5"},
-    {33651, 33651, kKey, "0.5"}, {33612, 33613, kMenu, "0.5"}, {33620, 33620, kMenu | kUpdate, "0.5"},
-    {33626, 33626, kMenu | kUpdate, "0.5"}, {33610, 33610, kMenu | kKey | kUpdate, "0.5"},
-    {33627, 33627, kMenu, "0.5"}, {32984, 32984, kMenu, "0.5"}, {32985, 33010, kOther, "0.5"},
-    {33581, 33582, kMenu | kKey, "0.5"}, {33584, 33584, kMenu, "0.5"}, {33583, 33583, kMenu | kUpdate, "0.5"},
-    {33587, 33589, kMenu, "0.5"}, {33590, 33590, kMenu | kUpdate, "0.5"},
-    {33591, 33591, kMenu | kKey | kUpdate, "0.5"}, {33592, 33592, kMenu | kKey, "0.5"},
-    {33600, 33601, kMenu, "0.5"}, {33603, 33603, kMenu, "0.5"}, {33602, 33602, kMenu | kUpdate, "0.5"},
-    {33604, 33604, kMenu | kUpdate, "0.5"},
+    {33232, 33232, kMenu | kKey, "language tools"}, {33556, 33556, kMenu | kKey, "language tools"}, {33652, 33652, kMenu, "language tools"},
+    {33651, 33651, kKey, "language tools"}, {33612, 33613, kMenu, "language tools"}, {33620, 33620, kMenu | kUpdate, "language tools"},
+    {33626, 33626, kMenu | kUpdate, "language tools"}, {33610, 33610, kMenu | kKey | kUpdate, "language tools"},
+    {33627, 33627, kMenu, "language tools"}, {32984, 32984, kMenu, "language tools"}, {32985, 33010, kOther, "language tools"},
+    {33581, 33582, kMenu | kKey, "language tools"}, {33584, 33584, kMenu, "language tools"}, {33583, 33583, kMenu | kUpdate, "language tools"},
+    {33587, 33589, kMenu, "language tools"}, {33590, 33590, kMenu | kUpdate, "language tools"},
+    {33591, 33591, kMenu | kKey | kUpdate, "language tools"}, {33592, 33592, kMenu | kKey, "language tools"},
+    {33600, 33601, kMenu, "language tools"}, {33603, 33603, kMenu, "language tools"}, {33602, 33602, kMenu | kUpdate, "language tools"},
+    {33604, 33604, kMenu | kUpdate, "language tools"},
 };
-
-// Parts whose handlers are not in the program yet: their ids are listed above
-// and must not be claimed by some other part meanwhile.
-const QSet<QString> kNotBuilt = {};
 
 // The part whose handler a command reaches in the view: the view's own map
 // (markers and the rest of the view's set-up, the insert commands, the text
@@ -124,14 +120,14 @@ const QSet<QString> kNotBuilt = {};
 QString PartReached(CScintillaMDIView& view, int id)
 {
     if (CInsertCommands::CommandIds().contains(id))
-        return id >= 33648 && id <= 33796 ? "2.113" : "2.111";
+        return id >= 33648 && id <= 33796 ? "php inserts" : "html inserts";
     if (CTextEditCommands::CommandIds().contains(id))
-        return "2.112";
+        return "text";
     static const QList<QPair<const char*, const char*>> owners = {
-        {"CFindReplaceExtension", "2.105"}, {"CCodePrintExtension", "2.106"}, {"CCodeExportExtension", "2.114"},
-        {"CTemplateCommands", "2.116"},     {"CSpellCommands", "2.120"},       {"CScriptCommands", "0.5"},
-        {"CCleanupCommands", "0.5"},        {"CMacroCommands", "0.5"},         {"CToolCommands", "0.5"},
-        {"CDebugCommands", "0.5"},         {"CFileCommands", "2.115"},
+        {"CFindReplaceExtension", "find"}, {"CCodePrintExtension", "print"}, {"CCodeExportExtension", "export"},
+        {"CTemplateCommands", "code templates"},     {"CSpellCommands", "spelling"},       {"CScriptCommands", "language tools"},
+        {"CCleanupCommands", "language tools"},        {"CMacroCommands", "language tools"},         {"CToolCommands", "language tools"},
+        {"CDebugCommands", "language tools"},         {"CFileCommands", "switching"},
     };
     for (ICodeViewExtension* ext : CodeViewExtensions()) {
         if (!ext->OnCmdMsg(view, id, CCmdTarget::Kind::Probe, nullptr))
@@ -139,7 +135,7 @@ QString PartReached(CScintillaMDIView& view, int id)
         const QByteArray type = typeid(*ext).name();
         // The template commands serve code templates and Save as Template.
         if (type.contains("CTemplateCommands") && id == ID_FILE_SAVE_AS_TEMPLATE)
-            return QStringLiteral("2.117");
+            return QStringLiteral("page templates");
         for (const auto& [name, part] : owners)
             if (type.contains(name))
                 return part;
@@ -147,8 +143,8 @@ QString PartReached(CScintillaMDIView& view, int id)
     }
     // The Resource Manager's request for the document's folder is the view's own.
     if (id == ID_RESOURCE_SHOW_DOC_FOLDER)
-        return view.HasCommandHandler(id) ? QStringLiteral("2.115") : QString();
-    return view.HasCommandHandler(id) ? QStringLiteral("2.103") : QString();
+        return view.HasCommandHandler(id) ? QStringLiteral("switching") : QString();
+    return view.HasCommandHandler(id) ? QStringLiteral("view") : QString();
 }
 
 class CodeViewCommands : public ShellTest {
@@ -251,7 +247,7 @@ TEST_F(CodeViewCommands, EveryIdComesFromItsSourceAndReachesItsPartsHandler)
             if (row.sources & kMenu) {
                 EXPECT_TRUE(platform::FindMenuAction(F()->menuBar(), id));
             }
-            if ((row.sources & (kUpdate | kUpdateOnly)) && !kNotBuilt.contains(row.part)) {
+            if ((row.sources & (kUpdate | kUpdateOnly))) {
                 CCmdUI ui(id);
                 EXPECT_TRUE(view->OnCmdMsg(id, CCmdTarget::Kind::Update, &ui));
             }
@@ -259,12 +255,7 @@ TEST_F(CodeViewCommands, EveryIdComesFromItsSourceAndReachesItsPartsHandler)
                 EXPECT_FALSE(view->HasCommandHandler(id));
                 continue;
             }
-            const QString reached = PartReached(*view, id);
-            if (kNotBuilt.contains(row.part)) {
-                EXPECT_TRUE(reached.isEmpty()) << "now reaches " << reached.toStdString();
-            } else {
-                EXPECT_EQ(reached.toStdString(), row.part);
-            }
+            EXPECT_EQ(PartReached(*view, id).toStdString(), row.part);
         }
     }
     // 269 command entries (1225 has two, the first of which wins; two are the
@@ -282,7 +273,7 @@ TEST_F(CodeViewCommands, InsertCommandsFromTheMenusChangeTheTextOrAsk)
     const QByteArray selected = "class A {\nvar $b;\n";
     for (const Row& row : kRows) {
         const QString part = QString::fromLatin1(row.part);
-        if (!(row.sources & kMenu) || (part != "2.111" && part != "2.113"))
+        if (!(row.sources & kMenu) || (part != "html inserts" && part != "php inserts"))
             continue;
         for (int id = row.first; id <= row.last; ++id) {
             SCOPED_TRACE(testing::Message() << "command " << id);
