@@ -149,7 +149,7 @@ const std::vector<RouteEntry>& RouteTable()
         {ID_PUBLISH, ID_PUBLISH, Handler::View, Update::None, 0},
         {ID_INSERT_DATE, ID_INSERT_DATE_TIME, Handler::View, Update::Editable, 0},
         {ID_TOOL_FIRST, ID_TOOL_LAST, Handler::Pending, Update::None, 0},
-        {ID_INSERT_RESOURCE_IMAGE, ID_INSERT_RESOURCE_SHOCKWAVE, Handler::Pending, Update::None, 0},
+        {ID_INSERT_RESOURCE_IMAGE, ID_INSERT_RESOURCE_SHOCKWAVE, Handler::View, Update::Editable, 0},
     };
     return entries;
 }

@@ -107,6 +107,7 @@ public:
     void OnInsertAnchor();
     void OnInsertDialog(int id);
     void OnInsertMedia(int id);
+    void OnInsertResource(int id);
     void OnInsertScript();
     bool CanInsert(int id) const;
 

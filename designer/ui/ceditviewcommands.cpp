@@ -146,6 +146,10 @@ void CCEditView::MapViewCommands()
         MapCommand(id, [this, id] { OnInsertDialog(id); });
     for (int id : {int(ID_INSERT_SOUND), int(ID_INSERT_VIDEO), int(ID_INSERT_FLASH), int(ID_INSERT_SHOCKWAVE)})
         MapCommand(id, [this, id] { OnInsertMedia(id); });
+    for (int id : {int(ID_INSERT_RESOURCE_IMAGE), int(ID_INSERT_RESOURCE_MEDIA), int(ID_INSERT_RESOURCE_SHOCKWAVE)}) {
+        MapCommand(id, [this, id] { OnInsertResource(id); });
+        MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(Snapshot().IsEditable() && GetHtmlGenerators()); });
+    }
     // The inserts served by the element generators: enabled while the page is
     // editable and the generator is there.
     for (int id : {int(ID_INSERT_LAYER), int(ID_INSERT_ANCHOR), int(ID_INSERT_FORM),
@@ -634,6 +638,30 @@ void CCEditView::OnInsertMedia(int id)
         markup = QString::fromUtf8(generators->GetMediaHTML(link));
     else
         markup = PluginMarkup(LoadStr(kind == IHtmlGenerators::Flash ? IDS_FLASH_TEMPLATE : IDS_SHOCKWAVE_TEMPLATE), link);
+    if (!markup.isEmpty())
+        PasteHTML(markup);
+}
+
+// The file chosen in the Resource Manager, linked from the page.
+void CCEditView::OnInsertResource(int id)
+{
+    IResourceManager* resources = FrameRoles().resourceManager;
+    IHtmlGenerators* generators = GetHtmlGenerators();
+    if (!resources || !generators)
+        return;
+    const QString file = resources->GetSelectedResource();
+    if (file.isEmpty())
+        return;
+    const QString link = generators->ResolveResourcePath(GetDocumentFolder(), file);
+    if (link.isEmpty())
+        return;
+    QString markup;
+    if (id == ID_INSERT_RESOURCE_IMAGE)
+        markup = QString::fromUtf8(generators->GetResourceImageHTML(this, m_strPathName, link, file));
+    else if (id == ID_INSERT_RESOURCE_MEDIA)
+        markup = QString::fromUtf8(generators->GetMediaHTML(link));
+    else
+        markup = PluginMarkup(LoadStr(IDS_SHOCKWAVE_TEMPLATE), link);
     if (!markup.isEmpty())
         PasteHTML(markup);
 }

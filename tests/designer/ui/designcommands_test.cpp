@@ -12,6 +12,7 @@
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/appservices.h"
+#include "foundation/frameroles.h"
 #include "foundation/ui/bmpbtn.h"
 #include "langtools/cleanup_ids.h"
 #include "platform/ui/desktopopen.h"
@@ -92,6 +93,21 @@ public:
     }
 };
 
+// The Resource Manager's selection as the designer reads it.
+class CSelectedResource : public IResourceManager {
+public:
+    explicit CSelectedResource(const QString& file) : m_file(file) { FrameRoles().resourceManager = this; }
+    ~CSelectedResource() override { FrameRoles().resourceManager = nullptr; }
+    QString GetSelectedResource() const override { return m_file; }
+    void SetSelectedResource(const QString& path) override { m_file = path; }
+    void ShowFolder(const QString&) override {}
+    bool IsShownBig() const override { return false; }
+    void ToggleSize() override {}
+
+private:
+    QString m_file;
+};
+
 class CGeneratorsInstalled {
 public:
     explicit CGeneratorsInstalled(IHtmlGenerators* g) : m_previous(GetHtmlGenerators()) { InstallHtmlGenerators(g); }
@@ -165,7 +181,12 @@ TEST_F(DesignCommandsTest, EachInsertReplacesTheSelectionInTheSavedPage)
         {ID_INSERT_BUTTON, QStringLiteral("<input type=\"button\" value=\"Go\">")},
         {ID_INSERT_SOUND, QStringLiteral("<embed src=\"sounds/a.wav\">")},
         {ID_INSERT_FLASH, QStringLiteral("<param name=\"movie\" value=\"movies/intro.swf\">")},
+        // From the Resource Manager's selection, linked from the page.
+        {ID_INSERT_RESOURCE_IMAGE, QStringLiteral("<img src=\"clip.png\"")},
+        {ID_INSERT_RESOURCE_MEDIA, QStringLiteral("<embed src=\"clip.png\">")},
+        {ID_INSERT_RESOURCE_SHOCKWAVE, QStringLiteral("<embed src=\"clip.png\" pluginspage=")},
     };
+    CSelectedResource selected(QStringLiteral("/art/clip.png"));
     for (const Case& c : cases) {
         CCEditView* view = d->OpenPage(QStringLiteral("insert%1.htm").arg(c.id), kPage);
         ASSERT_NE(view, nullptr);

@@ -256,7 +256,7 @@ TEST_F(DesignViewTest, CommandsStillToComeAreGreyedAndDoNothing)
     CCEditView* view = d->OpenPage(QStringLiteral("pending.htm"), kPage);
     ASSERT_NE(view, nullptr);
     const QString before = Markup(view);
-    for (int id : {int(ID_ADD_WEB_MENU), int(ID_TOOL_FIRST + 7), int(ID_INSERT_RESOURCE_IMAGE), 33259}) {
+    for (int id : {int(ID_ADD_WEB_MENU), int(ID_TOOL_FIRST + 7), 33259}) {
         d->Execute(id);
         if (id != 33259) {
             EXPECT_FALSE(d->Update(id).m_bEnabled) << id;
