@@ -15,6 +15,7 @@
 #include "designer/ui/mhtml.h"
 
 #include "editor/htmlgenerators.h"
+#include "editor/ui/filecommands.h"
 #include "editor/ui/textprompt.h"
 #include "foundation/appservices.h"
 #include "foundation/frameroles.h"
@@ -321,13 +322,7 @@ void CCEditView::OnEditWebMenu()
     dialog.DoModal();
 }
 
-void CCEditView::OnPublish()
-{
-    // The page's folder in the desktop's file browser, to drag the files to an FTP program.
-    const QFileInfo info(m_strPathName);
-    if (!m_strPathName.isEmpty() && info.exists() && info.absoluteDir().exists())
-        platform::OpenWithDesktop(info.absolutePath());
-}
+void CCEditView::OnPublish() { PublishWithFtpProgram(m_strPathName); }
 
 void CCEditView::OnSwitchToCodeEditor()
 {

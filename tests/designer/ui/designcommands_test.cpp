@@ -546,6 +546,19 @@ TEST_F(DesignCommandsTest, NudgeAndGridDialogsRefuseValuesOverTheirLimits)
     EXPECT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("left: 522px")); })) << Markup(view).toStdString();
 }
 
+TEST_F(DesignCommandsTest, PublishShowsThePagesFolderAndSaysWhenTheFtpProgramIsMissing)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("publish.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    const int messages = prompt.messages.size();
+    d->Execute(ID_PUBLISH);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QFileInfo(view->GetPathName()).absolutePath());
+    // The FTP program is an outside program that this test folder does not hold.
+    ASSERT_EQ(prompt.messages.size(), messages + 1);
+    EXPECT_TRUE(prompt.messages.last().text.contains(QLatin1String("FTP/skfr")));
+}
+
 TEST_F(DesignCommandsTest, QuickPreviewBrowsesUntilTheNoticeIsClosed)
 {
     CCEditView* view = d->OpenPage(QStringLiteral("preview.htm"), kPage);
