@@ -274,8 +274,15 @@ void CCEditView::OnViewInBrowserInternet()
 void CCEditView::OnQuickPreview()
 {
     OnEditCommand(ID_BROWSE_MODE);
+    // A big Resource Manager would hide the page being previewed.
+    IResourceManager* resources = FrameRoles().resourceManager;
+    const bool shrunk = resources && resources->IsShownBig();
+    if (shrunk)
+        resources->ToggleSize();
     CQuickMsg notice(this);
     notice.DoModal();
+    if (shrunk && FrameRoles().resourceManager == resources)
+        resources->ToggleSize();
     OnEditCommand(ID_EDIT_MODE);
 }
 

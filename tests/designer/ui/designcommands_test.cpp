@@ -101,8 +101,9 @@ public:
     QString GetSelectedResource() const override { return m_file; }
     void SetSelectedResource(const QString& path) override { m_file = path; }
     void ShowFolder(const QString&) override {}
-    bool IsShownBig() const override { return false; }
-    void ToggleSize() override {}
+    bool IsShownBig() const override { return big; }
+    void ToggleSize() override { big = !big; }
+    bool big = false;
 
 private:
     QString m_file;
@@ -564,12 +565,19 @@ TEST_F(DesignCommandsTest, QuickPreviewBrowsesUntilTheNoticeIsClosed)
     CCEditView* view = d->OpenPage(QStringLiteral("preview.htm"), kPage);
     ASSERT_NE(view, nullptr);
     bool browsing = false;
+    // A big Resource Manager goes small while the page is previewed.
+    CSelectedResource resources{QString()};
+    resources.big = true;
+    bool smallMeanwhile = false;
     prompt.dialogHandlers[QStringLiteral("28260")] = [&](QDialog&) {
         browsing = (view->Snapshot().Flags(cmp::BROWSE_MODE) & CMDF_LATCHED) != 0;
+        smallMeanwhile = !resources.big;
         return int(QDialog::Accepted);
     };
     d->Execute(ID_QUICK_PREVIEW);
     EXPECT_TRUE(browsing);
+    EXPECT_TRUE(smallMeanwhile);
+    EXPECT_TRUE(resources.big);
     EXPECT_TRUE(WaitSnapshot(view, [](const CCommandSnapshot& s) { return (s.Flags(cmp::BROWSE_MODE) & CMDF_LATCHED) == 0; }));
 }
 
