@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for Pavilo's tests: the web engine's environment, waiting on a running
 // event loop, reading a page through its own script, writing small pages.
+#include "support/enginewait.h"
 #include "support/testenv.h"
 
 #include <QCoreApplication>
@@ -17,27 +18,8 @@
 
 namespace pavilotest {
 
-// The engine's sandbox does not start as root (the programs decide this themselves).
-inline void PrepareEngine()
-{
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
-
-inline bool WaitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using testenv::PrepareEngine;
+using testenv::WaitFor;
 
 inline QVariant RunScript(QWebEngineView* view, const QString& script)
 {

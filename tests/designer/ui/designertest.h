@@ -10,6 +10,7 @@
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
 #include "support/fakeprompt.h"
+#include "support/enginewait.h"
 #include "support/testenv.h"
 
 #include <QCoreApplication>
@@ -26,25 +27,8 @@
 
 namespace designertest {
 
-inline void PrepareEngine()
-{
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
-
-inline bool WaitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using testenv::PrepareEngine;
+using testenv::WaitFor;
 
 class CDesignerApp {
 public:
