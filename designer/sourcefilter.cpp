@@ -67,7 +67,7 @@ QString CSourceFilter::FilterIn(const QString& text, int flags)
                 placeBlock(Place::Markup);
                 continue;
             }
-            if (text.mid(i, 4) == QLatin1String("<!--")) {
+            if (QStringView(text).mid(i, 4) == QLatin1String("<!--")) {
                 state = State::Comment;
                 out += QStringLiteral("<!--");
                 i += 4;
@@ -95,7 +95,7 @@ QString CSourceFilter::FilterIn(const QString& text, int flags)
                 placeBlock(Place::Bare);
                 continue;
             }
-            if (text.mid(i, 3) == QLatin1String("-->")) {
+            if (QStringView(text).mid(i, 3) == QLatin1String("-->")) {
                 out += QStringLiteral("-->");
                 i += 3;
                 state = State::Data;
@@ -155,7 +155,7 @@ QString CSourceFilter::FilterIn(const QString& text, int flags)
                 placeBlock(Place::Bare);
                 continue;
             }
-            if (c == QLatin1Char('<') && text.mid(i, rawEnd.size()).compare(rawEnd, Qt::CaseInsensitive) == 0) {
+            if (c == QLatin1Char('<') && QStringView(text).mid(i, rawEnd.size()).compare(rawEnd, Qt::CaseInsensitive) == 0) {
                 state = State::Data;
                 continue;
             }

@@ -168,14 +168,20 @@ bool CCEditView::CreateEditingSite(const QString& path)
     connect(m_site.get(), &CSite::titleRequested, this, &CCEditView::OnTitleRequest);
     connect(m_site.get(), &CSite::contextMenuRequested, this, &CCEditView::ShowContextMenu);
     m_site->SetDropHandler([this](const QStringList& files) { return OnDropFiles(files); });
+    m_site->CreateComponent();
+    if (QWebEngineView* web = m_site->GetWebView())
+        setFocusProxy(web);
+    // The window shows before the page goes in: the engine lays a hidden page out
+    // at a make-do size and, for a large page, spends as long again laying it out
+    // at the size it is shown at.
+    if (CMDIChildWnd* frame = GetParentFrame())
+        frame->ShowWindow(afx::SW_SHOWMAXIMIZED);
     // Every load, good or not, asks for the page to be watched.
     const bool created = m_site->Create(path, GetFilterFlags(TheDesignerOptions()));
     WatchPage(path, true);
     if (!created)
         return false;
     m_strPathName = path;
-    if (QWebEngineView* web = m_site->GetWebView())
-        setFocusProxy(web);
     ApplyDesignerOptions();
     return true;
 }

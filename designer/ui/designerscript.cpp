@@ -27,6 +27,7 @@ const char kScript[] = R"DESIGNJS(
   let observer = null;
   let sendQueued = false;
   let sheet = null;
+  let sheetText = null;
 
   const nativeCommands = {
     28: 'bold', 43: 'italic', 57: 'underline', 44: 'justifyCenter', 45: 'justifyLeft',
@@ -57,12 +58,18 @@ const char kScript[] = R"DESIGNJS(
   }
 
   // The glyph and border styles live outside the page's DOM, so they are never saved.
+  // The same rules again are left alone: replacing them restyles the whole page.
   function applyStyles() {
     try {
+      const css = styleText();
       if (!sheet) {
         sheet = new CSSStyleSheet();
+        sheetText = null;
       }
-      sheet.replaceSync(styleText());
+      if (css !== sheetText) {
+        sheet.replaceSync(css);
+        sheetText = css;
+      }
       if (!document.adoptedStyleSheets.includes(sheet))
         document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
     } catch (e) {
@@ -637,10 +644,19 @@ const char kScript[] = R"DESIGNJS(
       placeCaret(document.body);
   }
 
+  // paintDone turns true once the page as loaded has been drawn: the frame that
+  // runs the first callback draws it, and the second runs once it is out.
+  D.paintDone = false;
+  function armPaint() {
+    D.paintDone = false;
+    requestAnimationFrame(() => requestAnimationFrame(() => { D.paintDone = true; }));
+  }
+
   // Puts the page into this document (the view loaded an empty one with the page's
   // address and doctype, so that relative pictures resolve and the rendering mode
-  // is the page's) and starts editing it. Parsing apart and moving the nodes in is
-  // many times faster than writing the text into the document.
+  // is the page's), starts editing it and answers with the first command states.
+  // Parsing apart and moving the nodes in is many times faster than writing the
+  // text into the document.
   D.load = function (html) {
     ready = false;
     if (observer)
@@ -659,8 +675,8 @@ const char kScript[] = R"DESIGNJS(
     dirty = false;
     listen();
     ready = true;
-    queueSnapshot();
-    return true;
+    armPaint();
+    return snapshot();
   };
 
   // Starts editing a document the engine loaded by itself (an address).
@@ -669,19 +685,11 @@ const char kScript[] = R"DESIGNJS(
     prepare();
     listen();
     ready = true;
-    queueSnapshot();
-    return true;
+    armPaint();
+    return snapshot();
   };
 
   D.clean = function () { dirty = false; queueSnapshot(); return true; };
-
-  // paintDone turns true once the next frame has been drawn.
-  D.paintDone = false;
-  D.requestPaint = function () {
-    D.paintDone = false;
-    requestAnimationFrame(() => requestAnimationFrame(() => { D.paintDone = true; }));
-    return true;
-  };
 
   function connect() {
     if (typeof QWebChannel === 'undefined' || typeof qt === 'undefined' || !qt.webChannelTransport)

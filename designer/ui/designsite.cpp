@@ -22,6 +22,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 namespace {
@@ -38,6 +39,36 @@ QString ScriptArgument(const QVariant& value)
         return QStringLiteral("null");
     const QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+// The text as a script string literal, in one pass (pages run to megabytes).
+QString ScriptString(const QString& text)
+{
+    static const char hex[] = "0123456789abcdef";
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        default:
+            // Controls, line separators and surrogate halves as escapes: the
+            // string then holds exactly the text's code units.
+            if (u < 0x20 || u == 0x2028 || u == 0x2029 || QChar::isSurrogate(u)) {
+                const char escape[] = {'\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15], hex[u & 15]};
+                out += QLatin1String(escape, 6);
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
 }
 
 QWebEngineScript MakeScript(const QString& name, const QString& source)
@@ -60,6 +91,65 @@ QString ChannelScriptSource()
 }
 }
 
+CDesignPage::CDesignPage(QObject* parent) : QWebEnginePage(parent), m_bridge(new CDesignBridge(this))
+{
+    QWebEngineSettings* s = settings();
+    // The page's own scripts never run in the designer; the designer's script
+    // runs in its own world regardless.
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    auto* channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("designer"), m_bridge);
+    setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    scripts().insert(MakeScript(QStringLiteral("quarn-webchannel"), ChannelScriptSource()));
+    scripts().insert(MakeScript(QStringLiteral("quarn-designer"), DesignerScriptSource()));
+}
+
+namespace {
+QPointer<CDesignPage>& SparePage()
+{
+    static QPointer<CDesignPage> spare;
+    return spare;
+}
+}
+
+CDesignPage* CDesignPage::Take(QObject* parent)
+{
+    CDesignPage* page = SparePage().data();
+    if (!page)
+        return new CDesignPage(parent);
+    SparePage().clear();
+    page->setParent(parent);
+    return page;
+}
+
+void CDesignPage::PrepareSpare(QObject* owner)
+{
+    if (!owner || SparePage())
+        return;
+    // Once the events waiting now are handled, so that the window asking goes first.
+    QTimer::singleShot(0, owner, [owner] {
+        if (SparePage())
+            return;
+        auto* page = new CDesignPage(owner);
+        SparePage() = page;
+        page->m_starting = true;
+        page->AllowNavigation(true);
+        connect(
+            page, &QWebEnginePage::loadFinished, page,
+            [page] {
+                page->AllowNavigation(false);
+                page->m_starting = false;
+            },
+            Qt::SingleShotConnection);
+        // A local address: the page's own document later comes from a local
+        // folder and then stays with the same renderer.
+        page->setHtml(QString::fromLatin1(kHolderPage), QUrl(QStringLiteral("file:///")));
+    });
+}
+
 bool CDesignPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     return m_allowNavigation || !isMainFrame;
@@ -71,62 +161,60 @@ CSite::~CSite() { Close(); }
 
 bool CSite::Create(const QString& path, int filterFlags)
 {
-    if (!m_view) {
-        m_view = new QWebEngineView(m_host);
-        m_page = new CDesignPage(m_view);
-        QWebEngineSettings* settings = m_page->settings();
-        // The page's own scripts never run in the designer; the designer's script
-        // runs in its own world regardless.
-        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-        m_bridge = new CDesignBridge(this);
-        m_channel = new QWebChannel(this);
-        m_channel->registerObject(QStringLiteral("designer"), m_bridge);
-        m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
-        m_page->scripts().insert(MakeScript(QStringLiteral("quarn-webchannel"), ChannelScriptSource()));
-        m_page->scripts().insert(MakeScript(QStringLiteral("quarn-designer"), DesignerScriptSource()));
-        m_view->setPage(m_page);
-        m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-        m_view->installEventFilter(this);
-        if (m_host) {
-            auto* layout = new QVBoxLayout(m_host);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(m_view);
-        }
-        connect(m_bridge, &CDesignBridge::snapshotArrived, this, [this](const QByteArray& json) {
-            if (!m_ready)
-                return;
-            m_snapshot = designer::CCommandSnapshot::FromJson(json);
-            emit snapshotChanged();
-        });
-        connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-            m_loaded = true;
-            m_loadOk = ok;
-        });
-        connect(m_page, &QWebEnginePage::linkHovered, this, &CSite::statusText);
-        connect(m_page, &QWebEnginePage::titleChanged, this, [this] {
-            if (m_ready)
-                emit titleRequested();
-        });
-        connect(m_view, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { emit contextMenuRequested(m_view->mapToGlobal(pos)); });
-    }
+    CreateComponent();
     return Load(path, filterFlags);
 }
 
-bool CSite::WaitLoaded(int timeoutMs)
+void CSite::CreateComponent()
+{
+    if (m_view)
+        return;
+    m_view = new QWebEngineView(m_host);
+    m_page = CDesignPage::Take(m_view);
+    m_bridge = m_page->Bridge();
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->installEventFilter(this);
+    if (m_host) {
+        auto* layout = new QVBoxLayout(m_host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_view);
+    }
+    connect(m_bridge, &CDesignBridge::snapshotArrived, this, [this](const QByteArray& json) {
+        if (!m_ready)
+            return;
+        m_snapshot = designer::CCommandSnapshot::FromJson(json);
+        emit snapshotChanged();
+    });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loaded = true;
+        m_loadOk = ok;
+    });
+    connect(m_page, &QWebEnginePage::linkHovered, this, &CSite::statusText);
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this] {
+        if (m_ready)
+            emit titleRequested();
+    });
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { emit contextMenuRequested(m_view->mapToGlobal(pos)); });
+}
+
+bool CSite::WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QPointer<CSite> self(this);
     QElapsedTimer clock;
     clock.start();
-    while (self && !m_loaded && clock.elapsed() < timeoutMs) {
+    while (self && !done() && clock.elapsed() < timeoutMs) {
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    return self && m_loaded && m_loadOk;
+    return self;
+}
+
+bool CSite::WaitLoaded(int timeoutMs)
+{
+    return WaitUntil([this] { return m_loaded; }, timeoutMs) && m_loaded && m_loadOk;
 }
 
 QVariant CSite::RunSync(const QString& script, int timeoutMs, bool* ok)
@@ -157,8 +245,11 @@ QVariant CSite::RunSync(const QString& script, int timeoutMs, bool* ok)
     return result->value;
 }
 
-bool CSite::LoadText(const QString& html, const QUrl& base)
+bool CSite::LoadText(const QString& html, const QUrl& base, QString* first)
 {
+    // A page made ahead first finishes its own empty document.
+    if (!WaitUntil([this] { return !m_page || !m_page->IsStarting(); }, kLoadTimeoutMs) || !m_page)
+        return false;
     m_loaded = m_loadOk = false;
     m_page->AllowNavigation(true);
     // The holder carries the page's doctype: the document's rendering mode comes from it.
@@ -167,19 +258,28 @@ bool CSite::LoadText(const QString& html, const QUrl& base)
                                                 QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = doctype.match(html);
     m_page->setHtml((m.hasMatch() ? m.captured(1) : QString()) + QString::fromLatin1(kHolderPage), base);
+    // Made while the holder loads.
+    const QString script = QStringLiteral("window.__quarnDesigner.load(") + ScriptString(html) + QLatin1Char(')');
     const bool loaded = WaitLoaded(kLoadTimeoutMs);
     if (!m_page)
         return false;
     m_page->AllowNavigation(false);
     if (!loaded)
         return false;
+    // Nothing leads back to an earlier document (a page made ahead has one).
+    m_page->history()->clear();
+    // The next window's page is made while this one's is laid out.
+    if (m_host)
+        CDesignPage::PrepareSpare(m_host->window());
     bool ok = false;
-    const QVariant written = RunSync(QStringLiteral("window.__quarnDesigner.load(%1)").arg(ScriptArgument(html)),
-                                     kLoadTimeoutMs, &ok);
-    return ok && written.toBool();
+    const QVariant states = RunSync(script, kLoadTimeoutMs, &ok);
+    if (!ok || states.typeId() != QMetaType::QString)
+        return false;
+    *first = states.toString();
+    return true;
 }
 
-bool CSite::LoadAddress(const QUrl& url)
+bool CSite::LoadAddress(const QUrl& url, QString* first)
 {
     m_loaded = m_loadOk = false;
     m_page->AllowNavigation(true);
@@ -190,8 +290,13 @@ bool CSite::LoadAddress(const QUrl& url)
     m_page->AllowNavigation(false);
     if (!loaded)
         return false;
+    m_page->history()->clear();
     bool ok = false;
-    return RunSync(QStringLiteral("window.__quarnDesigner.attach()"), kCommandTimeoutMs, &ok).toBool() && ok;
+    const QVariant states = RunSync(QStringLiteral("window.__quarnDesigner.attach()"), kCommandTimeoutMs, &ok);
+    if (!ok || states.typeId() != QMetaType::QString)
+        return false;
+    *first = states.toString();
+    return true;
 }
 
 bool CSite::Load(const QString& path, int filterFlags)
@@ -201,15 +306,15 @@ bool CSite::Load(const QString& path, int filterFlags)
     m_ready = false;
     m_snapshot = designer::CCommandSnapshot();
     m_bWebMenu = false;
+    QString first;
     // Only the exact lower-case prefixes name an address.
     if (path.startsWith(QLatin1String("http:"))) {
         m_codec = CPageCodec();
         m_filter = CSourceFilter();
-        if (!LoadAddress(QUrl(path)))
+        if (!LoadAddress(QUrl(path), &first))
             return false;
         m_curFile = path;
-        m_ready = true;
-        RefreshSnapshot();
+        Start(first);
         return true;
     }
     const QString local = path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
@@ -228,21 +333,17 @@ bool CSite::Load(const QString& path, int filterFlags)
     m_codec = CPageCodec::Detect(bytes);
     const QString text = m_filter.FilterIn(m_codec.Decode(bytes), filterFlags);
     const QUrl base = local.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath());
-    if (!LoadText(text, base))
+    if (!LoadText(text, base, &first))
         return false;
     m_curFile = local;
-    m_ready = true;
-    RefreshSnapshot();
+    Start(first);
     return true;
 }
 
-void CSite::RefreshSnapshot()
+void CSite::Start(const QString& first)
 {
-    bool ok = false;
-    const QVariant json = RunSync(QStringLiteral("window.__quarnDesigner.snapshot()"), kCommandTimeoutMs, &ok);
-    if (!ok || !m_ready)
-        return;
-    m_snapshot = designer::CCommandSnapshot::FromJson(json.toString().toUtf8());
+    m_ready = true;
+    m_snapshot = designer::CCommandSnapshot::FromJson(first.toUtf8());
     emit snapshotChanged();
 }
 
@@ -282,6 +383,7 @@ void CSite::Close()
         m_view->deleteLater();
         m_view = nullptr;
         m_page = nullptr;
+        m_bridge = nullptr;
     }
 }
 
@@ -342,7 +444,6 @@ bool CSite::WaitPainted(int timeoutMs)
 {
     if (!m_ready)
         return false;
-    RunSync(QStringLiteral("window.__quarnDesigner.requestPaint()"), timeoutMs);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {

@@ -15,7 +15,6 @@
 
 #include <functional>
 
-class QWebChannel;
 class QWebEngineView;
 class QWidget;
 
@@ -30,18 +29,31 @@ signals:
     void snapshotArrived(const QByteArray& json);
 };
 
-// The component's page: no navigation away from the page being designed.
+// The component's page: the page's own scripts off, the designer's script and its
+// channel in, and no navigation away from the page being designed.
 class CDesignPage : public QWebEnginePage {
     Q_OBJECT
 public:
-    using QWebEnginePage::QWebEnginePage;
+    explicit CDesignPage(QObject* parent = nullptr);
+    CDesignBridge* Bridge() const { return m_bridge; }
     void AllowNavigation(bool allow) { m_allowNavigation = allow; }
+    // A page made ahead is still loading its empty document.
+    bool IsStarting() const { return m_starting; }
+
+    // The page made ahead for the next designer window, given to parent, when
+    // there is one; else a new page.
+    static CDesignPage* Take(QObject* parent);
+    // Soon makes a page ahead (its renderer started), unless one is there, for
+    // the next designer window to take; owner keeps it until then and ends it.
+    static void PrepareSpare(QObject* owner);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 private:
+    CDesignBridge* m_bridge;
     bool m_allowNavigation = false;
+    bool m_starting = false;
 };
 
 class CSite : public QObject {
@@ -51,6 +63,8 @@ public:
     explicit CSite(QWidget* host, QObject* parent = nullptr);
     ~CSite() override;
 
+    // Creates the component, with no page yet, so that it can be shown first.
+    void CreateComponent();
     // Creates the component and loads the page (an empty path: a new, empty page).
     bool Create(const QString& path, int filterFlags);
     // Loads a page into the existing component; false when the file cannot be read
@@ -100,15 +114,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool LoadText(const QString& html, const QUrl& base);
-    bool LoadAddress(const QUrl& url);
+    // Both give the first command states.
+    bool LoadText(const QString& html, const QUrl& base, QString* first);
+    bool LoadAddress(const QUrl& url, QString* first);
     bool WaitLoaded(int timeoutMs);
-    void RefreshSnapshot();
+    // Runs the event loop until done() or the time is out; false when the site went meanwhile.
+    bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+    // The page is in place: take its first command states.
+    void Start(const QString& first);
 
     QWidget* m_host;
     QWebEngineView* m_view = nullptr;
     CDesignPage* m_page = nullptr;
-    QWebChannel* m_channel = nullptr;
     CDesignBridge* m_bridge = nullptr;
     QString m_curFile;
     bool m_bWebMenu = false;
