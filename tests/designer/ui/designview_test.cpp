@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
+#include <QUrl>
+#include <QWebEngineHistory>
+#include <QWebEngineSettings>
 
 #include <sys/resource.h>
 #include <csignal>
@@ -264,4 +268,75 @@ TEST_F(DesignViewTest, CommandsStillToComeAreGreyedAndDoNothing)
     }
     EXPECT_EQ(Markup(view), before);
     EXPECT_FALSE(d->Update(ID_FORMAT_FONT).m_bEnabled); // the component offers no font dialog
+}
+
+TEST_F(DesignViewTest, TextThatScriptsEscapeComesBackByteForByte)
+{
+    // Quotes, backslashes, a tab, a line separator, a character beyond the basic plane
+    // and a control character, as they pass from the file into the page and back.
+    const QByteArray text = "say \"hi\" \\ \\\" \\n \t end \xe2\x80\xa8 next \xf0\x9f\x98\x80 \x01.";
+    CCEditView* view = d->OpenPage(QStringLiteral("escape.htm"),
+                                   "<html><body><p id=\"a\">Go</p><pre>" + text + "</pre></body></html>");
+    ASSERT_NE(view, nullptr);
+    SelectText(view, QStringLiteral("a"));
+    d->Execute(ID_BOLD);
+    ASSERT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("<b>Go</b>")); }));
+    ASSERT_TRUE(view->GetDocument()->DoFileSave());
+    const QByteArray saved = testenv::ReadFile(d->dir.filePath(QStringLiteral("escape.htm")));
+    EXPECT_TRUE(saved.contains("<pre>" + text + "</pre>")) << saved.constData();
+}
+
+// After the first designer window a page is made ahead; the next window takes it
+// and must behave as one made for it: its own address, rendering mode and history,
+// editing and saving. The program ends it with its main window.
+TEST_F(DesignViewTest, TheNextWindowTakesThePageMadeAheadAndWorksLikeTheFirst)
+{
+    auto spares = [this] { return d->mainWnd->findChildren<CDesignPage*>(QString(), Qt::FindDirectChildrenOnly); };
+    EXPECT_TRUE(spares().isEmpty()) << "no page is made before the designer is used";
+    CCEditView* first = d->OpenPage(QStringLiteral("first.htm"), kPage);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return spares().size() == 1 && !spares().first()->IsStarting(); }));
+    QPointer<CDesignPage> spare = spares().first();
+    EXPECT_NE(first->GetWebView()->page(), spare.data());
+
+    // A page in quirks mode with a relative picture, unlike the spare's own document.
+    d->Write(QStringLiteral("pic.png"), QByteArray());
+    const QString path = d->Write(QStringLiteral("second.htm"), "<html><body><p id=\"a\">Two</p><img src=\"pic.png\"></body></html>");
+    CCEditView* second = CDesignerApp::ViewOf(d->Open(path));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->GetWebView()->page(), spare.data());
+    ASSERT_TRUE(second->GetSite()->IsActive());
+    EXPECT_TRUE(second->Snapshot().IsEditable());
+    EXPECT_EQ(designertest::Run(second, QStringLiteral("document.URL")).toString(), QUrl::fromLocalFile(path).toString());
+    EXPECT_EQ(designertest::Run(second, QStringLiteral("document.compatMode")).toString(), QStringLiteral("BackCompat"));
+    EXPECT_EQ(designertest::Run(second, QStringLiteral("document.images[0].src")).toString(),
+              QUrl::fromLocalFile(d->dir.filePath(QStringLiteral("pic.png"))).toString());
+    EXPECT_FALSE(spare->history()->canGoBack());
+    EXPECT_FALSE(spare->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    EXPECT_TRUE(second->GetSite()->WaitPainted(20000));
+    // The taken page belongs to its view now; a new one waits for the window after.
+    ASSERT_TRUE(WaitFor([&] { return spares().size() == 1 && spares().first() != spare.data(); }));
+    QPointer<CDesignPage> next = spares().first();
+
+    Focus(second);
+    CaretAtEnd(second, QStringLiteral("a"));
+    Type(second, QStringLiteral("!"));
+    ASSERT_TRUE(WaitFor([&] { return Markup(second).contains(QLatin1String("Two!")); }));
+    SelectText(second, QStringLiteral("a"));
+    d->Execute(ID_BOLD);
+    ASSERT_TRUE(WaitFor([&] { return Markup(second).contains(QLatin1String("<b>Two!</b>")); }));
+    ASSERT_TRUE(second->GetDocument()->DoFileSave());
+    EXPECT_TRUE(testenv::ReadFile(path).contains("<b>Two!</b>")) << testenv::ReadFile(path).constData();
+    EXPECT_FALSE(second->GetDocument()->IsModified());
+    // The first window is untouched by all this.
+    EXPECT_TRUE(Markup(first).contains(QLatin1String("<p id=\"a\">Hello</p>")));
+    EXPECT_FALSE(first->GetDocument()->IsModified());
+
+    // Closing the window ends its page; the page made ahead stays for the next one.
+    second->GetDocument()->OnCloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(spare.isNull());
+    EXPECT_FALSE(next.isNull());
+    d.reset();
+    EXPECT_TRUE(next.isNull());
 }
