@@ -1,6 +1,9 @@
 // The page designer with the real web engine: opening a 1 MB page up to its first
 // drawn frame (target 1.5 s), and a key press up to the updated command states
-// (target 50 ms).
+// (target 50 ms). Each opening is a new designer window on the same page; the
+// counters it1_ms.. give every opening on its own: the first one starts the web
+// engine and has no page made ahead, the later ones take the page the window
+// before them had made ahead.
 #include "designer/designer_ids.h"
 #include "designer/ui/ceditdoc.h"
 #include "designer/ui/ceditview.h"
@@ -21,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +87,7 @@ void BM_OpenPageToFirstPaint(benchmark::State& state)
     file.open(QIODevice::WriteOnly);
     file.write(MakePage(int(state.range(0))));
     file.close();
+    int n = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -93,6 +98,7 @@ void BM_OpenPageToFirstPaint(benchmark::State& state)
             break;
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["it" + std::to_string(++n) + "_ms"] = double(clock.nsecsElapsed()) / 1e6;
         doc->OnCloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
