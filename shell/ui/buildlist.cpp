@@ -120,7 +120,15 @@ void CBuildList::ResetContentTo(const QList<QString>& texts)
     // hundred thousand functions many seconds. Equal texts keep their order, as
     // insertions after equal items would.
     QStringList sorted = texts;
-    std::stable_sort(sorted.begin(), sorted.end(), Utf8Less);
+    // Without surrogates UTF-16 order is UTF-8 order, and Qt compares UTF-16 many
+    // units at a time: most lists (names and parameters) sort several times faster.
+    const bool surrogates = std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    });
+    if (surrogates)
+        std::stable_sort(sorted.begin(), sorted.end(), Utf8Less);
+    else
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a < b; });
     m_lines.Reset(sorted);
 }
 
