@@ -109,4 +109,32 @@ void SortStrings(QStringList& array, bool descending)
     });
 }
 
+// The order of the code points: as UTF-16 units except that a surrogate (part of
+// a code point above U+FFFF) comes after every other unit.
+bool Utf8Less(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        const bool xHigh = QChar::isSurrogate(x), yHigh = QChar::isSurrogate(y);
+        return xHigh == yHigh ? x < y : yHigh;
+    }
+    return a.size() < b.size();
+}
+
+void SortInUtf8Order(QStringList& array)
+{
+    // Without surrogates UTF-16 order is UTF-8 order, and Qt compares UTF-16 many
+    // units at a time: a hundred thousand names sort several times faster.
+    const bool surrogates = std::any_of(array.cbegin(), array.cend(), [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    });
+    if (surrogates)
+        std::stable_sort(array.begin(), array.end(), Utf8Less);
+    else
+        std::stable_sort(array.begin(), array.end(), [](const QString& a, const QString& b) { return a < b; });
+}
+
 QString QuoteText(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
