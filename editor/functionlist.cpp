@@ -180,7 +180,7 @@ private:
             // The list shows them sorted: sorted here, not while the user types.
             m_threadSorted = m_threadEntries;
             if (m_threadsListed && !m_cancel)
-                SortInUtf8Order(m_threadSorted);
+                SortInUtf8Order(m_threadSorted, ListingThreads());
             m_threadsDone.store(true, std::memory_order_release);
             QMetaObject::invokeMethod(this, [this] { StepLater(); }, Qt::QueuedConnection);
         });

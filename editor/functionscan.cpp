@@ -82,6 +82,13 @@ void CFunctionScan::Visit(const CToken& token)
         if (code == TK_RPAREN) {
             m_declarations << m_entry + QLatin1Char(')');
             m_decl = Decl::Seek;
+        } else if (code == TK_IDENTIFIER) {
+            // Most parameters are plain ASCII names: added without a converted copy.
+            const std::string_view text = token.text;
+            if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+                m_entry += QLatin1String(text.data(), qsizetype(text.size()));
+            else
+                m_entry += QString::fromUtf8(text.data(), qsizetype(text.size()));
         } else {
             m_entry += QString::fromUtf8(m_tokenizer.GetTokenText(&token));
         }

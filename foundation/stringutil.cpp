@@ -1,6 +1,8 @@
 #include "foundation/stringutil.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 #include <climits>
 
 bool SplitFirst(QString& head, QString& rest, QChar sep)
@@ -124,7 +126,35 @@ bool Utf8Less(const QString& a, const QString& b)
     return a.size() < b.size();
 }
 
-void SortInUtf8Order(QStringList& array)
+namespace {
+template <class Less>
+void StableSortInParts(QStringList& array, int threads, Less less)
+{
+    const qsizetype n = array.size();
+    if (threads <= 1 || n < 50000) {
+        std::stable_sort(array.begin(), array.end(), less);
+        return;
+    }
+    // Each part sorted by its own thread, then neighbours merged; merging keeps
+    // equal texts in their order as one stable sort would.
+    const auto first = array.begin(); // detaches once, here
+    std::vector<qsizetype> bounds;
+    for (int i = 0; i <= threads; ++i)
+        bounds.push_back(n * i / threads);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back([&, i] { std::stable_sort(first + bounds[i], first + bounds[i + 1], less); });
+    std::stable_sort(first, first + bounds[1], less);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (int width = 1; width < threads; width *= 2)
+        for (int i = 0; i + width < threads; i += 2 * width)
+            std::inplace_merge(first + bounds[i], first + bounds[i + width],
+                               first + bounds[std::min(i + 2 * width, threads)], less);
+}
+} // namespace
+
+void SortInUtf8Order(QStringList& array, int threads)
 {
     // Without surrogates UTF-16 order is UTF-8 order, and Qt compares UTF-16 many
     // units at a time: a hundred thousand names sort several times faster.
@@ -132,9 +162,9 @@ void SortInUtf8Order(QStringList& array)
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
     });
     if (surrogates)
-        std::stable_sort(array.begin(), array.end(), Utf8Less);
+        StableSortInParts(array, threads, Utf8Less);
     else
-        std::stable_sort(array.begin(), array.end(), [](const QString& a, const QString& b) { return a < b; });
+        StableSortInParts(array, threads, [](const QString& a, const QString& b) { return a < b; });
 }
 
 QString QuoteText(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
