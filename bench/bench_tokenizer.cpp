@@ -1,4 +1,7 @@
-// Tokenizing a 5 MB script the way the Functions list does.
+// Tokenizing a 5 MB script the way the Functions list does, and listing the
+// functions of a 50 MB one without keeping tokens, by one thread and by four.
+#include "editor/functionlist.h"
+#include "editor/functionscan.h"
 #include "foundation/tokenizer.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +48,21 @@ void BM_TokenizeScript(benchmark::State& state)
     state.counters["tokens"] = tokenizer.GetTokenCount();
 }
 BENCHMARK(BM_TokenizeScript)->Unit(benchmark::kMillisecond);
+
+void BM_ListFunctionsLargeScript(benchmark::State& state)
+{
+    CTokenizer tokenizer;
+    SetUpTokenizer(tokenizer);
+    const QByteArray script = MakeScript(50 * 1024 * 1024);
+    QStringList entries;
+    CFunctionIndex index;
+    for (auto _ : state)
+        ListFunctionsInParallel(tokenizer, script.constData(), int(script.size()), int(state.range(0)), nullptr,
+                                &entries, &index);
+    state.SetBytesProcessed(state.iterations() * script.size());
+    state.counters["entries"] = double(entries.size());
+}
+BENCHMARK(BM_ListFunctionsLargeScript)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

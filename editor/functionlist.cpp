@@ -2,6 +2,7 @@
 
 #include "editor/editor_ids.h"
 #include "foundation/appservices.h"
+#include "foundation/stringutil.h"
 
 #include <climits>
 
@@ -10,7 +11,9 @@
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 CTokenizer theFunctionTokenizer;
 QStringList theFunctionEntries;
@@ -38,18 +41,38 @@ bool theEntriesKnown = false;
 constexpr int kStepBytes = 64 * 1024;
 constexpr qint64 kStepNanoseconds = 6 * 1000 * 1000;
 
-void ShowEntries(bool fill)
+// `sorted`, when not empty, holds theFunctionEntries in UTF-8 order.
+void ShowEntries(bool fill, const QStringList& sorted = QStringList())
 {
     IFunctionsList* list = FrameRoles().functionsList;
     if (!list)
         return;
-    if (fill)
-        FillFunctionList(*list, theFunctionEntries);
-    else
-        MergeFunctionList(*list, theFunctionEntries);
+    if (sorted.isEmpty() || (!fill && list->GetCount() != 0)) {
+        if (fill)
+            FillFunctionList(*list, theFunctionEntries);
+        else
+            MergeFunctionList(*list, theFunctionEntries);
+        return;
+    }
+    if (fill) {
+        list->ResetContentToSorted(theFunctionEntries, sorted);
+        return;
+    }
+    // Into an empty list: every entry once, as MergeFunctionList does.
+    QStringList unique = theFunctionEntries;
+    unique.removeDuplicates();
+    QStringList sortedUnique = sorted;
+    sortedUnique.erase(std::unique(sortedUnique.begin(), sortedUnique.end()), sortedUnique.end());
+    list->ResetContentToSorted(unique, sortedUnique);
 }
 
-// One listing of one view's text, done in steps.
+// Texts from this size on are listed by threads while input goes on; the text
+// must then not change before they have stopped (StopReading).
+constexpr int kThreadedBytes = 4 << 20;
+
+int ListingThreads() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
+
+// One listing of one view's text, done in steps or by threads.
 class CListingJob : public QObject {
 public:
     CListingJob(QObject* view, const CTextSource& source, bool fill)
@@ -58,12 +81,36 @@ public:
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { StepLater(); });
     }
+    ~CListingJob() override { StopThreads(); }
 
     // Scans for up to `budget` nanoseconds (all when negative); true when complete.
     bool Step(qint64 budget)
     {
+        if (m_threads.joinable()) {
+            if (budget >= 0 && !m_threadsDone.load(std::memory_order_acquire))
+                return false; // they report their end
+            m_threads.join();
+            if (m_threadsListed && m_source.generation() == m_generation) {
+                Publish(m_threadEntries, m_threadIndex, m_threadSorted);
+                return true;
+            }
+        }
         const std::pair<const char*, int> text = m_source.read();
         const quint64 generation = m_source.generation();
+        if (text.second >= kThreadedBytes) {
+            m_generation = generation;
+            m_length = text.second;
+            if (budget < 0) {
+                QStringList entries;
+                CFunctionIndex index;
+                ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second, ListingThreads(), nullptr,
+                                        &entries, &index);
+                Publish(entries, index);
+                return true;
+            }
+            StartThreads(text);
+            return false;
+        }
         if (!m_scan || generation != m_generation || text.second != m_length) {
             m_scan = std::make_unique<CFunctionScan>(theFunctionTokenizer);
             m_state = CScanState();
@@ -84,22 +131,69 @@ public:
             // An unclosed string or comment: list what came before it.
         }
         m_scan->Finish();
-        theFunctionEntries = m_scan->Entries();
-        theFunctionIndex = m_scan->Index();
+        Publish(m_scan->Entries(), m_scan->Index());
+        return true;
+    }
+
+    void ScheduleStep()
+    {
+        // Threads at work report their end themselves.
+        if (!m_threads.joinable() || m_threadsDone.load(std::memory_order_acquire))
+            m_timer.start(0);
+    }
+    QObject* View() const { return m_view.data(); }
+    void SetFill() { m_fill = true; }
+    bool IsReading() const { return m_threads.joinable() && !m_threadsDone.load(std::memory_order_acquire); }
+
+    // The text is about to change or go: threads reading it stop first, and the
+    // listing starts again from the changed text.
+    void StopReading()
+    {
+        if (!m_threads.joinable())
+            return;
+        StopThreads();
+        m_timer.start(0);
+    }
+
+private:
+    void StepLater();
+
+    void Publish(const QStringList& entries, const CFunctionIndex& index, const QStringList& sorted = QStringList())
+    {
+        theFunctionEntries = entries;
+        theFunctionIndex = index;
         theEntriesView = m_view;
         theEntriesGeneration = m_generation;
         theEntriesLength = m_length;
         theEntriesKnown = true;
-        ShowEntries(m_fill);
-        return true;
+        ShowEntries(m_fill, sorted);
     }
 
-    void ScheduleStep() { m_timer.start(0); }
-    QObject* View() const { return m_view.data(); }
-    void SetFill() { m_fill = true; }
+    void StartThreads(std::pair<const char*, int> text)
+    {
+        m_cancel = false;
+        m_threadsDone = false;
+        m_threadsListed = false;
+        m_threads = std::thread([this, text] {
+            m_threadsListed = ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second,
+                                                      ListingThreads(), &m_cancel, &m_threadEntries, &m_threadIndex);
+            // The list shows them sorted: sorted here, not while the user types.
+            m_threadSorted = m_threadEntries;
+            if (m_threadsListed && !m_cancel)
+                SortInUtf8Order(m_threadSorted, ListingThreads());
+            m_threadsDone.store(true, std::memory_order_release);
+            QMetaObject::invokeMethod(this, [this] { StepLater(); }, Qt::QueuedConnection);
+        });
+    }
 
-private:
-    void StepLater();
+    void StopThreads()
+    {
+        if (!m_threads.joinable())
+            return;
+        m_cancel = true;
+        m_threads.join();
+        m_threadsListed = false;
+    }
 
     QPointer<QObject> m_view;
     CTextSource m_source;
@@ -109,20 +203,26 @@ private:
     quint64 m_generation = 0;
     int m_length = -1;
     QTimer m_timer;
+
+    std::thread m_threads;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_threadsDone{false};
+    bool m_threadsListed = false;
+    QStringList m_threadEntries, m_threadSorted;
+    CFunctionIndex m_threadIndex;
 };
 
 std::unique_ptr<CListingJob> thePendingJob;
 
 void CListingJob::StepLater()
 {
-    if (!m_view) {
-        thePendingJob.reset();
-        return;
-    }
-    if (Step(kStepNanoseconds))
-        thePendingJob.reset();
-    else
+    // A job ends after the event that runs this call, not inside it.
+    if (!m_view || Step(kStepNanoseconds)) {
+        if (thePendingJob.get() == this)
+            thePendingJob.release()->deleteLater();
+    } else {
         ScheduleStep();
+    }
 }
 
 QString TokenText(const CToken* token)
@@ -425,6 +525,14 @@ void CFunctionListState::FinishPending()
 }
 
 bool CFunctionListState::IsPending() { return thePendingJob != nullptr; }
+
+bool CFunctionListState::IsReadingText() { return thePendingJob && thePendingJob->IsReading(); }
+
+void CFunctionListState::StopReading(QObject* view)
+{
+    if (thePendingJob && thePendingJob->View() == view)
+        thePendingJob->StopReading();
+}
 
 bool CFunctionListState::RefreshIfChanged(QObject* view, const QByteArray& caretLine,
                                           const std::function<QByteArray()>& text)

@@ -64,6 +64,11 @@ public:
     // Completes a listing still in steps at once.
     static void FinishPending();
     static bool IsPending();
+    // The view's text is about to change or go: a listing reading it with threads
+    // stops first (and starts again on the changed text).
+    static void StopReading(QObject* view);
+    // Whether threads are reading a view's text right now.
+    static bool IsReadingText();
     // The periodic check with the caret line read only when the view, the caret
     // line's number or the text's generation differ from the last check's.
     static bool RefreshIfChanged(QObject* view, long line, const std::function<QByteArray()>& caretLine,

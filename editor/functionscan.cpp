@@ -3,6 +3,10 @@
 #include "editor/editor_ids.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <thread>
 
 const CFunctionScan::Raw* CFunctionScan::Back(int k) const
 {
@@ -78,6 +82,13 @@ void CFunctionScan::Visit(const CToken& token)
         if (code == TK_RPAREN) {
             m_declarations << m_entry + QLatin1Char(')');
             m_decl = Decl::Seek;
+        } else if (code == TK_IDENTIFIER) {
+            // Most parameters are plain ASCII names: added without a converted copy.
+            const std::string_view text = token.text;
+            if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+                m_entry += QLatin1String(text.data(), qsizetype(text.size()));
+            else
+                m_entry += QString::fromUtf8(text.data(), qsizetype(text.size()));
         } else {
             m_entry += QString::fromUtf8(m_tokenizer.GetTokenText(&token));
         }
@@ -146,6 +157,234 @@ void CFunctionScan::Finish()
         m_declarations << m_entry + QLatin1Char(')');
     m_decl = Decl::Done;
     m_afterNew = m_afterAssign = false;
+}
+
+CFunctionScan::Mark CFunctionScan::GetMark() const
+{
+    // Only what can still be read later: two scans differing in what is bound to be
+    // overwritten first go on alike.
+    Mark m;
+    m.decl = int(m_decl);
+    m.lastTaken = m_lastTaken;
+    m.afterNew = m_afterNew;
+    if (m_afterNew) {
+        m.newHasName = m_newHasName;
+        if (m_newHasName)
+            m.newName = m_newName;
+    }
+    m.afterAssign = m_afterAssign;
+    if (m_afterAssign) {
+        m.assignHasName = m_assignHasName;
+        if (m_assignHasName)
+            m.assignName = m_assignName;
+    }
+    if (m_decl == Decl::Paren || m_decl == Decl::Params)
+        m.entry = m_entry;
+    return m;
+}
+
+CFunctionScan::Sizes CFunctionScan::GetSizes() const
+{
+    return {m_declarations.size(),          m_newAssignments.size(),          m_assignments.size(),
+            m_index.declarations.size(),    m_index.newAssignments.size(),    m_index.assignments.size()};
+}
+
+void CFunctionScan::TakeOver(const CFunctionScan& later, const Sizes& at)
+{
+    m_declarations += later.m_declarations.mid(at.declarations);
+    m_newAssignments += later.m_newAssignments.mid(at.newAssignments);
+    m_assignments += later.m_assignments.mid(at.assignments);
+    auto append = [](std::vector<CNameSpot>& to, const std::vector<CNameSpot>& from, std::size_t first) {
+        to.insert(to.end(), from.begin() + std::ptrdiff_t(first), from.end());
+    };
+    append(m_index.declarations, later.m_index.declarations, at.declarationSpots);
+    append(m_index.newAssignments, later.m_index.newAssignments, at.newAssignmentSpots);
+    append(m_index.assignments, later.m_index.assignments, at.assignmentSpots);
+    for (int i = 0; i < kRing; ++i)
+        m_ring[i] = later.m_ring[i];
+    m_seen = later.m_seen;
+    m_lastTaken = later.m_lastTaken;
+    m_decl = later.m_decl;
+    m_entry = later.m_entry;
+    m_afterNew = later.m_afterNew;
+    m_newHasName = later.m_newHasName;
+    m_newName = later.m_newName;
+    m_afterAssign = later.m_afterAssign;
+    m_assignHasName = later.m_assignHasName;
+    m_assignName = later.m_assignName;
+}
+
+namespace {
+
+// Bytes scanned between two looks at the cancel flag.
+constexpr int kSliceBytes = 64 * 1024;
+// Tokens at the start of a stretch remembered for joining it to the scan before.
+constexpr std::size_t kJoinTokens = 4096;
+
+// One stretch of lines scanned by its own thread, from its first byte as if the
+// text began there.
+struct CStretch {
+    explicit CStretch(const CTokenizer& tokenizer) : scan(tokenizer) {}
+    int from = 0;         // first byte (from 0)
+    int stopAt = INT_MAX; // position (from 1) of the next stretch's first byte
+    CFunctionScan scan;
+    CScanState state;
+    bool ended = false;   // met the end of the text, or an unclosed string or comment there
+    bool usable = true;
+    struct Seen {
+        int start;
+        CFunctionScan::Mark mark;
+        CFunctionScan::Sizes sizes;
+    };
+    std::vector<Seen> seen; // after each of its first tokens
+};
+
+bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
+
+class CRecorder : public ITokenSink {
+public:
+    CRecorder(CStretch& stretch, bool record) : m_stretch(stretch), m_record(record) {}
+    void OnToken(const CToken& token) override
+    {
+        m_stretch.scan.OnToken(token);
+        if (m_record && token.code != TK_END && m_stretch.seen.size() < kJoinTokens)
+            m_stretch.seen.push_back({token.start, m_stretch.scan.GetMark(), m_stretch.scan.GetSizes()});
+    }
+
+private:
+    CStretch& m_stretch;
+    bool m_record;
+};
+
+void ScanStretch(CTokenizer& tokenizer, const char* data, int size, CStretch& stretch, bool record,
+                 const std::atomic<bool>* cancel)
+{
+    try {
+        stretch.state.offset = stretch.from;
+        stretch.state.quiet = true;
+        CRecorder sink(stretch, record);
+        while (!Cancelled(cancel)) {
+            const int stopAt = std::min(stretch.stopAt, stretch.state.offset + kSliceBytes);
+            if (tokenizer.ScanStep(data, size, stretch.state, stopAt, sink)) {
+                stretch.ended = true;
+                return;
+            }
+            if (stretch.state.offset >= stretch.stopAt)
+                return;
+        }
+    } catch (...) {
+        // Out of memory in a helper thread: the stretch is scanned again when joining.
+        stretch.usable = false;
+    }
+}
+
+// Feeds the scan going on from before a stretch until it meets the stretch's own
+// scan: the same token, at least kRing tokens into the common run, in the same state.
+class CJoiner : public ITokenSink {
+public:
+    CJoiner(CFunctionScan& scan, const CStretch& stretch) : m_scan(scan), m_stretch(stretch) {}
+    void OnToken(const CToken& token) override
+    {
+        if (m_joined)
+            return;
+        m_scan.OnToken(token);
+        if (token.code == TK_END || !m_stretch.usable)
+            return;
+        const auto& seen = m_stretch.seen;
+        while (m_next < seen.size() && seen[m_next].start < token.start)
+            ++m_next;
+        if (m_next >= seen.size() || seen[m_next].start != token.start)
+            return;
+        if (++m_common >= CFunctionScan::kRing && m_scan.GetMark() == seen[m_next].mark) {
+            m_joined = true;
+            m_at = m_next;
+        }
+    }
+    bool Joined() const { return m_joined; }
+    std::size_t At() const { return m_at; }
+
+private:
+    CFunctionScan& m_scan;
+    const CStretch& m_stretch;
+    std::size_t m_next = 0;
+    int m_common = 0;
+    bool m_joined = false;
+    std::size_t m_at = 0;
+};
+
+} // namespace
+
+bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, int parts,
+                             const std::atomic<bool>* cancel, QStringList* entries, CFunctionIndex* index)
+{
+    // Texts of keywords come from the string table, which is read on first use.
+    (void)tokenizer.GetCodeText(0);
+    // Stretches start at line starts, outside any string (strings end at a line's end).
+    std::vector<std::unique_ptr<CStretch>> stretches;
+    stretches.push_back(std::make_unique<CStretch>(tokenizer));
+    for (int i = 1; i < std::max(parts, 1); ++i) {
+        const int guess = int(qint64(size) * i / parts);
+        const void* lf = guess < size ? std::memchr(data + guess, '\n', std::size_t(size - guess)) : nullptr;
+        const int from = lf ? int(static_cast<const char*>(lf) - data) + 1 : size;
+        if (from >= size || from <= stretches.back()->from)
+            continue;
+        stretches.back()->stopAt = from + 1;
+        stretches.push_back(std::make_unique<CStretch>(tokenizer));
+        stretches.back()->from = from;
+    }
+
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < stretches.size(); ++i)
+        threads.emplace_back(ScanStretch, std::ref(tokenizer), data, size, std::ref(*stretches[i]), true, cancel);
+    ScanStretch(tokenizer, data, size, *stretches[0], false, cancel);
+    for (std::thread& t : threads)
+        t.join();
+    if (Cancelled(cancel))
+        return false;
+
+    if (!stretches[0]->usable) {
+        // Scanned again from the start by the joining below.
+        stretches[0] = std::make_unique<CStretch>(tokenizer);
+        stretches[0]->state.quiet = true;
+    }
+    CStretch& first = *stretches[0];
+    CFunctionScan& scan = first.scan;
+    CScanState state = first.state;
+    bool ended = first.ended;
+    for (std::size_t i = 1; i < stretches.size() && !ended; ++i) {
+        const CStretch& next = *stretches[i];
+        const bool last = i + 1 == stretches.size();
+        const int stopAt = last ? INT_MAX : stretches[i]->stopAt;
+        CJoiner joiner(scan, next);
+        for (;;) {
+            if (Cancelled(cancel))
+                return false;
+            // Short slices: the tokens scanned after the join are thrown away.
+            const bool atEnd = tokenizer.ScanStep(data, size, state, std::min(stopAt, state.offset + 4096), joiner);
+            if (joiner.Joined()) {
+                scan.TakeOver(next.scan, next.seen[joiner.At()].sizes);
+                state = next.state;
+                ended = next.ended;
+                break;
+            }
+            if (atEnd) {
+                ended = true;
+                break;
+            }
+            if (state.offset >= stopAt)
+                break;
+        }
+    }
+    // The last stretch scanned by the scan from before it has run to the end.
+    while (!ended) {
+        if (Cancelled(cancel))
+            return false;
+        ended = tokenizer.ScanStep(data, size, state, state.offset + kSliceBytes, scan);
+    }
+    scan.Finish();
+    *entries = scan.Entries();
+    *index = scan.Index();
+    return true;
 }
 
 namespace {

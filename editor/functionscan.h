@@ -6,6 +6,7 @@
 #include "foundation/tokenizer.h"
 
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,33 @@ public:
     QStringList Entries() const { return m_declarations + m_newAssignments + m_assignments; }
     const CFunctionIndex& Index() const { return m_index; }
 
+    // For joining scans of consecutive stretches of one text (ListFunctionsInParallel).
+    // What decides, besides the last kRing tokens, how the scan goes on.
+    struct Mark {
+        int decl = 0;
+        bool lastTaken = false, afterNew = false, newHasName = false, afterAssign = false, assignHasName = false;
+        std::string newName, assignName;
+        QString entry;
+        bool operator==(const Mark& o) const
+        {
+            return decl == o.decl && lastTaken == o.lastTaken && afterNew == o.afterNew && newHasName == o.newHasName
+                && afterAssign == o.afterAssign && assignHasName == o.assignHasName && newName == o.newName
+                && assignName == o.assignName && entry == o.entry;
+        }
+    };
+    // How much of each result there is.
+    struct Sizes {
+        qsizetype declarations = 0, newAssignments = 0, assignments = 0;
+        std::size_t declarationSpots = 0, newAssignmentSpots = 0, assignmentSpots = 0;
+    };
+    Mark GetMark() const;
+    Sizes GetSizes() const;
+    // Goes on as `later` does, which has seen the same last tokens and stands where
+    // this scan stands: its results after `at` are added and its state taken.
+    void TakeOver(const CFunctionScan& later, const Sizes& at);
+
+    static constexpr int kRing = 8;
+
 private:
     struct Raw {
         int code = TK_END;
@@ -51,7 +79,6 @@ private:
     void Visit(const CToken& token);
 
     const CTokenizer& m_tokenizer;
-    static constexpr int kRing = 8;
     Raw m_ring[kRing];
     int m_seen = 0;
     // The walk steps over one comment after each token it takes.
@@ -70,6 +97,15 @@ private:
     QStringList m_declarations, m_newAssignments, m_assignments;
     CFunctionIndex m_index;
 };
+
+// As one CFunctionScan over the whole of data[0, size) (an unclosed string or
+// comment ends it, with what came before listed), done by `parts` threads at once,
+// each scanning its own stretch of lines. Each stretch is joined to the scan before
+// it where both scans have met the same tokens in the same state, so the result
+// is the single scan's. False, with nothing set, when `cancel` was raised; the
+// text must not change meanwhile. Many threads may list with one tokenizer.
+bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, int parts,
+                             const std::atomic<bool>* cancel, QStringList* entries, CFunctionIndex* index);
 
 // Where a Functions-list entry's name is defined, from an index built for the text
 // now read through at(i): the byte offset of the name (whole word, case-sensitive,

@@ -63,6 +63,13 @@ public:
         for (const QString& text : texts)
             AddString(text);
     }
+    // As ResetContentTo(texts), given also the same texts in ascending UTF-8 byte
+    // order (equal texts in their order), sorted away from the user's input.
+    virtual void ResetContentToSorted(const QList<QString>& texts, const QList<QString>& sorted)
+    {
+        Q_UNUSED(sorted);
+        ResetContentTo(texts);
+    }
 };
 
 // The Info pane's Document Dir list: shows the folder (when it differs from the one shown).

@@ -1,6 +1,8 @@
 #include "foundation/stringutil.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 #include <climits>
 
 bool SplitFirst(QString& head, QString& rest, QChar sep)
@@ -107,6 +109,62 @@ void SortStrings(QStringList& array, bool descending)
         const int c = a.toUtf8().compare(b.toUtf8());
         return descending ? c > 0 : c < 0;
     });
+}
+
+// The order of the code points: as UTF-16 units except that a surrogate (part of
+// a code point above U+FFFF) comes after every other unit.
+bool Utf8Less(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        const bool xHigh = QChar::isSurrogate(x), yHigh = QChar::isSurrogate(y);
+        return xHigh == yHigh ? x < y : yHigh;
+    }
+    return a.size() < b.size();
+}
+
+namespace {
+template <class Less>
+void StableSortInParts(QStringList& array, int threads, Less less)
+{
+    const qsizetype n = array.size();
+    if (threads <= 1 || n < 50000) {
+        std::stable_sort(array.begin(), array.end(), less);
+        return;
+    }
+    // Each part sorted by its own thread, then neighbours merged; merging keeps
+    // equal texts in their order as one stable sort would.
+    const auto first = array.begin(); // detaches once, here
+    std::vector<qsizetype> bounds;
+    for (int i = 0; i <= threads; ++i)
+        bounds.push_back(n * i / threads);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back([&, i] { std::stable_sort(first + bounds[i], first + bounds[i + 1], less); });
+    std::stable_sort(first, first + bounds[1], less);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (int width = 1; width < threads; width *= 2)
+        for (int i = 0; i + width < threads; i += 2 * width)
+            std::inplace_merge(first + bounds[i], first + bounds[i + width],
+                               first + bounds[std::min(i + 2 * width, threads)], less);
+}
+} // namespace
+
+void SortInUtf8Order(QStringList& array, int threads)
+{
+    // Without surrogates UTF-16 order is UTF-8 order, and Qt compares UTF-16 many
+    // units at a time: a hundred thousand names sort several times faster.
+    const bool surrogates = std::any_of(array.cbegin(), array.cend(), [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    });
+    if (surrogates)
+        StableSortInParts(array, threads, Utf8Less);
+    else
+        StableSortInParts(array, threads, [](const QString& a, const QString& b) { return a < b; });
 }
 
 QString QuoteText(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }

@@ -29,5 +29,10 @@ void SplitAtSemicolons(const QString& text, QStringList& array);
 
 // Byte-wise (UTF-8, unsigned) and so case-sensitive: capitals before small letters.
 void SortStrings(QStringList& array, bool descending);
+// The byte order of the UTF-8 forms, without making them.
+bool Utf8Less(const QString& a, const QString& b);
+// Ascending as SortStrings, equal texts in their order; fast for long lists,
+// which are sorted by up to `threads` threads.
+void SortInUtf8Order(QStringList& array, int threads = 1);
 // The text between double quotes.
 QString QuoteText(const QString& text);

@@ -19,6 +19,12 @@ struct CScanState {
     int offset = 0;
     unsigned char current = ' ';
     bool eof = false;
+    // Set before scanning: an unclosed string or comment at the end sets `failed`
+    // and ends the scan (true) without the end token, instead of leaving by OnError.
+    // Such a scan changes nothing in the tokenizer, so several threads may scan
+    // with one tokenizer at once.
+    bool quiet = false;
+    bool failed = false;
 };
 
 // Receives the tokens of a scan in steps; a token's text lives only during the call.

@@ -201,6 +201,10 @@ bool CTokenizer::ScanCore(const char* data, int size, CScanState& state, int sto
             next();
             for (;;) {
                 if (eof) {
+                    if (state.quiet) {
+                        state.failed = true;
+                        return true;
+                    }
                     last = offset;
                     SyntaxError(offset - 1, quote == '"' ? QStringLiteral("Error: unclosed string")
                                                          : QStringLiteral("Error: unclosed single-quote literal"));
@@ -284,8 +288,13 @@ bool CTokenizer::ScanCore(const char* data, int size, CScanState& state, int sto
                             ch = ' ';
                     text = buffer;
                 }
-                if (!closed)
+                if (!closed) {
+                    if (state.quiet) {
+                        state.failed = true;
+                        return true;
+                    }
                     SyntaxError(size - 1, QStringLiteral("Error: unclosed comment"));
+                }
                 next();
                 out(TK_COMMENT, 0, pos, last, text, rebuilt);
             } else {

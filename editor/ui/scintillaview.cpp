@@ -1,5 +1,7 @@
 #include "editor/ui/scintillaview.h"
 
+#include "editor/functionlist.h"
+
 #include "platform/afxres.h"
 #include "platform/archive.h"
 #include "platform/ui/document.h"
@@ -61,7 +63,11 @@ CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CSci
               [&c](CCmdUI* ui) { ui->Enable(c.send(QsciScintillaBase::SCI_GETTEXTLENGTH) > 0); });
 }
 
-CScintillaView::~CScintillaView() { m_ctrl->SetNotifyTarget(nullptr); }
+CScintillaView::~CScintillaView()
+{
+    CFunctionListState::StopReading(this);
+    m_ctrl->SetNotifyTarget(nullptr);
+}
 
 void CScintillaView::OnInitialUpdate()
 {
@@ -97,6 +103,8 @@ void CScintillaView::Serialize(CArchive& ar)
 
 void CScintillaView::LoadText(CArchive& ar)
 {
+    // The text is replaced without the reports that announce changes.
+    CFunctionListState::StopReading(this);
     auto& c = *m_ctrl;
     c.send(QsciScintillaBase::SCI_CANCEL);
     c.send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
@@ -190,8 +198,10 @@ bool CScintillaView::OnNotify(SCNotification& scn)
     case sci::SCN_DOUBLECLICK: OnDoubleClick(scn); break;
     case sci::SCN_UPDATEUI: OnUpdateUI(scn); break;
     case sci::SCN_MODIFIED:
-        if (scn.modificationType & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+        if (scn.modificationType & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)) {
+            CFunctionListState::StopReading(this);
             ++m_textGeneration;
+        }
         OnModified(scn);
         break;
     case sci::SCN_MACRORECORD: OnMacroRecorded(scn); break;

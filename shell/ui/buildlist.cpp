@@ -1,6 +1,7 @@
 #include "shell/ui/buildlist.h"
 
 #include "editor/functionlist.h"
+#include "foundation/stringutil.h"
 #include "foundation/ui/windowhelpers.h"
 #include "platform/resourcedata.h"
 #include "platform/ui/mdiframe.h"
@@ -82,23 +83,6 @@ void CBuildList::AddLine(const QString& text)
 
 void CBuildList::Clear() { m_lines.Reset(QStringList()); }
 
-namespace {
-// Byte order of the UTF-8 forms, which is the order of the code points: as UTF-16
-// units except that a surrogate (part of a code point above U+FFFF) comes after
-// every other unit. No UTF-8 copy of a hundred thousand lines to sort them.
-bool Utf8Less(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x == y)
-            continue;
-        const bool xHigh = QChar::isSurrogate(x), yHigh = QChar::isSurrogate(y);
-        return xHigh == yHigh ? x < y : yHigh;
-    }
-    return a.size() < b.size();
-}
-} // namespace
 
 int CBuildList::AddString(const QString& text)
 {
@@ -120,8 +104,13 @@ void CBuildList::ResetContentTo(const QList<QString>& texts)
     // hundred thousand functions many seconds. Equal texts keep their order, as
     // insertions after equal items would.
     QStringList sorted = texts;
-    std::stable_sort(sorted.begin(), sorted.end(), Utf8Less);
+    SortInUtf8Order(sorted);
     m_lines.Reset(sorted);
+}
+
+void CBuildList::ResetContentToSorted(const QList<QString>& texts, const QList<QString>& sorted)
+{
+    m_lines.Reset(m_sorted ? sorted : texts);
 }
 
 void CBuildList::DeleteString(int index)

@@ -58,6 +58,7 @@ public:
     void ResetContent() override { Clear(); }
     int AddString(const QString& text) override;
     void ResetContentTo(const QList<QString>& texts) override;
+    void ResetContentToSorted(const QList<QString>& texts, const QList<QString>& sorted) override;
     void DeleteString(int index) override;
     int GetCount() const override { return int(m_lines.Lines().size()); }
     QString GetText(int index) const override { return m_lines.Lines().value(index); }

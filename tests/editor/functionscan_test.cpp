@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+#include <atomic>
+
 namespace {
 
 struct CStepResult {
@@ -117,6 +120,60 @@ TEST_F(FunctionScanTest, ScanningInStepsGivesTheTokensOfOneRun)
                 << "token " << i << " step " << step;
         }
     }
+}
+
+// Listing with several threads, each scanning a stretch of lines from its first
+// byte, must give what one scan from the start gives, wherever the stretches begin:
+// inside comments, parameter lists, "name = new function" runs, before an unclosed
+// string or comment at the end.
+TEST_F(FunctionScanTest, ThreadsOverStretchesOfLinesListAsOneScan)
+{
+    const char* const pieces[] = {
+        "function ", "f1", "g2", "(", ")", "a, b", "{", "}", " = ", "new ", "/* ", " */", "/*", "*/", "// c", "\n",
+        "\r\n", "\"s\"", "'q'", "\"open", "h3 = function(x) {}\n", "var k4 = new function() {};\n", ";", "x",
+        "function m5(p /* q\n r */, s)\n{}\n", "12", "-", ":=",
+    };
+    QRandomGenerator random(20261217);
+    std::vector<QByteArray> texts = {Library(300), "/* one long\n comment\n" + Library(50) + "*/\nfunction z(q) {}\n",
+                                     Library(80) + "s = 'never closed", Library(80) + "function open(a,\n b"};
+    for (int n = 0; n < 300; ++n) {
+        QByteArray text;
+        const int count = 20 + int(random.bounded(400));
+        for (int i = 0; i < count; ++i)
+            text += pieces[random.bounded(int(std::size(pieces)))];
+        texts.push_back(text);
+    }
+    const std::atomic<bool> goOn{false};
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.left(120).constData());
+        const CStepResult want = ScanInSteps(reference, text, 1 << 20);
+        for (int parts : {1, 2, 3, 7, 16}) {
+            QStringList entries;
+            CFunctionIndex index;
+            ASSERT_TRUE(ListFunctionsInParallel(stepped, text.constData(), int(text.size()), parts, &goOn, &entries,
+                                                &index));
+            ASSERT_EQ(entries, want.entries) << parts << " parts";
+            auto same = [](const std::vector<CNameSpot>& a, const std::vector<CNameSpot>& b) {
+                return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CNameSpot& x, const CNameSpot& y) {
+                    return x.start == y.start && x.length == y.length;
+                });
+            };
+            EXPECT_TRUE(same(index.declarations, want.index.declarations)) << parts << " parts";
+            EXPECT_TRUE(same(index.newAssignments, want.index.newAssignments)) << parts << " parts";
+            EXPECT_TRUE(same(index.assignments, want.index.assignments)) << parts << " parts";
+        }
+    }
+}
+
+TEST_F(FunctionScanTest, ACancelledListingSetsNothing)
+{
+    const QByteArray text = Library(2000);
+    const std::atomic<bool> stop{true};
+    QStringList entries{QStringLiteral("kept")};
+    CFunctionIndex index;
+    EXPECT_FALSE(ListFunctionsInParallel(stepped, text.constData(), int(text.size()), 4, &stop, &entries, &index));
+    EXPECT_EQ(entries, QStringList{QStringLiteral("kept")});
+    EXPECT_TRUE(index.declarations.empty());
 }
 
 } // namespace

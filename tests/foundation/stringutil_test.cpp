@@ -1,5 +1,8 @@
 #include "foundation/linkscan.h"
 #include "foundation/stringutil.h"
+
+#include <QHash>
+#include <QRandomGenerator>
 #include "foundation/tokenlist.h"
 
 #include <gtest/gtest.h>
@@ -185,5 +188,41 @@ TEST(StringUtil, SortStrings)
     SortStrings(empty, false);
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_EQ(QuoteText(QStringLiteral("a b")), QStringLiteral("\"a b\""));
+}
+// Long lists sorted by several threads: the order of SortStrings (UTF-8 bytes),
+// equal texts kept in their order, with and without characters above U+FFFF.
+TEST(StringUtil, SortInUtf8OrderByThreadsKeepsTheOrderOfOneStableSort)
+{
+    const QString alphabet = QString::fromUtf8("aAbz_9 (\xc3\xa9\xef\xbc\xa1");
+    const QString astral = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QRandomGenerator random(17);
+    for (bool withAstral : {false, true}) {
+        QStringList texts;
+        for (int i = 0; i < 60000; ++i) {
+            QString text;
+            text.reserve(8); // its own copy, even of a text made of one piece
+            const int length = 1 + int(random.bounded(4));
+            for (int k = 0; k < length; ++k)
+                text += withAstral && random.bounded(8) == 0 ? astral : QString(alphabet[random.bounded(alphabet.size())]);
+            texts << text;
+        }
+        QStringList want = texts;
+        SortStrings(want, false);
+        for (int threads : {1, 3, 4}) {
+            QStringList got = texts;
+            // Which copy of an equal text is where: each one's place in the input.
+            QHash<const QChar*, int> place;
+            for (int i = 0; i < got.size(); ++i)
+                place.insert(got[i].constData(), i);
+            SortInUtf8Order(got, threads);
+            ASSERT_EQ(got, want) << threads << " threads";
+            for (int i = 1; i < got.size(); ++i) {
+                if (got[i] == got[i - 1]) {
+                    ASSERT_LT(place.value(got[i - 1].constData()), place.value(got[i].constData()))
+                        << threads << " threads, at " << i;
+                }
+            }
+        }
+    }
 }
 }

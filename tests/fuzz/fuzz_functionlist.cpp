@@ -1,6 +1,6 @@
 // Functions-list entries: any script gives entries; each entry's name is found
-// in the script, the same entries and places come from a scan in steps, and the
-// list merge leaves exactly the entries.
+// in the script, the same entries and places come from a scan in steps and from
+// threads over stretches of lines, and the list merge leaves exactly the entries.
 #include "editor/functionlist.h"
 #include "editor/functionscan.h"
 #include "fuzzcheck.h"
@@ -29,6 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     scan.Finish();
     FUZZ_CHECK(scan.Entries() == entries);
+    // Threads over stretches of lines list as the one scan does.
+    for (int parts : {2, 5}) {
+        QStringList inParallel;
+        CFunctionIndex index;
+        FUZZ_CHECK(ListFunctionsInParallel(stepper, text.constData(), int(text.size()), parts, nullptr, &inParallel,
+                                           &index));
+        FUZZ_CHECK(inParallel == entries);
+        FUZZ_CHECK(index.declarations.size() == scan.Index().declarations.size());
+        FUZZ_CHECK(index.assignments.size() == scan.Index().assignments.size());
+    }
     const auto at = [&text](int i) { return text[i]; };
     for (const QString& entry : entries) {
         const int offset = LocateFunction(tokenizer, text, entry);

@@ -11,6 +11,7 @@
 #include "support/codewindowapp.h"
 
 #include <QAccessible>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <functional>
@@ -93,6 +94,52 @@ TEST_F(LargeScriptTest, FunctionsListIsBuiltInStepsAndFollowsTypingMeanwhile)
     view->BuildFunctionList(true, false);
     EXPECT_FALSE(CFunctionListState::IsPending());
     EXPECT_EQ(theFunctionEntries, want);
+}
+
+// A text this large is listed by threads reading the control's own buffer: every
+// change (typing, deleting, undo) and closing the window stop them before the
+// buffer moves, and the list that comes out is the one of the final text.
+TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
+{
+    CScintillaMDIView* view = win->OpenScript(LargeScript(12 << 20));
+    ASSERT_TRUE(view);
+    CScintillaCtrl& c = view->GetCtrl();
+    // Reported after the window's own handler, before the change is made.
+    int changes = 0, readWhileChanging = 0;
+    QObject::connect(&c, &B::SCN_MODIFIED, &c, [&](int, int type) {
+        if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE)) {
+            ++changes;
+            readWhileChanging += CFunctionListState::IsReadingText() ? 1 : 0;
+        }
+    });
+    view->BuildFunctionList(true, true);
+    ASSERT_TRUE(CFunctionListState::IsReadingText());
+    QRandomGenerator random(1217);
+    for (int i = 0; i < 40; ++i) {
+        const long length = c.GetLength();
+        const unsigned long at = random.bounded(quint32(length));
+        switch (i % 4) {
+        case 0: c.SendScintilla(B::SCI_INSERTTEXT, at, "\nfunction added(x) {}\n"); break;
+        case 1: c.SendScintilla(B::SCI_DELETERANGE, at, 1L); break;
+        case 2: c.SendScintilla(B::SCI_UNDO); break;
+        default: c.SendScintilla(B::SCI_APPENDTEXT, 2UL, "//"); break;
+        }
+        QTest::qWait(int(random.bounded(20)));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CFunctionListState::IsPending(); }, 60000));
+    EXPECT_GE(changes, 30);
+    EXPECT_EQ(readWhileChanging, 0);
+    CTokenizer reference;
+    SetUpTokenizer(reference);
+    EXPECT_EQ(theFunctionEntries, BuildFunctionEntries(reference, c.GetText()));
+
+    // Closed while its text is being listed.
+    view->BuildFunctionList(true, true);
+    c.SendScintilla(B::SCI_INSERTTEXT, 0UL, "x");
+    view->BuildFunctionList(true, true);
+    ASSERT_TRUE(CFunctionListState::IsPending());
+    win.reset();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !CFunctionListState::IsPending(); }, 10000));
 }
 
 TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)

@@ -1,5 +1,6 @@
 #include "shell/shell_ids.h"
 #include "editor/editor_ids.h"
+#include "foundation/stringutil.h"
 #include "shell/ui/buildlist.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/efileslist.h"
@@ -1438,7 +1439,22 @@ TEST(BuildList, SortsInUtf8ByteOrderFilledAtOnceOrLineByLine)
     CBuildList lineByLine(IDC_FUNCTIONS_LIST, true);
     for (const QString& text : texts)
         lineByLine.AddString(text);
-    for (CBuildList* list : {&atOnce, &lineByLine}) {
+    // Sorted away from the list (by the threads listing a large script).
+    QStringList sortedElsewhere = texts;
+    SortInUtf8Order(sortedElsewhere);
+    CBuildList presorted(IDC_FUNCTIONS_LIST, true);
+    presorted.ResetContentToSorted(texts, sortedElsewhere);
+    // Without surrogates the quick comparison gives the same order.
+    QStringList plain;
+    for (const QString& text : texts)
+        if (!text.startsWith(QChar::highSurrogate(0x1F600)))
+            plain << text;
+    ASSERT_EQ(plain.size(), texts.size() - 1);
+    SortInUtf8Order(plain);
+    QStringList plainWant = want;
+    plainWant.removeLast();
+    EXPECT_EQ(plain, plainWant);
+    for (CBuildList* list : {&atOnce, &lineByLine, &presorted}) {
         QStringList lines;
         for (int i = 0; i < list->GetCount(); ++i)
             lines << list->GetText(i);
