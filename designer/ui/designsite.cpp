@@ -212,6 +212,13 @@ bool CSite::WaitUntil(const std::function<bool()>& done, int timeoutMs)
     return self;
 }
 
+bool CSite::WaitPageStarted()
+{
+    // A page made ahead first finishes its own empty document: a load started
+    // over it would end with that one's report.
+    return WaitUntil([this] { return !m_page || !m_page->IsStarting(); }, kLoadTimeoutMs) && m_page;
+}
+
 bool CSite::WaitLoaded(int timeoutMs)
 {
     return WaitUntil([this] { return m_loaded; }, timeoutMs) && m_loaded && m_loadOk;
@@ -247,8 +254,7 @@ QVariant CSite::RunSync(const QString& script, int timeoutMs, bool* ok)
 
 bool CSite::LoadText(const QString& html, const QUrl& base, QString* first)
 {
-    // A page made ahead first finishes its own empty document.
-    if (!WaitUntil([this] { return !m_page || !m_page->IsStarting(); }, kLoadTimeoutMs) || !m_page)
+    if (!WaitPageStarted())
         return false;
     m_loaded = m_loadOk = false;
     m_page->AllowNavigation(true);
@@ -281,6 +287,8 @@ bool CSite::LoadText(const QString& html, const QUrl& base, QString* first)
 
 bool CSite::LoadAddress(const QUrl& url, QString* first)
 {
+    if (!WaitPageStarted())
+        return false;
     m_loaded = m_loadOk = false;
     m_page->AllowNavigation(true);
     m_page->load(url);

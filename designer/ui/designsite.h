@@ -117,6 +117,7 @@ private:
     // Both give the first command states.
     bool LoadText(const QString& html, const QUrl& base, QString* first);
     bool LoadAddress(const QUrl& url, QString* first);
+    bool WaitPageStarted();
     bool WaitLoaded(int timeoutMs);
     // Runs the event loop until done() or the time is out; false when the site went meanwhile.
     bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
