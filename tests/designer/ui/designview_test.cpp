@@ -1,6 +1,7 @@
 // The page designer with the real web engine: opening pages, typing and formatting,
 // undo, saving with the load encoding and the server-code filter, failed saves.
 #include "designertest.h"
+#include "support/loopbackhttp.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -339,4 +340,30 @@ TEST_F(DesignViewTest, TheNextWindowTakesThePageMadeAheadAndWorksLikeTheFirst)
     EXPECT_FALSE(next.isNull());
     d.reset();
     EXPECT_TRUE(next.isNull());
+}
+
+TEST_F(DesignViewTest, APageFromAnAddressIsEditedInPlaceAndNotSavedThere)
+{
+    testhttp::CLoopbackHttpServer server;
+    ASSERT_TRUE(server.Start([](const QByteArray&) {
+        testhttp::Reply reply;
+        reply.body = "<!DOCTYPE html><html><body><p id=\"a\">Served</p></body></html>";
+        return reply;
+    }));
+    CCEditView* view = d->OpenPage(QStringLiteral("start.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    CSite* site = view->GetSite();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/served.htm").arg(server.Port());
+    ASSERT_TRUE(site->Load(url, 0));
+    EXPECT_TRUE(site->IsActive());
+    EXPECT_TRUE(site->Snapshot().IsEditable());
+    EXPECT_TRUE(site->WaitPainted(20000));
+    EXPECT_EQ(designertest::Run(view, QStringLiteral("document.getElementById('a').textContent")).toString(), QStringLiteral("Served"));
+    SelectText(view, QStringLiteral("a"));
+    d->Execute(ID_BOLD);
+    EXPECT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("<b>Served</b>")); }));
+    QString error;
+    EXPECT_FALSE(site->Save(QString(), &error));
+    EXPECT_EQ(error, QStringLiteral("A page loaded from an address cannot be saved there."));
+    prompt.answers.enqueue(IDNO);
 }
