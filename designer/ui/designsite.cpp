@@ -274,9 +274,6 @@ bool CSite::LoadText(const QString& html, const QUrl& base, QString* first)
         return false;
     // Nothing leads back to an earlier document (a page made ahead has one).
     m_page->history()->clear();
-    // The next window's page is made while this one's is laid out.
-    if (m_host)
-        CDesignPage::PrepareSpare(m_host->window());
     bool ok = false;
     const QVariant states = RunSync(script, kLoadTimeoutMs, &ok);
     if (!ok || states.typeId() != QMetaType::QString)
@@ -353,6 +350,9 @@ void CSite::Start(const QString& first)
     m_ready = true;
     m_snapshot = designer::CCommandSnapshot::FromJson(first.toUtf8());
     emit snapshotChanged();
+    // Someone designs pages: the next window's page is made while this one is drawn.
+    if (m_host)
+        CDesignPage::PrepareSpare(m_host->window());
 }
 
 bool CSite::Save(const QString& path, QString* error)
