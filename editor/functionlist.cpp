@@ -178,8 +178,8 @@ private:
         m_threadsListed = false;
         try {
             m_threads = std::thread([this, text] {
-                m_threadsListed = ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second,
-                                                          ListingThreads(), &m_cancel, &m_threadEntries, &m_threadIndex);
+                m_threadsListed = ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second, ListingThreads(),
+                                                          &m_cancel, &m_threadEntries, &m_threadIndex);
                 // The list shows them sorted: sorted here, not while the user types.
                 m_threadSorted = m_threadEntries;
                 if (m_threadsListed && !m_cancel)
