@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 CTokenizer theFunctionTokenizer;
@@ -108,8 +109,9 @@ public:
                 Publish(entries, index);
                 return true;
             }
-            StartThreads(text);
-            return false;
+            if (StartThreads(text))
+                return false;
+            // No thread to be had: listed in steps here instead.
         }
         if (!m_scan || generation != m_generation || text.second != m_length) {
             m_scan = std::make_unique<CFunctionScan>(theFunctionTokenizer);
@@ -169,21 +171,26 @@ private:
         ShowEntries(m_fill, sorted);
     }
 
-    void StartThreads(std::pair<const char*, int> text)
+    bool StartThreads(std::pair<const char*, int> text)
     {
         m_cancel = false;
         m_threadsDone = false;
         m_threadsListed = false;
-        m_threads = std::thread([this, text] {
-            m_threadsListed = ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second,
-                                                      ListingThreads(), &m_cancel, &m_threadEntries, &m_threadIndex);
-            // The list shows them sorted: sorted here, not while the user types.
-            m_threadSorted = m_threadEntries;
-            if (m_threadsListed && !m_cancel)
-                SortInUtf8Order(m_threadSorted, ListingThreads());
-            m_threadsDone.store(true, std::memory_order_release);
-            QMetaObject::invokeMethod(this, [this] { StepLater(); }, Qt::QueuedConnection);
-        });
+        try {
+            m_threads = std::thread([this, text] {
+                m_threadsListed = ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second, ListingThreads(),
+                                                          &m_cancel, &m_threadEntries, &m_threadIndex);
+                // The list shows them sorted: sorted here, not while the user types.
+                m_threadSorted = m_threadEntries;
+                if (m_threadsListed && !m_cancel)
+                    SortInUtf8Order(m_threadSorted, ListingThreads());
+                m_threadsDone.store(true, std::memory_order_release);
+                QMetaObject::invokeMethod(this, [this] { StepLater(); }, Qt::QueuedConnection);
+            });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
     }
 
     void StopThreads()

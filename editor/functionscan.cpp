@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 const CFunctionScan::Raw* CFunctionScan::Back(int k) const
@@ -334,8 +335,14 @@ bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, 
     }
 
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < stretches.size(); ++i)
-        threads.emplace_back(ScanStretch, std::ref(tokenizer), data, size, std::ref(*stretches[i]), true, cancel);
+    for (std::size_t i = 1; i < stretches.size(); ++i) {
+        try {
+            threads.emplace_back(ScanStretch, std::ref(tokenizer), data, size, std::ref(*stretches[i]), true, cancel);
+        } catch (const std::system_error&) {
+            // No thread to be had: the joining below scans this stretch itself.
+            stretches[i]->usable = false;
+        }
+    }
     ScanStretch(tokenizer, data, size, *stretches[0], false, cancel);
     for (std::thread& t : threads)
         t.join();

@@ -1,6 +1,7 @@
 #include "foundation/stringutil.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <climits>
@@ -142,8 +143,14 @@ void StableSortInParts(QStringList& array, int threads, Less less)
     for (int i = 0; i <= threads; ++i)
         bounds.push_back(n * i / threads);
     std::vector<std::thread> helpers;
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back([&, i] { std::stable_sort(first + bounds[i], first + bounds[i + 1], less); });
+    for (int i = 1; i < threads; ++i) {
+        auto sortPart = [&, i] { std::stable_sort(first + bounds[i], first + bounds[i + 1], less); };
+        try {
+            helpers.emplace_back(sortPart);
+        } catch (const std::system_error&) {
+            sortPart(); // no thread to be had
+        }
+    }
     std::stable_sort(first, first + bounds[1], less);
     for (std::thread& helper : helpers)
         helper.join();
