@@ -5,6 +5,7 @@
 #include "editor/htmlgenerators.h"
 #include "foundation/ui/bmpbtn.h"
 #include "platform/prompt.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -20,16 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
-
 QLineEdit* IdEdit(int id, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -59,7 +50,7 @@ CPairDlg::CPairDlg(int dialogId, const QString& caption, int xId, int yId, int l
     form->addRow(QStringLiteral("&Y:"), m_y);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(platform::MakeOkCancelButtons(this));
 }
 
 int CPairDlg::DoModal()
@@ -175,7 +166,7 @@ CPagePropsDlg::CPagePropsDlg(CCEditDoc* doc, QWidget* view, const QString& pageP
     addRow(QStringLiteral("Active link color"), m_activeColor);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(platform::MakeOkCancelButtons(this));
     m_title->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "designer/elementdlg_ids.h"
 #include "designer/htmlfactory.h"
 #include "platform/prompt.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -20,15 +21,6 @@
 using namespace elementdlg;
 
 namespace {
-
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 // The whole text as an integer within [low, high]; otherwise the user is told,
 // the field gets the focus and false is returned.
@@ -117,7 +109,7 @@ void CFormElementDlg::Finish()
 {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
-    QDialogButtonBox* buttons = OkCancel(this);
+    QDialogButtonBox* buttons = platform::MakeOkCancelButtons(this, false);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         if (Accept())
             accept();
@@ -309,7 +301,7 @@ CMenuItemDlg::CMenuItemDlg(QWidget* parent) : QDialog(parent)
     form->addRow(m_selected);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    QDialogButtonBox* buttons = OkCancel(this);
+    QDialogButtonBox* buttons = platform::MakeOkCancelButtons(this, false);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }

@@ -4,6 +4,7 @@
 #include "foundation/stringutil.h"
 #include "foundation/ui/bmpbtn.h"
 #include "platform/prompt.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,16 +30,6 @@ QLineEdit* MakeEdit(QWidget* parent, int id, const QString& text = QString())
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(Id(id));
     return edit;
-}
-
-QDialogButtonBox* MakeOkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(Id(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(Id(IDCANCEL));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
 }
 
 int ReadInt(const QLineEdit* edit) { return DecimalToInt(edit->text().trimmed()); }
@@ -128,7 +119,7 @@ CTableDlg::CTableDlg(const QByteArray& indent, QWidget* parent) : QDialog(parent
     form->addRow(QStringLiteral("Cell color:"), cellColorRow);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(MakeOkCancel(this));
+    layout->addWidget(platform::MakeOkCancelButtons(this));
 }
 
 int CTableDlg::DoModal() { return platform::Prompt().ExecDialog(*this); }
@@ -210,7 +201,7 @@ CLinkDlg::CLinkDlg(QWidget* parent) : QDialog(parent)
     form->addRow(urlLabel, m_edit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(MakeOkCancel(this));
+    layout->addWidget(platform::MakeOkCancelButtons(this));
     resize(420, sizeHint().height());
 }
 
@@ -252,7 +243,7 @@ CInsertScriptDlg::CInsertScriptDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
     layout->addLayout(kinds);
-    layout->addWidget(MakeOkCancel(this));
+    layout->addWidget(platform::MakeOkCancelButtons(this));
     resize(480, 320);
 }
 

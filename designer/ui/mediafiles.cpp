@@ -5,6 +5,7 @@
 #include "designer/ui/previewdlg2.h"
 #include "foundation/ui/folderdialog.h"
 #include "platform/prompt.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,16 +27,6 @@ T* Named(T* widget, int id)
 {
     widget->setObjectName(QString::number(id));
     return widget;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
 }
 
 } // namespace
@@ -74,7 +65,7 @@ CMediaChoiceDlg::CMediaChoiceDlg(QWidget* parent) : QDialog(parent)
     m_relative = addChoice(3, IDC_RELATIVE, "Construct a relative path to the file");
     grid->addWidget(m_relative, 5, 0, 1, 2);
     layout->addLayout(grid);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(platform::MakeOkCancelButtons(this));
 
     connect(browseDocument, &QPushButton::clicked, this, &CMediaChoiceDlg::BrowseDocumentFolder);
     connect(browseSelected, &QPushButton::clicked, this, &CMediaChoiceDlg::BrowseSelectedFolder);
@@ -160,7 +151,7 @@ CMediaOptionsDlg::CMediaOptionsDlg(QWidget* parent) : QDialog(parent)
     m_height = edit(IDC_MEDIA_HEIGHT, "Height", 8);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(platform::MakeOkCancelButtons(this));
     connect(m_embed, &QCheckBox::toggled, this, &CMediaOptionsDlg::EmbedChanged);
 }
 

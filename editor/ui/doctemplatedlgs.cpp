@@ -5,6 +5,7 @@
 #include "foundation/folderutil.h"
 #include "platform/prompt.h"
 #include "platform/ui/document.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -17,16 +18,6 @@
 
 namespace {
 const char kDescription[] = "Description";
-
-QDialogButtonBox* OkCancel(QDialog* d)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    return buttons;
-}
 
 QString DescriptionOf(const CIniFile& store, const QString& name)
 {
@@ -72,7 +63,7 @@ CSaveAsTemplate::CSaveAsTemplate(QWidget* parent) : QDialog(parent)
     m_descriptionEdit->setObjectName(QString::number(IDC_SAVE_TEMPLATE_DESCRIPTION));
     m_descriptionEdit->setMaximumHeight(80);
     layout->addWidget(m_descriptionEdit);
-    QDialogButtonBox* buttons = OkCancel(this);
+    QDialogButtonBox* buttons = platform::MakeOkCancelButtons(this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setEnabled(false);
     layout->addWidget(buttons);
@@ -145,7 +136,7 @@ CSelTemplateDlg::CSelTemplateDlg(QWidget* parent) : QDialog(parent)
     m_description->setWordWrap(true);
     m_description->setMinimumHeight(48);
     layout->addWidget(m_description);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(platform::MakeOkCancelButtons(this));
 
     m_list->addItems(ListDocTemplates());
     m_list->setCurrentRow(-1);

@@ -8,6 +8,7 @@
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/winapp.h"
 #include "shell/newpage.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -67,15 +68,11 @@ W* Named(W* widget, int id)
 
 QDialogButtonBox* OkCancel(QDialog* dialog, const QString& okText = QString(), const QString& cancelText = QString())
 {
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    Named(box->button(QDialogButtonBox::Ok), IDOK);
-    Named(box->button(QDialogButtonBox::Cancel), IDCANCEL);
+    QDialogButtonBox* box = platform::MakeOkCancelButtons(dialog);
     if (!okText.isEmpty())
         box->button(QDialogButtonBox::Ok)->setText(okText);
     if (!cancelText.isEmpty())
         box->button(QDialogButtonBox::Cancel)->setText(cancelText);
-    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
 }
 
