@@ -61,3 +61,18 @@ public:
 private:
     int m_files = 0;
 };
+
+// Takes the marks out of a test text: "[" and "]" around a selection (anchor at
+// "[", caret at "]"), or "|" for the caret alone.
+inline void TakeSelectionMarks(QByteArray& text, long* anchor, long* caret)
+{
+    *anchor = text.indexOf('[');
+    if (*anchor >= 0) {
+        text.remove(*anchor, 1);
+        *caret = text.indexOf(']');
+        text.remove(*caret, 1);
+    } else {
+        *anchor = *caret = text.indexOf('|');
+        text.remove(*caret, 1);
+    }
+}

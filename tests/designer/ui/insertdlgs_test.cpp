@@ -73,16 +73,8 @@ protected:
     // Opens a code window on the text; '|' marks the caret, [ ] a selection.
     void Open(QByteArray text)
     {
-        long anchor = text.indexOf('[');
-        long caret;
-        if (anchor >= 0) {
-            text.remove(anchor, 1);
-            caret = text.indexOf(']');
-            text.remove(caret, 1);
-        } else {
-            anchor = caret = text.indexOf('|');
-            text.remove(caret, 1);
-        }
+        long anchor = 0, caret = 0;
+        TakeSelectionMarks(text, &anchor, &caret);
         if (!win)
             win = std::make_unique<CCodeWindowApp>();
         view = win->OpenScript(text);

@@ -68,16 +68,8 @@ TEST_F(InsertCommandsTest, TextsSelectionsAndCaretsOfTheInserts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         QByteArray text = c.text;
-        long anchor = text.indexOf('[');
-        long caret;
-        if (anchor >= 0) {
-            text.remove(anchor, 1);
-            caret = text.indexOf(']');
-            text.remove(caret, 1);
-        } else {
-            anchor = caret = text.indexOf('|');
-            text.remove(caret, 1);
-        }
+        long anchor = 0, caret = 0;
+        TakeSelectionMarks(text, &anchor, &caret);
         SetText(text);
         Select(anchor, caret);
         RunAndCheckUndo(c.id);
