@@ -26,6 +26,7 @@
 #include "platform/ui/resourceloader.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,11 +92,7 @@ protected:
     {
         if (!app)
             return;
-        for (CDocTemplate* t : app->GetDocTemplates())
-            for (CDocument* d : t->GetDocuments())
-                d->SetModifiedFlag(false);
-        app->ExitInstance();
-        app.reset();
+        EndProgram(app);
     }
     static void Pump(int ms = 20)
     {

@@ -173,11 +173,7 @@ protected:
     void TearDown() override
     {
         if (app) {
-            for (CDocTemplate* t : app->GetDocTemplates())
-                for (CDocument* d : t->GetDocuments())
-                    d->SetModifiedFlag(false);
-            app->ExitInstance();
-            app.reset();
+            EndProgram(app);
             // Windows closed late would take the activation from the next test's frame.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();

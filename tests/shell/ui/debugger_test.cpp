@@ -19,6 +19,7 @@
 #include "platform/ui/document.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -103,11 +104,7 @@ protected:
             D().Disconnect();
             if (const qint64 pid = BrowserPid())
                 ::kill(pid_t(pid), SIGKILL);
-            for (CDocTemplate* t : app->GetDocTemplates())
-                for (CDocument* d : t->GetDocuments())
-                    d->SetModifiedFlag(false);
-            app->ExitInstance();
-            app.reset();
+            EndProgram(app);
         }
         UninstallDebugCommands();
         CEditMDIApp::CodeEditorClasses() = {};

@@ -22,6 +22,7 @@
 #include "shell/ui/panes.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,11 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        for (CDocTemplate* t : app->GetDocTemplates())
-            for (CDocument* d : t->GetDocuments())
-                d->SetModifiedFlag(false);
-        app->ExitInstance();
-        app.reset();
+        EndProgram(app);
         MainFrameHooks() = CMainFrameHooks();
         CEditMDIApp::CodeEditorClasses() = {};
         theEditorSettings.m_backgroundSpellChecking = 0;

@@ -58,11 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        for (CDocTemplate* t : m_app->GetDocTemplates())
-            for (CDocument* d : t->GetDocuments())
-                d->SetModifiedFlag(false);
-        m_app->ExitInstance();
-        m_app.reset();
+        EndProgram(m_app);
         platform::SetDesktopOpener({});
         qputenv("HOME", m_oldHome);
         qputenv("XDG_DATA_HOME", m_oldData);

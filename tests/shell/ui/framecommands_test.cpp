@@ -100,11 +100,7 @@ protected:
         if (!app)
             return;
         // Whatever a test left modified is dropped without questions.
-        for (CDocTemplate* t : app->GetDocTemplates())
-            for (CDocument* d : t->GetDocuments())
-                d->SetModifiedFlag(false);
-        app->ExitInstance();
-        app.reset();
+        EndProgram(app);
     }
     CMainFrame* F() { return app->GetMainFrame(); }
     QList<CDocument*> Docs() { return app->GetDocTemplates().at(0)->GetDocuments(); }

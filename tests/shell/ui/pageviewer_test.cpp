@@ -61,10 +61,6 @@ TEST_F(PageViewerInFrame, F5ShowsTheActivePageAndCallRunsTheSelectedFunction)
 
     frame->SendCommand(ID_VIEW_PAGE_VIEWER);
     EXPECT_TRUE(viewer->isHidden());
-    for (CDocTemplate* t : app->GetDocTemplates())
-        for (CDocument* d : t->GetDocuments())
-            d->SetModifiedFlag(false);
-    app->ExitInstance();
-    app.reset();
+    EndProgram(app);
     QFile::remove(testenv::AppFolder() + pageviewer::kHistoryFile);
 }

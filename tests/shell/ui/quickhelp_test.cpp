@@ -54,11 +54,7 @@ protected:
     }
     void Stop()
     {
-        for (CDocTemplate* t : m_app->GetDocTemplates())
-            for (CDocument* d : t->GetDocuments())
-                d->SetModifiedFlag(false);
-        m_app->ExitInstance();
-        m_app.reset();
+        EndProgram(m_app);
     }
     void TearDown() override
     {

@@ -4,10 +4,26 @@
 #include "foundation/appservices.h"
 #include "foundation/foundation_ids.h"
 #include "platform/profilestore.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/document.h"
+#include "shell/ui/editmdiapp.h"
 #include "support/testenv.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
+
+// Ends a running program without asking to save: its documents count as unchanged.
+inline void EndProgram(std::unique_ptr<CEditMDIApp>& app)
+{
+    if (!app)
+        return;
+    for (CDocTemplate* t : app->GetDocTemplates())
+        for (CDocument* d : t->GetDocuments())
+            d->SetModifiedFlag(false);
+    app->ExitInstance();
+    app.reset();
+}
 
 class ShellTest : public ::testing::Test {
 protected:

@@ -90,13 +90,7 @@ protected:
     }
     void TearDown() override
     {
-        if (app) {
-            for (CDocTemplate* t : app->GetDocTemplates())
-                for (CDocument* d : t->GetDocuments())
-                    d->SetModifiedFlag(false);
-            app->ExitInstance();
-            app.reset();
-        }
+        EndProgram(app);
         MainFrameHooks() = CMainFrameHooks();
         CEditMDIApp::CodeEditorClasses() = {};
         platform::SetDesktopOpener([](const QString&) { return true; });

@@ -26,6 +26,7 @@
 #include "support/controlbyid.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
+#include "shelltest.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -64,11 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        for (CDocTemplate* t : app->GetDocTemplates())
-            for (CDocument* d : t->GetDocuments())
-                d->SetModifiedFlag(false);
-        app->ExitInstance();
-        app.reset();
+        EndProgram(app);
         MainFrameHooks() = CMainFrameHooks();
         CEditMDIApp::CodeEditorClasses() = {};
         platform::SetDesktopOpener({});
