@@ -1,16 +1,10 @@
 #include "designer/designmarkup.h"
 #include "designer/designer_ids.h"
+#include "foundation/colortext.h"
 
 #include <QLocale>
 
-QString BackgroundColorText(COLORREF color)
-{
-    return QStringLiteral("#%1%2%3")
-        .arg(GetRValue(color), 2, 16, QLatin1Char('0'))
-        .arg(GetGValue(color), 2, 16, QLatin1Char('0'))
-        .arg(GetBValue(color), 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
+QString BackgroundColorText(COLORREF color) { return ColorToHtml(color); }
 
 QString FixedInsertMarkup(int commandId, const QDateTime& now)
 {

@@ -29,9 +29,9 @@
 #include "platform/ui/document.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
+#include "foundation/ui/colordialog.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
@@ -58,21 +58,6 @@ short SettingOr(const char* section, const char* key, short fallback)
     if (!theSettings.GetInt(QString::fromLatin1(section), QString::fromLatin1(key), value))
         return fallback;
     return value;
-}
-
-// The colour dialog, fully opened; with useInitial it starts at initial.
-bool ChooseColor(QWidget* parent, COLORREF initial, bool useInitial, COLORREF* chosen)
-{
-    QColorDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("ColorDialog"));
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (useInitial)
-        dialog.setCurrentColor(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)));
-    if (platform::Prompt().ExecDialog(dialog) != QDialog::Accepted)
-        return false;
-    const QColor c = dialog.currentColor();
-    *chosen = RGB(c.red(), c.green(), c.blue());
-    return true;
 }
 
 QString ScriptString(const QString& text)

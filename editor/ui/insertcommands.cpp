@@ -12,8 +12,8 @@
 #include "foundation/appservices.h"
 #include "foundation/frameroles.h"
 #include "platform/prompt.h"
+#include "foundation/ui/colordialog.h"
 
-#include <QColorDialog>
 #include <QDateTime>
 #include <QFile>
 #include <Qsci/qsciscintillabase.h>
@@ -43,21 +43,6 @@ bool IsFormCommand(int id)
     default:
         return false;
     }
-}
-
-// The colour dialog; false on Cancel.
-bool ChooseColor(QWidget* parent, COLORREF initial, bool fromInitial, COLORREF* chosen)
-{
-    QColorDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("ColorDialog"));
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (fromInitial)
-        dialog.setCurrentColor(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)));
-    if (platform::Prompt().ExecDialog(dialog) != IDOK)
-        return false;
-    const QColor c = dialog.currentColor();
-    *chosen = RGB(c.red(), c.green(), c.blue());
-    return true;
 }
 
 } // namespace
