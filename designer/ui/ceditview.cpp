@@ -25,13 +25,7 @@ using namespace designer;
 namespace {
 constexpr int IDS_APP_TITLE = 57344;
 
-// The main frame's file watcher and status bar, when there is a main frame.
-void WatchPage(const QString& path, bool add)
-{
-    if (IFileWatcher* watcher = FrameRoles().fileWatcher)
-        watcher->WatchFile(path, add);
-}
-
+// The main frame's status bar, when there is a main frame.
 void ShowStatus(const QString& text)
 {
     if (IStatusBar* bar = FrameRoles().statusBar)
@@ -45,9 +39,7 @@ bool IsImageFile(const QString& path)
                                    QStringLiteral("webp")};
     return kinds.contains(QFileInfo(path).suffix().toLower());
 }
-}
 
-namespace {
 template <typename Dialog>
 bool RunPairDialog(int* x, int* y)
 {
@@ -60,6 +52,13 @@ bool RunPairDialog(int* x, int* y)
     *y = dialog.m_nY;
     return true;
 }
+}
+
+// The main frame's file watcher, when there is a main frame.
+void CCEditView::WatchPage(const QString& path, bool add)
+{
+    if (IFileWatcher* watcher = FrameRoles().fileWatcher)
+        watcher->WatchFile(path, add);
 }
 
 CCEditView::PairDialog& CCEditView::MoveObjectDialog()

@@ -121,6 +121,7 @@ private:
     bool BuildArgument(const designer::CommandRow& row, QVariant* argument);
     void OnSnapshot();
     void OnTitleRequest();
+    static void WatchPage(const QString& path, bool add);
     void MarkModified();
     void ShowContextMenu(const QPoint& globalPos);
     bool OnDropFiles(const QStringList& files);

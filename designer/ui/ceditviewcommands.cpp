@@ -68,12 +68,6 @@ QString ScriptString(const QString& text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-void WatchPage(const QString& path, bool add)
-{
-    if (IFileWatcher* watcher = FrameRoles().fileWatcher)
-        watcher->WatchFile(path, add);
-}
-
 CDocTemplate* CodeEditorTemplate()
 {
     CWinApp* app = AfxGetApp();
