@@ -131,6 +131,35 @@ QString JsStringLiteral(const QString& text)
     return out;
 }
 
+QString ScriptString(const QString& text)
+{
+    static const char hex[] = "0123456789abcdef";
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        default:
+            // Controls, line separators and surrogate halves as escapes: the
+            // string then holds exactly the text's code units.
+            if (u < 0x20 || u == 0x2028 || u == 0x2029 || QChar::isSurrogate(u)) {
+                const char escape[] = {'\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15], hex[u & 15]};
+                out += QLatin1String(escape, 6);
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
 QString BuildCallScript(const QString& name, const QStringList& arguments)
 {
     QJsonArray values;

@@ -39,3 +39,6 @@ QString FormatCallStatus(const QString& name, const QString& value);
 
 // A JavaScript string literal holding text; only ASCII characters appear in it.
 QString JsStringLiteral(const QString& text);
+// The same with only quotes, backslashes, controls, line separators and surrogate
+// halves escaped, in one pass (pages run to megabytes).
+QString ScriptString(const QString& text);

@@ -4,6 +4,7 @@
 #include "designer/designeroptions.h"
 #include "designer/designmarkup.h"
 #include "designer/pageviewer_ids.h"
+#include "designer/scriptcall.h"
 #include "designer/ui/ceditdoc.h"
 #include "designer/ui/ceditview.h"
 #include "designer/ui/colormenu.h"
@@ -58,14 +59,6 @@ short SettingOr(const char* section, const char* key, short fallback)
     if (!theSettings.GetInt(QString::fromLatin1(section), QString::fromLatin1(key), value))
         return fallback;
     return value;
-}
-
-QString ScriptString(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    quoted.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 CDocTemplate* CodeEditorTemplate()
