@@ -29,10 +29,10 @@
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "platform/ui/mdiframe.h"
+#include "platform/ui/waitcursor.h"
 #include "platform/ui/winapp.h"
 #include "foundation/ui/colordialog.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
@@ -46,12 +46,6 @@ namespace {
 constexpr int IDS_KEY_MHTML = 161;
 constexpr int IDS_KEY_TXT = 162;
 constexpr char kCodeEditorDocName[] = "Untitled";
-
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 short SettingOr(const char* section, const char* key, short fallback)
 {
@@ -139,7 +133,7 @@ void CCEditView::ReloadFromFile()
 {
     if (!m_site)
         return;
-    CWaitCursor wait;
+    platform::CWaitCursor wait;
     m_bReloaded = 1;
     WatchPage(m_strPathName, false);
     m_site->Load(m_strPathName, GetFilterFlags(TheDesignerOptions()));
@@ -278,7 +272,7 @@ void CCEditView::OnPageProperties()
                              .arg(ScriptString(p.m_strKeywords), ScriptString(p.m_strDescription),
                                   ScriptString(p.m_strBackgroundSound), p.m_bSoundLoops ? QStringLiteral("true") : QStringLiteral("false"));
     {
-        CWaitCursor wait;
+        platform::CWaitCursor wait;
         m_site->RunSync(QStringLiteral("window.__quarnDesigner.setBody(%1)").arg(attrs), 10000);
         m_site->RunSync(QStringLiteral("window.__quarnDesigner.setTitle(%1)").arg(ScriptString(p.m_strTitle)), 10000);
         m_site->RunSync(QStringLiteral("window.__quarnDesigner.setHeadTags(%1)").arg(head), 10000);
