@@ -6,6 +6,7 @@
 #include "foundation/ui/bmpbtn.h"
 #include "platform/prompt.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/named.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -21,13 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* IdEdit(int id, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::number(id));
-    return edit;
-}
-
 // The chosen file as the page links it: relative to the page's folder.
 QString LinkFromPage(const QString& pagePath, const QString& file)
 {
@@ -43,8 +37,8 @@ CPairDlg::CPairDlg(int dialogId, const QString& caption, int xId, int yId, int l
 {
     setObjectName(QString::number(dialogId));
     setWindowTitle(caption);
-    m_x = IdEdit(xId, this);
-    m_y = IdEdit(yId, this);
+    m_x = platform::Named(new QLineEdit(this), xId);
+    m_y = platform::Named(new QLineEdit(this), yId);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&X:"), m_x);
     form->addRow(QStringLiteral("&Y:"), m_y);
@@ -94,8 +88,7 @@ CQuickMsg::CQuickMsg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Quick Preview"));
-    auto* button = new QPushButton(QStringLiteral("Continue editing"), this);
-    button->setObjectName(QString::number(IDOK));
+    auto* button = platform::Named(new QPushButton(QStringLiteral("Continue editing"), this), IDOK);
     button->setDefault(true);
     connect(button, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
@@ -116,19 +109,15 @@ CPagePropsDlg::CPagePropsDlg(CCEditDoc* doc, QWidget* view, const QString& pageP
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Page Properties"));
-    m_title = IdEdit(IDC_TITLE, this);
-    m_description = IdEdit(IDC_DESCRIPTION, this);
-    m_keywords = IdEdit(IDC_KEYWORDS, this);
-    m_sound = IdEdit(IDC_SOUND, this);
-    m_image = IdEdit(IDC_IMAGE, this);
-    m_loop = new QCheckBox(QStringLiteral("Loop"), this);
-    m_loop->setObjectName(QString::number(IDC_LOOP));
-    m_moveable = new QCheckBox(QStringLiteral("Moveable"), this);
-    m_moveable->setObjectName(QString::number(IDC_MOVEABLE));
-    auto* soundBrowse = new QPushButton(QStringLiteral("..."), this);
-    soundBrowse->setObjectName(QString::number(IDC_SOUND_BROWSE));
-    auto* imageBrowse = new QPushButton(QStringLiteral("..."), this);
-    imageBrowse->setObjectName(QString::number(IDC_IMAGE_BROWSE));
+    m_title = platform::Named(new QLineEdit(this), IDC_TITLE);
+    m_description = platform::Named(new QLineEdit(this), IDC_DESCRIPTION);
+    m_keywords = platform::Named(new QLineEdit(this), IDC_KEYWORDS);
+    m_sound = platform::Named(new QLineEdit(this), IDC_SOUND);
+    m_image = platform::Named(new QLineEdit(this), IDC_IMAGE);
+    m_loop = platform::Named(new QCheckBox(QStringLiteral("Loop"), this), IDC_LOOP);
+    m_moveable = platform::Named(new QCheckBox(QStringLiteral("Moveable"), this), IDC_MOVEABLE);
+    auto* soundBrowse = platform::Named(new QPushButton(QStringLiteral("..."), this), IDC_SOUND_BROWSE);
+    auto* imageBrowse = platform::Named(new QPushButton(QStringLiteral("..."), this), IDC_IMAGE_BROWSE);
     connect(soundBrowse, &QPushButton::clicked, this, &CPagePropsDlg::BrowseSound);
     connect(imageBrowse, &QPushButton::clicked, this, &CPagePropsDlg::BrowseImage);
 

@@ -5,6 +5,7 @@
 #include "foundation/ui/bmpbtn.h"
 #include "platform/prompt.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,13 +25,6 @@
 namespace {
 
 QString Id(int id) { return QString::number(id); }
-
-QLineEdit* MakeEdit(QWidget* parent, int id, const QString& text = QString())
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(Id(id));
-    return edit;
-}
 
 int ReadInt(const QLineEdit* edit) { return DecimalToInt(edit->text().trimmed()); }
 
@@ -52,20 +46,17 @@ CTableDlg::CTableDlg(const QByteArray& indent, QWidget* parent) : QDialog(parent
     using namespace insdlg;
     setObjectName(Id(IDD_INSERT_TABLE));
     setWindowTitle(QStringLiteral("Insert Table"));
-    m_caption = MakeEdit(this, IDC_TABLE_CAPTION);
-    m_width = MakeEdit(this, IDC_TABLE_WIDTH);
-    m_pixels = new QRadioButton(QStringLiteral("Pixels"), this);
-    m_pixels->setObjectName(Id(IDC_TABLE_PIXELS));
-    m_percent = new QRadioButton(QStringLiteral("Percent"), this);
-    m_percent->setObjectName(Id(IDC_TABLE_PERCENT));
+    m_caption = platform::Named(new QLineEdit(this), IDC_TABLE_CAPTION);
+    m_width = platform::Named(new QLineEdit(this), IDC_TABLE_WIDTH);
+    m_pixels = platform::Named(new QRadioButton(QStringLiteral("Pixels"), this), IDC_TABLE_PIXELS);
+    m_percent = platform::Named(new QRadioButton(QStringLiteral("Percent"), this), IDC_TABLE_PERCENT);
     m_percent->setChecked(true);
-    m_rows = MakeEdit(this, IDC_TABLE_ROWS, QStringLiteral("2"));
-    m_columns = MakeEdit(this, IDC_TABLE_COLUMNS, QStringLiteral("2"));
-    m_spacing = MakeEdit(this, IDC_TABLE_SPACING);
-    m_padding = MakeEdit(this, IDC_TABLE_PADDING);
-    m_border = MakeEdit(this, IDC_TABLE_BORDER, QStringLiteral("1"));
-    m_borderSpin = new QSpinBox(this);
-    m_borderSpin->setObjectName(Id(IDC_TABLE_BORDER_SPIN));
+    m_rows = platform::Named(new QLineEdit(QStringLiteral("2"), this), IDC_TABLE_ROWS);
+    m_columns = platform::Named(new QLineEdit(QStringLiteral("2"), this), IDC_TABLE_COLUMNS);
+    m_spacing = platform::Named(new QLineEdit(this), IDC_TABLE_SPACING);
+    m_padding = platform::Named(new QLineEdit(this), IDC_TABLE_PADDING);
+    m_border = platform::Named(new QLineEdit(QStringLiteral("1"), this), IDC_TABLE_BORDER);
+    m_borderSpin = platform::Named(new QSpinBox(this), IDC_TABLE_BORDER_SPIN);
     m_borderSpin->setRange(0, 20);
     m_borderSpin->setValue(1);
     // The spin control is attached to the border field: each follows the other.
@@ -82,11 +73,9 @@ CTableDlg::CTableDlg(const QByteArray& indent, QWidget* parent) : QDialog(parent
     SetButtonColorCode(*m_cellColor, lastCellColor);
     for (CBmpBtn* b : {m_tableColor, m_cellColor})
         b->setMinimumSize(40, 20);
-    m_tableAuto = new QCheckBox(QStringLiteral("Auto"), this);
-    m_tableAuto->setObjectName(Id(IDC_TABLE_COLOR_AUTO));
+    m_tableAuto = platform::Named(new QCheckBox(QStringLiteral("Auto"), this), IDC_TABLE_COLOR_AUTO);
     m_tableAuto->setChecked(true);
-    m_cellAuto = new QCheckBox(QStringLiteral("Auto"), this);
-    m_cellAuto->setObjectName(Id(IDC_CELL_COLOR_AUTO));
+    m_cellAuto = platform::Named(new QCheckBox(QStringLiteral("Auto"), this), IDC_CELL_COLOR_AUTO);
     m_cellAuto->setChecked(true);
     connect(m_tableAuto, &QCheckBox::toggled, this, &CTableDlg::UpdateColorButtons);
     connect(m_cellAuto, &QCheckBox::toggled, this, &CTableDlg::UpdateColorButtons);
@@ -172,8 +161,7 @@ CSymbolDlg::CSymbolDlg(QWidget* parent) : QDialog(parent)
         });
         grid->addWidget(button, i / 5, i % 5);
     }
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(Id(IDCANCEL));
+    auto* close = platform::Named(new QPushButton(QStringLiteral("Close"), this), IDCANCEL);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -186,11 +174,10 @@ CLinkDlg::CLinkDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(Id(insdlg::IDD_HYPERLINK));
     setWindowTitle(QStringLiteral("Hyperlink"));
-    m_type = new QComboBox(this);
-    m_type->setObjectName(Id(insdlg::IDC_LINK_TYPE));
+    m_type = platform::Named(new QComboBox(this), insdlg::IDC_LINK_TYPE);
     m_type->addItems(LinkTypeNames());
     m_type->setCurrentIndex(4);
-    m_edit = MakeEdit(this, insdlg::IDC_LINK_URL, m_url);
+    m_edit = platform::Named(new QLineEdit(m_url, this), insdlg::IDC_LINK_URL);
     connect(m_type, &QComboBox::activated, this, &CLinkDlg::OnTypeChosen);
     auto* form = new QFormLayout;
     auto* typeLabel = new QLabel(QStringLiteral("&Type:"), this);
@@ -229,8 +216,7 @@ CInsertScriptDlg::CInsertScriptDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(Id(insdlg::IDD_INSERT_SCRIPT));
     setWindowTitle(QStringLiteral("Insert Script"));
-    m_edit = new QPlainTextEdit(this);
-    m_edit->setObjectName(Id(insdlg::IDC_SCRIPT_TEXT));
+    m_edit = platform::Named(new QPlainTextEdit(this), insdlg::IDC_SCRIPT_TEXT);
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     const QString labels[3] = {QStringLiteral("&JavaScript"), QStringLiteral("&VBScript"), QStringLiteral("&HTML")};
     auto* kinds = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "foundation/ui/folderdialog.h"
 #include "platform/prompt.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/named.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,17 +21,6 @@
 
 using namespace elementdlg;
 
-namespace {
-
-template <class T>
-T* Named(T* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
-} // namespace
-
 CMediaChoiceDlg::CMediaChoiceDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::number(IDD_MEDIA_CHOICE));
@@ -42,22 +32,22 @@ CMediaChoiceDlg::CMediaChoiceDlg(QWidget* parent) : QDialog(parent)
     m_choices = new QButtonGroup(this);
     auto* grid = new QGridLayout;
     auto addChoice = [&](int choice, int id, const char* text) {
-        auto* radio = Named(new QRadioButton(QString::fromLatin1(text), this), id);
+        auto* radio = platform::Named(new QRadioButton(QString::fromLatin1(text), this), id);
         m_choices->addButton(radio, choice);
         return radio;
     };
     auto browse = [&](int id) {
-        auto* button = Named(new QPushButton(QStringLiteral("..."), this), id);
+        auto* button = platform::Named(new QPushButton(QStringLiteral("..."), this), id);
         button->setAutoDefault(false);
         return button;
     };
     grid->addWidget(addChoice(0, IDC_COPY_DOCUMENT, "Copy the file to the DOCUMENT folder below"), 0, 0, 1, 2);
-    m_documentFolder = Named(new QLineEdit(this), IDC_DOCUMENT_FOLDER);
+    m_documentFolder = platform::Named(new QLineEdit(this), IDC_DOCUMENT_FOLDER);
     auto* browseDocument = browse(IDC_BROWSE_DOCUMENT);
     grid->addWidget(m_documentFolder, 1, 0);
     grid->addWidget(browseDocument, 1, 1);
     grid->addWidget(addChoice(1, IDC_COPY_SELECTED, "Copy the file to the SELECTED folder below"), 2, 0, 1, 2);
-    m_selectedFolder = Named(new QLineEdit(this), IDC_SELECTED_FOLDER);
+    m_selectedFolder = platform::Named(new QLineEdit(this), IDC_SELECTED_FOLDER);
     auto* browseSelected = browse(IDC_BROWSE_SELECTED);
     grid->addWidget(m_selectedFolder, 3, 0);
     grid->addWidget(browseSelected, 3, 1);
@@ -126,13 +116,13 @@ CMediaOptionsDlg::CMediaOptionsDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Media Options"));
     auto* grid = new QGridLayout;
     auto edit = [&](int id, const char* label, int row) {
-        auto* line = Named(new QLineEdit(this), id);
+        auto* line = platform::Named(new QLineEdit(this), id);
         grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
         grid->addWidget(line, row, 1, 1, 3);
         return line;
     };
     auto box = [&](int id, const char* text, int row, int column) {
-        auto* check = Named(new QCheckBox(QString::fromLatin1(text), this), id);
+        auto* check = platform::Named(new QCheckBox(QString::fromLatin1(text), this), id);
         grid->addWidget(check, row, column, 1, 2);
         return check;
     };
