@@ -1,23 +1,26 @@
 #include "designer/designmarkup.h"
 #include "designer/designer_ids.h"
+#include "editor/editor_ids.h"
+#include "editor/htmlinserts.h"
 #include "foundation/colortext.h"
 
-#include <QLocale>
+static_assert(designer::ID_INSERT_DATE == ID_INSERT_DATE && designer::ID_INSERT_TIME == ID_INSERT_TIME &&
+                  designer::ID_INSERT_DATE_TIME == ID_INSERT_DATE_TIME,
+              "the date and time inserts share the code editor's ids");
 
 QString BackgroundColorText(COLORREF color) { return ColorToHtml(color); }
 
 QString FixedInsertMarkup(int commandId, const QDateTime& now)
 {
-    // Day and month names as the C library's "C" locale writes them.
-    const QLocale c = QLocale::c();
     switch (commandId) {
     case designer::ID_HORIZONTAL_RULE: return QStringLiteral("<HR>");
     case designer::ID_NEW_LINE: return QStringLiteral("<br>");
     case designer::ID_NEW_PARAGRAPH: return QStringLiteral("<p>");
     case designer::ID_NON_BREAKING_SPACE: return QStringLiteral("&nbsp;");
-    case designer::ID_INSERT_DATE: return c.toString(now, QStringLiteral("dddd, MMMM dd, yyyy"));
-    case designer::ID_INSERT_TIME: return c.toString(now, QStringLiteral("HH:mm:ss"));
-    case designer::ID_INSERT_DATE_TIME: return c.toString(now, QStringLiteral("HH:mm:ss dddd, MMMM dd, yyyy"));
+    // The code editor's date and time commands share these ids and their texts.
+    case designer::ID_INSERT_DATE:
+    case designer::ID_INSERT_TIME:
+    case designer::ID_INSERT_DATE_TIME: return QString::fromLatin1(DateTimeText(commandId, now));
     default: return QString();
     }
 }
