@@ -1,5 +1,6 @@
 #include "designer/htmlfactory.h"
 
+#include "editor/htmlinserts.h"
 #include "foundation/pathutil.h"
 #include "foundation/texterwb.h"
 
@@ -24,19 +25,7 @@ QString ParamRow(const char* name, const QString& quotedValue)
 
 QString EscapeAttributeValue(const QString& value)
 {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        if (c == QLatin1Char('&'))
-            out += QLatin1String("&amp;");
-        else if (c == QLatin1Char('"'))
-            out += QLatin1String("&quot;");
-        else if (c == QLatin1Char('<'))
-            out += QLatin1String("&lt;");
-        else
-            out += c;
-    }
-    return out;
+    return QString::fromUtf8(EscapeAttributeValue(value.toUtf8()));
 }
 
 QByteArray ConvertLineEnds(const QByteArray& text)

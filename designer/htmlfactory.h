@@ -8,7 +8,7 @@
 
 class CTexterWB;
 
-// The value with &, " and < written as entities, for use inside "...".
+// The code editor's attribute escaping (&, " and < as entities) for text.
 QString EscapeAttributeValue(const QString& value);
 
 class CHTMLFactory {
