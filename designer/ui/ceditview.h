@@ -8,6 +8,7 @@
 #include "platform/ui/view.h"
 #include "platform/wintypes.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -140,4 +141,6 @@ private:
     int m_nGridX = 0;
     int m_nGridY = 0;
     QStringList m_blockFormats;
+    // The style bar's font name, block format and font size boxes, once found.
+    mutable QPointer<QComboBox> m_styleCombos[3];
 };

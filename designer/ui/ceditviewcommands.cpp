@@ -367,8 +367,14 @@ void CCEditView::OnBlockFormat(int id)
 
 QComboBox* CCEditView::StyleCombo(int id) const
 {
-    QWidget* top = window();
-    return top ? top->findChild<QComboBox*>(QString::number(id)) : nullptr;
+    // Every selection report reads the boxes: the window is searched only until
+    // they are found.
+    QPointer<QComboBox>& box = m_styleCombos[id == ID_STYLE_FONT_NAME ? 0 : id == ID_STYLE_TEXT_STYLE ? 1 : 2];
+    if (!box) {
+        QWidget* top = window();
+        box = top ? top->findChild<QComboBox*>(QString::number(id)) : nullptr;
+    }
+    return box;
 }
 
 void CCEditView::OnTextStyleChange()
