@@ -262,12 +262,13 @@ void CCEditView::OnPageProperties()
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     const CPageProperties& p = doc->PageProperties();
-    auto color = [](COLORREF c) { return BackgroundColorText(c); };
     QString attrs = QStringLiteral("{background:%1,bgproperties:%2,bgcolor:%3,link:%4,vlink:%5,alink:%6}")
                         .arg(p.m_strBackgroundPicture.isEmpty() ? QStringLiteral("null") : ScriptString(p.m_strBackgroundPicture),
                              p.m_bBackgroundScrolls ? QStringLiteral("null") : QStringLiteral("'fixed'"),
-                             ScriptString(color(p.m_clrBackground)), ScriptString(color(p.m_clrLink)),
-                             ScriptString(color(p.m_clrVisitedLink)), ScriptString(color(p.m_clrActiveLink)));
+                             ScriptString(BackgroundColorText(p.m_clrBackground)),
+                             ScriptString(BackgroundColorText(p.m_clrLink)),
+                             ScriptString(BackgroundColorText(p.m_clrVisitedLink)),
+                             ScriptString(BackgroundColorText(p.m_clrActiveLink)));
     const QString head = QStringLiteral("{keywords:%1,description:%2,sound:%3,loop:%4}")
                              .arg(ScriptString(p.m_strKeywords), ScriptString(p.m_strDescription),
                                   ScriptString(p.m_strBackgroundSound), p.m_bSoundLoops ? QStringLiteral("true") : QStringLiteral("false"));
