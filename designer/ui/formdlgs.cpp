@@ -5,6 +5,7 @@
 #include "designer/htmlfactory.h"
 #include "platform/prompt.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/named.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -126,16 +127,14 @@ int CFormElementDlg::DoModal()
 
 QLineEdit* CFormElementDlg::AddEdit(int id, const QString& label, const QString& text)
 {
-    auto* edit = new QLineEdit(text, this);
-    edit->setObjectName(QString::number(id));
+    auto* edit = platform::Named(new QLineEdit(text, this), id);
     m_form->addRow(label, edit);
     return edit;
 }
 
 QCheckBox* CFormElementDlg::AddCheck(int id, const QString& text, bool checked)
 {
-    auto* box = new QCheckBox(text, this);
-    box->setObjectName(QString::number(id));
+    auto* box = platform::Named(new QCheckBox(text, this), id);
     box->setChecked(checked);
     m_form->addRow(box);
     return box;
@@ -290,12 +289,9 @@ CMenuItemDlg::CMenuItemDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QString::number(IDD_MENU_ITEM));
     setWindowTitle(QStringLiteral("Add / Edit Menu Item"));
     auto* form = new QFormLayout;
-    m_item = new QLineEdit(this);
-    m_item->setObjectName(QString::number(IDC_NAME));
-    m_value = new QLineEdit(this);
-    m_value->setObjectName(QString::number(IDC_VALUE));
-    m_selected = new QCheckBox(QStringLiteral("Selected"), this);
-    m_selected->setObjectName(QString::number(IDC_ITEM_SELECTED));
+    m_item = platform::Named(new QLineEdit(this), IDC_NAME);
+    m_value = platform::Named(new QLineEdit(this), IDC_VALUE);
+    m_selected = platform::Named(new QCheckBox(QStringLiteral("Selected"), this), IDC_ITEM_SELECTED);
     form->addRow(QStringLiteral("&Item:"), m_item);
     form->addRow(QStringLiteral("&Value:"), m_value);
     form->addRow(m_selected);
@@ -329,8 +325,7 @@ CFormMenuDlg::CFormMenuDlg(QWidget* parent)
     m_multiple = AddCheck(IDC_MULTIPLE, QStringLiteral("Multiple Selection"));
     connect(m_multiple, &QCheckBox::clicked, this, &CFormMenuDlg::OnMultiple);
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QString::number(IDC_OPTION_LIST));
+    m_list = platform::Named(new QTreeWidget(this), IDC_OPTION_LIST);
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Value"), QStringLiteral("Selected")});
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {

@@ -4,6 +4,7 @@
 #include "designer/markuphelpers.h"
 #include "designer/ui/mediafiles.h"
 #include "platform/prompt.h"
+#include "platform/ui/named.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -54,18 +55,15 @@ CInsImageDlg::CInsImageDlg(QWidget* parent, const QString& pagePath) : QDialog(p
     using namespace insdlg;
     setObjectName(Id(IDD_INSERT_IMAGE));
     setWindowTitle(QStringLiteral("Insert Image"));
-    m_preview = new CStaticPreview(this);
-    m_preview->setObjectName(Id(IDC_IMAGE_PREVIEW));
+    m_preview = platform::Named(new CStaticPreview(this), IDC_IMAGE_PREVIEW);
     m_preview->setFixedSize(160, 120);
-    m_align = new QComboBox(this);
-    m_align->setObjectName(Id(IDC_IMAGE_ALIGN));
+    m_align = platform::Named(new QComboBox(this), IDC_IMAGE_ALIGN);
     m_align->addItems({QStringLiteral("Not set"), QStringLiteral("left"), QStringLiteral("right"),
                        QStringLiteral("texttop"), QStringLiteral("absmiddle"), QStringLiteral("baseline"),
                        QStringLiteral("absbottom"), QStringLiteral("bottom"), QStringLiteral("middle"),
                        QStringLiteral("top")});
     auto edit = [this](int id) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(Id(id));
+        auto* e = platform::Named(new QLineEdit(this), id);
         return e;
     };
     m_source = edit(IDC_IMAGE_SOURCE);
@@ -75,8 +73,7 @@ CInsImageDlg::CInsImageDlg(QWidget* parent, const QString& pagePath) : QDialog(p
     m_vspace = edit(IDC_IMAGE_VSPACE);
     m_width = edit(IDC_IMAGE_WIDTH);
     m_height = edit(IDC_IMAGE_HEIGHT);
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
-    browse->setObjectName(Id(IDC_IMAGE_BROWSE));
+    auto* browse = platform::Named(new QPushButton(QStringLiteral("..."), this), IDC_IMAGE_BROWSE);
     connect(browse, &QPushButton::clicked, this, &CInsImageDlg::OnBrowse);
 
     auto* form = new QFormLayout;

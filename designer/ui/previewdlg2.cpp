@@ -3,6 +3,7 @@
 #include "designer/insertmarkup.h"
 #include "designer/ui/insimagedlg.h"
 #include "platform/prompt.h"
+#include "platform/ui/named.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -73,8 +74,7 @@ CPreviewDlg2::CPreviewDlg2(bool open, const QString& defaultExtension, const QSt
     auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
     column->addWidget(new QLabel(QStringLiteral("Preview"), panel));
-    m_button = new CPreviewButton(&m_image, panel);
-    m_button->setObjectName(QString::number(IDC_PREVIEW_BUTTON));
+    m_button = platform::Named(new CPreviewButton(&m_image, panel), IDC_PREVIEW_BUTTON);
     m_button->setFixedSize(140, 110);
     column->addWidget(m_button);
     for (int i = 0; i < 4; ++i) {
@@ -82,8 +82,7 @@ CPreviewDlg2::CPreviewDlg2(bool open, const QString& defaultExtension, const QSt
         m_fields[i]->setObjectName(QString::number(IDC_PREVIEW_WIDTH + i));
         column->addWidget(m_fields[i]);
     }
-    m_show = new QCheckBox(QStringLiteral("Show Preview"), panel);
-    m_show->setObjectName(QString::number(IDC_SHOW_PREVIEW));
+    m_show = platform::Named(new QCheckBox(QStringLiteral("Show Preview"), panel), IDC_SHOW_PREVIEW);
     column->addWidget(m_show);
     column->addStretch();
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
