@@ -42,7 +42,7 @@ QByteArray ConvertLineEnds(const QByteArray& text)
 
 QString CHTMLFactory::GetAnchorHTML() const
 {
-    return QStringLiteral("<a name=%1></a>").arg(Attr(m_strName));
+    return QString::fromUtf8(AnchorHtml(m_strName.toUtf8()));
 }
 
 QByteArray CHTMLFactory::GetTextBetween(const QByteArray& start, const QByteArray& end, const QByteArray& opener,

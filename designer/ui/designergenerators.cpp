@@ -1,12 +1,12 @@
 #include "designer/ui/designergenerators.h"
 
-#include "designer/htmlfactory.h"
 #include "designer/markuphelpers.h"
 #include "designer/ui/formdlgs.h"
 #include "designer/ui/insertdlgs.h"
 #include "designer/ui/insimagedlg.h"
 #include "designer/ui/mediafiles.h"
 #include "editor/editor_ids.h"
+#include "editor/htmlinserts.h"
 
 #include <QApplication>
 
@@ -49,12 +49,7 @@ QByteArray CDesignerGenerators::RunLinkDialog(QWidget* parent)
     return dialog.DoModal() == IDOK ? dialog.GetURL().toUtf8() : QByteArray();
 }
 
-QByteArray CDesignerGenerators::GetAnchorHTML(const QByteArray& name)
-{
-    CHTMLFactory factory;
-    factory.m_strName = QString::fromUtf8(name);
-    return factory.GetAnchorHTML().toUtf8();
-}
+QByteArray CDesignerGenerators::GetAnchorHTML(const QByteArray& name) { return AnchorHtml(name); }
 
 QByteArray CDesignerGenerators::GetNextLayerHTML() { return ::GetNextLayerHTML().toUtf8(); }
 
