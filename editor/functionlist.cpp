@@ -168,9 +168,10 @@ private:
                 m_threadsListed = ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second, ListingThreads(),
                                                           &m_cancel, &m_threadEntries, &m_threadIndex);
                 // The list shows them sorted: sorted here, not while the user types.
-                m_threadSorted = m_threadEntries;
-                if (m_threadsListed && !m_cancel)
+                if (m_threadsListed && !m_cancel) {
+                    m_threadSorted = m_threadEntries;
                     SortInUtf8Order(m_threadSorted, ListingThreads());
+                }
                 m_threadsDone.store(true, std::memory_order_release);
                 QMetaObject::invokeMethod(this, [this] { StepLater(); }, Qt::QueuedConnection);
             });

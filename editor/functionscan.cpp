@@ -318,8 +318,6 @@ private:
 bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, int parts,
                              const std::atomic<bool>* cancel, QStringList* entries, CFunctionIndex* index)
 {
-    // Texts of keywords come from the string table, which is read on first use.
-    (void)tokenizer.GetCodeText(0);
     // Stretches start at line starts, outside any string (strings end at a line's end).
     std::vector<std::unique_ptr<CStretch>> stretches;
     stretches.push_back(std::make_unique<CStretch>(tokenizer));
