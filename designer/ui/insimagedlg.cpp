@@ -4,6 +4,7 @@
 #include "designer/markuphelpers.h"
 #include "designer/ui/mediafiles.h"
 #include "platform/prompt.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/named.h"
 
 #include <QComboBox>
@@ -14,12 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Id(int id) { return QString::number(id); }
-
-} // namespace
 
 void DrawImageScaled(CBmp& image, QWidget* window)
 {
@@ -53,7 +48,7 @@ void CStaticPreview::paintEvent(QPaintEvent* event)
 CInsImageDlg::CInsImageDlg(QWidget* parent, const QString& pagePath) : QDialog(parent), m_pagePath(pagePath)
 {
     using namespace insdlg;
-    setObjectName(Id(IDD_INSERT_IMAGE));
+    setObjectName(QString::number(IDD_INSERT_IMAGE));
     setWindowTitle(QStringLiteral("Insert Image"));
     m_preview = platform::Named(new CStaticPreview(this), IDC_IMAGE_PREVIEW);
     m_preview->setFixedSize(160, 120);
@@ -91,14 +86,9 @@ CInsImageDlg::CInsImageDlg(QWidget* parent, const QString& pagePath) : QDialog(p
     auto* top = new QHBoxLayout;
     top->addLayout(form);
     top->addWidget(m_preview, 0, Qt::AlignTop);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(Id(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(Id(IDCANCEL));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CInsImageDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::MakeOkCancelButtons(this));
 }
 
 void CInsImageDlg::SetSource(const QString& source) { m_source->setText(source); }
