@@ -297,9 +297,7 @@ CMenuItemDlg::CMenuItemDlg(QWidget* parent) : QDialog(parent)
     form->addRow(m_selected);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    QDialogButtonBox* buttons = platform::MakeOkCancelButtons(this, false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::MakeOkCancelButtons(this));
 }
 
 int CMenuItemDlg::DoModal()
