@@ -43,6 +43,14 @@ bool RangeChecked(QLineEdit* edit, int low, int high, int* value)
     return false;
 }
 
+// The button kinds: the type written and the label the kind proposes are the same text.
+const struct {
+    int id;
+    const char* text;
+    const char* type;
+} kButtonKinds[] = {{IDC_KIND_NORMAL, "Nor&mal", "button"}, {IDC_KIND_SUBMIT, "&Submit", "Submit"},
+                    {IDC_KIND_RESET, "&Reset", "Reset"}};
+
 QString YesNo(bool flag)
 {
     return flag ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -165,17 +173,10 @@ CFormButtonDlg::CFormButtonDlg(QWidget* parent)
 {
     m_name = AddEdit(IDC_NAME, QStringLiteral("&Name:"));
     m_label = AddEdit(IDC_VALUE, QStringLiteral("&Label:"));
-    const struct {
-        int id;
-        const char* text;
-        const char* label;
-    } kinds[] = {{IDC_KIND_NORMAL, "Nor&mal", "button"}, {IDC_KIND_SUBMIT, "&Submit", "Submit"},
-                 {IDC_KIND_RESET, "&Reset", "Reset"}};
     auto* row = new QHBoxLayout;
     for (int k = 0; k < 3; ++k) {
-        m_kinds[k] = new QRadioButton(QString::fromLatin1(kinds[k].text), this);
-        m_kinds[k]->setObjectName(QString::number(kinds[k].id));
-        const QString label = QString::fromLatin1(kinds[k].label);
+        m_kinds[k] = platform::Named(new QRadioButton(QString::fromLatin1(kButtonKinds[k].text), this), kButtonKinds[k].id);
+        const QString label = QString::fromLatin1(kButtonKinds[k].type);
         // The label follows the kind until the user edits it afterwards.
         connect(m_kinds[k], &QRadioButton::clicked, this, [this, label] { m_label->setText(label); });
         row->addWidget(m_kinds[k]);
@@ -195,11 +196,10 @@ int CFormButtonDlg::Kind() const
 
 bool CFormButtonDlg::Accept()
 {
-    static const char* const types[] = {"button", "Submit", "Reset"};
     CHTMLFormBtn button;
     button.m_strName = m_name->text();
     button.m_strValue = m_label->text();
-    button.m_strType = QString::fromLatin1(types[Kind()]);
+    button.m_strType = QString::fromLatin1(kButtonKinds[Kind()].type);
     m_html = button.GetHTML();
     return true;
 }
