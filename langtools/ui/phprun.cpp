@@ -11,6 +11,7 @@
 #include "langtools/langtools_ids.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/document.h"
 
 #include <QDialog>
@@ -63,12 +64,7 @@ public:
         siteRow->addWidget(new QLabel(QStringLiteral(
             "site and download and install either PHP package or Apache2Triad, depending on your needs.")));
         layout->addLayout(siteRow);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-        layout->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(platform::MakeOkCancelButtons(this));
         connect(browse, &QPushButton::clicked, this, &CPHPNotFound::OnBrowse);
     }
 
