@@ -30,8 +30,6 @@ constexpr char kSaveAsFilter[] =
     "(*.css)|*.css|ColdFusion Template (*.cfm)|*.cfm|Fireworks File (*.jsf)|*.jsf|Java Server Page (*.jsp)|*.jsp|PHP "
     "File(*.php)|*.php|Server-Side Include (*.shtm)|*.shtm|Text File (*.txt)|*.txt|WML File (*.wml)|*.wml|XML File "
     "(*.xml)|*.xml|All Files (*.*)|*.*||";
-constexpr char kNoSiteQuestion[] =
-    "This file does not belong to any of the defined sites. Would you like to open the Site Manager?";
 
 // The file dialog's filter: the labels of the pairs, which carry their patterns.
 QString QtFilter(const QString& pipeFilter)
@@ -218,12 +216,9 @@ bool TransferSiteFile(const QString& path, bool upload)
     IWebSites* sites = FrameRoles().webSites;
     if (!sites)
         return false;
-    const QString site = sites->FindSiteOfFile(path);
-    if (site.isEmpty()) {
-        if (platform::MessageBox(QString::fromLatin1(kNoSiteQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES)
-            sites->ShowSiteManager();
+    const QString site = sites->FindSiteOfFile(path, true);
+    if (site.isEmpty())
         return false;
-    }
     if (GeneralSetting(kKeyGetPut, 1) != 0) {
         const QString question = upload ? QStringLiteral("Upload your local file to the Internet?")
                                          : QStringLiteral("Replace your local file with the version from the Internet?");
