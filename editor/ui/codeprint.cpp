@@ -30,11 +30,7 @@ const QString kPrintSection = QStringLiteral("PRINT");
 const QString kHeaderKey = QStringLiteral("PageHeader");
 const QString kFooterKey = QStringLiteral("PageFooter");
 
-bool ReadFlag(const QString& key)
-{
-    short value = 1;
-    return !theSettings.GetInt(kPrintSection, key, value) || value != 0;
-}
+bool ReadFlag(const QString& key) { return theSettings.GetIntOr(kPrintSection, key, 1) != 0; }
 
 QRect ToQRect(const PrintRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 

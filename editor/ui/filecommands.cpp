@@ -44,9 +44,7 @@ QString QtFilter(const QString& pipeFilter)
 
 int GeneralSetting(const char* key, int fallback)
 {
-    int value = fallback;
-    theSettings.GetInt(QString::fromLatin1(kSecGeneral), QString::fromLatin1(key), value);
-    return value;
+    return theSettings.GetIntOr(QString::fromLatin1(kSecGeneral), QString::fromLatin1(key), fallback);
 }
 
 void OpenInViewer(const QString& fileOrAddress) { platform::OpenWithDesktop(fileOrAddress); }
@@ -183,9 +181,7 @@ QString CScintillaMDIView::GetBrowsableFilePath()
     CDocument* doc = CView::GetDocument();
     if (!doc)
         return QString();
-    int saveFirst = 1;
-    theSettings.GetInt(QString::fromLatin1(kSecInit), LoadStr(IDS_KEY_SAVEONCOMPILE), saveFirst);
-    if (saveFirst != 0 && doc->IsModified())
+    if (theSettings.GetIntOr(QString::fromLatin1(kSecInit), LoadStr(IDS_KEY_SAVEONCOMPILE), 1) != 0 && doc->IsModified())
         doc->SaveModified(); // whatever the answer, the file on disk is what the browser shows
     // Taken after the save, which may have named an untitled document.
     const QString path = doc->GetPathName();

@@ -30,9 +30,7 @@ using namespace langtools;
 
 bool SettingOn(const char* section, const char* key, int fallback)
 {
-    int value = fallback;
-    GetSettings()->GetInt(QString::fromLatin1(section), QLatin1String(key), value);
-    return value != 0;
+    return GetSettings()->GetIntOr(QString::fromLatin1(section), QLatin1String(key), fallback) != 0;
 }
 
 QString RunnerPath() { return GetAppFolder() + QLatin1String(kRunnerName); }

@@ -280,9 +280,7 @@ void CResourceBrowser::RestoreState()
     if (theSettings.GetInt(kSection, kKeySmall, small))
         m_small = small != 0;
     PlaceAt(m_small ? m_smallRect : m_bigRect);
-    short visible = 1;
-    theSettings.GetInt(kSection, kKeyVisible, visible);
-    ShowBrowser(visible != 0);
+    ShowBrowser(theSettings.GetIntOr(kSection, kKeyVisible, 1) != 0);
 }
 
 void CResourceBrowser::SaveRect()

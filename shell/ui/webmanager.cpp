@@ -215,9 +215,7 @@ void CWebsiteSettingsDlg::OnInitDialog()
     for (const auto& field : m_fields)
         field.first->setText(GetSiteValue(theSettings, m_site, field.second));
     m_password->setText(GetSitePassword(theSettings, m_site));
-    int passive = 1;
-    theSettings.GetInt(m_site, QString::fromLatin1(kKeyPassive), passive);
-    m_passive->setChecked(passive != 0);
+    m_passive->setChecked(theSettings.GetIntOr(m_site, QString::fromLatin1(kKeyPassive), 1) != 0);
 }
 
 void CWebsiteSettingsDlg::accept()
