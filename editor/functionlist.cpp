@@ -48,23 +48,10 @@ void ShowEntries(bool fill, const QStringList& sorted = QStringList())
     IFunctionsList* list = FrameRoles().functionsList;
     if (!list)
         return;
-    if (sorted.isEmpty() || (!fill && list->GetCount() != 0)) {
-        if (fill)
-            FillFunctionList(*list, theFunctionEntries);
-        else
-            MergeFunctionList(*list, theFunctionEntries);
-        return;
-    }
-    if (fill) {
-        list->ResetContentToSorted(theFunctionEntries, sorted);
-        return;
-    }
-    // Into an empty list: every entry once, as MergeFunctionList does.
-    QStringList unique = theFunctionEntries;
-    unique.removeDuplicates();
-    QStringList sortedUnique = sorted;
-    sortedUnique.erase(std::unique(sortedUnique.begin(), sortedUnique.end()), sortedUnique.end());
-    list->ResetContentToSorted(unique, sortedUnique);
+    if (fill)
+        FillFunctionList(*list, theFunctionEntries, sorted);
+    else
+        MergeFunctionList(*list, theFunctionEntries, sorted);
 }
 
 // Texts from this size on are listed by threads while input goes on; the text
@@ -181,9 +168,10 @@ private:
                 m_threadsListed = ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second, ListingThreads(),
                                                           &m_cancel, &m_threadEntries, &m_threadIndex);
                 // The list shows them sorted: sorted here, not while the user types.
-                m_threadSorted = m_threadEntries;
-                if (m_threadsListed && !m_cancel)
+                if (m_threadsListed && !m_cancel) {
+                    m_threadSorted = m_threadEntries;
                     SortInUtf8Order(m_threadSorted, ListingThreads());
+                }
                 m_threadsDone.store(true, std::memory_order_release);
                 QMetaObject::invokeMethod(this, [this] { StepLater(); }, Qt::QueuedConnection);
             });
@@ -405,13 +393,19 @@ QStringList BuildFunctionEntries(CTokenizer& tokenizer, const QByteArray& text)
     return entries;
 }
 
-void MergeFunctionList(IFunctionsList& list, const QStringList& entries)
+void MergeFunctionList(IFunctionsList& list, const QStringList& entries, const QStringList& sorted)
 {
     if (list.GetCount() == 0) {
         // Into an empty list: every entry once, added at once.
         QStringList unique = entries;
         unique.removeDuplicates();
-        list.ResetContentTo(unique);
+        if (sorted.isEmpty()) {
+            list.ResetContentTo(unique);
+            return;
+        }
+        QStringList sortedUnique = sorted;
+        sortedUnique.erase(std::unique(sortedUnique.begin(), sortedUnique.end()), sortedUnique.end());
+        list.ResetContentToSorted(unique, sortedUnique);
         return;
     }
     const QSet<QString> wanted(entries.begin(), entries.end());
@@ -429,9 +423,12 @@ void MergeFunctionList(IFunctionsList& list, const QStringList& entries)
     }
 }
 
-void FillFunctionList(IFunctionsList& list, const QStringList& entries)
+void FillFunctionList(IFunctionsList& list, const QStringList& entries, const QStringList& sorted)
 {
-    list.ResetContentTo(entries);
+    if (sorted.isEmpty())
+        list.ResetContentTo(entries);
+    else
+        list.ResetContentToSorted(entries, sorted);
 }
 
 int FindWholeWord(const QByteArray& text, const QByteArray& word, int from, int to)

@@ -30,9 +30,11 @@ QStringList BuildFunctionEntries(CTokenizer& tokenizer, const QByteArray& text);
 
 // Brings the list to the entries without clearing it: items that are no entry go,
 // entries that are no item are added once; items that stay keep their place.
-void MergeFunctionList(IFunctionsList& list, const QStringList& entries);
+void MergeFunctionList(IFunctionsList& list, const QStringList& entries, const QStringList& sorted = {});
 // Empties the list and adds every entry in order.
-void FillFunctionList(IFunctionsList& list, const QStringList& entries);
+void FillFunctionList(IFunctionsList& list, const QStringList& entries, const QStringList& sorted = {});
+// (Both: `sorted`, when not empty, holds the entries in UTF-8 order, sorted away
+// from the user's input, for a list that shows them sorted.)
 
 // Where an entry's name is defined, from the tokenizer's current tokens: the byte
 // offset of the name in the text (whole word, case-sensitive, near the token that

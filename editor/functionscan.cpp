@@ -11,9 +11,9 @@
 
 const CFunctionScan::Raw* CFunctionScan::Back(int k) const
 {
-    if (k < 1 || k > m_seen || k > kRing)
+    if (k < 1 || k > m_walk.seen || k > kRing)
         return nullptr;
-    return &m_ring[(m_seen - k) % kRing];
+    return &m_walk.ring[(m_walk.seen - k) % kRing];
 }
 
 int CFunctionScan::Before(int k) const
@@ -65,69 +65,69 @@ void CFunctionScan::IndexNames(const CToken& token)
 void CFunctionScan::Visit(const CToken& token)
 {
     const int code = token.code;
-    switch (m_decl) {
+    switch (m_walk.decl) {
     case Decl::Seek:
     case Decl::Name:
-        if (m_decl == Decl::Name && code == TK_IDENTIFIER) {
-            m_entry = QString::fromUtf8(token.text.data(), qsizetype(token.text.size())) + QStringLiteral(" (");
-            m_decl = Decl::Paren;
+        if (m_walk.decl == Decl::Name && code == TK_IDENTIFIER) {
+            m_walk.entry = QString::fromUtf8(token.text.data(), qsizetype(token.text.size())) + QStringLiteral(" (");
+            m_walk.decl = Decl::Paren;
         } else {
-            m_decl = code == IDS_KEYWORD_FUNCTION ? Decl::Name : Decl::Seek;
+            m_walk.decl = code == IDS_KEYWORD_FUNCTION ? Decl::Name : Decl::Seek;
         }
         break;
     case Decl::Paren:
         // A name without "(" ends the declarations.
-        m_decl = code == TK_LPAREN ? Decl::Params : Decl::Done;
+        m_walk.decl = code == TK_LPAREN ? Decl::Params : Decl::Done;
         break;
     case Decl::Params:
         if (code == TK_RPAREN) {
-            m_declarations << m_entry + QLatin1Char(')');
-            m_decl = Decl::Seek;
+            m_declarations << m_walk.entry + QLatin1Char(')');
+            m_walk.decl = Decl::Seek;
         } else if (code == TK_IDENTIFIER) {
             // Most parameters are plain ASCII names: added without a converted copy.
             const std::string_view text = token.text;
             if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
-                m_entry += QLatin1String(text.data(), qsizetype(text.size()));
+                m_walk.entry += QLatin1String(text.data(), qsizetype(text.size()));
             else
-                m_entry += QString::fromUtf8(text.data(), qsizetype(text.size()));
+                m_walk.entry += QString::fromUtf8(text.data(), qsizetype(text.size()));
         } else {
-            m_entry += QString::fromUtf8(m_tokenizer.GetTokenText(&token));
+            m_walk.entry += QString::fromUtf8(m_tokenizer.GetTokenText(&token));
         }
         break;
     case Decl::Done: break;
     }
 
     // "name = new function": the names before "new" are taken when it comes.
-    if (m_afterNew && code == IDS_KEYWORD_FUNCTION) {
-        m_afterNew = false;
-        if (m_newHasName)
-            m_newAssignments << QString::fromStdString(m_newName);
+    if (m_walk.afterNew && code == IDS_KEYWORD_FUNCTION) {
+        m_walk.afterNew = false;
+        if (m_walk.newHasName)
+            m_newAssignments << QString::fromStdString(m_walk.newName);
     } else {
-        m_afterNew = code == IDS_KEYWORD_NEW;
-        if (m_afterNew) {
-            m_newHasName = false;
+        m_walk.afterNew = code == IDS_KEYWORD_NEW;
+        if (m_walk.afterNew) {
+            m_walk.newHasName = false;
             const int assign = Before(0);
             if (assign && Back(assign)->code == TK_ASSIGN) {
                 const int name = Before(assign);
                 if (name && Back(name)->code == TK_IDENTIFIER) {
-                    m_newHasName = true;
-                    m_newName = Back(name)->text;
+                    m_walk.newHasName = true;
+                    m_walk.newName = Back(name)->text;
                 }
             }
         }
     }
 
-    if (m_afterAssign && code == IDS_KEYWORD_FUNCTION) {
-        m_afterAssign = false;
-        if (m_assignHasName)
-            m_assignments << QString::fromStdString(m_assignName);
+    if (m_walk.afterAssign && code == IDS_KEYWORD_FUNCTION) {
+        m_walk.afterAssign = false;
+        if (m_walk.assignHasName)
+            m_assignments << QString::fromStdString(m_walk.assignName);
     } else {
-        m_afterAssign = code == TK_ASSIGN;
-        if (m_afterAssign) {
+        m_walk.afterAssign = code == TK_ASSIGN;
+        if (m_walk.afterAssign) {
             const int name = Before(0);
-            m_assignHasName = name && Back(name)->code == TK_IDENTIFIER;
-            if (m_assignHasName)
-                m_assignName = Back(name)->text;
+            m_walk.assignHasName = name && Back(name)->code == TK_IDENTIFIER;
+            if (m_walk.assignHasName)
+                m_walk.assignName = Back(name)->text;
         }
     }
 }
@@ -137,27 +137,27 @@ void CFunctionScan::OnToken(const CToken& token)
     if (token.code == TK_END)
         return;
     IndexNames(token);
-    const bool take = !(m_lastTaken && token.code == TK_COMMENT);
-    m_lastTaken = take;
+    const bool take = !(m_walk.lastTaken && token.code == TK_COMMENT);
+    m_walk.lastTaken = take;
     if (take)
         Visit(token);
-    Raw& slot = m_ring[m_seen % kRing];
+    Raw& slot = m_walk.ring[m_walk.seen % kRing];
     slot.code = token.code;
     slot.start = token.start;
     if (token.code == TK_IDENTIFIER)
         slot.text.assign(token.text.data(), token.text.size());
     else
         slot.text.clear();
-    ++m_seen;
+    ++m_walk.seen;
 }
 
 void CFunctionScan::Finish()
 {
     // The walk ends on the end token; a parameter list open at the end is listed.
-    if (m_decl == Decl::Params)
-        m_declarations << m_entry + QLatin1Char(')');
-    m_decl = Decl::Done;
-    m_afterNew = m_afterAssign = false;
+    if (m_walk.decl == Decl::Params)
+        m_declarations << m_walk.entry + QLatin1Char(')');
+    m_walk.decl = Decl::Done;
+    m_walk.afterNew = m_walk.afterAssign = false;
 }
 
 CFunctionScan::Mark CFunctionScan::GetMark() const
@@ -165,22 +165,22 @@ CFunctionScan::Mark CFunctionScan::GetMark() const
     // Only what can still be read later: two scans differing in what is bound to be
     // overwritten first go on alike.
     Mark m;
-    m.decl = int(m_decl);
-    m.lastTaken = m_lastTaken;
-    m.afterNew = m_afterNew;
-    if (m_afterNew) {
-        m.newHasName = m_newHasName;
-        if (m_newHasName)
-            m.newName = m_newName;
+    m.decl = int(m_walk.decl);
+    m.lastTaken = m_walk.lastTaken;
+    m.afterNew = m_walk.afterNew;
+    if (m_walk.afterNew) {
+        m.newHasName = m_walk.newHasName;
+        if (m_walk.newHasName)
+            m.newName = m_walk.newName;
     }
-    m.afterAssign = m_afterAssign;
-    if (m_afterAssign) {
-        m.assignHasName = m_assignHasName;
-        if (m_assignHasName)
-            m.assignName = m_assignName;
+    m.afterAssign = m_walk.afterAssign;
+    if (m_walk.afterAssign) {
+        m.assignHasName = m_walk.assignHasName;
+        if (m_walk.assignHasName)
+            m.assignName = m_walk.assignName;
     }
-    if (m_decl == Decl::Paren || m_decl == Decl::Params)
-        m.entry = m_entry;
+    if (m_walk.decl == Decl::Paren || m_walk.decl == Decl::Params)
+        m.entry = m_walk.entry;
     return m;
 }
 
@@ -201,18 +201,7 @@ void CFunctionScan::TakeOver(const CFunctionScan& later, const Sizes& at)
     append(m_index.declarations, later.m_index.declarations, at.declarationSpots);
     append(m_index.newAssignments, later.m_index.newAssignments, at.newAssignmentSpots);
     append(m_index.assignments, later.m_index.assignments, at.assignmentSpots);
-    for (int i = 0; i < kRing; ++i)
-        m_ring[i] = later.m_ring[i];
-    m_seen = later.m_seen;
-    m_lastTaken = later.m_lastTaken;
-    m_decl = later.m_decl;
-    m_entry = later.m_entry;
-    m_afterNew = later.m_afterNew;
-    m_newHasName = later.m_newHasName;
-    m_newName = later.m_newName;
-    m_afterAssign = later.m_afterAssign;
-    m_assignHasName = later.m_assignHasName;
-    m_assignName = later.m_assignName;
+    m_walk = later.m_walk;
 }
 
 namespace {
@@ -318,8 +307,6 @@ private:
 bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, int parts,
                              const std::atomic<bool>* cancel, QStringList* entries, CFunctionIndex* index)
 {
-    // Texts of keywords come from the string table, which is read on first use.
-    (void)tokenizer.GetCodeText(0);
     // Stretches start at line starts, outside any string (strings end at a line's end).
     std::vector<std::unique_ptr<CStretch>> stretches;
     stretches.push_back(std::make_unique<CStretch>(tokenizer));

@@ -79,20 +79,23 @@ private:
     void Visit(const CToken& token);
 
     const CTokenizer& m_tokenizer;
-    Raw m_ring[kRing];
-    int m_seen = 0;
-    // The walk steps over one comment after each token it takes.
-    bool m_lastTaken = false;
-
     enum class Decl { Seek, Name, Paren, Params, Done };
-    Decl m_decl = Decl::Seek;
-    QString m_entry;
-    bool m_afterNew = false;
-    bool m_newHasName = false;
-    std::string m_newName;
-    bool m_afterAssign = false;
-    bool m_assignHasName = false;
-    std::string m_assignName;
+    // Where the walk over the tokens stands: all a later scan takes over.
+    struct Walk {
+        Raw ring[kRing];
+        int seen = 0;
+        // The walk steps over one comment after each token it takes.
+        bool lastTaken = false;
+        Decl decl = Decl::Seek;
+        QString entry;
+        bool afterNew = false;
+        bool newHasName = false;
+        std::string newName;
+        bool afterAssign = false;
+        bool assignHasName = false;
+        std::string assignName;
+    };
+    Walk m_walk;
 
     QStringList m_declarations, m_newAssignments, m_assignments;
     CFunctionIndex m_index;

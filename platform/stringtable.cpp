@@ -36,20 +36,22 @@ QString Unescape(const QByteArray& raw)
 
 void EnsureLoaded()
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    QDirIterator it(QStringLiteral(":/strings"), QDir::Files);
-    QStringList files;
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    for (const QString& name : files) {
-        QFile f(name);
-        if (f.open(QIODevice::ReadOnly))
-            AddStringTableText(f.readAll());
-    }
+    // Once, whichever thread asks first (the Functions list looks texts up from
+    // several threads).
+    static const bool loaded = [] {
+        QDirIterator it(QStringLiteral(":/strings"), QDir::Files);
+        QStringList files;
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        for (const QString& name : files) {
+            QFile f(name);
+            if (f.open(QIODevice::ReadOnly))
+                AddStringTableText(f.readAll());
+        }
+        return true;
+    }();
+    (void)loaded;
 }
 }
 

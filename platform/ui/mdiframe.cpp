@@ -141,6 +141,14 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
     // currentSubWindow stays set while the application is inactive (offscreen,
     // another program in front), unlike activeSubWindow.
     auto* frame = dynamic_cast<CMDIChildWnd*>(m_pMdiArea->currentSubWindow());
+    // Qt drops even that when the main window is activated again with a window
+    // already current (opening a document that is open already): the window
+    // activated last is still the active one then.
+    if (!frame) {
+        const QList<QMdiSubWindow*> byActivation = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        if (!byActivation.isEmpty())
+            frame = dynamic_cast<CMDIChildWnd*>(byActivation.last());
+    }
     return frame && !frame->IsBeingDestroyed() ? frame : nullptr;
 }
 

@@ -5,6 +5,9 @@
 #include "shell/ui/mainframe.h"
 #include "shell/workspace.h"
 
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+
 #include "foundation/appservices.h"
 #include "foundation/historylist.h"
 #include "platform/afxres.h"
@@ -211,6 +214,31 @@ TEST_F(WorkspaceRun, RecentFilesAfterOpeningSixShowTheNewestFourFirst)
     // Choosing an entry opens it.
     Frame()->ExecuteCommand(afx::ID_FILE_MRU_FILE1 + 2);
     EXPECT_EQ(QStringList({six[3]}), OpenPaths());
+}
+
+// The file named at the start was open at the last close too: reopening it from
+// the workspace brings the main window forward, which leaves Qt with no current
+// document window; the document's window must stay the active one, or no command
+// reaches its view.
+TEST_F(WorkspaceRun, FileNamedAtStartAndInTheWorkspaceKeepsItsWindowActive)
+{
+    CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+    const QString named = File("page.htm");
+    Start();
+    app->OpenDocumentFile(named);
+    Stop();
+
+    app = std::make_unique<CEditMDIApp>();
+    ASSERT_TRUE(app->InitInstance({named}));
+    QCoreApplication::processEvents();
+    Frame()->OpenLastWorkspace();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(OpenPaths(), QStringList{named});
+    CView* active = Frame()->GetActiveView();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->GetDocument()->GetPathName(), named);
+    Stop();
+    CEditMDIApp::CodeEditorClasses() = {};
 }
 
 TEST_F(WorkspaceRun, FileNamedAtStartStaysInTheRecentFiles)
