@@ -145,7 +145,5 @@ QByteArray ImageHtml(const QByteArray& src)
 {
     if (src.isEmpty())
         return QByteArray();
-    QByteArray escaped = src;
-    escaped.replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;").replace('>', "&gt;");
-    return "<img src=\"" + escaped + "\">";
+    return "<img src=\"" + EscapeAttributeValue(src).replace('>', "&gt;") + "\">";
 }

@@ -119,10 +119,9 @@ public:
     // The web address of a file of one of the sites; empty when it belongs to none.
     // With ask set, each failure may offer the Site Manager.
     virtual QString GetInternetFileURL(const QString& path, bool ask) = 0;
-    // The name of the first site whose root folder holds the file, or empty.
-    virtual QString FindSiteOfFile(const QString& path) = 0;
-    // The modal Site Manager.
-    virtual void ShowSiteManager() = 0;
+    // The name of the first site whose root folder holds the file, or empty; with
+    // ask set, a file of no site offers the Site Manager.
+    virtual QString FindSiteOfFile(const QString& path, bool ask) = 0;
     // Hands one file's upload or download to the outside FTP program; false when
     // nothing was started (the user has been told why).
     virtual bool PublishFile(const QString& site, const QString& path, bool upload) = 0;

@@ -373,6 +373,13 @@ bool CIniFile::GetInt(const QString& section, const QString& key, int& out) cons
     return true;
 }
 
+int CIniFile::GetIntOr(const QString& section, const QString& key, int fallback) const
+{
+    int value = fallback;
+    GetInt(section, key, value);
+    return value;
+}
+
 int CIniFile::SetIndexedString(const QString& section, int index, const QString& value)
 {
     return SetString(section, QString::number(Low16(static_cast<std::uint32_t>(index))), value);

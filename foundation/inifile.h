@@ -40,6 +40,8 @@ public:
     int SetInt(const QString& section, const QString& key, int value);
     bool GetInt(const QString& section, const QString& key, short& out) const;
     bool GetInt(const QString& section, const QString& key, int& out) const;
+    // The value as GetInt reads it, or fallback when the key is missing.
+    int GetIntOr(const QString& section, const QString& key, int fallback) const;
     int SetIndexedString(const QString& section, int index, const QString& value);
     bool GetIndexedString(const QString& section, int index, QString& out) const;
     int SetColor(const QString& section, const QString& key, COLORREF colour);

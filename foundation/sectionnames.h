@@ -16,3 +16,4 @@ inline constexpr char kSecMru[] = "MRU";
 inline constexpr char kSecHistory[] = "History";
 inline constexpr char kSecRes[] = "Res";
 inline constexpr char kSecResSel[] = "ResSel";
+inline constexpr char kSecResBws[] = "ResBws";

@@ -13,7 +13,7 @@ const char* const kProgramSections[] = {
     kSecGeneral, kSecInit,        kSecServer,       kSecIntellisense, kSecEditor,  kSecPrint,
     kSecCleanup, kSecReformat,    kSecVerifyLinks,  kSecLinkVerify,   kSecWorkspace, kSecMru,
     kSecHistory, kSecSites,       kSecSite,         "Pavilo",         "PHP",       "SpellChecker",
-    "QuickHelp", "Res",           "ResSel",         "ResBws",         "WordMap",   "Alias",
+    "QuickHelp", kSecRes,         kSecResSel,       kSecResBws,       "WordMap",   "Alias",
     "Vars",      "WebLinks",      "Keywords",       "Stacks",         "Tools",     "Macros",
 };
 

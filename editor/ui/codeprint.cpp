@@ -9,6 +9,7 @@
 #include "foundation/inifile.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -20,7 +21,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,11 +30,7 @@ const QString kPrintSection = QStringLiteral("PRINT");
 const QString kHeaderKey = QStringLiteral("PageHeader");
 const QString kFooterKey = QStringLiteral("PageFooter");
 
-bool ReadFlag(const QString& key)
-{
-    short value = 1;
-    return !theSettings.GetInt(kPrintSection, key, value) || value != 0;
-}
+bool ReadFlag(const QString& key) { return theSettings.GetIntOr(kPrintSection, key, 1) != 0; }
 
 QRect ToQRect(const PrintRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
@@ -285,15 +281,10 @@ CScintillaPrintOptions::CScintillaPrintOptions(QWidget* parent) : QDialog(parent
     m_header->setObjectName(QString::number(IDC_PRINT_HEADER));
     m_footer = new QCheckBox(QStringLiteral("Page &Footer"), this);
     m_footer->setObjectName(QString::number(IDC_PRINT_FOOTER));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_header);
     layout->addWidget(m_footer);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::MakeOkCancelButtons(this));
     SetOptions(true, true);
 }
 

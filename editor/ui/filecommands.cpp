@@ -30,8 +30,6 @@ constexpr char kSaveAsFilter[] =
     "(*.css)|*.css|ColdFusion Template (*.cfm)|*.cfm|Fireworks File (*.jsf)|*.jsf|Java Server Page (*.jsp)|*.jsp|PHP "
     "File(*.php)|*.php|Server-Side Include (*.shtm)|*.shtm|Text File (*.txt)|*.txt|WML File (*.wml)|*.wml|XML File "
     "(*.xml)|*.xml|All Files (*.*)|*.*||";
-constexpr char kNoSiteQuestion[] =
-    "This file does not belong to any of the defined sites. Would you like to open the Site Manager?";
 
 // The file dialog's filter: the labels of the pairs, which carry their patterns.
 QString QtFilter(const QString& pipeFilter)
@@ -46,9 +44,7 @@ QString QtFilter(const QString& pipeFilter)
 
 int GeneralSetting(const char* key, int fallback)
 {
-    int value = fallback;
-    theSettings.GetInt(QString::fromLatin1(kSecGeneral), QString::fromLatin1(key), value);
-    return value;
+    return theSettings.GetIntOr(QString::fromLatin1(kSecGeneral), QString::fromLatin1(key), fallback);
 }
 
 void OpenInViewer(const QString& fileOrAddress) { platform::OpenWithDesktop(fileOrAddress); }
@@ -185,9 +181,7 @@ QString CScintillaMDIView::GetBrowsableFilePath()
     CDocument* doc = CView::GetDocument();
     if (!doc)
         return QString();
-    int saveFirst = 1;
-    theSettings.GetInt(QString::fromLatin1(kSecInit), LoadStr(IDS_KEY_SAVEONCOMPILE), saveFirst);
-    if (saveFirst != 0 && doc->IsModified())
+    if (theSettings.GetIntOr(QString::fromLatin1(kSecInit), LoadStr(IDS_KEY_SAVEONCOMPILE), 1) != 0 && doc->IsModified())
         doc->SaveModified(); // whatever the answer, the file on disk is what the browser shows
     // Taken after the save, which may have named an untitled document.
     const QString path = doc->GetPathName();
@@ -218,12 +212,9 @@ bool TransferSiteFile(const QString& path, bool upload)
     IWebSites* sites = FrameRoles().webSites;
     if (!sites)
         return false;
-    const QString site = sites->FindSiteOfFile(path);
-    if (site.isEmpty()) {
-        if (platform::MessageBox(QString::fromLatin1(kNoSiteQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES)
-            sites->ShowSiteManager();
+    const QString site = sites->FindSiteOfFile(path, true);
+    if (site.isEmpty())
         return false;
-    }
     if (GeneralSetting(kKeyGetPut, 1) != 0) {
         const QString question = upload ? QStringLiteral("Upload your local file to the Internet?")
                                          : QStringLiteral("Replace your local file with the version from the Internet?");

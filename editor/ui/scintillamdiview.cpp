@@ -72,6 +72,8 @@ QList<CScintillaMDIView*>& OpenCodeViews()
 }
 }
 
+const QList<CScintillaMDIView*>& AllCodeViews() { return OpenCodeViews(); }
+
 void ApplyEditorSettingsToAllViews()
 {
     for (CScintillaMDIView* view : OpenCodeViews())

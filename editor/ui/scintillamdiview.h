@@ -186,3 +186,5 @@ CScintillaMDIView* GetActiveCodeView();
 // Hands the editor's configuration to every open code view; the program calls it
 // whenever it has loaded the configuration again.
 void ApplyEditorSettingsToAllViews();
+// Every code view that exists now, in the order they were made.
+const QList<CScintillaMDIView*>& AllCodeViews();

@@ -11,6 +11,7 @@
 #include "langtools/langtools_ids.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/document.h"
 
 #include <QDialog>
@@ -29,9 +30,7 @@ using namespace langtools;
 
 bool SettingOn(const char* section, const char* key, int fallback)
 {
-    int value = fallback;
-    GetSettings()->GetInt(QString::fromLatin1(section), QLatin1String(key), value);
-    return value != 0;
+    return GetSettings()->GetIntOr(QString::fromLatin1(section), QLatin1String(key), fallback) != 0;
 }
 
 QString RunnerPath() { return GetAppFolder() + QLatin1String(kRunnerName); }
@@ -63,12 +62,7 @@ public:
         siteRow->addWidget(new QLabel(QStringLiteral(
             "site and download and install either PHP package or Apache2Triad, depending on your needs.")));
         layout->addLayout(siteRow);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-        layout->addWidget(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(platform::MakeOkCancelButtons(this));
         connect(browse, &QPushButton::clicked, this, &CPHPNotFound::OnBrowse);
     }
 

@@ -61,15 +61,17 @@ CDocument* CWinApp::OpenDocumentFile(const QString& path)
 
 void CWinApp::AddToRecentFileList(const QString&) {}
 
+CDocTemplate* CWinApp::FindTemplate(const QString& docName) const
+{
+    for (CDocTemplate* t : m_templates)
+        if (t->GetDocString(CDocTemplate::docName) == docName)
+            return t;
+    return nullptr;
+}
+
 CDocument* CWinApp::OpenWithTemplate(const QString& docName, const QString& path)
 {
-    CDocTemplate* tmpl = nullptr;
-    for (CDocTemplate* t : m_templates) {
-        if (t->GetDocString(CDocTemplate::docName) == docName) {
-            tmpl = t;
-            break;
-        }
-    }
+    CDocTemplate* tmpl = FindTemplate(docName);
     if (!tmpl)
         return nullptr;
     try {

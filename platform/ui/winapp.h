@@ -23,6 +23,8 @@ public:
     void AddDocTemplate(CDocTemplate* tmpl);
     const QList<CDocTemplate*>& GetDocTemplates() const { return m_templates; }
     CDocument* FindOpenDocument(const QString& path) const;
+    // The template whose document name is docName, or nullptr.
+    CDocTemplate* FindTemplate(const QString& docName) const;
 
     // Activates the document when the file is open already, else opens it
     // through the first template. nullptr on failure.

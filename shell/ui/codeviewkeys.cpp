@@ -2,9 +2,6 @@
 
 #include "editor/ui/scintillactrl.h"
 #include "editor/ui/scintillamdiview.h"
-#include "platform/ui/doctemplate.h"
-#include "platform/ui/document.h"
-#include "platform/ui/winapp.h"
 
 #include <QMap>
 
@@ -19,15 +16,9 @@ void CCodeViewKeys::OnViewInitialUpdate(CScintillaMDIView& view) { ClearKeys(vie
 
 void CCodeViewKeys::ApplyToOpenViews()
 {
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return;
     const QList<QKeySequence> keys = m_keys();
-    for (CDocTemplate* t : app->GetDocTemplates())
-        for (CDocument* doc : t->GetDocuments())
-            for (CView* v : doc->GetViews())
-                if (auto* view = qobject_cast<CScintillaMDIView*>(v))
-                    ClearKeys(view->GetCtrl(), keys);
+    for (CScintillaMDIView* view : AllCodeViews())
+        ClearKeys(view->GetCtrl(), keys);
 }
 
 void CCodeViewKeys::ClearKeys(CScintillaCtrl& ctrl, const QList<QKeySequence>& keys)

@@ -2,7 +2,7 @@
 #include "shell/shell_ids.h"
 
 #include "platform/ui/customizepage.h"
-#include "platform/wintypes.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -26,13 +26,9 @@ CCustomizeDlg::CCustomizeDlg(QWidget* parent) : QDialog(parent)
     bold.setBold(true);
     m_caption->setFont(bold);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    QPushButton* apply = buttons->button(QDialogButtonBox::Apply);
+    QDialogButtonBox* buttons = platform::MakeOkCancelButtons(this);
+    QPushButton* apply = buttons->addButton(QDialogButtonBox::Apply);
     apply->setObjectName(QString::number(IDC_CUST_APPLY));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCustomizeDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CCustomizeDlg::reject);
     connect(apply, &QPushButton::clicked, this, [this] { ApplyAll(); });
 
     auto* right = new QVBoxLayout;

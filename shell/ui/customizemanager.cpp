@@ -33,10 +33,7 @@ const std::array<int, CCustomizeManager::kBars>& CCustomizeManager::BarIds()
 
 QString CCustomizeManager::ProfileKey(const QString& name)
 {
-    QString title = LoadStr(IDS_APP_TITLE);
-    if (title.isEmpty())
-        title = QStringLiteral("Quarn");
-    return CWorkspace::ProfileKey(title) + '/' + name;
+    return CWorkspace::ProfileKey(CMainFrame::ProgramTitle()) + '/' + name;
 }
 
 CCustomizeManager::CCustomizeManager(CMainFrame* frame) : QObject(frame), m_frame(frame)

@@ -17,7 +17,6 @@
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"
 
-#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -160,10 +159,7 @@ CDocument* CEditMDIApp::OpenDocumentFile(const QString& path)
 
 CDocument* CEditMDIApp::OpenWithTemplate(const QString& docName, const QString& path)
 {
-    const bool known = std::any_of(GetDocTemplates().cbegin(), GetDocTemplates().cend(), [&](CDocTemplate* t) {
-        return t->GetDocString(CDocTemplate::docName) == docName;
-    });
-    if (known)
+    if (FindTemplate(docName))
         m_strLastPath = path;
     return CWinApp::OpenWithTemplate(docName, path);
 }

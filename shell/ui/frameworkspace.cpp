@@ -26,12 +26,6 @@ const int kToolbarIds[CWorkspace::kToolbars] = {IDW_TOOLBAR_MAIN, IDW_TOOLBAR_BU
 // Larger sizes are damage, not a window.
 constexpr int kMaxWindowExtent = 100000;
 
-QString ProgramTitle()
-{
-    const QString title = LoadStr(IDS_APP_TITLE);
-    return title.isEmpty() ? QStringLiteral("Quarn") : title;
-}
-
 CWindowPlacement CapturePlacement(const QWidget* w)
 {
     CWindowPlacement p;

@@ -5,6 +5,7 @@
 #include "foundation/sectionnames.h"
 #include "foundation/ui/getdirbutton.h"
 #include "platform/prompt.h"
+#include "platform/ui/dialogbuttons.h"
 #include "shell/websites_ids.h"
 
 #include <QDialogButtonBox>
@@ -33,14 +34,9 @@ CLocalServerDlg::CLocalServerDlg(QWidget* parent) : QDialog(parent)
     row->addWidget(new QLabel(QStringLiteral("Root folder"), this));
     row->addWidget(m_root, 1);
     row->addWidget(m_browse);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CLocalServerDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::MakeOkCancelButtons(this));
 }
 
 int CLocalServerDlg::DoModal() { return platform::Prompt().ExecDialog(*this); }

@@ -112,8 +112,7 @@ bool CMainFrame::Create()
     if (CWinApp* app = AfxGetApp())
         app->m_pMainWnd = this;
 
-    const QString title = LoadStr(IDS_APP_TITLE);
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Quarn") : title);
+    setWindowTitle(ProgramTitle());
 
     QPixmap splash(QStringLiteral(":/images/splash.png"));
     if (!splash.isNull() && !qEnvironmentVariableIsSet("QUARN_NO_SPLASH")) {
@@ -260,6 +259,12 @@ void CMainFrame::DockBars()
     }
     addDockWidget(Qt::TopDockWidgetArea, m_infoPane);
     addDockWidget(Qt::TopDockWidgetArea, m_projectPane);
+}
+
+QString CMainFrame::ProgramTitle()
+{
+    const QString title = LoadStr(IDS_APP_TITLE);
+    return title.isEmpty() ? QStringLiteral("Quarn") : title;
 }
 
 CView* CMainFrame::GetActiveView() { return CMDIFrameWnd::GetActiveView(); }

@@ -98,6 +98,8 @@ public:
     QString GetLinkEndpoint() const;
 
     CFrameTimers& Timers() { return m_timers; }
+    // The string-table title ("Quarn" without one): the caption and the profile's key.
+    static QString ProgramTitle();
     // The Customize dialog, the keys of the commands, the toolbars' stored state.
     CCustomizeManager* GetCustomizeManager() const { return m_customize; }
 

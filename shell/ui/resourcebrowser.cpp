@@ -7,6 +7,7 @@
 #include "editor/editor_ids.h"
 #include "foundation/appservices.h"
 #include "foundation/resourcetype.h"
+#include "foundation/sectionnames.h"
 #include "foundation/ui/bmpbtn.h"
 #include "foundation/ui/folderdialog.h"
 #include "foundation/ui/popupmenu.h"
@@ -35,7 +36,7 @@
 #include <QVideoWidget>
 
 namespace {
-const QString kSection = QStringLiteral("ResBws");
+const QString kSection = QString::fromLatin1(kSecResBws);
 const QString kKeySmall = QStringLiteral("Small");
 const QString kKeyVisible = QStringLiteral("Visible");
 const QString kKeyClip = QStringLiteral("Clip");
@@ -280,9 +281,7 @@ void CResourceBrowser::RestoreState()
     if (theSettings.GetInt(kSection, kKeySmall, small))
         m_small = small != 0;
     PlaceAt(m_small ? m_smallRect : m_bigRect);
-    short visible = 1;
-    theSettings.GetInt(kSection, kKeyVisible, visible);
-    ShowBrowser(visible != 0);
+    ShowBrowser(theSettings.GetIntOr(kSection, kKeyVisible, 1) != 0);
 }
 
 void CResourceBrowser::SaveRect()

@@ -3,6 +3,7 @@
 #include "foundation/appservices.h"
 #include "foundation/ui/getstr.h"
 #include "platform/prompt.h"
+#include "platform/ui/dialogbuttons.h"
 #include "shell/sitepasswords.h"
 #include "shell/websites.h"
 #include "shell/websites_ids.h"
@@ -201,14 +202,9 @@ CWebsiteSettingsDlg::CWebsiteSettingsDlg(const QString& site, QWidget* parent) :
     m_passive->setObjectName(QString::number(IDC_SITE_PASSIVE));
     form->addRow(QString(), m_passive);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CWebsiteSettingsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(platform::MakeOkCancelButtons(this));
     OnInitDialog();
 }
 
@@ -219,9 +215,7 @@ void CWebsiteSettingsDlg::OnInitDialog()
     for (const auto& field : m_fields)
         field.first->setText(GetSiteValue(theSettings, m_site, field.second));
     m_password->setText(GetSitePassword(theSettings, m_site));
-    int passive = 1;
-    theSettings.GetInt(m_site, QString::fromLatin1(kKeyPassive), passive);
-    m_passive->setChecked(passive != 0);
+    m_passive->setChecked(theSettings.GetIntOr(m_site, QString::fromLatin1(kKeyPassive), 1) != 0);
 }
 
 void CWebsiteSettingsDlg::accept()

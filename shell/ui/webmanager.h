@@ -46,7 +46,6 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* AddField(int id, const QString& label, const char* key);
     void OnInitDialog();
 
     QString m_site;

@@ -58,12 +58,12 @@ QString CWebSitesRole::GetInternetFileURL(const QString& path, bool ask)
     return address.url;
 }
 
-QString CWebSitesRole::FindSiteOfFile(const QString& path) { return websites::FindSiteOfFile(theSettings, path); }
-
-void CWebSitesRole::ShowSiteManager()
+QString CWebSitesRole::FindSiteOfFile(const QString& path, bool ask)
 {
-    CWebManager manager(GetShellMainFrame());
-    manager.DoModal();
+    const QString site = websites::FindSiteOfFile(theSettings, path);
+    if (site.isEmpty() && ask)
+        OfferSiteManager(QString::fromLatin1(kNoSiteQuestion));
+    return site;
 }
 
 bool CWebSitesRole::PublishFile(const QString& site, const QString& path, bool upload)

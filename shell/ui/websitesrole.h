@@ -9,8 +9,7 @@ class CWebSitesRole : public IWebSites {
 public:
     bool ShowLocalServerDialog() override;
     QString GetInternetFileURL(const QString& path, bool ask) override;
-    QString FindSiteOfFile(const QString& path) override;
-    void ShowSiteManager() override;
+    QString FindSiteOfFile(const QString& path, bool ask) override;
     bool PublishFile(const QString& site, const QString& path, bool upload) override;
 };
 

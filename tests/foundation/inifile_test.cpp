@@ -217,6 +217,9 @@ TEST_F(IniFileTest, TypedValues)
     short untouched = 42;
     EXPECT_FALSE(ini.GetInt(s, QStringLiteral("missing"), untouched));
     EXPECT_EQ(untouched, 42);
+    EXPECT_EQ(ini.GetIntOr(s, QStringLiteral("missing"), 7), 7);
+    ini.SetString(s, QStringLiteral("i"), QStringLiteral("0"));
+    EXPECT_EQ(ini.GetIntOr(s, QStringLiteral("i"), 7), 0);
     // A long digit string wraps instead of overflowing a signed value.
     ini.SetString(s, QStringLiteral("i"), QStringLiteral("99999999999999999999"));
     EXPECT_TRUE(ini.GetInt(s, QStringLiteral("i"), untouched));

@@ -130,8 +130,7 @@ public:
         asked = asked || ask;
         return QStringLiteral("http://example.org/") + path.section(QLatin1Char('/'), -1);
     }
-    QString FindSiteOfFile(const QString&) override { return QString(); }
-    void ShowSiteManager() override {}
+    QString FindSiteOfFile(const QString&, bool) override { return QString(); }
     bool PublishFile(const QString&, const QString&, bool) override { return false; }
     bool ShowLocalServerDialog() override
     {
