@@ -137,8 +137,9 @@ QByteArray AnchorHtml(const QByteArray& name)
 
 QByteArray FillObjectTemplate(const QByteArray& templateText, const QByteArray& src)
 {
+    // "$(Src)" stands inside attribute values: a quote in a file name must not end them.
     QByteArray text = templateText;
-    return text.replace("$(Src)", src);
+    return text.replace("$(Src)", EscapeAttributeValue(src));
 }
 
 QByteArray ImageHtml(const QByteArray& src)

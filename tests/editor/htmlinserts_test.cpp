@@ -166,6 +166,11 @@ TEST_F(StringTableTexts, ShockwaveTemplateWithEverySrcFilled)
     EXPECT_EQ(lines[1], "    <param name=\"a b/movie.dcr\" value=\"a b/movie.dcr\">");
     EXPECT_TRUE(lines[2].startsWith("    <embed src=\"a b/movie.dcr\" pluginspage=\"http://"));
     EXPECT_TRUE(lines[2].endsWith("/shockwave/download/\" width=\"80\" height=\"120\"></embed></object>"));
+
+    // A file name with a quote or an ampersand stays inside its attributes.
+    const QByteArray odd = FillObjectTemplate(Text(IDS_SHOCKWAVE_OBJECT_TEMPLATE), "say \"hi\" & <go>.dcr");
+    EXPECT_EQ(odd.count("say &quot;hi&quot; &amp; &lt;go>.dcr"), 3);
+    EXPECT_FALSE(odd.contains("say \"hi"));
 }
 
 TEST_F(StringTableTexts, SnippetTextsCoverTheCommandRange)
