@@ -3,6 +3,7 @@
 #include "editor/editor_ids.h"
 #include "editor/ui/scintillatext.h"
 #include "platform/prompt.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,12 +48,6 @@ long Length(const QsciScintillaBase* c)
 {
     return c->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
 }
-
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -346,7 +341,7 @@ void CScintillaFinder::DoReplaceAll(const QByteArray& text, const QByteArray& re
     theFindState.replaceText = replacement;
     if (text.isEmpty())
         return;
-    CWaitCursor wait;
+    platform::CWaitCursor wait;
     const int flags = SearchFlags(matchCase, wholeWord, regularExpression);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 0L);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_HIDESELECTION, 1L);
@@ -379,7 +374,7 @@ void CScintillaFinder::DoReplaceAll(const QByteArray& text, const QByteArray& re
 bool CScintillaFinder::SearchWithWaitCursor(const QByteArray& text, bool forward, bool matchCase, bool wholeWord,
                                             bool regularExpression)
 {
-    CWaitCursor wait;
+    platform::CWaitCursor wait;
     return SearchText(text, forward, matchCase, wholeWord, regularExpression);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/winapp.h"
 #include "shell/newpage.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/named.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -59,13 +60,6 @@ enum : int {
     IDC_DESIGN_BROWSE = 1140,
 };
 
-template <class W>
-W* Named(W* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 QDialogButtonBox* OkCancel(QDialog* dialog, const QString& okText = QString(), const QString& cancelText = QString())
 {
     QDialogButtonBox* box = platform::MakeOkCancelButtons(dialog);
@@ -85,7 +79,7 @@ QWidget* FolderRow(QWidget* parent, QLineEdit* edit, int buttonId, const QString
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(edit);
-    auto* browse = Named(new QPushButton(QStringLiteral("..."), row), buttonId);
+    auto* browse = platform::Named(new QPushButton(QStringLiteral("..."), row), buttonId);
     browse->setFixedWidth(28);
     layout->addWidget(browse);
     QObject::connect(browse, &QPushButton::clicked, edit, [edit, title] {
@@ -97,7 +91,7 @@ QWidget* FolderRow(QWidget* parent, QLineEdit* edit, int buttonId, const QString
 }
 }
 
-CNewDlg::CNewDlg(QWidget* parent) : QDialog(parent), m_url(Named(new QLineEdit(this), IDC_NEW_URL))
+CNewDlg::CNewDlg(QWidget* parent) : QDialog(parent), m_url(platform::Named(new QLineEdit(this), IDC_NEW_URL))
 {
     setObjectName(QString::number(IDD_NEW));
     setWindowTitle(QStringLiteral("Path"));
@@ -112,8 +106,8 @@ CNewDlg::CNewDlg(QWidget* parent) : QDialog(parent), m_url(Named(new QLineEdit(t
 QString CNewDlg::GetUrl() const { return m_url->text(); }
 
 CNewProject::CNewProject(QWidget* parent)
-    : QDialog(parent), m_name(Named(new QLineEdit(this), IDC_PROJECT_NAME)),
-      m_folder(Named(new QLineEdit(ProjectsFolder(), this), IDC_PROJECT_FOLDER))
+    : QDialog(parent), m_name(platform::Named(new QLineEdit(this), IDC_PROJECT_NAME)),
+      m_folder(platform::Named(new QLineEdit(ProjectsFolder(), this), IDC_PROJECT_FOLDER))
 {
     setObjectName(QString::number(IDD_NEW_PROJECT));
     setWindowTitle(QStringLiteral("New Project"));
@@ -132,7 +126,7 @@ QString CNewProject::GetName() const { return m_name->text(); }
 QString CNewProject::GetFolder() const { return m_folder->text(); }
 
 CBuildDlg::CBuildDlg(const QStringList& items, QWidget* parent)
-    : QDialog(parent), m_list(Named(new QListWidget(this), IDC_BUILD_LIST))
+    : QDialog(parent), m_list(platform::Named(new QListWidget(this), IDC_BUILD_LIST))
 {
     setObjectName(QString::number(IDD_BUILD));
     m_list->addItems(items);
@@ -146,17 +140,17 @@ CBuildDlg::CBuildDlg(const QStringList& items, QWidget* parent)
 }
 
 CNewFileDlg::CNewFileDlg(QWidget* parent)
-    : QDialog(parent), m_folder(Named(new QLineEdit(this), IDC_SITE_FOLDER)),
-      m_fileName(Named(new QLineEdit(QStringLiteral("Untitled.htm"), this), IDC_FILE_NAME)),
-      m_title(Named(new QLineEdit(this), IDC_PAGE_TITLE)),
-      m_preview(Named(new QCheckBox(QStringLiteral("Preview after creating"), this), IDC_PREVIEW)),
-      m_always(Named(new QCheckBox(QStringLiteral("Always use these settings"), this), IDC_ALWAYS)),
-      m_colourButton(Named(new QPushButton(this), IDC_BACKGROUND)),
-      m_top(Named(new QRadioButton(QStringLiteral("Top "), this), IDC_MENU_TOP)),
-      m_left(Named(new QRadioButton(QStringLiteral("Left "), this), IDC_MENU_LEFT)),
-      m_noMenu(Named(new QRadioButton(QStringLiteral("No menu"), this), IDC_MENU_NONE)),
-      m_recent(Named(new QListWidget(this), IDC_RECENT)),
-      m_recentCount(Named(new QSpinBox(this), IDC_RECENT_COUNT))
+    : QDialog(parent), m_folder(platform::Named(new QLineEdit(this), IDC_SITE_FOLDER)),
+      m_fileName(platform::Named(new QLineEdit(QStringLiteral("Untitled.htm"), this), IDC_FILE_NAME)),
+      m_title(platform::Named(new QLineEdit(this), IDC_PAGE_TITLE)),
+      m_preview(platform::Named(new QCheckBox(QStringLiteral("Preview after creating"), this), IDC_PREVIEW)),
+      m_always(platform::Named(new QCheckBox(QStringLiteral("Always use these settings"), this), IDC_ALWAYS)),
+      m_colourButton(platform::Named(new QPushButton(this), IDC_BACKGROUND)),
+      m_top(platform::Named(new QRadioButton(QStringLiteral("Top "), this), IDC_MENU_TOP)),
+      m_left(platform::Named(new QRadioButton(QStringLiteral("Left "), this), IDC_MENU_LEFT)),
+      m_noMenu(platform::Named(new QRadioButton(QStringLiteral("No menu"), this), IDC_MENU_NONE)),
+      m_recent(platform::Named(new QListWidget(this), IDC_RECENT)),
+      m_recentCount(platform::Named(new QSpinBox(this), IDC_RECENT_COUNT))
 {
     setObjectName(QString::number(IDD_NEW_FILE));
     setWindowTitle(QStringLiteral("File"));
@@ -199,8 +193,8 @@ CNewFileDlg::CNewFileDlg(QWidget* parent)
     count->addWidget(new QLabel(QStringLiteral("files"), this));
     form->addRow(count);
     form->addRow(m_recent);
-    auto* browse = Named(new QPushButton(QStringLiteral("&Browse..."), this), IDC_BROWSE);
-    auto* open = Named(new QPushButton(QStringLiteral("Open!"), this), IDC_OPEN);
+    auto* browse = platform::Named(new QPushButton(QStringLiteral("&Browse..."), this), IDC_BROWSE);
+    auto* open = platform::Named(new QPushButton(QStringLiteral("Open!"), this), IDC_OPEN);
     auto* row = new QHBoxLayout;
     row->addWidget(browse);
     row->addWidget(open);
@@ -271,10 +265,10 @@ void CNewFileDlg::OnCreate()
 }
 
 CNewProjectDlg::CNewProjectDlg(QWidget* parent)
-    : QDialog(parent), m_designs(Named(new QListWidget(this), IDC_DESIGNS)),
-      m_picture(Named(new QPushButton(this), IDC_DESIGN_PICTURE)),
-      m_description(Named(new QLabel(this), IDC_DESIGN_TEXT)),
-      m_folder(Named(new QLineEdit(ProjectsFolder(), this), IDC_SITE_FOLDER))
+    : QDialog(parent), m_designs(platform::Named(new QListWidget(this), IDC_DESIGNS)),
+      m_picture(platform::Named(new QPushButton(this), IDC_DESIGN_PICTURE)),
+      m_description(platform::Named(new QLabel(this), IDC_DESIGN_TEXT)),
+      m_folder(platform::Named(new QLineEdit(ProjectsFolder(), this), IDC_SITE_FOLDER))
 {
     setObjectName(QString::number(IDD_NEW_DESIGN));
     setWindowTitle(QStringLiteral("New Design"));

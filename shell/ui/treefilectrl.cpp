@@ -11,6 +11,7 @@
 #include "shell/ui/filepropertiesdlg.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/panes.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -38,11 +39,6 @@ struct SuspendUpdates {
     ~SuspendUpdates() { widget->setUpdatesEnabled(was); }
     QWidget* widget;
     bool was;
-};
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 QTreeWidgetItem* FindChild(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label)
@@ -165,7 +161,7 @@ QTreeWidgetItem* CTreeFileCtrl::MakeItem(const QString& label, const QString& pa
 
 void CTreeFileCtrl::FillTopLevel()
 {
-    WaitCursor wait;
+    platform::CWaitCursor wait;
     clear();
     if (!m_root.isEmpty()) {
         FillFolder(m_root, nullptr);
@@ -177,7 +173,7 @@ void CTreeFileCtrl::FillTopLevel()
 
 void CTreeFileCtrl::FillFolder(const QString& path, QTreeWidgetItem* parent)
 {
-    WaitCursor wait;
+    platform::CWaitCursor wait;
     if (parent) {
         qDeleteAll(parent->takeChildren());
         parent->setData(0, kFilledRole, true);
