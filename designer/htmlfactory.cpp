@@ -1,5 +1,7 @@
 #include "designer/htmlfactory.h"
 
+#include <QFile>
+
 #include "editor/htmlinserts.h"
 #include "foundation/pathutil.h"
 #include "foundation/texterwb.h"
@@ -38,6 +40,19 @@ QByteArray ConvertLineEnds(const QByteArray& text)
         out += c;
     }
     return out;
+}
+
+bool ReadFileText(const QString& path, QByteArray& text)
+{
+    text.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    text = file.readAll();
+    const int zero = text.indexOf('\0');
+    if (zero >= 0)
+        text.truncate(zero);
+    return true;
 }
 
 QString CHTMLFactory::GetAnchorHTML() const
@@ -109,6 +124,20 @@ bool CHTMLFactory::UpdateTagInText(const QByteArray& key, const QByteArray& mark
     return true;
 }
 
+bool CHTMLFactory::UpdateTagInFile(const QByteArray& key, const QByteArray& markup, const QString& path,
+                                   const QByteArray& insertBefore)
+{
+    QByteArray page;
+    if (!ReadFileToString(path, page))
+        return false;
+    QByteArray element = markup;
+    if (!(element.startsWith('<') && element.endsWith('>')))
+        element += key;
+    CTexterWB text(page);
+    UpdateTagInText(key, element, text, insertBefore);
+    return text.SaveToFile(path);
+}
+
 QString CHTMLForm::GetHTML() const
 {
     return QStringLiteral("<form method=%1 action=%2 name=%3><p>&nbsp</p><p>&nbsp</p></form>")
@@ -173,5 +202,62 @@ QString CHTMLMedia::GetHTML() const
     html += ParamRow("ShowTracker", TrueFalse(m_bShowTracker));
     html += ParamRow("PlayCount", QStringLiteral("\"%1\"").arg(m_nPlayCount));
     html += QLatin1String("</object>");
+    return html;
+}
+
+QString CHTMLHead::GetHTML() const
+{
+    return QStringLiteral("<bgsound src=%1%2>")
+        .arg(Attr(m_strSource), m_bLoop ? QStringLiteral(" loop=\"infinite\"") : QString());
+}
+
+QString CHTMLFrame::GetHTML() const
+{
+    QString html = QStringLiteral("<frame marginwidth=\"%1\" marginheight=\"%2\"").arg(m_nMarginWidth).arg(m_nMarginHeight);
+    if (!m_strName.isEmpty())
+        html += QStringLiteral(" name=") + Attr(m_strName);
+    if (!m_strSource.isEmpty())
+        html += QStringLiteral(" src=") + Attr(m_strSource);
+    if (m_nScrolling == ScrollYes)
+        html += QStringLiteral(" scrolling=\"yes\"");
+    else if (m_nScrolling == ScrollNo)
+        html += QStringLiteral(" scrolling=\"no\"");
+    if (!m_bResizable)
+        html += QStringLiteral(" noresize");
+    html += QStringLiteral(">\r\n");
+    return html;
+}
+
+QString CHTMLFrameset::GetHTML() const
+{
+    QString html = QStringLiteral("<html><frameset");
+    switch (m_nLayout) {
+    case TwoRows:
+        html += QStringLiteral(" rows=\"30%,70%\">\r\n") + m_frame1.GetHTML() + m_frame2.GetHTML();
+        break;
+    case ColumnThenRows:
+        html += QStringLiteral(" cols=\"30%,70%\">\r\n") + m_frame1.GetHTML()
+            + QStringLiteral("<frameset rows=\"30%,70%\">\r\n") + m_frame2.GetHTML() + m_frame3.GetHTML()
+            + QStringLiteral("</frameset>\r\n");
+        break;
+    case RowThenColumns:
+        html += QStringLiteral(" rows=\"30%,70%\">\r\n") + m_frame1.GetHTML()
+            + QStringLiteral("<frameset cols=\"30%,70%\">\r\n") + m_frame2.GetHTML() + m_frame3.GetHTML()
+            + QStringLiteral("</frameset>\r\n");
+        break;
+    case ThreeColumns:
+        html += QStringLiteral(" COLS=\"33%,33%,34%\">\r\n") + m_frame1.GetHTML() + m_frame2.GetHTML()
+            + m_frame3.GetHTML();
+        break;
+    case ThreeRows:
+        html += QStringLiteral(" rows=\"33%,33%,34%\">\r\n") + m_frame1.GetHTML() + m_frame2.GetHTML()
+            + m_frame3.GetHTML();
+        break;
+    case TwoColumns:
+    default:
+        html += QStringLiteral(" cols=\"30%,70%\">\r\n") + m_frame1.GetHTML() + m_frame2.GetHTML();
+        break;
+    }
+    html += QStringLiteral("</frameset>\r\n<noframes>Your browser does not support frames\r\n</noframes></html>\r\n");
     return html;
 }

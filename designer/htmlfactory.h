@@ -33,6 +33,11 @@ public:
     // marker; a text without the marker stays as it is. Always true.
     static bool UpdateTagInText(const QByteArray& key, const QByteArray& markup, CTexterWB& text,
                                 const QByteArray& insertBefore);
+    // The same on a page file: reads it, updates the element and writes the file
+    // back; false when it cannot be read or written. A markup that is not a whole
+    // element ("<" ... ">") gets the key appended, as the page's head expects.
+    static bool UpdateTagInFile(const QByteArray& key, const QByteArray& markup, const QString& path,
+                                const QByteArray& insertBefore);
 
     QString m_strName;
     QString m_strSource;
@@ -40,6 +45,9 @@ public:
 
 // A copy of text with a CR put before every LF.
 QByteArray ConvertLineEnds(const QByteArray& text);
+
+// The whole file up to its first zero byte; false when it cannot be opened.
+bool ReadFileText(const QString& path, QByteArray& text);
 
 class CHTMLForm : public CHTMLFactory {
 public:
@@ -113,4 +121,64 @@ public:
     bool m_bShowTracker = true;
     short m_nWidth = -1; // -1: no attribute
     short m_nHeight = -1;
+};
+
+// A button's values with no markup of its own: the name and source make it valid.
+class CHTMLButton : public CHTMLFactory {
+public:
+    bool IsValid() const override { return !m_strName.isEmpty() && !m_strSource.isEmpty(); }
+
+    QString m_strText;
+    QString m_strImage;
+    QString m_strOverImage;
+    QString m_strDownImage;
+    QString m_strTarget;
+    QString m_strAlt;
+    QString m_strOnClick;
+    short m_nWidth = 0;
+    bool m_bBorder = false;
+    short m_nHeight = 0;
+};
+
+// A page's background sound, written into its head.
+class CHTMLHead : public CHTMLFactory {
+public:
+    void SetBackgroundSound(const QString& source, bool loop)
+    {
+        m_strSource = source;
+        m_bLoop = loop;
+    }
+    QString GetHTML() const;
+
+    bool m_bLoop = false;
+};
+
+class CHTMLFrame : public CHTMLFactory {
+public:
+    enum Scrolling : short { ScrollYes = 0, ScrollNo = 1, ScrollAuto = 2 };
+    QString GetHTML() const;
+
+    short m_nMarginWidth = 0;
+    short m_nMarginHeight = 0;
+    bool m_bResizable = true;
+    short m_nScrolling = ScrollAuto;
+};
+
+// A frameset page in one of six layouts (columns, rows, nested, three frames).
+class CHTMLFrameset : public CHTMLFactory {
+public:
+    enum Layout : short {
+        TwoColumns = 0,
+        TwoRows = 1,
+        ColumnThenRows = 2,
+        RowThenColumns = 3,
+        ThreeColumns = 4,
+        ThreeRows = 5
+    };
+    QString GetHTML() const;
+
+    short m_nLayout = TwoColumns;
+    CHTMLFrame m_frame1;
+    CHTMLFrame m_frame2;
+    CHTMLFrame m_frame3;
 };

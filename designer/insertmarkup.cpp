@@ -140,3 +140,24 @@ bool IsImageFileName(const QString& path)
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot >= 0 && extensions.contains(name.mid(dot + 1).toLower());
 }
+
+QByteArray BuildInsertTableHTML(const CInsertTableArg& arg)
+{
+    const int rows = qBound(1, arg.rows, 99);
+    const int columns = qBound(1, arg.columns, 99);
+    auto open = [](const char* tag, const QByteArray& attributes) {
+        const QByteArray trimmed = attributes.trimmed();
+        return QByteArray("<") + tag + (trimmed.isEmpty() ? QByteArray() : " " + trimmed) + ">";
+    };
+    QByteArray html = open("table", arg.tableAttributes) + "\r\n";
+    if (!arg.caption.isEmpty())
+        html += "<caption>" + EscapeAttributeValue(arg.caption) + "</caption>\r\n";
+    for (int r = 0; r < rows; ++r) {
+        html += "<tr>\r\n";
+        for (int c = 0; c < columns; ++c)
+            html += open("td", arg.cellAttributes) + "&nbsp;</td>\r\n";
+        html += "</tr>\r\n";
+    }
+    html += "</table>\r\n";
+    return html;
+}

@@ -25,6 +25,19 @@ struct CTableSpec {
 // Rows and columns are held to 1..500 and a negative border to 0; every line ends in CR LF.
 QByteArray BuildTableHTML(const CTableSpec& spec);
 
+// The designer's table argument: counts and attribute texts as the user typed
+// them (the component's own insert-table call took the same four values).
+struct CInsertTableArg {
+    int rows = 2;
+    int columns = 2;
+    QByteArray tableAttributes = "BORDER=1 BGCOLOR=black";
+    QByteArray cellAttributes = "BGCOLOR=white";
+    QByteArray caption = "Here's A Table";
+};
+// Rows and columns held to 1..99; attribute texts go into the tags as typed
+// (they are markup), the caption is element text and is escaped.
+QByteArray BuildInsertTableHTML(const CInsertTableArg& arg);
+
 struct CImageSpec {
     QString source;
     QString alt;

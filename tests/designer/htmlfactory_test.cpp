@@ -257,3 +257,104 @@ TEST(HtmlFactory, ConvertLineEndsPutsCrBeforeEveryLf)
 {
     EXPECT_EQ(ConvertLineEnds("a\nb\r\nc"), QByteArray("a\r\nb\r\r\nc"));
 }
+
+TEST(HtmlFactory, HeadAndFrameMarkup)
+{
+    CHTMLHead head;
+    head.SetBackgroundSound(QStringLiteral("tune.mid"), true);
+    EXPECT_EQ(head.GetHTML().toStdString(), "<bgsound src=\"tune.mid\" loop=\"infinite\">");
+    head.SetBackgroundSound(QStringLiteral("a.wav"), false);
+    EXPECT_EQ(head.GetHTML().toStdString(), "<bgsound src=\"a.wav\">");
+
+    struct {
+        const char *name, *source;
+        short scrolling;
+        bool resizable;
+        const char* markup;
+    } cases[] = {
+        {"", "", CHTMLFrame::ScrollAuto, true, "<frame marginwidth=\"0\" marginheight=\"0\">\r\n"},
+        {"left", "nav.htm", CHTMLFrame::ScrollYes, false,
+         "<frame marginwidth=\"0\" marginheight=\"0\" name=\"left\" src=\"nav.htm\" scrolling=\"yes\" noresize>\r\n"},
+        {"", "b.htm", CHTMLFrame::ScrollNo, true,
+         "<frame marginwidth=\"0\" marginheight=\"0\" src=\"b.htm\" scrolling=\"no\">\r\n"},
+    };
+    for (const auto& c : cases) {
+        CHTMLFrame frame;
+        frame.m_strName = QString::fromUtf8(c.name);
+        frame.m_strSource = QString::fromUtf8(c.source);
+        frame.m_nScrolling = c.scrolling;
+        frame.m_bResizable = c.resizable;
+        EXPECT_EQ(frame.GetHTML().toStdString(), c.markup) << c.name << c.source;
+    }
+    CHTMLFrame margins;
+    margins.m_nMarginWidth = 4;
+    margins.m_nMarginHeight = 7;
+    EXPECT_EQ(margins.GetHTML().toStdString(), "<frame marginwidth=\"4\" marginheight=\"7\">\r\n");
+
+    CHTMLButton button;
+    EXPECT_FALSE(button.IsValid());
+    button.m_strName = QStringLiteral("b");
+    button.m_strSource = QStringLiteral("b.gif");
+    EXPECT_TRUE(button.IsValid());
+}
+
+TEST(HtmlFactory, FramesetLayouts)
+{
+    const std::string f1 = "<frame marginwidth=\"0\" marginheight=\"0\" src=\"1.htm\">\r\n";
+    const std::string f2 = "<frame marginwidth=\"0\" marginheight=\"0\" src=\"2.htm\">\r\n";
+    const std::string f3 = "<frame marginwidth=\"0\" marginheight=\"0\" src=\"3.htm\">\r\n";
+    const std::string tail =
+        "</frameset>\r\n<noframes>Your browser does not support frames\r\n</noframes></html>\r\n";
+    struct {
+        short layout;
+        std::string body;
+    } cases[] = {
+        {CHTMLFrameset::TwoColumns, " cols=\"30%,70%\">\r\n" + f1 + f2},
+        {CHTMLFrameset::TwoRows, " rows=\"30%,70%\">\r\n" + f1 + f2},
+        {CHTMLFrameset::ColumnThenRows,
+         " cols=\"30%,70%\">\r\n" + f1 + "<frameset rows=\"30%,70%\">\r\n" + f2 + f3 + "</frameset>\r\n"},
+        {CHTMLFrameset::RowThenColumns,
+         " rows=\"30%,70%\">\r\n" + f1 + "<frameset cols=\"30%,70%\">\r\n" + f2 + f3 + "</frameset>\r\n"},
+        {CHTMLFrameset::ThreeColumns, " COLS=\"33%,33%,34%\">\r\n" + f1 + f2 + f3},
+        {CHTMLFrameset::ThreeRows, " rows=\"33%,33%,34%\">\r\n" + f1 + f2 + f3},
+    };
+    for (const auto& c : cases) {
+        CHTMLFrameset set;
+        set.m_nLayout = c.layout;
+        set.m_frame1.m_strSource = QStringLiteral("1.htm");
+        set.m_frame2.m_strSource = QStringLiteral("2.htm");
+        set.m_frame3.m_strSource = QStringLiteral("3.htm");
+        EXPECT_EQ(set.GetHTML().toStdString(), "<html><frameset" + c.body + tail) << c.layout;
+    }
+}
+
+TEST(HtmlFactory, UpdateTagInFileRewritesThePage)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("p.htm"));
+    ASSERT_TRUE(testenv::WriteFile(page, "<html><head><BGSOUND src=\"a.wav\"></head></html>"));
+    EXPECT_TRUE(CHTMLFactory::UpdateTagInFile("<BGSOUND", "<bgsound src=\"b.wav\">", page, "</head>"));
+    QByteArray text;
+    ASSERT_TRUE(ReadFileText(page, text));
+    EXPECT_EQ(text, QByteArray("<html><head><bgsound src=\"b.wav\"></head></html>"));
+
+    // A markup that is no whole element gets the key added.
+    ASSERT_TRUE(testenv::WriteFile(page, "<head></head>"));
+    EXPECT_TRUE(CHTMLFactory::UpdateTagInFile("<x>", "<meta a=1", page, "</head>"));
+    ASSERT_TRUE(ReadFileText(page, text));
+    EXPECT_EQ(text, QByteArray("<head><meta a=1<x></head>"));
+
+    EXPECT_FALSE(CHTMLFactory::UpdateTagInFile("<x>", "<y>", dir.filePath(QStringLiteral("none.htm")), "</head>"));
+}
+
+TEST(HtmlFactory, ReadFileTextStopsAtTheFirstZeroByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("z.htm"));
+    ASSERT_TRUE(testenv::WriteFile(path, QByteArray("ab\0cd", 5)));
+    QByteArray text = "old";
+    ASSERT_TRUE(ReadFileText(path, text));
+    EXPECT_EQ(text, QByteArray("ab"));
+    EXPECT_FALSE(ReadFileText(dir.filePath(QStringLiteral("none")), text));
+    EXPECT_TRUE(text.isEmpty());
+}

@@ -1,6 +1,7 @@
 // The insert dialogs filled through their controls as a user fills them, and the
 // code editor's Insert commands running them through the installed generators.
 #include "designer/elementdlg_ids.h"
+#include "designer/ui/componentinsertdlgs.h"
 #include "designer/ui/designergenerators.h"
 #include "designer/ui/insertdlgs.h"
 #include "designer/ui/insimagedlg.h"
@@ -340,6 +341,59 @@ TEST(ScriptDialog, TextAndKind)
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetText(), "alert(1);");
     EXPECT_EQ(dialog.GetKind(), kScriptJavaScript);
+}
+
+TEST(ComponentTableDialog, StartsFromTheExampleTableAndKeepsCountsInRange)
+{
+    CFakePrompt prompt;
+    prompt.dialogHandlers[QString::number(compdlg::IDD_COMPONENT_TABLE)] = [](QDialog& d) {
+        d.show();
+        auto* columns = Child<QSpinBox>(d, compdlg::IDC_TABLE_COLUMNS);
+        EXPECT_EQ(columns->value(), 2);
+        EXPECT_EQ(Child<QLineEdit>(d, compdlg::IDC_TABLE_CAPTION)->text(), "Here's A Table");
+        columns->selectAll();
+        QTest::keyClicks(columns, QStringLiteral("250")); // beyond 99: the box refuses the last digit
+        auto* rows = Child<QSpinBox>(d, compdlg::IDC_TABLE_ROWS);
+        rows->selectAll();
+        QTest::keyClicks(rows, QStringLiteral("3"));
+        Type(d, compdlg::IDC_TABLE_CAPTION, QStringLiteral("A & B"));
+        auto* cells = Child<QLineEdit>(d, compdlg::IDC_CELL_ATTRIBUTES);
+        cells->selectAll();
+        QTest::keyClick(cells, Qt::Key_Delete);
+        return PressOk(d);
+    };
+    CInsertTableArg arg;
+    arg.rows = 7;
+    ASSERT_TRUE(FillInsertTableArg(arg, nullptr));
+    EXPECT_EQ(arg.columns, 25);
+    EXPECT_EQ(arg.rows, 3);
+    EXPECT_EQ(arg.caption, "A & B");
+    EXPECT_EQ(arg.tableAttributes, "BORDER=1 BGCOLOR=black");
+    EXPECT_TRUE(arg.cellAttributes.isEmpty());
+
+    arg.columns = 1;
+    EXPECT_EQ(BuildInsertTableHTML(arg), QByteArray("<table BORDER=1 BGCOLOR=black>\r\n<caption>A &amp; B</caption>\r\n"
+                                                    "<tr>\r\n<td>&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td>&nbsp;</td>\r\n</tr>\r\n"
+                                                    "<tr>\r\n<td>&nbsp;</td>\r\n</tr>\r\n</table>\r\n"));
+
+    prompt.dialogHandlers[QString::number(compdlg::IDD_COMPONENT_TABLE)] = [](QDialog& d) { return PressCancel(d); };
+    CInsertTableArg kept;
+    kept.rows = 5;
+    EXPECT_FALSE(FillInsertTableArg(kept, nullptr));
+    EXPECT_EQ(kept.rows, 5);
+}
+
+TEST(InsertHtmlDialog, GivesTheTextAsTyped)
+{
+    CFakePrompt prompt;
+    prompt.dialogHandlers[QString::number(compdlg::IDD_INSERT_HTML)] = [](QDialog& d) {
+        d.show();
+        QTest::keyClicks(Child<QPlainTextEdit>(d, compdlg::IDC_HTML_TEXT), QStringLiteral("<b>x</b>"));
+        return PressOk(d);
+    };
+    CInsertHTMLDlg dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetHTML(), "<b>x</b>");
 }
 
 TEST(LinkDialog, OpensWithTheUrlSelectedAndSwapsPrefixes)
