@@ -6,58 +6,119 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-QWidget* AddPage(QTabWidget* tabs, int id, const QString& title)
+COptPage::COptPage(int id, const QString& title, CDesignerOptions& options) : m_options(options), m_title(title)
 {
-    auto* page = new QWidget;
-    page->setObjectName(QString::number(id));
-    new QVBoxLayout(page);
-    tabs->addTab(page, title);
-    return page;
+    setObjectName(QString::number(id));
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
 }
 
-QCheckBox* AddCheck(QWidget* page, int id, const QString& text, int value)
+QCheckBox* COptPage::AddCheck(int id, const QString& text)
 {
-    auto* box = new QCheckBox(text, page);
+    auto* box = new QCheckBox(text, this);
     box->setObjectName(QString::number(id));
-    // A switch counts as on when it is not 0.
-    box->setChecked(value != 0);
-    static_cast<QVBoxLayout*>(page->layout())->addWidget(box);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->insertWidget(layout->count() - 1, box); // above the closing stretch
     return box;
 }
 
-void Store(const QCheckBox* box, int& value)
+void COptPage::LoadBox(QCheckBox* box, int value)
+{
+    // A switch counts as on when it is not 0.
+    box->setChecked(value != 0);
+}
+
+void COptPage::StoreBox(const QCheckBox* box, int& value)
 {
     // An unchanged box keeps the stored value as it was (any non-zero value stays).
     if (box->isChecked() != (value != 0))
         value = box->isChecked() ? 1 : 0;
 }
+
+COptGlyphPage::COptGlyphPage(CDesignerOptions& options) : COptPage(IDD, QStringLiteral("Glyph Display"), options)
+{
+    m_allTags = AddCheck(IDC_ALL_TAGS, QStringLiteral("&All Tags"));
+    Load();
+}
+
+void COptGlyphPage::Load() { LoadBox(m_allTags, m_options.m_bGlyphsAllTags); }
+void COptGlyphPage::Store() { StoreBox(m_allTags, m_options.m_bGlyphsAllTags); }
+
+COptUIActivationPage::COptUIActivationPage(CDesignerOptions& options)
+    : COptPage(IDD, QStringLiteral("UI Activation"), options)
+{
+    m_activeDtcs = AddCheck(IDC_ACTIVE_DTCS, QStringLiteral("Active &DTCs"));
+    m_activeX = AddCheck(IDC_ACTIVATE_ACTIVEX, QStringLiteral("Acitvate ActiveX &Controls"));
+    m_applets = AddCheck(IDC_ACTIVATE_APPLETS, QStringLiteral("Activate Java &Applets"));
+    Load();
+}
+
+void COptUIActivationPage::Load()
+{
+    LoadBox(m_activeDtcs, m_options.m_bActivateDtcs);
+    LoadBox(m_activeX, m_options.m_bActivateActiveX);
+    LoadBox(m_applets, m_options.m_bActivateApplets);
+}
+
+void COptUIActivationPage::Store()
+{
+    StoreBox(m_activeDtcs, m_options.m_bActivateDtcs);
+    StoreBox(m_activeX, m_options.m_bActivateActiveX);
+    StoreBox(m_applets, m_options.m_bActivateApplets);
+}
+
+COptFilterPage::COptFilterPage(CDesignerOptions& options) : COptPage(IDD, QStringLiteral("Source Filtering"), options)
+{
+    m_dtcs = AddCheck(IDC_FILTER_DTCS, QStringLiteral("&DTCs Available At Edit Time/Update on Save"));
+    m_serverScript = AddCheck(IDC_FILTER_SERVER_SCRIPT, QStringLiteral("Preserve &Active Server Script On Save"));
+    m_formatting = AddCheck(IDC_FILTER_FORMATTING, QStringLiteral("Preserve &Source Code Formatting On Save"));
+    Load();
+}
+
+void COptFilterPage::Load()
+{
+    LoadBox(m_dtcs, m_options.m_bDtcUpdateOnSave);
+    LoadBox(m_serverScript, m_options.m_bPreserveServerScript);
+    LoadBox(m_formatting, m_options.m_bPreserveFormatting);
+}
+
+void COptFilterPage::Store()
+{
+    StoreBox(m_dtcs, m_options.m_bDtcUpdateOnSave);
+    StoreBox(m_serverScript, m_options.m_bPreserveServerScript);
+    StoreBox(m_formatting, m_options.m_bPreserveFormatting);
+}
+
+COptMiscPage::COptMiscPage(CDesignerOptions& options) : COptPage(IDD, QStringLiteral("Misc"), options)
+{
+    m_zeroBorders = AddCheck(IDC_ZERO_BORDERS, QStringLiteral("Show &Borders Around Elements with Zero Borders"));
+    Load();
+}
+
+void COptMiscPage::Load()
+{
+    LoadBox(m_zeroBorders, m_options.m_bShowZeroBorders);
+    m_reserved = m_options.m_nMiscReserved;
+}
+
+void COptMiscPage::Store()
+{
+    StoreBox(m_zeroBorders, m_options.m_bShowZeroBorders);
+    m_options.m_nMiscReserved = m_reserved;
 }
 
 CDesignerOptionsSheet::CDesignerOptionsSheet(CDesignerOptions& options, const QString& caption, QWidget* parent)
-    : QDialog(parent), m_options(options)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("DesignerOptions"));
     setWindowTitle(caption);
     auto* tabs = new QTabWidget(this);
-    QWidget* glyph = AddPage(tabs, IDD_GLYPH_PAGE, QStringLiteral("Glyph Display"));
-    m_allTags = AddCheck(glyph, IDC_ALL_TAGS, QStringLiteral("&All Tags"), options.m_bGlyphsAllTags);
-    QWidget* ui = AddPage(tabs, IDD_UI_ACTIVATION_PAGE, QStringLiteral("UI Activation"));
-    m_activeDtcs = AddCheck(ui, IDC_ACTIVE_DTCS, QStringLiteral("Active &DTCs"), options.m_bActivateDtcs);
-    m_activeX = AddCheck(ui, IDC_ACTIVATE_ACTIVEX, QStringLiteral("Acitvate ActiveX &Controls"), options.m_bActivateActiveX);
-    m_applets = AddCheck(ui, IDC_ACTIVATE_APPLETS, QStringLiteral("Activate Java &Applets"), options.m_bActivateApplets);
-    QWidget* filter = AddPage(tabs, IDD_FILTER_PAGE, QStringLiteral("Source Filtering"));
-    m_filterDtcs = AddCheck(filter, IDC_FILTER_DTCS, QStringLiteral("&DTCs Available At Edit Time/Update on Save"),
-                            options.m_bDtcUpdateOnSave);
-    m_filterScript = AddCheck(filter, IDC_FILTER_SERVER_SCRIPT, QStringLiteral("Preserve &Active Server Script On Save"),
-                              options.m_bPreserveServerScript);
-    m_filterFormatting = AddCheck(filter, IDC_FILTER_FORMATTING,
-                                  QStringLiteral("Preserve &Source Code Formatting On Save"), options.m_bPreserveFormatting);
-    QWidget* misc = AddPage(tabs, IDD_MISC_PAGE, QStringLiteral("Misc"));
-    m_zeroBorders = AddCheck(misc, IDC_ZERO_BORDERS, QStringLiteral("Show &Borders Around Elements with Zero Borders"),
-                             options.m_bShowZeroBorders);
-    for (QWidget* page : {glyph, ui, filter, misc})
-        static_cast<QVBoxLayout*>(page->layout())->addStretch();
+    m_pages[0] = new COptGlyphPage(options);
+    m_pages[1] = new COptUIActivationPage(options);
+    m_pages[2] = new COptFilterPage(options);
+    m_pages[3] = new COptMiscPage(options);
+    for (COptPage* page : m_pages)
+        tabs->addTab(page, page->Title());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -68,13 +129,7 @@ CDesignerOptionsSheet::CDesignerOptionsSheet(CDesignerOptions& options, const QS
 
 void CDesignerOptionsSheet::accept()
 {
-    Store(m_allTags, m_options.m_bGlyphsAllTags);
-    Store(m_activeDtcs, m_options.m_bActivateDtcs);
-    Store(m_activeX, m_options.m_bActivateActiveX);
-    Store(m_applets, m_options.m_bActivateApplets);
-    Store(m_filterDtcs, m_options.m_bDtcUpdateOnSave);
-    Store(m_filterScript, m_options.m_bPreserveServerScript);
-    Store(m_filterFormatting, m_options.m_bPreserveFormatting);
-    Store(m_zeroBorders, m_options.m_bShowZeroBorders);
+    for (COptPage* page : m_pages)
+        page->Store();
     QDialog::accept();
 }

@@ -3,8 +3,10 @@
 #include "designertest.h"
 
 #include "designer/designeroptions.h"
+#include "designer/ui/designeroptionssheet.h"
 
 #include <QCheckBox>
+#include <QTabWidget>
 
 using namespace designer;
 using designertest::CDesignerApp;
@@ -107,4 +109,37 @@ TEST_F(DesignOptionsTest, BrowseModeStopsEditingAndEditModeResumesIt)
     view->OnEditCommand(ID_EDIT_MODE);
     EXPECT_EQ(designertest::Run(view, QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
     EXPECT_EQ(d->Update(ID_BROWSE_MODE).m_nCheck, 0);
+}
+
+TEST(DesignerOptionPages, PagesInOrderKeepTicksAcrossPagesAndCarryTheHiddenSwitch)
+{
+    CDesignerOptions options;
+    options.m_bPreserveFormatting = 5; // any non-zero value is on and stays as it is
+    options.m_nMiscReserved = 7;
+    CDesignerOptionsSheet sheet(options, QStringLiteral("Quarn"));
+    auto* tabs = sheet.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    const QStringList titles = {QStringLiteral("Glyph Display"), QStringLiteral("UI Activation"),
+                                QStringLiteral("Source Filtering"), QStringLiteral("Misc")};
+    ASSERT_EQ(tabs->count(), titles.size());
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_EQ(tabs->tabText(i), titles[i]);
+    EXPECT_NE(qobject_cast<COptGlyphPage*>(tabs->widget(0)), nullptr);
+    EXPECT_NE(qobject_cast<COptMiscPage*>(tabs->widget(3)), nullptr);
+
+    sheet.show();
+    tabs->widget(0)->findChild<QCheckBox*>(QStringLiteral("1013"))->click();
+    tabs->setCurrentIndex(2);
+    auto* formatting = tabs->widget(2)->findChild<QCheckBox*>(QStringLiteral("1006"));
+    EXPECT_TRUE(formatting->isChecked());
+    tabs->widget(2)->findChild<QCheckBox*>(QStringLiteral("1004"))->click();
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(tabs->widget(0)->findChild<QCheckBox*>(QStringLiteral("1013"))->isChecked());
+
+    sheet.accept();
+    EXPECT_EQ(options.m_bGlyphsAllTags, 1);
+    EXPECT_EQ(options.m_bDtcUpdateOnSave, 0);
+    EXPECT_EQ(options.m_bPreserveFormatting, 5);
+    EXPECT_EQ(options.m_nMiscReserved, 7);
+    EXPECT_EQ(GetFilterFlags(options), 8);
 }
