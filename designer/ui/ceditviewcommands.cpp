@@ -14,6 +14,7 @@
 #include "designer/ui/menucolordlg.h"
 #include "designer/ui/menudlg.h"
 #include "designer/ui/mhtml.h"
+#include "designer/ui/tagmenu.h"
 
 #include "editor/htmlgenerators.h"
 #include "editor/ui/filecommands.h"
@@ -456,15 +457,13 @@ QMenu* CCEditView::BuildBlockFormatMenu(QWidget* parent)
 {
     if (m_blockFormats.isEmpty())
         LoadBlockFormats();
-    auto* menu = new QMenu(QStringLiteral("Style"), parent);
+    auto* menu = new CTagMenu(m_blockFormats, int(m_blockFormats.size()), parent);
     const QString current = Snapshot().Value(cmp::BLOCK_FORMAT).toString();
     const bool enabled = (QueryEditCommand(cmp::BLOCK_FORMAT) & CMDF_ENABLED) != 0;
-    for (int i = 0; i < m_blockFormats.size() && ID_BLOCK_FORMAT_FIRST + i <= ID_BLOCK_FORMAT_LAST; ++i) {
-        QAction* a = menu->addAction(m_blockFormats.at(i));
-        const int id = ID_BLOCK_FORMAT_FIRST + i;
-        a->setObjectName(QString::number(id));
+    for (QAction* a : menu->actions()) {
+        const int id = a->data().toInt();
         a->setCheckable(true);
-        a->setChecked(m_blockFormats.at(i) == current);
+        a->setChecked(a->text() == current);
         a->setEnabled(enabled);
         connect(a, &QAction::triggered, this, [this, id] { OnBlockFormat(id); });
     }

@@ -7,6 +7,7 @@
 #include "designer/ui/designerdialogs.h"
 #include "designer/ui/insertdlgs.h"
 #include "designer/ui/designergenerators.h"
+#include "designer/ui/tagmenu.h"
 #include "editor/editorconfig.h"
 #include "editor/htmlgenerators.h"
 #include "editor/ui/scintilladoc.h"
@@ -646,4 +647,18 @@ TEST_F(DesignCommandsTest, TheDesignersOwnDialogsAndLayersReachThePage)
     EXPECT_GE(first, 0) << saved.toStdString();
     EXPECT_GT(saved.indexOf(QLatin1String("position: absolute"), first + 1), first) << "two layers";
     EXPECT_FALSE(saved.contains(QLatin1String(">two<")));
+}
+
+TEST(TagMenu, OneItemPerNameFromTheFirstBlockFormatId)
+{
+    const QStringList names = {QStringLiteral("Normal"), QStringLiteral("Heading 1"), QStringLiteral("Address")};
+    CTagMenu menu(names, 2);
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions().at(0)->text(), "Normal");
+    EXPECT_EQ(menu.ItemOf(33532)->text(), "Heading 1");
+    EXPECT_EQ(menu.ItemOf(33533), nullptr);
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << QString::number(i);
+    EXPECT_EQ(CTagMenu(many, 40).actions().size(), ID_BLOCK_FORMAT_LAST - ID_BLOCK_FORMAT_FIRST + 1);
 }
