@@ -1,4 +1,5 @@
 #include "foundation/phpconfig.h"
+#include "foundation/stringutil.h"
 #include "foundation/sectionnames.h"
 
 #include "foundation/appservices.h"
@@ -257,4 +258,13 @@ qint64 UpdatePhpErrorLogSizeOf(const QString& logPath)
     const QFileInfo info(logPath);
     g_rememberedLogSize = info.isFile() ? info.size() : 0;
     return previous;
+}
+
+bool GetProfileShort(const QByteArray& text, const QByteArray& section, const QByteArray& key, short& value)
+{
+    QByteArray raw;
+    if (!GetProfileText(text, section, key, raw) || raw.isEmpty())
+        return false;
+    value = static_cast<short>(DecimalToInt(QString::fromLatin1(raw)));
+    return true;
 }

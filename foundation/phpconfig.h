@@ -14,6 +14,9 @@ inline constexpr char kPhpErrorLogName[] = "php_errors.txt";
 // The value of key in section of a profile text (section and key ignore case, the
 // value is trimmed and at most 255 characters); false when the key is missing.
 bool GetProfileText(const QByteArray& text, const QByteArray& section, const QByteArray& key, QByteArray& value);
+// The same value read as a decimal number into a 16-bit value; false when the key
+// is missing or empty (the output is left as it was).
+bool GetProfileShort(const QByteArray& text, const QByteArray& section, const QByteArray& key, short& value);
 // The text with key set to value in section: the key's first line is replaced, a new
 // key goes after the section's last entry, a missing section is added at the end.
 // The file's line ends (LF or CR LF) are kept.

@@ -267,7 +267,7 @@ QSize CBmpBtn::sizeHint() const
     const int frame = 2 * m_parsed.look[ButtonLook::FrameWidth] + 2;
     QSize size(75, 23);
     if (!m_parsed.caption.isEmpty()) {
-        const QFontMetrics metrics(m_parsed.fontSpec.isEmpty() ? font() : FontFromSpec(m_parsed.fontSpec, font()));
+        const QFontMetrics metrics(m_parsed.fontSpec.isEmpty() ? font() : CreateFontFromSpec(m_parsed.fontSpec, font()));
         const QSize text = metrics.size(Qt::TextShowMnemonic, m_parsed.caption);
         size = size.expandedTo(text + QSize(frame + 12, frame + 6));
     }
@@ -432,7 +432,7 @@ int CBmpBtn::DrawState(QPainter& painter, int lookKind)
             static_cast<std::int32_t>(ColorFromCode(QChar(normal[ButtonLook::DisabledCaption])));
     }
 
-    const QFont captionFont = codes.fontSpec.isEmpty() ? font() : FontFromSpec(codes.fontSpec, font());
+    const QFont captionFont = codes.fontSpec.isEmpty() ? font() : CreateFontFromSpec(codes.fontSpec, font());
     const bool bitmapStyle = codes.frameStyle == 'B';
     QString imageName;
     const ButtonLook* faceLook = nullptr;
@@ -548,7 +548,7 @@ void ClickAndCheck(CBmpBtn& button)
     SendMouse(button, QEvent::MouseButtonRelease);
 }
 
-QFont FontFromSpec(const QString& spec, const QFont& base)
+QFont CreateFontFromSpec(const QString& spec, const QFont& base)
 {
     const ButtonFontSpec parsed = ParseButtonFontSpec(spec);
     QFont font = base;

@@ -89,7 +89,7 @@ void SetButtonCaption(CBmpBtn& button, const QString& caption);
 void ClickButton(CBmpBtn& button);
 void ClickAndCheck(CBmpBtn& button);
 // The caption font of a spec "height,bold,italic,face" over the widget's font.
-QFont FontFromSpec(const QString& spec, const QFont& base);
+QFont CreateFontFromSpec(const QString& spec, const QFont& base);
 // The image a name stands for: '<' and '>' the program's button images, '=' and '_'
 // nothing (their libraries are never loaded), else an image file. Files are read
 // once and kept while their time and size stay; a damaged file gives a null image

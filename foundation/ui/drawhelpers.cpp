@@ -1,6 +1,7 @@
 #include "foundation/ui/drawhelpers.h"
 
 #include <QPainter>
+#include <QStringList>
 
 namespace {
 
@@ -159,4 +160,19 @@ void DeflateRectBy(CRect& rect, int dx, int dy)
 void DrawRectangle(QPainter& dc, const CRect& rect)
 {
     dc.drawRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1);
+}
+
+void DrawTextLines(QPainter& dc, int x, int y, const QString& text, int lineHeight)
+{
+    const int ascent = dc.fontMetrics().ascent();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool last = i == lines.size() - 1;
+        if (last && (lines[i].isEmpty() || text.endsWith(QLatin1Char('\r'))))
+            break;
+        QString line = lines[i];
+        line.remove(QLatin1Char('\r'));
+        dc.drawText(x, y + ascent, line);
+        y += lineHeight;
+    }
 }

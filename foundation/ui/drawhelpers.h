@@ -25,5 +25,9 @@ void DrawShadowText(QPainter& dc, const QString& caption, COLORREF color, int le
                     int format, int xOffset, int yOffset, COLORREF shadowColor, int shadowX, int shadowY);
 void DrawLookText(QPainter& dc, const ButtonLook& look, const CRect& rect, const QString& caption, int format);
 void DeflateRectBy(CRect& rect, int dx, int dy);
+// Draws the text from x, y (the top of the first line) one line per LF, lineHeight
+// apart; CRs are dropped, and a last piece after the final LF is drawn only when the
+// text does not end in CR.
+void DrawTextLines(QPainter& dc, int x, int y, const QString& text, int lineHeight);
 // Outline with the painter's pen and fill with its brush.
 void DrawRectangle(QPainter& dc, const CRect& rect);

@@ -1,4 +1,5 @@
 #include "foundation/ui/eedit.h"
+#include "foundation/ui/bmpbtn.h"
 
 #include <QFont>
 #include <QPalette>
@@ -9,17 +10,10 @@ QColor ToColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue
 
 bool FontFromSpec(const QString& spec, QFont& font)
 {
-    const QStringList items = spec.split(QLatin1Char(','));
-    if (items.size() < 4)
+    // The edit keeps its own font for a spec that names no face.
+    if (spec.count(QLatin1Char(',')) < 3)
         return false;
-    const int height = items[0].trimmed().toInt();
-    // The face name is the rest of the text, commas and all.
-    const QString face = spec.section(QLatin1Char(','), 3);
-    font = QFont(face);
-    if (height != 0)
-        font.setPixelSize(qAbs(height));
-    font.setBold(items[1].trimmed() != QLatin1String("0"));
-    font.setItalic(items[2].trimmed() != QLatin1String("0"));
+    font = CreateFontFromSpec(spec, font);
     return true;
 }
 

@@ -26,18 +26,26 @@ QString GetClipboardText(bool empty)
     return text;
 }
 
+bool DlgToolTipNeedText(const QWidget* control, QString& text)
+{
+    if (!control)
+        return false;
+    bool numeric = false;
+    const int id = control->objectName().toInt(&numeric);
+    if (!numeric || id <= 0)
+        return false;
+    text = LoadStr(id);
+    return !text.isEmpty();
+}
+
 int ApplyControlToolTips(QWidget* dialog)
 {
     if (!dialog)
         return 0;
     int applied = 0;
     for (QWidget* child : dialog->findChildren<QWidget*>()) {
-        bool numeric = false;
-        const int id = child->objectName().toInt(&numeric);
-        if (!numeric || id <= 0)
-            continue;
-        const QString tip = LoadStr(id);
-        if (tip.isEmpty())
+        QString tip;
+        if (!DlgToolTipNeedText(child, tip))
             continue;
         child->setToolTip(tip);
         ++applied;

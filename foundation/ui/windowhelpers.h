@@ -9,6 +9,9 @@ bool SetClipboardText(const QString& text);
 // The clipboard's text (empty when it holds none); with empty set the clipboard is
 // cleared afterwards.
 QString GetClipboardText(bool empty);
+// The tool tip of one dialog control: the string-table entry of its numeric id
+// (its objectName); false when it has no id or the table no entry.
+bool DlgToolTipNeedText(const QWidget* control, QString& text);
 // Gives every control of the dialog whose numeric id (its objectName) has a
 // string-table entry that entry as its tool tip; returns how many got one.
 int ApplyControlToolTips(QWidget* dialog);

@@ -42,6 +42,22 @@ TEST(PhpIni, Reading)
     EXPECT_EQ(value.size(), 255);
 }
 
+TEST(PhpIni, ShortValues)
+{
+    const QByteArray ini = "[Main]\nwidth=120\nneg=-7\nempty=\nword=abc\n";
+    short value = 99;
+    EXPECT_TRUE(GetProfileShort(ini, "Main", "width", value));
+    EXPECT_EQ(value, 120);
+    EXPECT_TRUE(GetProfileShort(ini, "main", "NEG", value));
+    EXPECT_EQ(value, -7);
+    EXPECT_TRUE(GetProfileShort(ini, "Main", "word", value));
+    EXPECT_EQ(value, 0);
+    value = 5;
+    EXPECT_FALSE(GetProfileShort(ini, "Main", "empty", value));
+    EXPECT_FALSE(GetProfileShort(ini, "Main", "missing", value));
+    EXPECT_EQ(value, 5);
+}
+
 TEST(PhpIni, WritingKeepsOtherLines)
 {
     struct Case {
