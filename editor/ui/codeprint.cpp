@@ -213,6 +213,45 @@ void OnFilePrintSetup(QWidget* parent)
         StoreAppPrinter(printer);
 }
 
+namespace {
+
+// The header band: title with date and time, then a rule above the text.
+void DrawPageHeader(QPainter& painter, const PrintPageGeometry& geometry, const QString& header)
+{
+    const int pageWidth = geometry.page.right - geometry.page.left;
+    painter.drawText(QRect(geometry.headerTextX, geometry.headerTextY, pageWidth,
+                           geometry.headerBandBottom - geometry.headerTextY),
+                     Qt::AlignLeft | Qt::AlignTop, header);
+    painter.drawLine(geometry.page.left, geometry.headerRuleY, geometry.page.right, geometry.headerRuleY);
+}
+
+// The footer band: a rule below the text, then the page number.
+void DrawPageFooter(QPainter& painter, const PrintPageGeometry& geometry, int page)
+{
+    const int pageWidth = geometry.page.right - geometry.page.left;
+    painter.drawText(QRect(geometry.footerTextX, geometry.footerTextY, pageWidth,
+                           geometry.page.bottom - geometry.footerTextY),
+                     Qt::AlignLeft | Qt::AlignTop, LoadStr(IDS_PRINT_FOOTER).arg(page));
+    painter.drawLine(geometry.page.left, geometry.footerRuleY, geometry.page.right, geometry.footerRuleY);
+}
+
+// Lays out (and with draw set, paints) one page of the range from..to inside the
+// margins and bands; the position after the last character that fit.
+long RenderPage(CScintillaCtrl& ctrl, QPainter& painter, const PrintPageGeometry& geometry,
+                const CodePrintFlags& flags, const QString& header, int page, long from, long to, bool draw)
+{
+    if (draw) {
+        painter.setPen(Qt::black);
+        if (flags.header)
+            DrawPageHeader(painter, geometry, header);
+        if (flags.footer)
+            DrawPageFooter(painter, geometry, page);
+    }
+    return ctrl.SendScintilla(B::SCI_FORMATRANGE, draw ? 1UL : 0UL, &painter, ToQRect(geometry.text), from, to);
+}
+
+} // namespace
+
 int PrintCodeView(CScintillaMDIView& view, QPrinter& printer, bool selectionOnly, std::vector<long>* starts)
 {
     CScintillaCtrl& ctrl = view.GetCtrl();
@@ -233,27 +272,11 @@ int PrintCodeView(CScintillaMDIView& view, QPrinter& printer, bool selectionOnly
     QString title = view.GetDocument() ? view.GetDocument()->GetTitle() : QString();
     const QString header = LoadStr(IDS_PRINT_HEADER)
                                .arg(title, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-    const QRect textRect = ToQRect(geometry.text);
-    const int pageWidth = geometry.page.right - geometry.page.left;
-
     auto layout = [&](int, long from, long to) -> long {
-        return ctrl.SendScintilla(B::SCI_FORMATRANGE, 0UL, &painter, textRect, from, to);
+        return RenderPage(ctrl, painter, geometry, {false, false}, QString(), 0, from, to, false);
     };
     auto draw = [&](int page, long from, long to) -> long {
-        painter.setPen(Qt::black);
-        if (flags.header) {
-            painter.drawText(QRect(geometry.headerTextX, geometry.headerTextY, pageWidth,
-                                   geometry.headerBandBottom - geometry.headerTextY),
-                             Qt::AlignLeft | Qt::AlignTop, header);
-            painter.drawLine(geometry.page.left, geometry.headerRuleY, geometry.page.right, geometry.headerRuleY);
-        }
-        if (flags.footer) {
-            painter.drawText(QRect(geometry.footerTextX, geometry.footerTextY, pageWidth,
-                                   geometry.page.bottom - geometry.footerTextY),
-                             Qt::AlignLeft | Qt::AlignTop, LoadStr(IDS_PRINT_FOOTER).arg(page));
-            painter.drawLine(geometry.page.left, geometry.footerRuleY, geometry.page.right, geometry.footerRuleY);
-        }
-        return ctrl.SendScintilla(B::SCI_FORMATRANGE, 1UL, &painter, textRect, from, to);
+        return RenderPage(ctrl, painter, geometry, flags, header, page, from, to, true);
     };
 
     CPrintPaginator paginator;
