@@ -20,6 +20,7 @@
 #include "editor/ui/findreplaceextension.h"
 #include "foundation/ui/propertylistdlg.h"
 #include "langtools/ui/cleanupcommands.h"
+#include "langtools/ui/xmldocumenter.h"
 #include "langtools/ui/macrocommands.h"
 #include "langtools/ui/scriptcommands.h"
 #include "langtools/ui/toolcommands.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     CEditMDIApp::DesignerClasses() = {[] { return new CCEditDoc; }, [] { return new CCEditView; }};
     InstallScriptCommands();
     InstallCleanupCommands();
+    InstallXmlDocumenter();
     InstallToolCommands();
     InstallMacroCommands();
     InstallLinkVerifier();
