@@ -15,6 +15,11 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+// One layout and paint of the list per screen frame at most.
+constexpr int kFrameMs = 16;
+}
+
 int CLineListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_lines.size());
@@ -64,6 +69,8 @@ CBuildList::CBuildList(int controlId, bool sorted, QWidget* parent) : QListView(
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideNone);
     setUniformItemSizes(true);
+    m_flushTimer.setSingleShot(true);
+    connect(&m_flushTimer, &QTimer::timeout, this, &CBuildList::FlushLines);
 }
 
 void CBuildList::Configure(int command, int menuId, int subMenu)
@@ -75,13 +82,32 @@ void CBuildList::Configure(int command, int menuId, int subMenu)
 
 void CBuildList::AddLine(const QString& text)
 {
-    const int index = AddString(text);
-    scrollTo(m_lines.index(index), QAbstractItemView::PositionAtTop);
+    m_pendingLine = AddString(text);
+    // Every layout of the view walks all its lines: doing it per line made a
+    // long run quadratic. A frame's worth of lines shares one.
+    if (!m_lastFlush.isValid() || m_lastFlush.elapsed() >= kFrameMs)
+        FlushLines();
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start(kFrameMs);
+}
+
+void CBuildList::FlushLines()
+{
+    m_flushTimer.stop();
+    m_lastFlush.restart();
+    if (m_pendingLine < 0 || m_pendingLine >= GetCount())
+        return;
+    scrollTo(m_lines.index(m_pendingLine), QAbstractItemView::PositionAtTop);
+    m_pendingLine = -1;
     viewport()->update();
     viewport()->repaint();
 }
 
-void CBuildList::Clear() { m_lines.Reset(QStringList()); }
+void CBuildList::Clear()
+{
+    m_pendingLine = -1;
+    m_lines.Reset(QStringList());
+}
 
 
 int CBuildList::AddString(const QString& text)

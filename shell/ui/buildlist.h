@@ -7,6 +7,8 @@
 #include "foundation/frameroles.h"
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QListView>
 #include <QStringList>
 
@@ -41,9 +43,12 @@ public:
     int GetMenuId() const { return m_menuId; }
     int GetSubMenu() const { return m_subMenu; }
 
-    // Appends (or, when sorted, inserts) the line, scrolls it to the top of the
-    // view and repaints at once, so a blocking run shows each line as it comes.
+    // Appends (or, when sorted, inserts) the line and brings it to the top of the
+    // view. The view is laid out and painted at most once a frame (16 ms), even
+    // inside a blocking run, so a line costs the same however long the list is.
     void AddLine(const QString& text) override;
+    // Shows the last added line now (the next frame would).
+    void FlushLines();
     void Clear() override;
     QString GetSelectedText() const;
     int GetSelectedIndex() const;
@@ -71,6 +76,9 @@ protected:
 private:
     CLineListModel m_lines;
     bool m_sorted;
+    int m_pendingLine = -1;
+    QElapsedTimer m_lastFlush;
+    QTimer m_flushTimer;
     int m_command = 0;
     int m_menuId = 0;
     int m_subMenu = 0;

@@ -51,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -821,11 +822,17 @@ TEST_F(Frame, EachNewOutputLineIsInView)
     F()->GetProjectPane()->show();
     for (int i = 0; i < 300; ++i)
         WriteOutput(QStringLiteral("line %1").arg(i));
+    // Lines are brought into view once a frame: the next frame shows the last.
+    QTest::qWait(40);
     const QRect last = out->LineRect(out->GetCount() - 1);
     EXPECT_TRUE(out->viewport()->rect().intersects(last));
     EXPECT_NE(out->verticalScrollBar()->value(), 0);
+    // A run that blocks the event loop still shows its lines as a frame passes.
+    QThread::msleep(20);
+    WriteOutput(QStringLiteral("after a pause"));
+    EXPECT_TRUE(out->viewport()->rect().intersects(out->LineRect(out->GetCount() - 1)));
     // Lines written before the frame existed are kept too: nothing is lost at start-up.
-    EXPECT_EQ(out->GetCount(), 300);
+    EXPECT_EQ(out->GetCount(), 301);
 }
 
 // The same frame with the real code editor in its windows.
