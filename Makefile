@@ -37,6 +37,7 @@ test-only:
 test: build asan test-only
 
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target quarn_bench
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 FUZZ_SECONDS ?= 60

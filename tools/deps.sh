@@ -13,7 +13,7 @@ pkgs=(
   fonts-liberation php-cli
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tidy libxml2-utils linkchecker
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 missing=()
 for p in "${pkgs[@]}"; do
