@@ -243,10 +243,11 @@ void CDebugCommands::OnToggleBreakpoint(CScintillaMDIView& view)
 
 void CDebugCommands::SyncBreakpoint(const QString& path, int line, bool wanted)
 {
-    const int index = m_debugger->FindBreakpoint(path, line);
+    int index = m_debugger->FindBreakpoint(path, line);
     if (wanted && index < 0)
         m_debugger->SetBreakpoint(path, line);
-    else if (!wanted && index >= 0)
+    // Two markers the browser placed on one line are two breakpoints there.
+    for (; !wanted && index >= 0; index = m_debugger->FindBreakpoint(path, line))
         m_debugger->RemoveBreakpoint(index);
 }
 
