@@ -85,3 +85,5 @@ inline constexpr char PAVILO_KEY_OPEN[] = "Open";
 
 // The debugging endpoint Quarn asks for, and the only form Pavilo accepts.
 inline constexpr char PAVILO_DEBUG_VARIABLE[] = "QTWEBENGINE_REMOTE_DEBUGGING";
+// How long a held page waits for the debugger before it opens by itself.
+inline constexpr int PAVILO_HOLD_LIMIT_MS = 30000;

@@ -1,5 +1,6 @@
 #include "browser/debugenv.h"
 #include "browser/browser_ids.h"
+#include "foundation/companionbrowser.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -27,8 +28,11 @@ QStringList WithoutDebuggingSwitches(const QStringList& args)
 void RestrictRemoteDebugging(QStringList& args)
 {
     const QString value = qEnvironmentVariable(PAVILO_DEBUG_VARIABLE);
-    if (AllowedDebuggingAddress(value).isEmpty())
+    if (AllowedDebuggingAddress(value).isEmpty()) {
         qunsetenv(PAVILO_DEBUG_VARIABLE);
+        // Only a debugger can end the hold.
+        qunsetenv(kCompanionHoldVariable);
+    }
     const QByteArray flagsName = "QTWEBENGINE_CHROMIUM_FLAGS";
     if (qEnvironmentVariableIsSet(flagsName)) {
         const QStringList flags = QProcess::splitCommand(qEnvironmentVariable(flagsName));

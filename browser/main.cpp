@@ -1,7 +1,10 @@
 // Pavilo: the companion browser. Shows the page named on its command line or in
 // Settings.ini and reports to Quarn over the inter-program link.
 #include "browser/debugenv.h"
+#include "browser/browser_ids.h"
+#include "browser/ui/debugrelay.h"
 #include "browser/ui/paviloframe.h"
+#include "foundation/companionbrowser.h"
 
 #include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"
@@ -43,6 +46,13 @@ int main(int argc, char* argv[])
     pavilo::CMainFrame frame;
     if (!frame.Create(rest.isEmpty() ? QString() : rest.first()))
         return 1;
+    // A debug session's protocol goes through the relay only.
+    CDebugRelay relay;
+    const QString address = AllowedDebuggingAddress(qEnvironmentVariable(PAVILO_DEBUG_VARIABLE));
+    if (!address.isEmpty()) {
+        const auto port = quint16(address.section(QLatin1Char(':'), 1).toUInt());
+        relay.Start(port, CompanionDebugRelayPath(port));
+    }
     frame.show();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "foundation/foundation_ids.h"
 #include "foundation/appservices.h"
 #include "foundation/inifile.h"
+#include "platform/appfolder.h"
 
 #include <QHostAddress>
 #include <QProcess>
@@ -14,13 +15,23 @@ const char kDebugVariable[] = "QTWEBENGINE_REMOTE_DEBUGGING";
 const char kProgram[] = "Pavilo";
 }
 
-QProcessEnvironment CompanionBrowserEnvironment(quint16 debugPort)
+QProcessEnvironment CompanionBrowserEnvironment(quint16 debugPort, bool holdPage)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QLatin1String(kDebugVariable));
-    if (debugPort != 0)
+    env.remove(QLatin1String(kCompanionHoldVariable));
+    if (debugPort != 0) {
         env.insert(QLatin1String(kDebugVariable), QStringLiteral("127.0.0.1:%1").arg(debugPort));
+        if (holdPage)
+            env.insert(QLatin1String(kCompanionHoldVariable), QStringLiteral("1"));
+    }
     return env;
+}
+
+QString CompanionDebugRelayPath(quint16 debugPort)
+{
+    const QString folder = platform::RuntimeFolder();
+    return folder.isEmpty() || debugPort == 0 ? QString() : folder + QStringLiteral("ostrany-devtools-%1").arg(debugPort);
 }
 
 quint16 FreeLoopbackPort()
@@ -41,7 +52,7 @@ quint16 FreeLoopbackPort()
     return probe.serverPort();
 }
 
-bool StartCompanionBrowser(const QString& page, quint16 debugPort, qint64* pid)
+bool StartCompanionBrowser(const QString& page, quint16 debugPort, qint64* pid, bool holdPage)
 {
     CIniFile* settings = GetSettings();
     if (settings->GetFileName().isEmpty())
@@ -51,6 +62,6 @@ bool StartCompanionBrowser(const QString& page, quint16 debugPort, qint64* pid)
         return false;
     QProcess process;
     process.setProgram(GetAppFolder() + QLatin1String(kProgram));
-    process.setProcessEnvironment(CompanionBrowserEnvironment(debugPort));
+    process.setProcessEnvironment(CompanionBrowserEnvironment(debugPort, holdPage));
     return process.startDetached(pid);
 }

@@ -6,13 +6,22 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+// Set in Pavilo's environment when it should show an empty page until the debugger
+// opens the page to open (a debug session that must see the page's first load).
+inline constexpr char kCompanionHoldVariable[] = "PAVILO_HOLD_PAGE";
+
 // Pavilo's environment: this process's, without any debugging request of its own,
-// plus the loopback endpoint when debugPort is not 0.
-QProcessEnvironment CompanionBrowserEnvironment(quint16 debugPort);
+// plus the loopback endpoint when debugPort is not 0 (and the hold request with it).
+QProcessEnvironment CompanionBrowserEnvironment(quint16 debugPort, bool holdPage = false);
+
+// Where Pavilo relays the debugging protocol of the session on debugPort: a socket in
+// the user's private runtime folder (empty without one). The loopback port itself
+// serves only Pavilo's own connection.
+QString CompanionDebugRelayPath(quint16 debugPort);
 
 // A loopback port that is free at the moment (0 when none could be found).
 quint16 FreeLoopbackPort();
 
 // Writes the page to the settings (and saves them), then starts Pavilo. False when
 // the settings cannot be written or the program cannot be started.
-bool StartCompanionBrowser(const QString& page, quint16 debugPort = 0, qint64* pid = nullptr);
+bool StartCompanionBrowser(const QString& page, quint16 debugPort = 0, qint64* pid = nullptr, bool holdPage = false);

@@ -3,6 +3,7 @@
 
 #include "foundation/pathutil.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTimer>
 #include <QUrl>
@@ -115,6 +116,13 @@ void CJSDebugger::Connect(int index)
         ResetSession();
         throw;
     }
+    // A script error nobody catches stops the page where it was thrown.
+    try {
+        m_client->Call(QStringLiteral("Debugger.setPauseOnExceptions"), {{QStringLiteral("state"), QStringLiteral("uncaught")}});
+    } catch (const CDebugError& error) {
+        if (error.GetKind() != CDebugError::Protocol)
+            throw;
+    }
 }
 
 void CJSDebugger::Disconnect()
@@ -142,6 +150,7 @@ void CJSDebugger::ResetSession()
     m_frames.clear();
     m_atBreak = false;
     m_breakReason.clear();
+    m_breakError.clear();
     m_breakPending = false;
 }
 
@@ -207,16 +216,60 @@ QString CJSDebugger::UrlOfDocument(const QString& path) const
         if (!url.isEmpty() && DocumentKey(url) == key)
             return url;
     const QString page = m_apps.at(m_connected).url;
-    return DocumentKey(page) == key ? page : QString();
+    if (DocumentKey(page) == key)
+        return page;
+    // The page is not loaded yet: its files will have their own addresses.
+    if (page == QLatin1String("about:blank") && QFileInfo(path).isAbsolute())
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return QString();
 }
 
-void CJSDebugger::SetBreakpoint(const QString& path, int line)
+int CJSDebugger::ResolvedLine(const QJsonObject& location, const QString& url) const
+{
+    if (location.isEmpty())
+        return -1;
+    // Only a line of the same document moves the breakpoint's marker.
+    if (m_scriptUrls.value(Str(location, "scriptId"), url) != url)
+        return -1;
+    return location.value(QLatin1String("lineNumber")).toInt(-1);
+}
+
+void CJSDebugger::OnBreakpointPlaced(const QString& breakpointId, int line)
+{
+    const int index = FindBreakpointById(breakpointId);
+    if (index < 0 || line < 0 || m_breakpoints.at(index).line == line)
+        return;
+    const int from = m_breakpoints.at(index).line;
+    m_breakpoints[index].line = line;
+    emit breakpointMoved(m_breakpoints.at(index).url, from, line);
+}
+
+int CJSDebugger::FindBreakpointById(const QString& breakpointId) const
+{
+    if (breakpointId.isEmpty())
+        return -1;
+    for (int i = 0; i < m_breakpoints.size(); ++i)
+        if (m_breakpoints.at(i).breakpointId == breakpointId)
+            return i;
+    return -1;
+}
+
+void CJSDebugger::Navigate(const QUrl& url)
+{
+    RequireConnected();
+    m_client->Call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url.toString(QUrl::FullyEncoded)}});
+    CRemoteDebugApp& app = m_apps[m_connected];
+    app.url = url.toString(QUrl::FullyEncoded);
+    app.documents = QStringList{app.url};
+}
+
+QString CJSDebugger::SetBreakpoint(const QString& path, int line)
 {
     if (!IsConnected())
-        return;
+        return QString();
     const QString url = UrlOfDocument(path);
     if (url.isEmpty())
-        return;
+        return QString();
     try {
         const QJsonObject result = m_client->Call(QStringLiteral("Debugger.setBreakpointByUrl"),
                                                   {{QStringLiteral("lineNumber"), line}, {QStringLiteral("url"), url}});
@@ -225,7 +278,12 @@ void CJSDebugger::SetBreakpoint(const QString& path, int line)
         bp.line = line;
         bp.breakpointId = Str(result, "breakpointId");
         m_breakpoints << bp;
+        // A line without code: the browser takes the next line that has some.
+        OnBreakpointPlaced(bp.breakpointId,
+                           ResolvedLine(result.value(QLatin1String("locations")).toArray().at(0).toObject(), url));
+        return bp.breakpointId;
     } catch (const CDebugError&) {
+        return QString();
     }
 }
 
@@ -339,6 +397,8 @@ void CJSDebugger::Resume(const char* method)
     const QString reason = m_breakReason;
     m_atBreak = false;
     m_breakReason.clear();
+    const QString breakError = m_breakError;
+    m_breakError.clear();
     const int serial = m_breakSerial;
     try {
         m_client->Call(QLatin1String(method));
@@ -346,6 +406,7 @@ void CJSDebugger::Resume(const char* method)
         if (error.GetKind() == CDebugError::Protocol && m_breakSerial == serial) {
             m_atBreak = true;
             m_breakReason = reason;
+            m_breakError = breakError;
         }
         throw;
     }
@@ -401,9 +462,10 @@ QString CJSDebugger::ValueText(const QJsonObject& object)
     QString text = Str(object, "description");
     if (text.isEmpty() && type == QLatin1String("number"))
         text = QString::number(value.toDouble(), 'g', 17);
-    // A function's description is its whole source: its first line names it.
+    // A function's description is its whole source and an error's carries its stack:
+    // the first line names either.
     const int newline = text.indexOf(QLatin1Char('\n'));
-    if (type == QLatin1String("function") && newline >= 0)
+    if ((type == QLatin1String("function") || Str(object, "subtype") == QLatin1String("error")) && newline >= 0)
         text = text.left(newline);
     return text;
 }
@@ -437,11 +499,25 @@ void CJSDebugger::OnEvent(const QString& method, const QJsonObject& params)
         }
         m_atBreak = true;
         m_breakReason = Str(params, "reason");
+        m_breakError.clear();
+        if (m_breakReason == QLatin1String("exception") || m_breakReason == QLatin1String("promiseRejection")) {
+            const QJsonObject data = params.value(QLatin1String("data")).toObject();
+            m_breakError = ValueText(data);
+            if (m_breakError.isEmpty() || m_breakError == QLatin1String("undefined"))
+                m_breakError = QStringLiteral("An exception was thrown");
+        }
         ++m_breakSerial;
         QTimer::singleShot(0, this, &CJSDebugger::DeliverBreak);
     } else if (method == QLatin1String("Debugger.resumed")) {
         m_atBreak = false;
         m_breakReason.clear();
+        m_breakError.clear();
+    } else if (method == QLatin1String("Debugger.breakpointResolved")) {
+        const QString id = Str(params, "breakpointId");
+        const int index = FindBreakpointById(id);
+        if (index >= 0)
+            OnBreakpointPlaced(id, ResolvedLine(params.value(QLatin1String("location")).toObject(),
+                                                m_breakpoints.at(index).url));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -98,8 +99,11 @@ public:
     bool IsBusy() const;
 
     // Breakpoints (zero-based lines). Set and Toggle report nothing: a place no
-    // document of the page covers leaves no session breakpoint.
-    void SetBreakpoint(const QString& path, int line);
+    // document of the page covers leaves no session breakpoint. Set gives the
+    // browser's id of the breakpoint (empty when none was set). Before the page has
+    // loaded (the browser shows an empty page) a file's breakpoint goes to its address.
+    QString SetBreakpoint(const QString& path, int line);
+    int FindBreakpointById(const QString& breakpointId) const;
     int FindBreakpoint(const QString& path, int line) const;
     void ToggleBreakpoint(const QString& path, int line);
     void RemoveBreakpoint(int index);
@@ -111,6 +115,8 @@ public:
     // The break.
     bool IsAtBreak() const;
     QString GetBreakReason() const { return m_breakReason; }
+    // The one-line message of the uncaught exception that caused the break; empty for other breaks.
+    QString GetBreakError() const { return m_breakError; }
     void GetBreakLocation(QString& title, int& line) const;
     int GetStackFrameCount() const;
     void GetStackFrameLocation(int index, QString& title, int& line) const;
@@ -122,6 +128,9 @@ public:
     void StepInto();
     void StepOver();
     void StepOut();
+
+    // Opens an address in the connected application's page.
+    void Navigate(const QUrl& url);
 
     // Evaluation in a frame of the current break (0 = top) and the members of an object.
     DebugValue Evaluate(const QString& expression, int frame = 0);
@@ -143,6 +152,8 @@ signals:
     void breakHit();
     // The session ended without Disconnect (browser closed, connection dropped).
     void sessionEnded(const QString& reason);
+    // The browser placed a breakpoint on another line than asked (the next line with code).
+    void breakpointMoved(const QString& url, int fromLine, int toLine);
 
 private:
     void OnEvent(const QString& method, const QJsonObject& params);
@@ -154,6 +165,9 @@ private:
     void RequireBreak() const;
     void ResetSession();
     QString UrlOfDocument(const QString& path) const;
+    // The line the browser chose for a breakpoint of the url, or -1.
+    int ResolvedLine(const QJsonObject& location, const QString& url) const;
+    void OnBreakpointPlaced(const QString& breakpointId, int line);
 
     IDebugEndpoint* m_endpoint;
     quint16 m_port = 0;
@@ -170,6 +184,7 @@ private:
     QList<DebugStackFrame> m_frames;
     bool m_atBreak = false;
     QString m_breakReason;
+    QString m_breakError;
     bool m_breakPending = false;
     int m_breakSerial = 0;
     int m_deliveredSerial = 0;

@@ -1,7 +1,9 @@
 #include "platform/localmessage.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocalServer>
@@ -10,6 +12,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+
+#include <functional>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -222,11 +226,36 @@ bool SendLocalMessage(const QString& endpointPath, quint32 code, const QByteArra
     if (text.size() > kMaxLocalMessageText)
         return false;
     QLocalSocket socket;
-    socket.connectToServer(endpointPath);
     QElapsedTimer clock;
     clock.start();
     auto left = [&] { return int(qMax<qint64>(1, timeoutMs - clock.elapsed())); };
-    if (!socket.waitForConnected(left()))
+    // On a thread that runs an event loop the wait goes on in a local loop that takes
+    // no user input: messages that arrive meanwhile are served, so a peer that is
+    // itself waiting for this program's answer gets it, and neither waits for ever.
+    const bool serve = QCoreApplication::instance() && QThread::currentThread()->eventDispatcher();
+    auto waitFor = [&](const std::function<bool()>& done) {
+        if (done())
+            return true;
+        QEventLoop loop;
+        const auto quit = [&loop] { loop.quit(); };
+        QObject::connect(&socket, &QLocalSocket::connected, &loop, quit);
+        QObject::connect(&socket, &QLocalSocket::readyRead, &loop, quit);
+        QObject::connect(&socket, &QLocalSocket::bytesWritten, &loop, quit);
+        QObject::connect(&socket, &QLocalSocket::disconnected, &loop, quit);
+        QObject::connect(&socket, &QLocalSocket::errorOccurred, &loop, quit);
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, quit);
+        while (!done() && clock.elapsed() < timeoutMs && socket.state() != QLocalSocket::UnconnectedState) {
+            timer.start(left());
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        return done();
+    };
+    socket.connectToServer(endpointPath);
+    const bool connected = serve ? waitFor([&] { return socket.state() == QLocalSocket::ConnectedState; })
+                                 : socket.waitForConnected(left());
+    if (!connected)
         return false;
     // Whoever listens there must be this user, as the receiver checks its senders.
     uid_t peer = 0;
@@ -235,13 +264,17 @@ bool SendLocalMessage(const QString& endpointPath, quint32 code, const QByteArra
         return false;
     }
     socket.write(Frame(sender, code, text));
-    while (socket.bytesToWrite() > 0 && clock.elapsed() < timeoutMs)
-        if (!socket.waitForBytesWritten(left()))
-            break;
-    while (socket.bytesAvailable() < 4) {
-        if (clock.elapsed() >= timeoutMs || socket.state() != QLocalSocket::ConnectedState)
-            break;
-        socket.waitForReadyRead(left());
+    if (serve) {
+        waitFor([&] { return socket.bytesAvailable() >= 4; });
+    } else {
+        while (socket.bytesToWrite() > 0 && clock.elapsed() < timeoutMs)
+            if (!socket.waitForBytesWritten(left()))
+                break;
+        while (socket.bytesAvailable() < 4) {
+            if (clock.elapsed() >= timeoutMs || socket.state() != QLocalSocket::ConnectedState)
+                break;
+            socket.waitForReadyRead(left());
+        }
     }
     if (socket.bytesAvailable() < 4)
         return false;

@@ -17,6 +17,8 @@ namespace platform {
 
 // Texts above this size are refused by the receiver.
 constexpr int kMaxLocalMessageText = 1 << 20;
+// How long a sender waits for the answer unless told otherwise.
+constexpr int kLocalMessageWaitMs = 2000;
 
 // Whether a connection from a peer running as peerUid may be served by a process
 // running as ownUid: only the same user.
@@ -70,6 +72,9 @@ bool LocalEndpointAlive(const QString& endpointPath);
 // another user gets nothing. True when the message
 // was answered; the answer is stored in *answer. A message to an endpoint served by
 // this very process is dispatched directly, as a window message to one's own window is.
+// Receivers answer before they do the work a message asks for, so the default wait is
+// short: a program's windows never wait long on another program. While it waits, a
+// thread with an event loop serves the messages that arrive (user input waits).
 bool SendLocalMessage(const QString& endpointPath, quint32 code, const QByteArray& text, quint64 sender,
-                      quint32* answer, int timeoutMs = 30000);
+                      quint32* answer, int timeoutMs = kLocalMessageWaitMs);
 }

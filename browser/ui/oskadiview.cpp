@@ -4,6 +4,7 @@
 #include "browser/browser_ids.h"
 #include "browser/pageaddress.h"
 #include "foundation/applink.h"
+#include "foundation/companionbrowser.h"
 #include "foundation/foundation_ids.h"
 #include "foundation/inifile.h"
 #include "platform/appfolder.h"
@@ -16,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 
@@ -94,6 +96,23 @@ void COskadiView::OnInitialUpdate(const QString& commandLinePage)
         CIniFile ini;
         if (ini.Load(platform::ExecutableFolder() + QLatin1String(kSettingsFile), 0, 1))
             ini.GetString(QLatin1String(PAVILO_SECTION), QLatin1String(PAVILO_KEY_OPEN), m_pageToOpen);
+    }
+    // A debug session may ask for an empty page first: its debugger attaches, sets the
+    // breakpoints and opens the page itself, so that the page's first load can break.
+    // Without it the page opens by itself a while later.
+    if (qEnvironmentVariable(kCompanionHoldVariable) == QLatin1String("1") &&
+        qEnvironmentVariableIsSet(PAVILO_DEBUG_VARIABLE)) {
+        m_holding = true;
+        connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+            if (url != QUrl(QStringLiteral("about:blank")))
+                m_holding = false;
+        });
+        QTimer::singleShot(PAVILO_HOLD_LIMIT_MS, this, [this] {
+            if (m_holding)
+                Navigate(m_pageToOpen);
+        });
+        Navigate(QStringLiteral("about:blank"));
+        return;
     }
     Navigate(m_pageToOpen);
 }

@@ -50,5 +50,6 @@ private:
     QString m_pageToOpen;
     QUrl m_location;
     int m_textSize = 2;
+    bool m_holding = false; // an empty page waits for the debugger to open the page
     std::unique_ptr<QPrinter> m_printer; // while a print job runs
 };

@@ -272,6 +272,10 @@ void CMainFrame::BuildAddressBar()
     m_addressBox->setInsertPolicy(QComboBox::NoInsert);
     m_addressBox->setMinimumWidth(200);
     m_addressBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The window system gives keys to the box, which hands them straight to its edit
+    // field, past any filter there: Enter is taken at the box (and at the field, for
+    // keys sent to it directly).
+    m_addressBox->installEventFilter(this);
     m_addressBox->lineEdit()->installEventFilter(this);
     connect(m_addressBox, QOverload<int>::of(&QComboBox::activated), this,
             [this](int index) { m_view->Navigate(m_addressBox->itemText(index)); });
@@ -311,7 +315,7 @@ void CMainFrame::FillFavorites(QMenu* menu, const QList<FavoriteItem>& items)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_addressBox->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == m_addressBox || watched == m_addressBox->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ExecuteCommand(ID_ADDRESS_ENTER);

@@ -26,6 +26,8 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
 
 using namespace langtools;
 using B = QsciScintillaBase;
@@ -41,6 +43,10 @@ constexpr int kMaskBreakpoint = 1 << kMarkerBreakpoint;
 constexpr int kMaskDisabledBreakpoint = 1 << kMarkerDisabledBreakpoint;
 // Connect attempts of an attach before its error reaches the user.
 constexpr int kAttachAttempts = 2;
+// Start Debug looks for the browser it started this often, and gives up after the limit
+// (the browser then opens the page by itself).
+constexpr int kStartPollMs = 150;
+constexpr int kStartPollLimitMs = 60000;
 
 constexpr int kFrameCommands[] = {kIdConnectDebugger, kIdBreak,          kIdContinue,     kIdStepInto,
                                   kIdStepOver,        kIdStepOut,        kIdStopDebugging, kIdDebuggerHelp,
@@ -74,6 +80,10 @@ CDebugCommands::CDebugCommands(std::unique_ptr<IDebugEndpoint> endpoint)
 {
     connect(m_debugger.get(), &CJSDebugger::breakHit, this, &CDebugCommands::OnDebuggerBreak);
     connect(m_debugger.get(), &CJSDebugger::sessionEnded, this, &CDebugCommands::OnSessionEnded);
+    connect(m_debugger.get(), &CJSDebugger::breakpointMoved, this, &CDebugCommands::OnBreakpointMoved);
+    m_startPoll = new QTimer(this);
+    m_startPoll->setInterval(kStartPollMs);
+    connect(m_startPoll, &QTimer::timeout, this, &CDebugCommands::PollStartedBrowser);
 }
 
 CDebugCommands::~CDebugCommands()
@@ -179,7 +189,44 @@ void CDebugCommands::OnStartDebug(CScintillaMDIView& view)
     m_debugger->SetTargetPath(path);
     // A fresh loopback port per session: only the browser started now answers on it.
     m_debugger->SetPort(FreeLoopbackPort());
-    StartCompanionBrowser(path, m_debugger->GetPort());
+    // The browser holds the page until the debugger is attached and the breakpoints are
+    // set, so that code run while the page loads (top level, onload) can break too.
+    if (StartCompanionBrowser(path, m_debugger->GetPort(), nullptr, true)) {
+        m_startClock.start();
+        m_startPoll->start();
+    }
+}
+
+void CDebugCommands::StopStartPoll() { m_startPoll->stop(); }
+
+void CDebugCommands::PollStartedBrowser()
+{
+    if (m_debugger->IsConnected() || m_startClock.elapsed() > kStartPollLimitMs) {
+        StopStartPoll();
+        return;
+    }
+    if (m_debugger->IsBusy())
+        return;
+    // One attempt at a time: an error box must not let the next tick start another.
+    StopStartPoll();
+    bool again = true;
+    Guard([&] {
+        ApplyLocalServer();
+        m_debugger->RefreshApplications();
+        int held = -1;
+        for (int i = 0; i < m_debugger->GetApplicationCount() && held < 0; ++i)
+            if (m_debugger->GetApplication(i).url == QLatin1String("about:blank"))
+                held = i;
+        const int loaded = m_debugger->FindApplicationForFile(m_debugger->GetTargetPath());
+        if (held < 0 && loaded < 0)
+            return;
+        again = false;
+        AttachDebugApplication(held >= 0 ? held : loaded);
+        if (held >= 0 && m_debugger->IsConnected())
+            m_debugger->Navigate(QUrl::fromLocalFile(m_debugger->GetTargetPath()));
+    });
+    if (again && !m_debugger->IsConnected() && m_startClock.elapsed() <= kStartPollLimitMs)
+        m_startPoll->start();
 }
 
 void CDebugCommands::OnToggleBreakpoint(CScintillaMDIView& view)
@@ -188,13 +235,48 @@ void CDebugCommands::OnToggleBreakpoint(CScintillaMDIView& view)
         view.ToggleCaretLineMarker(kMaskDisabledBreakpoint, kMarkerDisabledBreakpoint);
     else
         view.ToggleCaretLineMarker(kMaskBreakpoint, kMarkerBreakpoint);
+    // The session follows the marker of the caret line: a breakpoint removed in the
+    // editor never breaks again, a disabled one that goes adds nothing.
     if (m_debugger->IsConnected())
-        m_debugger->ToggleBreakpoint(view.GetDocPathName(), SelectionStartLine(view));
+        SyncBreakpoint(view.GetDocPathName(), view.GetCaretLine(), view.CaretLineHasMarker(kMaskBreakpoint));
+}
+
+void CDebugCommands::SyncBreakpoint(const QString& path, int line, bool wanted)
+{
+    int index = m_debugger->FindBreakpoint(path, line);
+    if (wanted && index < 0)
+        m_debugger->SetBreakpoint(path, line);
+    // Two markers the browser placed on one line are two breakpoints there.
+    for (; !wanted && index >= 0; index = m_debugger->FindBreakpoint(path, line))
+        m_debugger->RemoveBreakpoint(index);
 }
 
 void CDebugCommands::OnClearAllBreakpoints(CScintillaMDIView& view)
 {
-    view.GetCtrl().send(B::SCI_MARKERDELETEALL, uintptr_t(kMarkerBreakpoint));
+    CScintillaCtrl& ctrl = view.GetCtrl();
+    QList<int> lines;
+    for (long line = ctrl.send(B::SCI_MARKERNEXT, 0, kMaskBreakpoint); line >= 0;
+         line = ctrl.send(B::SCI_MARKERNEXT, uintptr_t(line + 1), kMaskBreakpoint))
+        lines << int(line);
+    ctrl.send(B::SCI_MARKERDELETEALL, uintptr_t(kMarkerBreakpoint));
+    if (m_debugger->IsConnected())
+        for (int line : lines)
+            SyncBreakpoint(view.GetDocPathName(), line, false);
+}
+
+void CDebugCommands::OnBreakpointMoved(const QString& url, int fromLine, int toLine)
+{
+    // The marker goes where the browser will break.
+    CScintillaMDIView* view = FindEditorView(DocumentPathOf(url));
+    if (!view)
+        return;
+    CScintillaCtrl& ctrl = view->GetCtrl();
+    const auto has = [&](int line) { return (ctrl.send(B::SCI_MARKERGET, uintptr_t(line)) & kMaskBreakpoint) != 0; };
+    if (!has(fromLine) || toLine >= ctrl.send(B::SCI_GETLINECOUNT))
+        return;
+    ctrl.send(B::SCI_MARKERDELETE, uintptr_t(fromLine), kMarkerBreakpoint);
+    if (!has(toLine))
+        ctrl.send(B::SCI_MARKERADD, uintptr_t(toLine), kMarkerBreakpoint);
 }
 
 void CDebugCommands::OnRunToCursor(CScintillaMDIView& view)
@@ -307,22 +389,36 @@ void CDebugCommands::OnStep(int id)
 
 void CDebugCommands::RunToLocation(const QString& path, int line)
 {
-    m_runToPath = path;
-    m_runToLine = line;
-    m_debugger->ToggleBreakpoint(path, line);
+    // A place that already breaks needs no temporary breakpoint.
+    if (m_debugger->FindBreakpoint(path, line) < 0)
+        m_runToBreakpoint = m_debugger->SetBreakpoint(path, line);
     OnDebugContinue();
 }
 
 void CDebugCommands::OnDebugStop()
 {
     const bool atBreak = m_debugger->IsAtBreak();
+    StopStartPoll();
     m_debugger->Disconnect();
     ClearCurrentLineMarker();
-    m_runToPath.clear();
+    m_runToBreakpoint.clear();
     // At a break the stop comes from the browser's own closing report.
     if (!atBreak)
         SendToApp(QString::fromLatin1(kBrowserLinkId), Frame() ? Frame()->GetLinkWindow() : 0, LINK_CODE_CLOSE,
                   QString::fromLatin1(kBrowserCloseText), false, 0);
+}
+
+void CDebugCommands::OnBrowserClosing()
+{
+    // The browser waits for the answer to its report: the session ends after it has gone.
+    QTimer::singleShot(0, this, [this] {
+        StopStartPoll();
+        if (!m_debugger->IsConnected())
+            return;
+        m_debugger->Disconnect();
+        ClearCurrentLineMarker();
+        m_runToBreakpoint.clear();
+    });
 }
 
 void CDebugCommands::ApplyLocalServer()
@@ -345,6 +441,9 @@ void CDebugCommands::AttachToLoadedPage()
         if (!m_debugger->RefreshApplications())
             return;
         const int index = m_debugger->FindApplicationForFile(m_debugger->GetTargetPath());
+        // The page under debugging has loaded (again): the session goes on.
+        if (index >= 0 && index == m_debugger->GetConnectedApplication() && m_debugger->IsConnected())
+            return;
         if (index >= 0)
             AttachDebugApplication(index);
     });
@@ -424,9 +523,11 @@ void CDebugCommands::OnDebuggerBreak()
     if (CMainFrame* frame = Frame())
         frame->BringWindowForward();
     ClearCurrentLineMarker();
-    if (!m_runToPath.isEmpty()) {
-        m_debugger->ToggleBreakpoint(m_runToPath, m_runToLine);
-        m_runToPath.clear();
+    if (!m_runToBreakpoint.isEmpty()) {
+        const int index = m_debugger->FindBreakpointById(m_runToBreakpoint);
+        m_runToBreakpoint.clear();
+        if (index >= 0)
+            Guard([&] { m_debugger->RemoveBreakpoint(index); });
     }
     Guard([this] {
         QString title;
@@ -442,6 +543,13 @@ void CDebugCommands::OnDebuggerBreak()
             ctrl.send(B::SCI_SETEMPTYSELECTION, uintptr_t(ctrl.PositionFromLine(line)));
             m_breakPath = view->GetDocPathName();
         }
+        // A script error stopped the page: the line it was thrown on is marked, the error told.
+        const QString error = m_debugger->GetBreakError();
+        if (!error.isEmpty()) {
+            if (IToolOutput* output = FrameRoles().toolOutput)
+                output->ShowOutputTab();
+            WriteOutput(QStringLiteral("%1(%2): %3").arg(path).arg(line + 1).arg(error));
+        }
         m_watches.Refresh([this](const QString& expression) { return m_debugger->Evaluate(expression).text; });
         if (m_watchWindow && m_watchWindow->isVisible())
             m_watchWindow->Refresh();
@@ -455,7 +563,7 @@ void CDebugCommands::OnDebuggerBreak()
 void CDebugCommands::OnSessionEnded(const QString& reason)
 {
     ClearCurrentLineMarker();
-    m_runToPath.clear();
+    m_runToBreakpoint.clear();
     m_watches.ClearValues();
     ++m_breakGeneration;
     if (m_watchWindow && m_watchWindow->isVisible())
@@ -479,9 +587,10 @@ void InstallDebugCommands(std::unique_ptr<IDebugEndpoint> endpoint)
         if (CDebugCommands* c = GetDebugCommands())
             c->AttachToLoadedPage();
     };
+    // Sent only for the browser's closing report.
     hooks.stopDebugging = [](CMainFrame*) {
         if (CDebugCommands* c = GetDebugCommands())
-            c->OnFrameCommand(kIdStopDebugging, CCmdTarget::Kind::Execute, nullptr);
+            c->OnBrowserClosing();
     };
     hooks.debugCommand = [](CMainFrame*, int id, CCmdTarget::Kind kind, CCmdUI* ui) {
         CDebugCommands* c = GetDebugCommands();

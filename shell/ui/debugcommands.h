@@ -9,6 +9,7 @@
 #include "langtools/debugwatchlist.h"
 #include "langtools/jsdebugger.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -21,6 +22,7 @@ class CVariablesDialog;
 class CWatchDlg;
 class CScintillaMDIView;
 class IDebugEndpoint;
+class QTimer;
 
 class CDebugCommands : public QObject, public ICodeViewExtension {
     Q_OBJECT
@@ -50,6 +52,8 @@ public:
     void OnDebugContinue();
     void OnStep(int id);
     void OnDebugStop();
+    // The companion browser reports that it closes: the session ends, nothing is sent back.
+    void OnBrowserClosing();
     void RunToLocation(const QString& path, int line);
 
     // Timer 281: attaches to the application showing the target page.
@@ -79,6 +83,12 @@ signals:
 private:
     void OnDebuggerBreak();
     void OnSessionEnded(const QString& reason);
+    void OnBreakpointMoved(const QString& url, int fromLine, int toLine);
+    // Start Debug: attaches to the browser's empty page, sets the breakpoints, then opens the page.
+    void PollStartedBrowser();
+    void StopStartPoll();
+    // Makes the session's breakpoint at the place match the marker there.
+    void SyncBreakpoint(const QString& path, int line, bool wanted);
     // Runs a command; a debugger error becomes a message box.
     void Guard(const std::function<void()>& work);
     // The trimmed selection, else what the user types; false on Cancel.
@@ -92,12 +102,13 @@ private:
     CDebugWatchList m_watches;
     QPointer<CMainFrame> m_frame;
     QString m_breakPath;
-    QString m_runToPath;
+    QString m_runToBreakpoint; // the browser's id of Run to Cursor's temporary breakpoint
     QPointer<CStackFramesDialog> m_stackWindow;
     QPointer<CVariablesDialog> m_varsWindow;
     QPointer<CWatchDlg> m_watchWindow;
     int m_breakGeneration = 0;
-    int m_runToLine = 0;
+    QTimer* m_startPoll = nullptr;
+    QElapsedTimer m_startClock;
 };
 
 // Creates the program's debugger and installs its commands into the main frame

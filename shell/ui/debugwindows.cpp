@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -110,11 +111,21 @@ void CDebugValueTree::FillLocals(int frame)
     if (!debugger.IsAtBreak() || frame < 0 || frame >= debugger.GetStackFrameCount())
         return;
     try {
+        // The frame's own variables: those of the blocks and catch clauses around the
+        // place, innermost first, then the function's. A name an inner scope declares
+        // hides the outer one, as it does for the code.
+        QSet<QString> shown;
         for (const CJSDebugger::DebugScope& scope : debugger.GetStackFrame(frame).scopes) {
-            if (scope.type != QLatin1String("local"))
-                continue;
+            const bool inner = scope.type == QLatin1String("block") || scope.type == QLatin1String("catch");
+            if (!inner && scope.type != QLatin1String("local"))
+                break;
             for (const CJSDebugger::DebugProperty& local : debugger.GetProperties(scope.objectId))
-                AddValue(nullptr, local.name, local.value);
+                if (!shown.contains(local.name)) {
+                    shown.insert(local.name);
+                    AddValue(nullptr, local.name, local.value);
+                }
+            if (!inner)
+                break;
         }
     } catch (const CDebugError&) {
         // The break ended while the tree was filled: what was read stays.

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -217,6 +218,9 @@ TEST(JSDebuggerText, DocumentPathsAndValueTexts)
         {R"({"type":"number","unserializableValue":"NaN","description":"NaN"})", "NaN"},
         {R"({"type":"object","className":"Object","description":"Object","objectId":"1"})", "Object"},
         {R"({"type":"function","description":"function tick(n) {\n  x++;\n}"})", "function tick(n) {"},
+        {R"({"type":"object","subtype":"error","className":"ReferenceError","objectId":"2",)"
+         R"x("description":"ReferenceError: q is not defined\n    at eval (<anonymous>:1:1)\n    at tick (lib.js:3:5)"})x",
+         "ReferenceError: q is not defined"},
     };
     for (const auto& v : values)
         EXPECT_EQ(CJSDebugger::ValueText(QJsonDocument::fromJson(v.json).object()), v.text) << v.json;
@@ -292,6 +296,55 @@ TEST_F(Session, BreakpointsFollowTheDocumentsOfThePage)
     debugger.RemoveAllBreakpoints();
     EXPECT_EQ(debugger.GetBreakpointCount(), 0);
     EXPECT_THROW(debugger.RemoveBreakpoint(0), CDebugError);
+}
+
+TEST_F(Session, BreakpointsMoveToTheLineTheBrowserChoseAndErrorsStopThePage)
+{
+    ConnectWithScript();
+    QList<QList<QVariant>> moves;
+    QObject::connect(&debugger, &CJSDebugger::breakpointMoved, [&](const QString& url, int from, int to) {
+        moves << QList<QVariant>{url, from, to};
+    });
+    // A blank line: the browser places the breakpoint on the next line with code, at
+    // once for a loaded script, later (when it is parsed) for one that is not.
+    endpoint.channel->answer = [](const QString& method, const QJsonObject& params, QJsonObject& result) {
+        if (method == "Debugger.setBreakpointByUrl") {
+            const int line = params.value("lineNumber").toInt();
+            result = {{"breakpointId", QString("bp%1").arg(line)}};
+            if (line == 4)
+                result.insert("locations", QJsonArray{QJsonObject{{"scriptId", "7"}, {"lineNumber", 6}}});
+        }
+        return true;
+    };
+    EXPECT_EQ(debugger.SetBreakpoint("/srv/Site/lib.js", 4), "bp4");
+    debugger.SetBreakpoint("/srv/Site/Page.html", 9);
+    endpoint.channel->Event("Debugger.breakpointResolved",
+                            {{"breakpointId", "bp9"}, {"location", QJsonObject{{"scriptId", "8"}, {"lineNumber", 11}}}});
+    endpoint.channel->Event("Debugger.scriptParsed", {{"scriptId", "9"}, {"url", "file:///srv/Site/other.js"}});
+    // A place in another document moves nothing.
+    endpoint.channel->Event("Debugger.breakpointResolved",
+                            {{"breakpointId", "bp9"}, {"location", QJsonObject{{"scriptId", "9"}, {"lineNumber", 2}}}});
+    Pump();
+    EXPECT_EQ(moves, (QList<QList<QVariant>>{{"file:///srv/Site/lib.js", 4, 6}, {"file:///srv/Site/Page.html", 9, 11}}));
+    EXPECT_EQ(debugger.FindBreakpoint("/srv/Site/lib.js", 6), 0);
+    EXPECT_EQ(debugger.FindBreakpoint("/srv/Site/lib.js", 4), -1);
+    EXPECT_EQ(debugger.FindBreakpointById("bp9"), 1);
+
+    // Uncaught errors stop the page; the break carries the error's one-line message.
+    EXPECT_TRUE(endpoint.channel->sent.contains("Debugger.setPauseOnExceptions"));
+    QJsonObject paused = Paused("file:///srv/Site/lib.js", 7);
+    paused.insert("reason", "exception");
+    paused.insert("data", QJsonObject{{"type", "object"}, {"subtype", "error"},
+                                      {"description", "TypeError: x.boom is not a function\n    at lib.js:8:3"}});
+    endpoint.channel->Event("Debugger.paused", paused);
+    Pump();
+    ASSERT_TRUE(debugger.IsAtBreak());
+    EXPECT_EQ(debugger.GetBreakError(), "TypeError: x.boom is not a function");
+    debugger.Continue();
+    EXPECT_EQ(debugger.GetBreakError(), "");
+    endpoint.channel->Event("Debugger.paused", Paused("file:///srv/Site/lib.js", 7));
+    Pump();
+    EXPECT_EQ(debugger.GetBreakError(), "");
 }
 
 TEST_F(Session, ACallWithoutAnswerTimesOutAndASilentSetLeavesNoBreakpoint)

@@ -3,8 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -294,4 +297,54 @@ TEST(LocalMessage, AMessageToOneselfIsHandledDirectly)
     EXPECT_EQ(answer, 5u);
     EXPECT_EQ(got.text, QByteArray("a.htm;Link"));
     EXPECT_FALSE(SendLocalMessage(path, 2, "x", 9, &answer, 2000) && answer != 0);
+}
+
+TEST(LocalMessage, APeerThatWaitsForOurAnswerIsServedWhileWeWaitForItsOwn)
+{
+    // A program (this thread) sends to a peer whose handler first sends a message back
+    // and only then answers: each waits for the other, as Pavilo's closing report and
+    // Quarn's request to close do. The wait serves the peer, so neither gives up.
+    CLocalMessageServer own;
+    Received ownGot;
+    Serve(own, ownGot, 11);
+    const QString ownPath = RuntimeFolder() + "lm-mutual-a";
+    const QString peerPath = RuntimeFolder() + "lm-mutual-b";
+    ASSERT_TRUE(own.Listen(ownPath));
+    std::atomic<bool> ready{false}, stop{false}, innerDelivered{false};
+    std::atomic<quint32> innerAnswer{0};
+    QThread* peer = QThread::create([&] {
+        CLocalMessageServer server;
+        server.SetCodeFilter([](quint32) { return true; });
+        server.SetHandler([&](quint32, const QByteArray&, quint64) -> quint32 {
+            quint32 answer = 0;
+            innerDelivered = SendLocalMessage(ownPath, 4, "disconnect", 2, &answer, 3000);
+            innerAnswer = answer;
+            return 5;
+        });
+        if (!server.Listen(peerPath))
+            return;
+        ready = true;
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (stop)
+                loop.quit();
+        });
+        poll.start(5);
+        loop.exec();
+    });
+    peer->start();
+    while (!ready && !peer->isFinished())
+        QThread::msleep(5);
+    ASSERT_TRUE(ready);
+    quint32 answer = 0;
+    EXPECT_TRUE(SendLocalMessage(peerPath, 5, "close", 1, &answer, 6000));
+    EXPECT_EQ(answer, 5u);
+    EXPECT_TRUE(innerDelivered) << "the peer's message was not served while this side waited";
+    EXPECT_EQ(innerAnswer, 11u);
+    EXPECT_EQ(ownGot.calls, 1);
+    EXPECT_EQ(ownGot.text, QByteArray("disconnect"));
+    stop = true;
+    peer->wait();
+    delete peer;
 }

@@ -6,12 +6,14 @@
 #include "foundation/applink.h"
 #include "pavilotest.h"
 #include "support/fakeprompt.h"
+#include "support/menumnemonics.h"
 #include "support/testenv.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -99,6 +101,14 @@ TEST_F(PaviloWindow, WithoutAPageItShowsAnEmptyPage)
     EXPECT_FALSE(Action(32819)->isEnabled());
 }
 
+TEST_F(PaviloWindow, EveryMenuHasUniqueKeys)
+{
+    Open();
+    QStringList found = menutest::DuplicateMnemonics(frame->menuBar(), "Pavilo");
+    found << menutest::DuplicateMnemonics(frame->GetFontMenu(), "Pavilo font button");
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
 TEST_F(PaviloWindow, BackForwardRefreshHomeAndTheAddressBox)
 {
     const QString one = Page("one.html", "One"), two = Page("two.html", "Two"), home = Page("home.html", "Home");
@@ -141,6 +151,16 @@ TEST_F(PaviloWindow, BackForwardRefreshHomeAndTheAddressBox)
     ASSERT_TRUE(WaitForTitle("Count 1"));
     QTest::keyClick(frame.get(), Qt::Key_F5);
     ASSERT_TRUE(WaitForTitle("Count 2"));
+
+    // The window system gives the key to the focused box, not to its edit field.
+    const QString three = Page("three.html", "Three");
+    const int listed = box->count();
+    box->setFocus();
+    box->lineEdit()->setText(three);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(WaitForTitle("Three"));
+    EXPECT_EQ(box->count(), listed + 1);
+    EXPECT_EQ(box->itemText(listed), three);
 }
 
 TEST_F(PaviloWindow, StopEndsALoadThatDoesNotFinish)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QMap>
 #include <QProcess>
 #include <QTcpSocket>
@@ -216,6 +217,18 @@ TEST_F(TwoPrograms, ADebugSessionsEndpointListsThePageAndNothingElseListens)
             all += s.readAll();
         return all;
     };
+    // The target list as the relay in the private runtime folder gives it.
+    auto relayTargets = [](quint16 port) {
+        QLocalSocket s;
+        s.connectToServer(CompanionDebugRelayPath(port));
+        if (!s.waitForConnected(2000))
+            return QByteArray();
+        s.write(QByteArray("{\"id\":1,\"method\":\"Target.getTargets\"}") + '\0');
+        QByteArray all;
+        while (!all.contains('\0') && s.waitForReadyRead(3000))
+            all += s.readAll();
+        return all;
+    };
     auto listening = [](quint16 port) {
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, port);
@@ -229,8 +242,15 @@ TEST_F(TwoPrograms, ADebugSessionsEndpointListsThePageAndNothingElseListens)
     started << pid;
     ASSERT_TRUE(WaitRegistered("PVL", pid));
     QByteArray json;
-    EXPECT_TRUE(WaitFor([&] { return (json = fetchJson(port)).contains(QUrl::fromLocalFile(page).toEncoded()); }))
+    EXPECT_TRUE(WaitFor([&] { return (json = relayTargets(port)).contains(QUrl::fromLocalFile(page).toEncoded()); }))
         << json.constData();
+    // Only this user reaches the relay; the loopback port, which every local user can
+    // reach, answers nobody once the relay is connected.
+    const QFileInfo relay(CompanionDebugRelayPath(port));
+    EXPECT_FALSE(relay.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                        QFileDevice::WriteOther));
+    EXPECT_FALSE(QFileInfo(relay.path()).permissions() & (QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    EXPECT_TRUE(fetchJson(port).isEmpty());
     ::kill(pid_t(pid), SIGKILL);
     WaitFor([&] { return !Alive(pid); }, 5000);
 

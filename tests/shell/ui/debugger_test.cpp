@@ -17,13 +17,16 @@
 #include "langtools/langtools_ids.h"
 #include "platform/profilestore.h"
 #include "platform/ui/document.h"
+#include "platform/ui/resourceloader.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
 #include "shelltest.h"
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenuBar>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPushButton>
@@ -274,10 +277,10 @@ TEST_F(Debugger, ABrowserKilledAtABreakEndsTheSessionCleanly)
     DebugToTheBreakpoint();
     CScintillaMDIView* libView = Active();
     ASSERT_TRUE(libView);
-    // A second page-load report while connected is refused; the session goes on.
+    // A page-load report of the page under debugging (the browser reloaded it) leaves
+    // the session as it is, without a word.
     C().AttachToLoadedPage();
-    ASSERT_EQ(prompt.messages.size(), 1);
-    EXPECT_EQ(prompt.messages[0].text, "The debugger is already connected to an application");
+    EXPECT_TRUE(prompt.messages.isEmpty());
     EXPECT_TRUE(D().IsAtBreak());
     prompt.messages.clear();
 
@@ -563,4 +566,149 @@ TEST_F(Debugger, WindowPlacementsAreKeptAndVariablesNeedABreak)
     // A window made again (as after a restart) takes its stored place.
     ASSERT_TRUE(Command(kIdWatch));
     EXPECT_EQ(C().WatchWindow(false)->geometry(), QRect(120 + kIdWatch % 7, 140, 433, 322));
+}
+
+TEST_F(Debugger, ClearAllEndsTheBreaksAndTheBrowserClosingMidSessionLeavesTheProgramAnswering)
+{
+    DebugToTheBreakpoint();
+    CScintillaMDIView* libView = Active();
+    ASSERT_TRUE(libView);
+    ASSERT_EQ(libView->GetDocPathName(), lib);
+    // Clear All Breakpoints at the break: the markers go, and so do the page's breakpoints.
+    ASSERT_TRUE(Command(kIdClearAllBreakpoints));
+    EXPECT_EQ(MarkerLine(libView, kMarkerBreakpoint), -1);
+    EXPECT_EQ(D().GetBreakpointCount(), 0);
+    ASSERT_TRUE(Command(kIdContinue));
+    WaitFor([] { return false; }, 1000); // five ticks pass the old line
+    EXPECT_EQ(C().GetSessionState(), DebugSessionState::Running) << Where();
+    EXPECT_TRUE(Enabled(kIdStopDebugging));
+
+    // The browser's window closes while the page runs: it reports "disconnect" and waits
+    // for the answer. A menu command chosen right then runs at once.
+    QAction* watch = platform::FindMenuAction(F()->menuBar(), kIdWatch);
+    ASSERT_TRUE(watch);
+    QElapsedTimer clock;
+    qint64 reported = -1, answered = -1;
+    QObject::connect(F(), &CMainFrame::linkMessageReceived, F(), [&](quint32 code, const QString&) {
+        if (code != LINK_CODE_DISCONNECT || reported >= 0)
+            return;
+        reported = clock.elapsed();
+        QTimer::singleShot(0, F(), [&] {
+            watch->trigger();
+            answered = clock.elapsed();
+        });
+    });
+    const qint64 pid = BrowserPid();
+    ASSERT_NE(pid, 0);
+    QString path;
+    LinkWindow browser = 0;
+    ASSERT_TRUE(LookupAppLink("PVL", path, browser));
+    clock.start();
+    // The browser's close request, as its close box gives it.
+    EXPECT_TRUE(SendAppCommand(F()->GetLinkWindow(), browser, LINK_CODE_CLOSE, "close"));
+    ASSERT_TRUE(WaitFor([&] { return answered >= 0; }, 40000)) << links.join('\n').toStdString();
+    EXPECT_LT(answered - reported, 1000) << "the program did not answer the menu for " << answered - reported << " ms";
+    EXPECT_TRUE(C().WatchWindow(false) && C().WatchWindow(false)->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !D().IsConnected(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10000));
+    EXPECT_TRUE(Enabled(kIdStartDebug));
+    EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.value(0).text.toStdString();
+}
+
+namespace {
+// A page whose script runs at its top level and in its onload handler; line 4 is blank,
+// line 8 lies in a catch block, and a timer throws an error nobody catches on line 10.
+constexpr char kLoadPage[] = "<!DOCTYPE html><html><head><title>Loaded</title><script src=\"app.js\"></script>"
+                             "</head><body onload=\"start()\">loading</body></html>";
+constexpr char kLoadScript[] = "var started = 0;\n"
+                               "function start() {\n"
+                               "    var local1 = 5;\n"
+                               "    started = 1;\n"
+                               "\n"
+                               "    started = 2;\n"
+                               "    try { throw new Error(\"inner\"); } catch (caught) {\n"
+                               "        let inBlock = caught.message + local1;\n"
+                               "        started = 3;\n"
+                               "    }\n"
+                               "    setTimeout(function () { started.boom(); }, 0);\n"
+                               "}\n";
+
+int RootIndex(QTreeWidget* tree, const QString& name)
+{
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == name)
+            return i;
+    return -1;
+}
+}
+
+TEST_F(Debugger, TheFirstLoadBreaksAndTheBreaksShowWhatTheEngineSees)
+{
+    const QString loadPage = QDir(dir.path()).filePath("load.html");
+    const QString app_js = QDir(dir.path()).filePath("app.js");
+    testenv::WriteFile(loadPage, kLoadPage);
+    testenv::WriteFile(app_js, kLoadScript);
+    CScintillaMDIView* appView = Open(app_js);
+    ASSERT_TRUE(appView);
+    for (int line : {0, 3, 4, 8}) {
+        appView->GoToLine(line);
+        ASSERT_TRUE(Command(kIdToggleBreakpoint));
+    }
+    ASSERT_TRUE(Open(loadPage));
+    ASSERT_TRUE(Command(kIdStartDebug));
+    const auto breakLine = [&] {
+        QString title;
+        int line = -1;
+        if (D().IsAtBreak() && !C().GetBreakPath().isEmpty())
+            D().GetBreakLocation(title, line);
+        return line;
+    };
+    const auto continueTo = [&](int line) {
+        ASSERT_TRUE(Command(kIdContinue)) << line;
+        ASSERT_TRUE(WaitFor([&] { return breakLine() == line; }, 10000)) << line << ": " << Where();
+    };
+
+    // Top-level code and the onload handler break on the first load.
+    ASSERT_TRUE(WaitFor([&] { return breakLine() == 0; }, 60000)) << Where() << links.join('\n').toStdString();
+    EXPECT_EQ(C().GetBreakPath(), app_js);
+    // The breakpoint on the blank line sits where the engine put it: the next line with code.
+    EXPECT_TRUE(WaitFor([&] { return HasMarker(appView, 5, kMarkerBreakpoint); }, 5000));
+    EXPECT_FALSE(HasMarker(appView, 4, kMarkerBreakpoint));
+    continueTo(3);
+    continueTo(5);
+    EXPECT_EQ(MarkerLine(appView, kMarkerCurrentLine), 5);
+
+    // In the catch block: the block's and the catch's variables come first, then the function's.
+    continueTo(8);
+    ASSERT_TRUE(Command(kIdViewLocals));
+    CVariablesDialog* vars = C().VariablesWindow(false);
+    ASSERT_TRUE(vars);
+    vars->Refresh(false);
+    const int inBlock = RootIndex(vars->Tree(), "inBlock"), caught = RootIndex(vars->Tree(), "caught"),
+              local = RootIndex(vars->Tree(), "local1");
+    EXPECT_GE(inBlock, 0);
+    EXPECT_GT(caught, inBlock);
+    EXPECT_GT(local, caught);
+    QTreeWidgetItem* blockItem = vars->Tree()->topLevelItem(inBlock);
+    EXPECT_EQ(blockItem ? blockItem->text(1) : QString(), "\"inner5\"");
+    ASSERT_TRUE(Command(kIdViewStackFrames));
+    CStackFramesDialog* stacks = C().StackFramesWindow(false);
+    ASSERT_TRUE(stacks);
+    EXPECT_GE(RootIndex(stacks->Tree(), "caught"), 0);
+
+    // A watch whose expression throws shows the error's one-line message.
+    C().AddWatch("nosuch.x");
+    CWatchDlg* watch = C().WatchWindow(false);
+    ASSERT_TRUE(watch);
+    QTreeWidgetItem* item = watch->Tree()->topLevelItem(RootIndex(watch->Tree(), "nosuch.x"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(1), "ReferenceError: nosuch is not defined");
+
+    // An error nobody catches stops the page on the line that threw it, and says what it was.
+    ASSERT_TRUE(Command(kIdContinue));
+    ASSERT_TRUE(WaitFor([&] { return breakLine() == 10; }, 10000)) << Where();
+    EXPECT_EQ(MarkerLine(appView, kMarkerCurrentLine), 10);
+    EXPECT_TRUE(LastOutput().contains("TypeError")) << LastOutput().toStdString();
+    EXPECT_TRUE(LastOutput().contains("app.js(11)")) << LastOutput().toStdString();
+    EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.value(0).text.toStdString();
 }
