@@ -427,16 +427,21 @@ public:
         curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(m_curl, CURLOPT_USERAGENT, kAgent);
         curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, long(std::max(0, options.maxRedirects)));
         curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
-        curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(options.timeoutMs));
+        Apply(options);
         curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, owner);
         curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, owner);
         curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, owner);
         return true;
+    }
+    // Limits that may change from one check to the next.
+    void Apply(const CCrawlOptions& options)
+    {
+        curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, long(std::max(0, options.maxRedirects)));
+        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+        curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(options.timeoutMs));
     }
     void Close()
     {
@@ -487,6 +492,12 @@ public:
         curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &CSpiderThread::OnOpenSocket);
         curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &CSpiderThread::OnCloseSocket);
         return true;
+    }
+
+    void SetOptions(const CCrawlOptions& options)
+    {
+        m_options = options;
+        m_session.Apply(options);
     }
 
     // The address split into its request parts (invalid parts for anything but http(s)).
@@ -1000,8 +1011,10 @@ void CLinkCrawler::SpiderThreadProc(CSpiderThread* spider)
         const SpiderJob job = m_jobs.front();
         m_jobs.pop_front();
         const Scope scope = m_scope;
+        const CCrawlOptions options = m_options;
         int running = ++m_active;
         lock.unlock();
+        spider->SetOptions(options);
         emit threadCountChanged(running);
         if (!Stopped()) {
             emit urlShown(job.url);
