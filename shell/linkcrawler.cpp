@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -592,6 +593,8 @@ public:
         if (!ExtractLinks(text, QStringLiteral("href"), extracted, &base) || m_owner->Stopped())
             return;
         const QStringList links = CLinkCrawler::NormalizeLinks(pageUrl, extracted, base);
+        // Totals leave in the order they were counted, so the last one shown is the sum.
+        std::lock_guard<std::mutex> order(m_owner->m_countOrder);
         int total;
         {
             std::lock_guard<std::mutex> lock(m_owner->m_mutex);
@@ -968,10 +971,9 @@ bool CLinkCrawler::StartSpiderThread(SpiderJob job)
 
 bool CLinkCrawler::AddCheckedLink(const QString& url)
 {
-    const QString key = CheckedLinkKey(url);
-    if (m_checked.contains(key))
+    if (FindCheckedLink(url))
         return false;
-    m_checked.insert(key, CEntry());
+    m_checked.insert(CheckedLinkKey(url), CEntry());
     return true;
 }
 

@@ -163,6 +163,7 @@ private:
 
     CCrawlOptions m_options;
     mutable std::mutex m_mutex;
+    std::mutex m_countOrder; // taken before m_mutex, held while the URL count is sent
     std::condition_variable m_work;
     std::condition_variable m_idle;
     std::deque<SpiderJob> m_jobs;

@@ -359,17 +359,16 @@ TEST(LinkCrawler, StopEndsWithinASecondAndLeavesNoThread)
 
     QElapsedTimer timer;
     timer.start();
+    const int atStop = server.Requests();
     EXPECT_GE(crawler.Stop(), 1);
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(SpiderThreadsAlive(), 0);
     EXPECT_FALSE(crawler.IsBusy());
     EXPECT_TRUE(rec.rows.isEmpty());
-    // The queue went with the stop: nothing starts afterwards (a request already on its
-    // way may still arrive).
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const int after = server.Requests();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(server.Requests(), after);
+    // The queue of 40 pages went with the stop: nothing starts afterwards; only what
+    // each of the 20 spider threads had already sent may still reach the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(server.Requests(), atStop + 20);
 }
 
 TEST(LinkCrawler, ResolvesLinksAsRfc3986Says)
