@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QMetaType>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,13 +19,14 @@
 
 // One checked link.
 struct CLinkResult {
-    QString link;     // address without its scheme: host[:port] and path
-    QString page;     // the address of the job that checked it
+    QString link;     // the address as shown: without "http://"; an https address whole
+    QString page;     // the page on which it was found (the start page's own address for its result)
     QString status;   // text of the status code
     QString modified; // Last-Modified, Content-Type and Content-Length as sent
     QString type;
     QString size;
     int code = 0;     // an HTTP status, or one of the error numbers below
+    int check = 0;    // the check that produced it (CLinkCrawler::CurrentCheck)
 };
 Q_DECLARE_METATYPE(CLinkResult)
 
@@ -48,20 +48,53 @@ enum : int {
 QString LinkStatusText(int code);
 // The text of a connection-progress event (internet status number and its argument).
 QString ConnectionStatusText(int status, const QString& argument = QString());
-// The key under which a checked link is kept: the address without its scheme, in lower case.
+
+// An http or https address split for requests: scheme and host in lower case, the
+// port always set, the path at least "/", the query with its "?" (empty when none).
+struct CUrlParts {
+    QString scheme, userInfo, host, path, query;
+    int port = 0;
+    bool IsValid() const { return !host.isEmpty(); }
+    // The address as requested: default ports left out, no fragment.
+    QString ToString() const;
+    // The page's folder: the path up to and including its last "/".
+    QString Folder() const;
+};
+
+// Resolves reference against base as RFC 3986 section 5 says (dot segments removed,
+// percent-escapes kept as written) and makes the result fit for a request: blanks,
+// quotes and non-ASCII characters percent-encoded, the host in its ASCII form, the
+// fragment dropped. Leading and trailing white space and every tab and line break of
+// the reference are ignored, as browsers do. Empty for a reference holding any other
+// control character, and for anything but an http or https address with a host.
+QString ResolveLink(const QString& base, const QString& reference);
+
+// The key under which a checked link is kept: the resolved address, whose scheme and
+// host are already in lower case; the path keeps its case.
 QString CheckedLinkKey(const QString& address);
 
-// Cleans and resolves the links extracted from the page at pageUrl: drops what is not
-// checked (fragments, blanks, escapes, ftp, relative-up), keeps each link once at its
-// last place, and makes each an absolute address on the page's scheme, host and folder.
-// folder receives the page's folder ("/" for the root). Returns the resolved links.
-QStringList ResolvePageLinks(const QString& pageUrl, const QStringList& extracted, QString& folder);
+// The checked-links cache: one entry per resolved address.
+struct CEntry {
+    int code = 0; // 0 while the check runs
+};
 
 struct CCrawlOptions {
     int connectTimeoutMs = 30000;
-    int timeoutMs = 60000; // whole request
+    int timeoutMs = 60000;       // whole request
     int threadLimit = 20;
+    int maxRedirects = 10;       // redirects followed, http and https only
+    qint64 maxPageBytes = 4 << 20; // larger pages are checked but not scanned for links
 };
+
+// One job of a spider thread: a page to fetch and crawl, or a link to check.
+struct SpiderJob {
+    enum Kind { Page = 1, Link = 2 };
+    QString url;  // resolved
+    QString page; // where it was found; empty for the start page
+    int kind = Page;
+};
+
+class CSpiderThread;
 
 class CLinkCrawler : public QObject {
     Q_OBJECT
@@ -72,12 +105,13 @@ public:
     void SetOptions(const CCrawlOptions& options);
     CCrawlOptions Options() const;
 
-    // Starts a check of the site at address. While jobs of an earlier check still run,
-    // the address waits until they have all ended; the earlier queue of pages is dropped.
-    // False when no spider thread could be started.
+    // Starts a new check of the site at address: a check still running is stopped
+    // first, and the checked links and the URL count of the earlier check are
+    // forgotten. Pages are crawled when they lie on the start page's scheme, host and
+    // port, below its folder. False when no spider thread could be started.
     bool Start(const QString& address);
-    // Tells every running job to stop, drops every queued job and page, and returns
-    // after all spider threads have ended. Returns the number of jobs told to stop.
+    // Tells every running job to stop, drops every queued job, and returns after all
+    // spider threads have ended. Returns the number of jobs told to stop.
     int Stop();
     // Forgets every checked link (the dialog closing).
     void ClearCheckedLinks();
@@ -88,6 +122,17 @@ public:
     int UrlCount() const;
     int CheckedLinkCount() const;
     int SpiderThreadCount() const;
+    // The number of the check Start began last; results carry it.
+    int CurrentCheck() const;
+
+    // Resolves the links extracted from the page at pageUrl against it (or against
+    // base, the page's <base href>, when that is an address): each link once, at the
+    // place of its last occurrence, without fragment. An address embedded in a longer
+    // link (go.cgi?to=http://host/x) is the one taken. Links that are not http or https
+    // (mailto:, javascript:, data:, tel:, ftp:, ...) and links with control characters
+    // are left out.
+    static QStringList NormalizeLinks(const QString& pageUrl, const QStringList& extracted,
+                                      const QString& base = QString());
 
 signals:
     void urlShown(const QString& address);          // the address being requested
@@ -98,41 +143,41 @@ signals:
     void ready();                                   // the check has ended
 
 private:
-    struct Job {
-        QString url;
-        int kind; // 1 page, 2 link
+    friend class CSpiderThread;
+    struct Scope {
+        CUrlParts start;
+        QString folder;
+        bool set = false;
     };
-    class Spider;
 
-    void WorkerLoop(Spider* spider);
-    void RunPageJob(Spider& spider, const QString& url);
-    void RunLinkJob(Spider& spider, const QString& url);
-    void CheckLink(Spider& spider, const QString& url, const QString& page);
+    void SpiderThreadProc(CSpiderThread* spider);
     bool EnsureWorkers();
-    bool StartNextPageLocked();
-    void QueuePageLocked(const QString& page);
+    // Queues a job for a free spider thread; the caller holds the lock.
+    bool StartSpiderThread(SpiderJob job);
     bool Stopped() const { return m_stopped.load(); }
-    // Claims the links not yet known; the claimed ones are returned.
-    QStringList ClaimUnknown(const QStringList& links);
+    // Claims an address for checking; false when it is known already (caller holds the lock).
+    bool AddCheckedLink(const QString& url);
+    const CEntry* FindCheckedLink(const QString& url) const;
+    bool InScope(const Scope& scope, const CUrlParts& url) const;
+    void Report(const QString& url, CLinkResult result);
 
     CCrawlOptions m_options;
     mutable std::mutex m_mutex;
+    std::mutex m_countOrder; // taken before m_mutex, held while the URL count is sent
     std::condition_variable m_work;
     std::condition_variable m_idle;
-    std::deque<Job> m_jobs;
+    std::deque<SpiderJob> m_jobs;
     int m_active = 0;
     bool m_quit = false;
     std::atomic<bool> m_stopped{false};
-    std::vector<std::unique_ptr<Spider>> m_spiders;
+    std::vector<std::unique_ptr<CSpiderThread>> m_spiders;
     std::vector<std::thread> m_threads;
 
-    // Checked links by key; a time-out is not kept, so it is tried again when met again.
-    QSet<QString> m_known;
+    QHash<QString, CEntry> m_checked;
     int m_urlCount = 0;
-
-    // Pages of the current check, in queue order, each queued once.
-    QString m_startAddress;
-    QStringList m_pageQueue;
-    QHash<QString, int> m_pageNumbers;
-    int m_nextPage = 0;
+    int m_check = 0;
+    Scope m_scope;
 };
+
+// True when the site at url answers /robots.txt with 200.
+bool SiteHasRobotsFile(const QString& url, int timeoutMs = 30000);

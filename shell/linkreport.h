@@ -30,12 +30,17 @@ struct CLinkReportRow {
     QString url, status, type, size, modified;
 };
 
-// The whole report as written to disk (CR LF line ends).
+// The whole report as written to disk (CR LF line ends). A field that holds the
+// delimiter, a double quote or a line break is written in double quotes, its quotes doubled.
 QByteArray BuildLinkReport(const QList<CLinkReportRow>& rows, const CLinkReportOptions& options,
                            const QString& address, const QDate& date, const QString& makerAddress);
 // "name_ext-Y-M-D.txt" from the address's last path segment; empty when the address
 // gives no name.
 QString ProposeReportFileName(const QString& address, const QDate& date);
+// Writes the report file, making the program folder's report folder (reportsFolder)
+// when it is the one missing; false with the reason in error when the file cannot be
+// written whole (an earlier report then stays as it was).
+bool WriteLinkReport(const QString& path, const QByteArray& bytes, const QString& reportsFolder, QString& error);
 // The local copy of the page at address under localFolder; false when the address
 // cannot be parsed.
 bool LocalFileOfAddress(const QString& localFolder, const QString& address, QString& file);

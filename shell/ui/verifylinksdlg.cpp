@@ -17,7 +17,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +37,9 @@ const char kFolderTitle[] = "Select Local Website Folder";
 // Optional request time-outs of the verifier, in milliseconds.
 const char kKeyConnectTimeout[] = "ConnectTimeout";
 const char kKeyRequestTimeout[] = "RequestTimeout";
+// The most redirects a request follows, shown and set in the window.
+const char kKeyMaxRedirects[] = "MaxRedirects";
+const int kRedirectsId = 1064;
 
 QString Sec() { return QString::fromLatin1(kSecVerifyLinks); }
 
@@ -138,6 +141,12 @@ CVerifyLinksDlg::CVerifyLinksDlg(QWidget* parent) : QDialog(parent, Qt::Dialog)
     fields->addWidget(m_connection, 1, 1, 1, 3);
     fields->addWidget(new QLabel(QStringLiteral("Thread"), this), 2, 0);
     fields->addWidget(m_thread, 2, 1, 1, 3);
+    m_redirects = new QSpinBox(this);
+    m_redirects->setObjectName(QString::number(kRedirectsId));
+    m_redirects->setRange(0, 50);
+    m_redirects->setValue(CCrawlOptions().maxRedirects);
+    fields->addWidget(new QLabel(QStringLiteral("Redirects followed"), this), 3, 0);
+    fields->addWidget(m_redirects, 3, 1, Qt::AlignLeft);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
@@ -172,16 +181,13 @@ CVerifyLinksDlg::CVerifyLinksDlg(QWidget* parent) : QDialog(parent, Qt::Dialog)
     connect(m_results, &QTreeWidget::customContextMenuRequested, this, &CVerifyLinksDlg::OnContextMenu);
 
     // The spider threads' reports arrive as queued copies on this window's thread.
-    connect(&m_crawler, &CLinkCrawler::urlShown, this, [this](const QString& s) { m_thread->setText(s); },
+    connect(&m_crawler, &CLinkCrawler::urlShown, this, &CVerifyLinksDlg::OnShowURL, Qt::QueuedConnection);
+    connect(&m_crawler, &CLinkCrawler::statusText, this, &CVerifyLinksDlg::OnStatusText, Qt::QueuedConnection);
+    connect(&m_crawler, &CLinkCrawler::urlCountChanged, this, &CVerifyLinksDlg::OnURLCount, Qt::QueuedConnection);
+    connect(&m_crawler, &CLinkCrawler::threadCountChanged, this, &CVerifyLinksDlg::UpdateThreadCount,
             Qt::QueuedConnection);
-    connect(&m_crawler, &CLinkCrawler::statusText, this, [this](const QString& s) { m_connection->setText(s); },
-            Qt::QueuedConnection);
-    connect(&m_crawler, &CLinkCrawler::urlCountChanged, this,
-            [this](int n) { m_urlCount->setText(QString::number(n)); }, Qt::QueuedConnection);
-    connect(&m_crawler, &CLinkCrawler::threadCountChanged, this,
-            [this](int n) { m_threadCount->setText(QString::number(n)); }, Qt::QueuedConnection);
     connect(&m_crawler, &CLinkCrawler::linkChecked, this, &CVerifyLinksDlg::OnLinkChecked, Qt::QueuedConnection);
-    connect(&m_crawler, &CLinkCrawler::ready, this, &CVerifyLinksDlg::OnReady, Qt::QueuedConnection);
+    connect(&m_crawler, &CLinkCrawler::ready, this, &CVerifyLinksDlg::OnSpiderDone, Qt::QueuedConnection);
 
     ReadSettings();
     m_address->setFocus();
@@ -226,6 +232,9 @@ void CVerifyLinksDlg::ReadSettings()
         options.connectTimeoutMs = ms;
     if (theSettings.GetInt(Sec(), QString::fromLatin1(kKeyRequestTimeout), ms) && ms > 0)
         options.timeoutMs = ms;
+    int redirects = 0;
+    if (theSettings.GetInt(Sec(), QString::fromLatin1(kKeyMaxRedirects), redirects))
+        m_redirects->setValue(redirects);
     m_crawler.SetOptions(options);
 }
 
@@ -234,6 +243,7 @@ void CVerifyLinksDlg::WriteSettings()
     theSettings.SetString(Sec(), QString::fromLatin1(kKeyWebDir), m_localFolder->text());
     theSettings.SetString(Sec(), QString::fromLatin1(kKeyReportDir), m_reportFolder->text());
     theSettings.SetInt(Sec(), QString::fromLatin1(kKeyUseSameReport), m_sameReport->isChecked() ? 1 : 0);
+    theSettings.SetInt(Sec(), QString::fromLatin1(kKeyMaxRedirects), m_redirects->value());
     for (int i = 0; i < m_address->count(); ++i)
         theSettings.SetString(Sec(), QString::number(i), m_address->itemText(i));
     theSettings.Save();
@@ -254,8 +264,24 @@ void CVerifyLinksDlg::OnOK()
         m_address->setCurrentIndex(at);
         m_address->blockSignals(false);
     }
-    if (!m_crawler.Start(address))
+    // A new check shows only its own results.
+    m_results->clear();
+    m_urlCount->setText(QStringLiteral("0"));
+    OnNewJob(address);
+}
+
+bool CVerifyLinksDlg::OnNewJob(const QString& address)
+{
+    CCrawlOptions options = m_crawler.Options();
+    options.maxRedirects = m_redirects->value();
+    m_crawler.SetOptions(options);
+    if (!m_crawler.Start(address)) {
         platform::MessageBox(QStringLiteral("Cannot Start New Thread"), MB_OK);
+        platform::MessageBox(LoadStr(IDS_LV_NO_THREAD), MB_OK);
+        return false;
+    }
+    m_check = m_crawler.CurrentCheck();
+    return true;
 }
 
 void CVerifyLinksDlg::OnStopAllThreads()
@@ -301,13 +327,33 @@ void CVerifyLinksDlg::OnAddressEdit(const QString& text)
 
 void CVerifyLinksDlg::OnLinkChecked(const CLinkResult& result)
 {
-    if (result.link.isEmpty())
+    if (result.link.isEmpty() || result.check != m_check)
         return;
     auto* item = new QTreeWidgetItem(QStringList{result.link, result.status, result.type, result.size, result.modified});
     m_results->addTopLevelItem(item);
 }
 
-void CVerifyLinksDlg::OnReady()
+void CVerifyLinksDlg::OnShowURL(const QString& address)
+{
+    m_thread->setText(address);
+}
+
+void CVerifyLinksDlg::OnStatusText(const QString& text)
+{
+    m_connection->setText(text);
+}
+
+void CVerifyLinksDlg::OnURLCount(int total)
+{
+    m_urlCount->setText(QString::number(total));
+}
+
+void CVerifyLinksDlg::UpdateThreadCount(int running)
+{
+    m_threadCount->setText(QString::number(running));
+}
+
+void CVerifyLinksDlg::OnSpiderDone()
 {
     if (m_crawler.IsBusy())
         return;
@@ -417,12 +463,11 @@ void CVerifyLinksDlg::SaveReport()
     path += m_reportFile->text();
     const QByteArray bytes = BuildLinkReport(rows, options, m_address->currentText(), QDate::currentDate(),
                                              MakerPageAddress(ID_WEB_SITE, theSettings, GetAppFolder()));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        platform::MessageBox(LoadStr(IDS_LV_SAVE_FAILED), MB_OK);
+    QString error;
+    if (!WriteLinkReport(path, bytes, GetAppFolder() + QLatin1String(kReportsFolder), error)) {
+        platform::MessageBox(LoadStr(IDS_LV_SAVE_FAILED) + QStringLiteral("\n\n") + error, MB_OK);
         return;
     }
-    file.close();
     platform::MessageBox(QStringLiteral("Report saved"), MB_OK);
 }
 

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QTreeWidget;
 class CGetDirButton;
 
@@ -34,10 +35,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Starts the check of address; false (after a message) when no spider thread runs.
+    bool OnNewJob(const QString& address);
     void OnAddressEdit(const QString& text);
     void OnAddressChosen();
+    // The spider threads' reports.
     void OnLinkChecked(const CLinkResult& result);
-    void OnReady();
+    void OnShowURL(const QString& address);
+    void OnStatusText(const QString& text);
+    void OnURLCount(int total);
+    void UpdateThreadCount(int running);
+    void OnSpiderDone();
     void OnContextMenu(const QPoint& pos);
     void OnContextCommand(int id);
     void OpenInBrowser(const QString& address);
@@ -57,6 +65,8 @@ private:
     QLineEdit* m_reportFolder = nullptr;
     QLineEdit* m_reportFile = nullptr;
     QCheckBox* m_sameReport = nullptr;
+    QSpinBox* m_redirects = nullptr;
+    int m_check = -1; // results of other checks are not shown
     CGetDirButton* m_localPick = nullptr;
     CGetDirButton* m_reportPick = nullptr;
 };

@@ -131,6 +131,48 @@ TEST(LinkScan, ExtractLinks)
     QStringList prior{QStringLiteral("given")};
     EXPECT_TRUE(ExtractLinks(QStringLiteral("no tags at all"), QStringLiteral("href"), prior));
 
+}
+
+TEST(LinkScan, ExtractLinksReadsValuesAsHtmlWritesThem)
+{
+    const struct {
+        const char* page;
+        QStringList links;
+        const char* base;
+    } cases[] = {
+        {"<a href=\"d.html\"><a href='s.html'><a href=u.html><a\nhref = \"sp.html\" ><a HREF=up.html/>",
+         {"d.html", "s.html", "u.html", "sp.html", "up.html/"}, ""},
+        // Character references decoded; an unknown one stays.
+        {"<a href=\"q?a=1&amp;b=2&copy=3&#38;c=&#x34;\"><a href='&lt;&#0;&quot;'>", {"q?a=1&b=2&copy=3&c=4", "<\ufffd\""}, ""},
+        // The attribute by its name only, not inside another name or value.
+        {"<a data-href=\"no.html\" title=\"href=x\" href=\"yes.html\"><a hreflang=\"en\">", {"yes.html"}, ""},
+        // Empty values, bare attributes and mail links add nothing.
+        {"<a href=\"\"><a href><a href=\"MAILTO:me@x.org\"><a href=\"z.html\">", {"z.html"}, ""},
+        // Comments, scripts and style sheets hold no link.
+        {"<!-- <a href=\"c.html\"> --><script>x='<a href=\"s.html\">'</script><style>a{}</style><a href=\"t.html\">",
+         {"t.html"}, ""},
+        // The base address is no link; the first one counts.
+        {"<base href=\"/docs/\"><base href=\"/other/\"><a href=\"a.html\">", {"a.html"}, "/docs/"},
+        // A jump menu's entries.
+        {"<option value='http://example.org/'>x</option><option value=local.html>", {"http://example.org/"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        QStringList links;
+        QString base;
+        EXPECT_EQ(ExtractLinks(QString::fromUtf8(c.page), QStringLiteral("href"), links, &base), !c.links.isEmpty());
+        EXPECT_EQ(links, c.links);
+        EXPECT_EQ(base, QString::fromUtf8(c.base));
+    }
+    // A comment marked noindex ends the walk as a tag does.
+    QStringList none;
+    EXPECT_FALSE(ExtractLinks(QStringLiteral("<!--noindex--><a href=\"a.html\">"), QStringLiteral("href"), none));
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(DecodeCharacterReferences(QStringLiteral("&#1114112;&#xD800;&#;&amp")), QStringLiteral("\ufffd\ufffd&#;&amp"));
+}
+
+TEST(LinkScan, SplitTagsAndTexts)
+{
     QStringList tags;
     EXPECT_TRUE(SplitTags(QStringLiteral("x<b>bold</b>y"), tags));
     EXPECT_EQ(tags, QStringList({QStringLiteral("<b>"), QStringLiteral("</b>")}));

@@ -1,4 +1,5 @@
-// Page scanning of the link verifier: any page scans; every link found is text of the page.
+// Page scanning of the link verifier: any page scans; every link found is a non-empty
+// value of a tag of the page (character references decoded, so not always its text).
 #include "foundation/linkscan.h"
 #include "fuzzcheck.h"
 
@@ -9,9 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString page = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const char* name : {"href", "src", "action"}) {
         QStringList links;
-        ExtractLinks(page, QString::fromLatin1(name), links);
+        QString base;
+        ExtractLinks(page, QString::fromLatin1(name), links, &base);
+        FUZZ_CHECK(links.size() <= page.count(QLatin1Char('<')));
         for (const QString& link : links)
-            FUZZ_CHECK(page.contains(link));
+            FUZZ_CHECK(!link.isEmpty() && link.size() <= page.size());
+        FUZZ_CHECK(base.size() <= page.size());
         QStringList mails;
         ExtractMailAddresses(page, QString::fromLatin1(name), mails);
     }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,6 @@ struct Row {
                && page == o.page && code == o.code;
     }
 };
-
-void PrintTo(const Row& r, std::ostream* os)
-{
-    *os << qPrintable(QStringLiteral("{%1 | %2 | %3 | %4 | %5 | %6 | %7}")
-                          .arg(r.link, r.status, r.type, r.size, r.modified, r.page)
-                          .arg(r.code));
-}
 
 // Collects what the spider threads report, straight from their threads.
 struct Recorder {
@@ -66,38 +60,70 @@ int SpiderThreadsAlive()
     return n;
 }
 
-const QByteArray kIndex = "<html><body><a href=\"a.htm\">A</a> <a href=\"b.htm\">B</a>"
-                          "<a href=\"#top\">top</a><a href=\"../up.htm\">up</a><a href=\"mailto:me@x.org\">mail</a>"
-                          "<a href=\"a b.htm\">blank</a><a href=\"ftp://files/x\">ftp</a>"
-                          "<a href=\"missing.htm\">gone</a><img src=\"x\"><a href=\"img/missing.gif\">pic</a>"
-                          "<a href=\"img/logo.gif\">logo</a><a href=\"r1.htm\">moved</a>"
-                          "<a href=\"loop1.htm\">loop</a><a href=\"https://127.0.0.1:PORT/secure.htm\">tls</a>"
-                          "<a href=\"slow.htm\">slow</a><a href=\"a.htm\">A again</a></body></html>";
-const QByteArray kPageA = "<p><a href=\"b.htm\">B</a><a href=\"img/logo.gif\">logo</a></p>";
-const QByteArray kPageB = "<p><a href=\"a.htm\">A</a></p>";
+// A small site with each kind of link, working and broken. "OTHER" is the port of a
+// second server on the same host, "PORT" this server's own.
+const char kIndexText[] =
+    "<html><head><title>Home</title></head><body>\n"
+    "<a href=\"docs/a.html\">a</a> <a href=\"./b.html\">b</a> <a href='single.html'>single</a> <a href=bare.html>bare</a>\n"
+    "<a href=\"/blog/p.html\">blog</a> <a href=\"x%20y.html\">escaped</a> <a href=\"sp ace.html\">blank</a>\n"
+    "<a href=\"c.html#part\">part</a> <a href=\"c.html#other\">other part</a> <a href=\"#top\">top</a>\n"
+    "<a href=\"q.html?a=1&amp;b=2\">query</a> <a href=\"http-guide.html\">guide</a> <a HREF=\"C.html\">case</a>\n"
+    "<a href=\"mailto:me@example.org\">mail</a> <a href=\"javascript:void(0)\">js</a> <a href=\"data:text/html,x\">data</a>\n"
+    "<a href=\"tel:+123\">tel</a> <a href=\"ftp://127.0.0.1/x\">ftp</a> <a href=\"nul\x00.html\">nul</a>\n"
+    "<!-- <a href=\"commented.html\">old</a> --> <script>document.write('<a href=\"scripted.html\">')</script>\n"
+    "<a href=\"missing1.html\">gone</a> <a href=\"r1.html\">moved</a> <a href=\"loop1.html\">loop</a>\n"
+    "<a href=\"toftp.html\">to ftp</a> <a href=\"notes.txt\">notes</a> <a href=\"big.html\">big</a> <a href=\"base.html\">base</a>\n"
+    "<a href=\"https://127.0.0.1:PORT/secure.html\">tls</a>\n"
+    "<a href=\"go.cgi?to=http://127.0.0.1:OTHER/ok.html\">other port</a> <a href=\"http://127.0.0.1:OTHER/gone.html\">other gone</a>\n"
+    "<img src=\"img/missing.gif\"><a href=\"img/logo.gif\">logo</a> <a href=\"huge.bin\">download</a>\n"
+    "</body></html>\n";
+const QByteArray kIndex(kIndexText, sizeof kIndexText - 1);
 
-Reply Site(const QByteArray& path, int port)
+Reply Site(const QByteArray& path, int port, int other)
 {
+    static const QHash<QByteArray, QByteArray> pages = {
+        {"/docs/a.html", "<a href=\"../index.html\">home</a><a href=\"../missing2.html\">x</a><a href=\"/blog/p.html\">blog</a>"
+                         "<a href=\"sub/deep.html\">deep</a><a href=\"./a.html\">self</a>"},
+        {"/docs/sub/deep.html", "<a href=\"../../missing3.html\">x</a><a href=\"../a.html#top\">up</a>"},
+        {"/blog/p.html", "<p><a href=\"/docs/a.html\">docs</a> <a href=\"../missing4.html\">x</a>"},
+        {"/b.html", "<a href=\"index.html\">home</a>"},
+        {"/single.html", "<a href=bare.html>bare</a>"},
+        {"/bare.html", "<a href='single.html'>single</a>"},
+        {"/x%20y.html", "<a href=\"b.html\">b</a>"},
+        {"/sp%20ace.html", "<a href=\"b.html\">b</a>"},
+        {"/c.html", "<a href=\"b.html\">b</a>"},
+        {"/q.html?a=1&b=2", "<a href=\"b.html\">b</a>"},
+        {"/http-guide.html", "<a href=\"b.html\">b</a>"},
+        {"/base.html", "<head><base href=\"/docs/\"></head><a href=\"missing5.html\">x</a><a href=\"a.html\">a</a>"},
+    };
     Reply r;
-    if (path == "/index.htm") {
-        r.body = QByteArray(kIndex).replace("PORT", QByteArray::number(port));
-    } else if (path == "/a.htm") {
-        r.body = kPageA;
+    if (path == "/index.html") {
+        r.body = QByteArray(kIndex).replace("OTHER", QByteArray::number(other)).replace("PORT", QByteArray::number(port));
+    } else if (pages.contains(path)) {
+        r.body = pages.value(path);
         r.lastModified = "Tue, 01 Dec 2026 10:00:00 GMT";
-    } else if (path == "/b.htm") {
-        r.body = kPageB;
+    } else if (path == "/notes.txt") {
+        r.type = "text/plain";
+        r.body = "<a href=\"missing-from-text.html\">not a page</a>";
+    } else if (path == "/big.html") {
+        r.type = "text/html; charset=utf-8";
+        r.body = QByteArray(6000, ' ') + "<a href=\"missing-from-big.html\">beyond</a>";
+    } else if (path == "/huge.bin") {
+        // Read only as far as needed for its status.
+        r.type = "application/octet-stream";
+        r.body = QByteArray(3 << 20, 'x');
     } else if (path == "/img/logo.gif") {
         r.type = "image/gif";
         r.body = QByteArray("GIF89a", 6);
-    } else if (path == "/r1.htm" || path == "/r2.htm") {
-        r.status = path == "/r1.htm" ? 302 : 301;
-        r.location = path == "/r1.htm" ? "/r2.htm" : "/a.htm";
-    } else if (path == "/loop1.htm" || path == "/loop2.htm") {
+    } else if (path == "/r1.html") {
         r.status = 302;
-        r.location = path == "/loop1.htm" ? "/loop2.htm" : "/loop1.htm";
-    } else if (path == "/slow.htm") {
-        r.delayMs = 2500;
-        r.body = "<p>late</p>";
+        r.location = "/c.html";
+    } else if (path == "/loop1.html" || path == "/loop2.html") {
+        r.status = 302;
+        r.location = path == "/loop1.html" ? "/loop2.html" : "/loop1.html";
+    } else if (path == "/toftp.html") {
+        r.status = 301;
+        r.location = "ftp://127.0.0.1/x";
     } else {
         r.status = 404;
         r.body = "<h1>Not here</h1>";
@@ -105,52 +131,176 @@ Reply Site(const QByteArray& path, int port)
     return r;
 }
 
-TEST(LinkCrawler, ChecksEveryLinkOfTheSiteOnceWithTheStatusTexts)
+TEST(LinkCrawler, ReportsEveryBrokenLinkOfASiteOnceAndNothingElse)
 {
+    testhttp::CLoopbackHttpServer other;
+    ASSERT_TRUE(other.Start([](const QByteArray& path) {
+        Reply r;
+        if (path == "/ok.html")
+            r.body = "<a href=\"bad-on-other.html\">not our site</a>";
+        else
+            r.status = 404;
+        return r;
+    }));
     testhttp::CLoopbackHttpServer server;
     int port = 0;
-    ASSERT_TRUE(server.Start([&port](const QByteArray& path) { return Site(path, port); }));
+    ASSERT_TRUE(server.Start([&port, &other](const QByteArray& path) { return Site(path, port, other.Port()); }));
     port = server.Port();
     const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
-    const QString index = QStringLiteral("http://%1/index.htm").arg(host);
+    const QString otherHost = QStringLiteral("127.0.0.1:%1").arg(other.Port());
+    const QString index = QStringLiteral("http://%1/index.html").arg(host);
 
     CLinkCrawler crawler;
     CCrawlOptions options;
-    options.connectTimeoutMs = 2000;
-    options.timeoutMs = 1000; // room for a TLS handshake on a loaded machine
+    options.connectTimeoutMs = 5000;
+    options.timeoutMs = 10000;
+    options.maxPageBytes = 4096;
     crawler.SetOptions(options);
     Recorder rec(crawler);
     ASSERT_TRUE(crawler.Start(index));
     ASSERT_TRUE(crawler.WaitUntilIdle(30000));
 
-    auto row = [&](const QString& path, int code, const QString& status, const QString& type, const QString& size,
-                   const QString& modified = QString()) {
-        return Row{host + path, status, type, size, modified, index, code};
+    QMap<QString, Row> byLink;
+    for (const Row& r : rec.rows) {
+        EXPECT_FALSE(byLink.contains(r.link)) << "reported twice: " << qPrintable(r.link);
+        byLink.insert(r.link, r);
+    }
+    const QString big = "OK, too large to scan for links (over 4 KB)";
+    const QString modified = "Tue, 01 Dec 2026 10:00:00 GMT";
+    const QString docs = "http://" + host + "/docs/a.html";
+    const QString home = "http://" + host + "/index.html";
+    // link -> status, code, page on which it was found
+    const QMap<QString, std::tuple<QString, int, QString>> expected = {
+        {host + "/docs/a.html", {"OK", 200, home}},
+        {host + "/b.html", {"OK", 200, home}},
+        {host + "/single.html", {"OK", 200, home}},
+        {host + "/bare.html", {"OK", 200, home}},
+        {host + "/blog/p.html", {"OK", 200, home}},
+        {host + "/x%20y.html", {"OK", 200, home}},
+        {host + "/sp%20ace.html", {"OK", 200, home}},
+        {host + "/c.html", {"OK", 200, home}},
+        {host + "/q.html?a=1&b=2", {"OK", 200, home}},
+        {host + "/http-guide.html", {"OK", 200, home}},
+        {host + "/C.html", {"Not found", 404, home}}, // another path on a case-sensitive server
+        {host + "/missing1.html", {"Not found", 404, home}},
+        {host + "/r1.html", {"OK", 200, home}},
+        {host + "/loop1.html", {"Resides under a different URL", 302, home}},
+        {host + "/toftp.html", {"Redirected to a new URL", 301, home}},
+        {host + "/notes.txt", {"OK", 200, home}},
+        {host + "/big.html", {big, 200, home}},
+        {host + "/base.html", {"OK", 200, home}},
+        {"https://" + host + "/secure.html", {"no connection", LINK_ERR_SECURITY_CHANNEL, home}},
+        {otherHost + "/ok.html", {"OK", 200, home}},
+        {otherHost + "/gone.html", {"Not found", 404, home}},
+        {host + "/img/logo.gif", {"OK", 200, home}},
+        {host + "/huge.bin", {"OK", 200, home}},
+        {host + "/missing2.html", {"Not found", 404, docs}},
+        {host + "/docs/sub/deep.html", {"OK", 200, docs}},
+        {host + "/missing3.html", {"Not found", 404, "http://" + host + "/docs/sub/deep.html"}},
+        {host + "/missing4.html", {"Not found", 404, "http://" + host + "/blog/p.html"}},
+        {host + "/docs/missing5.html", {"Not found", 404, "http://" + host + "/base.html"}},
     };
-    const QList<Row> expected = {
-        row("/b.htm", 200, "OK", "text/html", QString::number(kPageB.size())),
-        row("/missing.htm", 404, "Not found", "text/html", "17"),
-        row("/img/missing.gif", 404, "Not found", "text/html", "17"),
-        row("/img/logo.gif", 200, "OK", "image/gif", "6"),
-        row("/r1.htm", 200, "OK", "text/html", QString::number(kPageA.size()), "Tue, 01 Dec 2026 10:00:00 GMT"),
-        row("/loop1.htm", 302, "Resides under a different URL", "text/html", "0"),
-        row("/secure.htm", LINK_ERR_SECURITY_CHANNEL, "no connection", "", ""),
-        row("/slow.htm", LINK_ERR_TIMEOUT, "Connection timed out", "", ""),
-        row("/a.htm", 200, "OK", "text/html", QString::number(kPageA.size()), "Tue, 01 Dec 2026 10:00:00 GMT"),
-    };
-    EXPECT_EQ(rec.rows, expected);
-    EXPECT_EQ(rec.urlCount, 9 + 2 + 1 + 2); // index, a.htm, b.htm, and r1.htm holding a.htm's text
+    QStringList unexpected;
+    for (const Row& r : rec.rows)
+        if (!expected.contains(r.link))
+            unexpected << r.link;
+    EXPECT_TRUE(unexpected.isEmpty()) << qPrintable(unexpected.join(' '));
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_TRUE(byLink.contains(it.key()));
+        const Row& r = byLink[it.key()];
+        EXPECT_EQ(r.status, std::get<0>(it.value()));
+        EXPECT_EQ(r.code, std::get<1>(it.value()));
+        EXPECT_EQ(r.page, std::get<2>(it.value()));
+    }
+    // The headers of a checked link, as sent.
+    EXPECT_EQ(byLink[host + "/c.html"].modified, modified);
+    EXPECT_EQ(byLink[host + "/c.html"].type, "text/html");
+    EXPECT_EQ(byLink[host + "/c.html"].size, "22");
+    EXPECT_EQ(byLink[host + "/img/logo.gif"].type, "image/gif");
+    EXPECT_EQ(byLink[host + "/r1.html"].size, "22"); // c.html's, at the end of the redirect
     EXPECT_FALSE(crawler.IsBusy());
+    // 24 links on the start page (mailto, javascript, data, tel, ftp, the NUL link, the
+    // commented and the scripted one do not count; two fragments of c.html are one link),
+    // 5 + 2 + 2 + 2 on docs/a, docs/sub/deep, blog/p and base, 1 on each of 8 small pages.
+    EXPECT_EQ(rec.urlCount, 24 + 11 + 8);
 
-    // A second check of the same site finds every link known but the one that timed out.
+    // A new check of the same site checks every link anew.
     rec.rows.clear();
     ASSERT_TRUE(crawler.Start(index));
     ASSERT_TRUE(crawler.WaitUntilIdle(30000));
-    EXPECT_EQ(rec.rows, QList<Row>{row("/slow.htm", LINK_ERR_TIMEOUT, "Connection timed out", "", "")});
+    EXPECT_EQ(rec.rows.size(), expected.size());
 
     // Closing forgets the checked links.
     crawler.ClearCheckedLinks();
     EXPECT_EQ(crawler.CheckedLinkCount(), 0);
+}
+
+TEST(LinkCrawler, TheStartPageReportsItsOwnFailure)
+{
+    testhttp::CLoopbackHttpServer other;
+    ASSERT_TRUE(other.Start([](const QByteArray& path) {
+        Reply r;
+        if (path == "/landing")
+            r.body = "<a href=\"landing-missing.html\">x</a>";
+        else
+            r.status = 404;
+        return r;
+    }, "127.0.0.2"));
+    testhttp::CLoopbackHttpServer server;
+    const QByteArray elsewhere = other.Base() + "/landing";
+    ASSERT_TRUE(server.Start([&elsewhere](const QByteArray& path) {
+        Reply r;
+        if (path == "/slow.html") {
+            r.delayMs = 2500;
+        } else if (path == "/text.html") {
+            r.type = "text/plain";
+            r.body = "<a href=\"gone.html\">x</a>";
+        } else if (path == "/moved.html") {
+            r.status = 301;
+            r.location = elsewhere;
+        } else if (path == "/loop.html") {
+            r.status = 302;
+            r.location = "/loop.html";
+        } else if (path == "/") {
+            r.status = 302;
+            r.location = "/home/index.html";
+        } else if (path == "/home/index.html") {
+            r.body = "<a href=\"gone.html\">x</a>";
+        } else {
+            r.status = 404;
+        }
+        return r;
+    }));
+    const QString host = QString::fromLatin1(server.Base()).mid(7);
+    CLinkCrawler crawler;
+    CCrawlOptions options;
+    options.timeoutMs = 1000;
+    crawler.SetOptions(options);
+    Recorder rec(crawler);
+    const struct {
+        QString address;
+        QList<QPair<QString, int>> rows; // link and status code
+    } cases[] = {
+        {"http://" + host + "/slow.html", {{host + "/slow.html", LINK_ERR_TIMEOUT}}},
+        {"http://" + host + "/missing.html", {{host + "/missing.html", 404}}},
+        {"http://" + host + "/text.html", {{host + "/text.html", 200}}},
+        {"http://" + host + "/loop.html", {{host + "/loop.html", 302}}},
+        // Where the start page ends up is the site that is crawled.
+        {"http://" + host + "/moved.html", {{QString::fromLatin1(other.Base()).mid(7) + "/landing-missing.html", 404}}},
+        {host, {{host + "/home/gone.html", 404}}}, // no scheme: http
+        {"http://[::1", {{"http://[::1", LINK_ERR_INVALID_URL}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        rec.rows.clear();
+        ASSERT_TRUE(crawler.Start(c.address));
+        ASSERT_TRUE(crawler.WaitUntilIdle(30000));
+        QList<QPair<QString, int>> rows;
+        for (const Row& r : rec.rows)
+            rows << qMakePair(r.link, r.code);
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 TEST(LinkCrawler, LinksOffTheSiteGetTheirOwnJobOnTheirOwnPort)
@@ -179,7 +329,7 @@ TEST(LinkCrawler, LinksOffTheSiteGetTheirOwnJobOnTheirOwnPort)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].link, o + "/x.htm");
     EXPECT_EQ(rows[0].code, 200);
-    EXPECT_EQ(rows[0].page, "http://" + o + "/x.htm"); // the link job's own address
+    EXPECT_EQ(rows[0].page, QString::fromLatin1(site.Base() + "/")); // where it was found
     EXPECT_EQ(rows[1].link, o + "/y.htm");
     EXPECT_EQ(rows[1].status, "Not found");
     EXPECT_EQ(site.Requests(), 1);
@@ -209,54 +359,105 @@ TEST(LinkCrawler, StopEndsWithinASecondAndLeavesNoThread)
 
     QElapsedTimer timer;
     timer.start();
+    const int atStop = server.Requests();
     EXPECT_GE(crawler.Stop(), 1);
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(SpiderThreadsAlive(), 0);
     EXPECT_FALSE(crawler.IsBusy());
     EXPECT_TRUE(rec.rows.isEmpty());
-    // The queue went with the stop: nothing starts afterwards (a request already on its
-    // way may still arrive).
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const int after = server.Requests();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(server.Requests(), after);
+    // The queue of 40 pages went with the stop: nothing starts afterwards; only what
+    // each of the 20 spider threads had already sent may still reach the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(server.Requests(), atStop + 20);
 }
 
-TEST(LinkCrawler, ResolvesLinksAgainstThePage)
+TEST(LinkCrawler, ResolvesLinksAsRfc3986Says)
 {
+    const char* base = "http://a/b/c/d;p?q";
     const struct {
-        const char* page;
-        QStringList links;
-        QStringList resolved;
-        const char* folder;
+        const char* base;
+        const char* reference;
+        const char* resolved; // empty: not requested
     } cases[] = {
-        {"http://host/docs/p.htm", {"/img/a.gif", "b.htm", "http://else/x"},
-         {"http://host/docs/img/a.gif", "http://host/docs/b.htm", "http://else/x"}, "/docs/"},
-        {"http://host", {"a.htm"}, {"http://host/a.htm"}, "/"},
-        {"https://host:8443/a/p.php?x=1/2", {"q.php?a=1&amp;b=2"}, {"https://host:8443/a/q.php?a=1&b=2"}, "/a/"},
-        {"http://host/", {"go.cgi?to=http://host2/x", "go.cgi?to=https://localhost:81/y"},
-         {"http://host2/x", "https://localhost:81/y"}, "/"},
-        {"http://host/", {"#a", "a#b", "a b", "50%", "ftp://f/x", "../up.htm", "./x", "x", ""}, {}, "/"},
-        {"http://host/", {"a.htm", "b.htm", "a.htm"}, {"http://host/b.htm", "http://host/a.htm"}, "/"},
-        {"", {"a.htm"}, {"http:///a.htm"}, "/"},
-        {"x//y", {"a.htm"}, {"http://y/a.htm"}, "/"},
+        // RFC 3986 section 5.4, normal and abnormal examples (fragments dropped).
+        {base, "g:h", ""}, {base, "g", "http://a/b/c/g"}, {base, "./g", "http://a/b/c/g"},
+        {base, "g/", "http://a/b/c/g/"}, {base, "/g", "http://a/g"}, {base, "//g", "http://g/"},
+        {base, "?y", "http://a/b/c/d;p?y"}, {base, "g?y", "http://a/b/c/g?y"}, {base, "#s", "http://a/b/c/d;p?q"},
+        {base, "g#s", "http://a/b/c/g"}, {base, "g?y#s", "http://a/b/c/g?y"}, {base, ";x", "http://a/b/c/;x"},
+        {base, "g;x", "http://a/b/c/g;x"}, {base, "", "http://a/b/c/d;p?q"}, {base, ".", "http://a/b/c/"},
+        {base, "./", "http://a/b/c/"}, {base, "..", "http://a/b/"}, {base, "../", "http://a/b/"},
+        {base, "../g", "http://a/b/g"}, {base, "../..", "http://a/"}, {base, "../../", "http://a/"},
+        {base, "../../g", "http://a/g"}, {base, "../../../g", "http://a/g"}, {base, "../../../../g", "http://a/g"},
+        {base, "/./g", "http://a/g"}, {base, "/../g", "http://a/g"}, {base, "g.", "http://a/b/c/g."},
+        {base, ".g", "http://a/b/c/.g"}, {base, "g..", "http://a/b/c/g.."}, {base, "..g", "http://a/b/c/..g"},
+        {base, "./../g", "http://a/b/g"}, {base, "./g/.", "http://a/b/c/g/"}, {base, "g/./h", "http://a/b/c/g/h"},
+        {base, "g/../h", "http://a/b/c/h"}, {base, "g;x=1/./y", "http://a/b/c/g;x=1/y"},
+        {base, "g;x=1/../y", "http://a/b/c/y"}, {base, "g?y/./x", "http://a/b/c/g?y/./x"},
+        {base, "g?y/../x", "http://a/b/c/g?y/../x"}, {base, "http:g", ""},
+        // Escapes stay as written; what may not stand in a request is escaped.
+        {"https://Host.Example:443/a/p.html", "b c.html", "https://host.example/a/b%20c.html"},
+        {base, "x%20y.html", "http://a/b/c/x%20y.html"}, {base, "%7e/50%.html", "http://a/b/c/%7e/50%25.html"},
+        {base, "\xc3\xbc.html?q=\"\xc3\xa9\"", "http://a/b/c/%C3%BC.html?q=%22%C3%A9%22"},
+        {base, "http://b\xc3\xbc" "cher.example/", "http://xn--bcher-kva.example/"},
+        // Scheme and host in lower case, the default port left out, the path as written.
+        {base, "HTTP://EXAMPLE.org:80/A.html", "http://example.org/A.html"},
+        {base, "https://example.org:8443", "https://example.org:8443/"},
+        {base, "http://[::1]:81/x", "http://[::1]:81/x"}, {base, "http://user@h/x", "http://user@h/x"},
+        {base, "http://h:99999/", ""}, {base, "http:///x", ""}, {base, "http://h:8a/", ""},
+        // White space as browsers read it; other controls make no link.
+        {base, "  \n /g\t.html \r\n", "http://a/g.html"}, {base, "g\x01.html", ""}, {base, "\x7f", ""},
+        // Other schemes are not requested.
+        {base, "mailto:me@x.org", ""}, {base, "javascript:void(0)", ""}, {base, "data:text/html,x", ""},
+        {base, "tel:+123", ""}, {base, "ftp://h/x", ""}, {base, "file:///etc/passwd", ""},
     };
-    for (const auto& c : cases) {
-        QString folder;
-        EXPECT_EQ(ResolvePageLinks(QString::fromLatin1(c.page), c.links, folder), c.resolved) << c.page;
-        EXPECT_EQ(folder, QString::fromLatin1(c.folder)) << c.page;
-    }
-    EXPECT_EQ(CheckedLinkKey(QStringLiteral("HTTP://Host/A.htm")), QStringLiteral("host/a.htm"));
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveLink(QString::fromUtf8(c.base), QString::fromUtf8(c.reference)), QString::fromUtf8(c.resolved))
+            << c.reference;
+    EXPECT_TRUE(ResolveLink(base, QString(QChar(0)) + "g").isEmpty());
+    EXPECT_TRUE(ResolveLink(base, QString(20000, 'g')).isEmpty());
 }
 
+TEST(LinkCrawler, NormalizesThePageLinksOnceEach)
+{
+    const QString page = "http://host/blog/p.html";
+    const QStringList links = {"go.cgi?to=http://host2/x", "/docs/a.html", "a.html", "a.html#x", "#top",
+                               "mailto:me@x.org", "b.html", "GO.CGI?to=HTTPS://h3/y", "nul" + QString(QChar(0))};
+    EXPECT_EQ(CLinkCrawler::NormalizeLinks(page, links),
+              QStringList({"http://host2/x", "http://host/docs/a.html", "http://host/blog/a.html", "http://host/blog/p.html",
+                           "http://host/blog/b.html", "https://h3/y"}));
+    // A base address of the page.
+    EXPECT_EQ(CLinkCrawler::NormalizeLinks(page, {"a.html", "../up.html"}, "/docs/"),
+              QStringList({"http://host/docs/a.html", "http://host/up.html"}));
+    EXPECT_EQ(CLinkCrawler::NormalizeLinks(page, {"a.html"}, "https://else/x/"), QStringList({"https://else/x/a.html"}));
+    EXPECT_EQ(CheckedLinkKey(ResolveLink(QString(), "HTTP://Host/A.htm")), "http://host/A.htm");
+}
+
+TEST(LinkCrawler, HelpersOfTheSpider)
+{
+    testhttp::CLoopbackHttpServer server;
+    ASSERT_TRUE(server.Start([](const QByteArray& path) {
+        Reply r;
+        r.status = path == "/robots.txt" ? 200 : 404;
+        return r;
+    }));
+    EXPECT_TRUE(SiteHasRobotsFile(QString::fromLatin1(server.Base() + "/any/page.html")));
+    testhttp::CLoopbackHttpServer bare;
+    ASSERT_TRUE(bare.Start([](const QByteArray&) {
+        Reply r;
+        r.status = 404;
+        return r;
+    }));
+    EXPECT_FALSE(SiteHasRobotsFile(QString::fromLatin1(bare.Base())));
+    EXPECT_FALSE(SiteHasRobotsFile("mailto:x@y.org"));
+}
 TEST(LinkCrawler, StatusAndConnectionTexts)
 {
     const QList<QPair<int, const char*>> statuses = {
-        {200, "OK"}, {400, "Unintelligble request"}, {502, "Server temporarily overloaded,busy"},
+        {200, "OK"}, {410, "HTTP status 410"}, {204, "HTTP status 204"}, {400, "Unintelligble request"}, {502, "Server temporarily overloaded,busy"},
         {12002, "Connection timed out"}, {12005, "URL is invalid"},
         {12007, "Could not resolve host name. Check it, and try again"},
         {12029, "Could not resolve host name. Check it, and try again"},
-        {12030, "Connection was aborted prematurely"}, {418, "no connection"}};
+        {12030, "Connection was aborted prematurely"}, {12157, "no connection"}};
     for (const auto& s : statuses)
         EXPECT_EQ(LinkStatusText(s.first), QString::fromLatin1(s.second)) << s.first;
     EXPECT_EQ(ConnectionStatusText(10, QStringLiteral("host")), QStringLiteral("Resolving host"));

@@ -1,8 +1,15 @@
 #include "shell/linkreport.h"
 
 #include "foundation/inifile.h"
+#include "support/testenv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +28,12 @@ TEST(LinkReport, DelimitersColumnsAndHeader)
         {"", header + "URL;Status;Type;Size;Modified\r\nh/a.htm;OK;text/html;12;Tue\r\nh/b.gif;Not found;;;\r\n"},
         {"VDelimiter=0\nVType=0\nVHeader=0\n", "URL\tStatus\tSize\tModified\r\nh/a.htm\tOK\t12\tTue\r\nh/b.gif\tNot found\t\t\r\n"},
         {"VDelimiter=2\nVHeadings=0\nVStatus=0\nVSize=0\nVModified=0\nVType=0\n", header + "h/a.htm\r\nh/b.gif\r\n"},
-        {"VDelimiter=3\nVHeader=0\nVHeadings=0\nVType=0\nVSize=0\nVModified=0\n", "h/a.htm OK\r\nh/b.gif Not found\r\n"},
+        // A field holding the delimiter is quoted.
+        {"VDelimiter=3\nVHeader=0\nVHeadings=0\nVType=0\nVSize=0\nVModified=0\n", "h/a.htm OK\r\nh/b.gif \"Not found\"\r\n"},
         {"VDelimiter=4\nVSDelimiter=|\nVHeader=0\nVHeadings=0\nVType=0\nVSize=0\nVModified=0\n",
          "h/a.htm|OK\r\nh/b.gif|Not found\r\n"},
         // The custom delimiter missing: a blank.
-        {"VDelimiter=4\nVHeader=0\nVHeadings=0\nVType=0\nVSize=0\nVModified=0\n", "h/a.htm OK\r\nh/b.gif Not found\r\n"},
+        {"VDelimiter=4\nVHeader=0\nVHeadings=0\nVType=0\nVSize=0\nVModified=0\n", "h/a.htm OK\r\nh/b.gif \"Not found\"\r\n"},
         {"VDelimiter=9\nVHeader=0\nVHeadings=0\nVType=0\nVSize=0\nVModified=0\n", "h/a.htm;OK\r\nh/b.gif;Not found\r\n"},
     };
     for (const auto& c : cases) {
@@ -41,6 +49,67 @@ TEST(LinkReport, DelimitersColumnsAndHeader)
     // An empty list: the header and the headings only.
     EXPECT_EQ(BuildLinkReport({}, CLinkReportOptions(), "http://h/", date, "https://maker/"),
               header + "URL;Status;Type;Size;Modified\r\n");
+}
+
+TEST(LinkReport, ARowKeepsItsColumnsWhateverItsFieldsHold)
+{
+    const QList<CLinkReportRow> rows = {
+        {"h/a.htm", "OK", "text/html; charset=utf-8", "12", "Tue, 01 Dec 2026 10:00:00 GMT"},
+        {"h/q.htm?a=\"1\"", "OK", "text/plain", "", ""}};
+    const struct {
+        const char* delimiter;
+        QByteArray report;
+    } cases[] = {
+        {"1", "h/a.htm;OK;\"text/html; charset=utf-8\";12;Tue, 01 Dec 2026 10:00:00 GMT\r\n"
+              "\"h/q.htm?a=\"\"1\"\"\";OK;text/plain;;\r\n"},
+        {"2", "h/a.htm,OK,text/html; charset=utf-8,12,\"Tue, 01 Dec 2026 10:00:00 GMT\"\r\n"
+              "\"h/q.htm?a=\"\"1\"\"\",OK,text/plain,,\r\n"},
+        {"0", "h/a.htm\tOK\ttext/html; charset=utf-8\t12\tTue, 01 Dec 2026 10:00:00 GMT\r\n"
+              "\"h/q.htm?a=\"\"1\"\"\"\tOK\ttext/plain\t\t\r\n"},
+    };
+    for (const auto& c : cases) {
+        CIniFile ini;
+        ini.SetString("LinkVerify", "VDelimiter", c.delimiter);
+        ini.SetString("LinkVerify", "VHeader", "0");
+        ini.SetString("LinkVerify", "VHeadings", "0");
+        CLinkReportOptions options;
+        options.Read(ini);
+        EXPECT_EQ(BuildLinkReport(rows, options, "x", QDate(2024, 3, 7), "m"), c.report) << c.delimiter;
+    }
+}
+
+TEST(LinkReport, WritingMakesTheProgramsReportFolderAndSaysWhyItFails)
+{
+    QTemporaryDir app;
+    ASSERT_TRUE(app.isValid());
+    const QString reports = app.filePath("Reports");
+    QString error;
+    // The program's own report folder is made when missing.
+    ASSERT_TRUE(WriteLinkReport(reports + "/LinkReport.txt", "one\r\n", reports, error)) << qPrintable(error);
+    EXPECT_EQ(testenv::ReadFile(reports + "/LinkReport.txt"), "one\r\n");
+    EXPECT_TRUE(error.isEmpty());
+    // Another folder is not: the message names it.
+    EXPECT_FALSE(WriteLinkReport(app.filePath("typo/LinkReport.txt"), "two", reports, error));
+    EXPECT_EQ(error, "The folder " + QDir::toNativeSeparators(app.filePath("typo")) + " does not exist.");
+    EXPECT_FALSE(QFileInfo::exists(app.filePath("typo")));
+    // A folder that cannot be written: the system's reason, and the earlier report stays whole.
+    if (::geteuid() != 0) {
+        QFile::setPermissions(reports, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_FALSE(WriteLinkReport(reports + "/LinkReport.txt", "three", reports, error));
+        EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(reports + "/LinkReport.txt") + ": ")) << qPrintable(error);
+        QFile::setPermissions(reports, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(testenv::ReadFile(reports + "/LinkReport.txt"), "one\r\n");
+    }
+    // The report folder's place taken by a file.
+    QTemporaryDir other;
+    testenv::WriteFile(other.filePath("Reports"), "a file");
+    EXPECT_FALSE(WriteLinkReport(other.filePath("Reports/LinkReport.txt"), "four", other.filePath("Reports"), error));
+    EXPECT_EQ(error, QDir::toNativeSeparators(other.filePath("Reports")) + " is not a folder.");
+    // A report file name taken by a folder: the system's reason.
+    ASSERT_TRUE(QDir(reports).mkdir("taken"));
+    EXPECT_FALSE(WriteLinkReport(reports + "/taken", "five", reports, error));
+    EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(reports + "/taken") + ": ")) << qPrintable(error);
+    EXPECT_GT(error.size(), (reports + "/taken: ").size());
 }
 
 TEST(LinkReport, DateIsEnglishWhateverTheLocale)

@@ -21,11 +21,13 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -46,6 +48,7 @@ Reply Site(const QByteArray& path, int port)
     if (path == "/index.htm") {
         r.body = QByteArray(kIndex).replace("PORT", QByteArray::number(port));
     } else if (path == "/a.htm") {
+        r.type = "text/html; charset=utf-8";
         r.body = "<a href=\"index.htm\">home</a>";
         r.lastModified = "Tue, 01 Dec 2026 10:00:00 GMT";
     } else if (path == "/r1.htm" || path == "/r2.htm") {
@@ -96,7 +99,7 @@ protected:
         platform::SetDesktopOpener([](const QString&) { return true; });
         server.Stop();
         // What the first start leaves in the program folder.
-        for (const char* folder : {"Projects", "AutoScripts", "Template"})
+        for (const char* folder : {"Projects", "AutoScripts", "Template", "Reports"})
             QDir(testenv::AppFolder() + folder).removeRecursively();
     }
     static void Pump(int ms = 20)
@@ -164,30 +167,32 @@ TEST_F(VerifyLinks, ChecksASiteListsTheResultsAndWritesTheReport)
     ASSERT_TRUE(WaitReady(dlg));
 
     const QStringList expected = {
-        host + "/a.htm|OK|text/html|28|Tue, 01 Dec 2026 10:00:00 GMT",
+        host + "/a.htm|OK|text/html; charset=utf-8|28|Tue, 01 Dec 2026 10:00:00 GMT",
         host + "/missing.htm|Not found|text/html|4|",
         host + "/img/missing.gif|Not found|text/html|4|",
-        host + "/r1.htm|OK|text/html|28|Tue, 01 Dec 2026 10:00:00 GMT",
+        host + "/r1.htm|OK|text/html; charset=utf-8|28|Tue, 01 Dec 2026 10:00:00 GMT",
         host + "/loop1.htm|Resides under a different URL|text/html|0|",
-        host + "/secure.htm|no connection|||",
-        host + "/slow.htm|Connection timed out|||",
-        // Found on a.htm (or on r1.htm, which shows a.htm): the start page is crawled again, and
-        // the link that timed out is tried again.
-        host + "/index.htm|OK|text/html|" + QString::number(kIndex.size() + QString::number(port).size() - 4) + "|",
+        "https://" + host + "/secure.htm|no connection|||",
         host + "/slow.htm|Connection timed out|||",
     };
-    EXPECT_EQ(Rows(dlg), expected) << qPrintable(Rows(dlg).join('\n'));
-    EXPECT_EQ(Ctrl<QLabel>(dlg, IDC_VL_URL_COUNT)->text().toStdString(), "16"); // 7 on the index twice, 1 on a.htm, 1 on r1.htm
+    // The rows come as the spider threads finish; each link once.
+    QStringList rows = Rows(dlg);
+    rows.sort();
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(rows, sorted) << qPrintable(Rows(dlg).join('\n'));
+    EXPECT_EQ(Ctrl<QLabel>(dlg, IDC_VL_URL_COUNT)->text().toStdString(), "9"); // 8 on the index, 1 on a.htm
     EXPECT_EQ(Ctrl<QLabel>(dlg, IDC_VL_THREAD_COUNT)->text(), "0");
     EXPECT_EQ(Ctrl<QLabel>(dlg, IDC_VL_CONNECTION)->text(), "Connection closed");
 
-    // The report with the default options.
+    // The report with the default options, in the list's order; a content type with
+    // its "; charset" stays one field.
     Click(dlg, IDC_VL_SAVE_REPORT);
     ASSERT_FALSE(prompt.messages.isEmpty());
     EXPECT_EQ(prompt.messages.last().text, "Report saved");
     QByteArray report = Header(address) + "URL;Status;Type;Size;Modified\r\n";
-    for (const QString& row : expected)
-        report += QString(row).replace('|', ';').toUtf8() + "\r\n";
+    for (QString row : Rows(dlg))
+        report += row.replace("text/html; charset=utf-8", "\"text/html; charset=utf-8\"").replace('|', ';').toUtf8() + "\r\n";
     EXPECT_EQ(testenv::ReadFile(reports.filePath("LinkReport.txt")), report);
 
     // Options: Tab, no Type, no header; a removed row is not in the report.
@@ -200,27 +205,34 @@ TEST_F(VerifyLinks, ChecksASiteListsTheResultsAndWritesTheReport)
     };
     Click(dlg, IDC_VL_OPTIONS);
     auto* list = Ctrl<QTreeWidget>(dlg, IDC_VL_RESULTS);
-    delete list->topLevelItem(2);
+    const QStringList listed = Rows(dlg);
+    const int removed = int(listed.indexOf(host + "/img/missing.gif|Not found|text/html|4|"));
+    ASSERT_GE(removed, 0);
+    delete list->topLevelItem(removed);
     Click(dlg, IDC_VL_SAVE_REPORT);
     QByteArray shorter = "URL\tStatus\tSize\tModified\r\n";
-    for (int i = 0; i < expected.size(); ++i) {
-        if (i == 2)
+    for (int i = 0; i < listed.size(); ++i) {
+        if (i == removed)
             continue;
-        QStringList cells = expected[i].split('|');
+        QStringList cells = listed[i].split('|');
         cells.removeAt(2);
         shorter += cells.join('\t').toUtf8() + "\r\n";
     }
     EXPECT_EQ(testenv::ReadFile(reports.filePath("LinkReport.txt")), shorter);
 
-    // A report folder that does not exist.
+    // A report folder that does not exist: the message says so.
     Ctrl<QLineEdit>(dlg, IDC_VL_REPORT_FOLDER)->setText(reports.filePath("no/such"));
     Click(dlg, IDC_VL_SAVE_REPORT);
-    EXPECT_EQ(prompt.messages.last().text, "Could not save the file. Please check your paths and media.");
+    EXPECT_EQ(prompt.messages.last().text, "Could not save the file. Please check your paths and media.\n\nThe folder "
+                                               + reports.filePath("no/such") + " does not exist.");
+    EXPECT_FALSE(QFileInfo::exists(reports.filePath("no")));
 
     // Locate: the local copy of the page opens with the link's name selected.
     testenv::WriteFile(local.filePath("index.htm"), "<html>\n<a href=\"missing.htm\">gone</a>\n</html>\n");
-    list->setCurrentItem(list->topLevelItem(1));
-    const QPoint at = list->visualItemRect(list->topLevelItem(1)).center();
+    QTreeWidgetItem* missing = list->findItems(host + "/missing.htm", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(missing);
+    list->setCurrentItem(missing);
+    const QPoint at = list->visualItemRect(missing).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     Pump(50);
@@ -231,12 +243,12 @@ TEST_F(VerifyLinks, ChecksASiteListsTheResultsAndWritesTheReport)
     ASSERT_TRUE(view);
     EXPECT_EQ(view->GetSelectedText(), "missing.htm");
 
-    // Checking again finds every link known and leaves the rows; only the time-out is retried.
-    const int rows = list->topLevelItemCount();
+    // Checking again shows the new check's results only: every link once more.
     Click(dlg, IDOK);
     ASSERT_TRUE(WaitReady(dlg));
-    ASSERT_EQ(list->topLevelItemCount(), rows + 1);
-    EXPECT_EQ(list->topLevelItem(rows)->text(0), host + "/slow.htm");
+    rows = Rows(dlg);
+    rows.sort();
+    EXPECT_EQ(rows, sorted);
 
     // Close stops, hides and keeps the history and folders.
     Click(dlg, IDCANCEL);
@@ -286,6 +298,60 @@ TEST_F(VerifyLinks, StopAllThreadsEndsTheCheckAtOnce)
     Pump(20);
     EXPECT_EQ(Ctrl<QLabel>(dlg, IDC_VL_THREAD)->text(), "Ready");
     EXPECT_TRUE(Rows(dlg).isEmpty());
+}
+
+TEST_F(VerifyLinks, ANewAddressShowsOnlyItsOwnResultsAndTheStartPagesFailure)
+{
+    CVerifyLinksDlg* dlg = Open();
+    ASSERT_TRUE(dlg);
+    auto* box = Ctrl<QComboBox>(dlg, IDC_VL_ADDRESS);
+    // A start page that times out, one that ends in a redirect loop, one that is no page:
+    // each is a row of its own, and the previous address's rows go.
+    const struct {
+        QString address;
+        QString row;
+    } cases[] = {
+        {"http://" + host + "/slow.htm", host + "/slow.htm|Connection timed out|||"},
+        {"http://" + host + "/loop1.htm", host + "/loop1.htm|Resides under a different URL|text/html|0|"},
+        {"http://" + host + "/missing.htm", host + "/missing.htm|Not found|text/html|4|"},
+    };
+    for (const auto& c : cases) {
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, c.address);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(Rows(dlg).isEmpty());
+        ASSERT_TRUE(WaitReady(dlg));
+        EXPECT_EQ(Rows(dlg), QStringList{c.row});
+    }
+    // With no redirect allowed, a moved page is reported as moved.
+    auto* redirects = dlg->findChild<QSpinBox*>("1064");
+    ASSERT_TRUE(redirects);
+    EXPECT_EQ(redirects->value(), 10);
+    redirects->setValue(0);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, "http://" + host + "/index.htm");
+    Click(dlg, IDOK);
+    ASSERT_TRUE(WaitReady(dlg));
+    EXPECT_TRUE(Rows(dlg).contains(host + "/r1.htm|Resides under a different URL|text/html|0|")) << qPrintable(Rows(dlg).join('\n'));
+    Click(dlg, IDCANCEL);
+    int stored = 0;
+    EXPECT_TRUE(theSettings.GetInt("VerifyLinks", "MaxRedirects", stored));
+    EXPECT_EQ(stored, 0);
+}
+
+TEST_F(VerifyLinks, TheProgramsReportFolderIsMadeWhenMissing)
+{
+    theSettings.SetString("VerifyLinks", "ReportDir", QString()); // an empty value removes the key
+    const QString folder = testenv::AppFolder() + "Reports";
+    QDir(folder).removeRecursively();
+    CVerifyLinksDlg* dlg = Open();
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(Ctrl<QLineEdit>(dlg, IDC_VL_REPORT_FOLDER)->text(), folder);
+    Click(dlg, IDC_VL_SAVE_REPORT);
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages.last().text, "Report saved");
+    EXPECT_TRUE(testenv::ReadFile(folder + "/LinkReport.txt").startsWith("Link report for: "));
 }
 
 TEST_F(VerifyLinks, ReportFileNameFollowsTheAddressUnlessFixed)
