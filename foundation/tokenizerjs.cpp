@@ -4,6 +4,7 @@
 #include "foundation/tokenizer.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,11 @@ public:
         int i = 0;
         int lastCode = 0; // 0: nothing yet
         int lastStart = 0, lastEnd = 0;
+        // For each open parenthesis, whether it holds the condition of if, while,
+        // for or with: after its closing one a statement, and so a regular
+        // expression, may start.
+        std::vector<bool> conditions;
+        bool closedCondition = false;
         while (i < n) {
             const unsigned char c = s[i];
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c < 0x20) {
@@ -88,7 +94,7 @@ public:
             } else if (c == '`') {
                 i = Template(i);
                 code = TK_TEMPLATE;
-            } else if (c == '/' && RegexAllowed(lastCode, lastStart, lastEnd) && RegexEnd(i) > i) {
+            } else if (c == '/' && (RegexAllowed(lastCode, lastStart, lastEnd) || closedCondition) && RegexEnd(i) > i) {
                 i = RegexEnd(i);
                 code = TK_REGEXP;
             } else {
@@ -96,6 +102,13 @@ public:
                 code = TK_PUNCTUATOR;
             }
             out(code, start, i);
+            closedCondition = false;
+            if (code == TK_PUNCTUATOR && i - start == 1 && c == '(') {
+                conditions.push_back(lastCode == TK_IDENTIFIER && IsConditionWord(lastStart, lastEnd));
+            } else if (code == TK_PUNCTUATOR && i - start == 1 && c == ')' && !conditions.empty()) {
+                closedCondition = conditions.back();
+                conditions.pop_back();
+            }
             lastCode = code;
             lastStart = start;
             lastEnd = i;
@@ -238,6 +251,15 @@ private:
             return true;
         }
         }
+    }
+
+    bool IsConditionWord(int start, int end) const
+    {
+        const std::size_t len = std::size_t(end - start);
+        for (const char* word : {"if", "while", "for", "with"})
+            if (std::strlen(word) == len && std::memcmp(word, s + start, len) == 0)
+                return true;
+        return false;
     }
 
     int Punctuator(int i) const

@@ -557,6 +557,10 @@ TEST(TokenizerJavaScript, TemplatesRegularExpressionsAndOperatorsAreSingleTokens
         {"(a + b) / 2 / n", "op:( id:a op:+ id:b op:) op:/ num:2 op:/ id:n"},
         {"return /x/.test(s)", "id:return re:/x/ op:. id:test op:( id:s op:)"},
         {"i++ / 2", "id:i op:++ op:/ num:2"},
+        // After the condition of a control statement a new statement starts.
+        {"if (ok(a)) /x y/.test(s)", "id:if op:( id:ok op:( id:a op:) op:) re:/x y/ op:. id:test op:( id:s op:)"},
+        {"while (a) /b/g.exec(c); d = (e) / f / g", "id:while op:( id:a op:) re:/b/g op:. id:exec op:( id:c op:) op:; "
+                                                    "id:d op:= op:( id:e op:) op:/ id:f op:/ id:g"},
         {"a / 2\n/ 3", "id:a op:/ num:2 op:/ num:3"},
         {"a === b !== c => d?.e ?? f ** g", "id:a op:=== id:b op:!== id:c op:=> id:d op:?. id:e op:\?\? id:f op:** id:g"},
         {"x >>>= 1; y ||= 2; z \?\?= 3", "id:x op:>>>= num:1 op:; id:y op:||= num:2 op:; id:z op:\?\?= num:3"},

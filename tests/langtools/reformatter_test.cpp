@@ -144,6 +144,7 @@ TEST_F(Reformatter, TemplatesRegularExpressionsAndStringsStayAsWritten)
                             "if(/^\\s*$/.test(s))return s/2/obj.n;\n"
                             "var u='it''s'+\"a\\\"b\"+'x/y/z';\n"
                             "var add=(a,b)=>a+b,p=obj?.a??1,e=2**3;\n"
+                            "if(s)/q+r/.test(obj);\n"
                             "return `multi\n   line ${t}\n      kept`;\n"
                             "}\n";
     for (const QStringList& args : OptionSets()) {
@@ -152,7 +153,7 @@ TEST_F(Reformatter, TemplatesRegularExpressionsAndStringsStayAsWritten)
         const QByteArray result = FormatCodeKeepingTokens(code, args, &problems, &refusal);
         ASSERT_FALSE(result.isEmpty()) << args.join(' ').toStdString() << ": " << refusal.toStdString();
         for (const char* kept : {"`value ${obj.a}`", "`a ${ s.replace(/x+y/g,'-') } and ${`nested ${obj.b}`}`",
-                                 "/ab+c\\/d/g", "/[/]+/", "/^\\s*$/", "'x/y/z'", "\"a\\\"b\"",
+                                 "/ab+c\\/d/g", "/[/]+/", "/q+r/", "/^\\s*$/", "'x/y/z'", "\"a\\\"b\"",
                                  "`multi\n   line ${t}\n      kept`"})
             EXPECT_TRUE(result.contains(kept)) << args.join(' ').toStdString() << ": " << kept << " in\n" << result.constData();
         EXPECT_EQ(FirstChangedTokenLine(code, result), 0) << result.constData();
