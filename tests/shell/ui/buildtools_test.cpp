@@ -458,8 +458,11 @@ TEST_F(BuildTools, CtrlF5RunsTheInterpreterOnTheSavedPageOnItsOwn)
     // A terminal that runs what it is given without a window.
     const QString terminal = File("x-terminal-emulator", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" </dev/null\n");
     QFile::setPermissions(terminal, QFile::permissions(terminal) | QFile::ExeUser);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", files.path().toUtf8() + ":" + path);
+    struct PathBack {
+        QByteArray path = qgetenv("PATH");
+        ~PathBack() { qputenv("PATH", path); }
+    } back;
+    qputenv("PATH", files.path().toUtf8() + ":" + back.path);
     Start();
     const QString mark = files.filePath("ran.txt");
     CScintillaMDIView* view = Open(File("run.html", "<?php file_put_contents(__DIR__ . '/ran.txt', 'yes'); ?>\n"));
@@ -474,7 +477,6 @@ TEST_F(BuildTools, CtrlF5RunsTheInterpreterOnTheSavedPageOnItsOwn)
     EXPECT_EQ(testenv::ReadFile(mark), "yes");
     // Nothing of it reaches the Output list.
     EXPECT_FALSE(Output().contains("Initializing..."));
-    qputenv("PATH", path);
 }
 
 TEST_F(BuildTools, ConsoleWarningCanBeSwitchedOffAndCancelStopsTheRun)
