@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// Token codes that only CTokenizer::TokenizeJavaScript gives: an operator or
+// punctuator, a template literal (substitutions and all), a regular-expression literal.
+enum : int {
+    TK_PUNCTUATOR = -39,
+    TK_TEMPLATE = -40,
+    TK_REGEXP = -41,
+};
+
 // Where a scan in steps stands between two tokens.
 struct CScanState {
     int offset = 0;
@@ -54,6 +62,15 @@ public:
     // cache file. False when the file cannot be read or the cache is damaged.
     // A scanning error leaves by OnError; the list keeps the tokens scanned so far.
     bool Tokenize(const QString& path = QString(), bool readCache = false);
+    // Scans JavaScript by its own rules into the token list: identifiers and
+    // keywords (TK_IDENTIFIER), numbers (TK_NUMBER), "..." (TK_STRING) and '...'
+    // (TK_LITERAL) strings, template literals (TK_TEMPLATE, their substitutions
+    // included), regular-expression literals with their flags (TK_REGEXP),
+    // operators and punctuators by longest match (TK_PUNCTUATOR) and comments
+    // (TK_COMMENT). Every token's text is its source text as written. Needs no word
+    // map and never fails: an unclosed string, template, literal or comment runs to
+    // the end of its line or of the text.
+    void TokenizeJavaScript(const QByteArray& text);
     // Scans data[0, size) without keeping tokens, from where `state` stands until
     // the end (true, after the end token) or until the next token would start at
     // or beyond offset stopAt (false; call again with the same text to go on).

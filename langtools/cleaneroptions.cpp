@@ -117,8 +117,6 @@ const QList<QPair<QByteArray, QByteArray>>& FixedOptions()
         {"assume-xml-procins", "yes"},
         {"add-xml-space", "yes"},
         {"fix-uri", "yes"},
-        // Bytes pass through untouched: the editor's text is whatever the file held.
-        {"char-encoding", "raw"},
     };
     return fixed;
 }
@@ -151,13 +149,37 @@ bool Set(TidyDoc doc, const QByteArray& name, const QByteArray& value, QByteArra
 }
 }
 
-bool ApplyOptions(TidyDoc doc, QByteArray* failed)
+bool KeepsCharacterReferences()
+{
+    // Numerics, bare HTML and ASCII quotes under "clean" are the options that ask
+    // for references to be written another way.
+    return !GetOption(Value::NumEntities) && !GetOption(Value::MakeBare)
+        && !(GetOption(Value::MakeClean) && GetOption(Value::AsciiChars));
+}
+
+QList<QPair<QByteArray, QByteArray>> EncodingOptions(bool singleByte)
+{
+    // A single-byte page is read as Windows-1252 and written as Latin-1: the
+    // library's Windows-1252 output turns every accented letter into a reference,
+    // while Latin-1 keeps the bytes and writes only the characters it lacks (the
+    // quotes and dashes of 0x80-0x9F) as references, valid either way.
+    if (singleByte)
+        return {{"input-encoding", "win1252"}, {"output-encoding", "latin1"}};
+    return {{"input-encoding", "utf8"}, {"output-encoding", "utf8"}};
+}
+
+bool ApplyOptions(TidyDoc doc, bool singleByte, QByteArray* failed)
 {
     for (const Row& row : Table())
         for (const auto& option : Translate(row, GetOption(row.value)))
             if (!Set(doc, option.first, option.second, failed))
                 return false;
     for (const auto& option : FixedOptions())
+        if (!Set(doc, option.first, option.second, failed))
+            return false;
+    QList<QPair<QByteArray, QByteArray>> derived = EncodingOptions(singleByte);
+    derived.append({"preserve-entities", YesNo(KeepsCharacterReferences())});
+    for (const auto& option : derived)
         if (!Set(doc, option.first, option.second, failed))
             return false;
     return true;

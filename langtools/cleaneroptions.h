@@ -58,7 +58,16 @@ short GetOption(Value value);
 // Back to the built-in values: every value 0 except the generator mark, which is on.
 void ResetOptions();
 
-// Gives every option value and the fixed options to a library document. False when
-// the library refused one; failed (when given) receives the refused name.
-bool ApplyOptions(TidyDoc doc, QByteArray* failed = nullptr);
+// True unless an option value asks for the references a page holds to be written
+// another way (numerics, bare HTML, ASCII quotes and dashes under "clean"): the
+// library then keeps every character reference as the author wrote it.
+bool KeepsCharacterReferences();
+// The library's encodings for a document: UTF-8 in and out, or a single-byte page
+// read as Windows-1252.
+QList<QPair<QByteArray, QByteArray>> EncodingOptions(bool singleByte);
+
+// Gives every option value, the fixed options, the document's encoding and whether
+// references are kept to a library document. False when the library refused one;
+// failed (when given) receives the refused name.
+bool ApplyOptions(TidyDoc doc, bool singleByte, QByteArray* failed = nullptr);
 }

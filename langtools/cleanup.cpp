@@ -51,10 +51,11 @@ CTidyOptionSet LoadCleanupOptions(const QString& optionsFile)
     return options;
 }
 
-int RunCleanupWith(const CTidyOptionSet& options, const QByteArray& text, bool xmlFlag, QByteArray& result)
+int RunCleanupWith(const CTidyOptionSet& options, const QByteArray& text, bool xmlFlag, QByteArray& result,
+                   TextEncoding encoding)
 {
     options.ApplyToCleaner(xmlFlag);
-    const int status = RunTidyCleaner(text);
+    const int status = RunTidyCleaner(text, encoding);
 
     if (IToolOutput* output = FrameRoles().toolOutput)
         output->ShowOutputTab();
@@ -77,7 +78,8 @@ int RunCleanupWith(const CTidyOptionSet& options, const QByteArray& text, bool x
     return status;
 }
 
-int RunCleanup(const QByteArray& text, bool showDialog, bool xmlFlag, QByteArray& result, const QString& optionsFile)
+int RunCleanup(const QByteArray& text, bool showDialog, bool xmlFlag, QByteArray& result, const QString& optionsFile,
+               TextEncoding encoding)
 {
     CTidyOptionSet options;
     if (showDialog) {
@@ -86,7 +88,7 @@ int RunCleanup(const QByteArray& text, bool showDialog, bool xmlFlag, QByteArray
     } else {
         options = LoadCleanupOptions(optionsFile);
     }
-    return RunCleanupWith(options, text, xmlFlag, result);
+    return RunCleanupWith(options, text, xmlFlag, result, encoding);
 }
 
 int CleanupFile(const QString& path, bool showDialog, QByteArray& result, bool writeBack, const QString& optionsFile,

@@ -1,6 +1,8 @@
 #pragma once
 // A cleanup run: the option set from the dialog, an options file or the settings,
 // the library's report in the Output list, and whether the result is used.
+#include "langtools/tidycleaner.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,9 +21,11 @@ CTidyOptionSet LoadCleanupOptions(const QString& optionsFile);
 
 // Returns the library's status, or -1 when the dialog was cancelled. result is set
 // to the cleaned text only when it is to be used.
+// The text is cleaned in its encoding (encoding: the document's, or by the text).
 int RunCleanup(const QByteArray& text, bool showDialog, bool xmlFlag, QByteArray& result,
-               const QString& optionsFile = QString());
-int RunCleanupWith(const CTidyOptionSet& options, const QByteArray& text, bool xmlFlag, QByteArray& result);
+               const QString& optionsFile = QString(), TextEncoding encoding = TextEncoding::FromText);
+int RunCleanupWith(const CTidyOptionSet& options, const QByteArray& text, bool xmlFlag, QByteArray& result,
+                   TextEncoding encoding = TextEncoding::FromText);
 
 // Cleans a file; with writeBack a non-empty result replaces the file (atomically).
 // A file that cannot be read is reported and left alone (status -1). A failed write

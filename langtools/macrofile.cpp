@@ -47,6 +47,75 @@ constexpr struct {
 
 bool IsLengthMessage(int message) { return message == kAddText || message == kAppendText; }
 
+// The search flags our Find writes (match case, whole word, regular expression):
+// the only ones a macro may pass on. Any other flag, such as the C++11 regular
+// expression engine's, which recurses until the stack runs out on a long text,
+// stays with the file.
+constexpr uintptr_t kRecordedSearchFlags = 0x4 | 0x2 | 0x200000;
+
+// Marks the wParam field of a value whose text is written escaped (below); the
+// recorder's older files never carry it, and their texts read as they always did.
+constexpr char kEscapedMark = '~';
+
+// The store trims the blanks at the ends of a line and turns every back-quote into
+// a line feed, so a text ending in a blank, tab or carriage return, or holding a
+// back-quote, is written escaped: '\' as "\\" and each such byte as "\xHH".
+bool IsStoreBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+bool NeedsEscapedForm(const QByteArray& text)
+{
+    return text.contains('`') || (!text.isEmpty() && IsStoreBlank(text.back()));
+}
+
+QByteArray Escaped(const QByteArray& text)
+{
+    qsizetype blanksFrom = text.size();
+    while (blanksFrom > 0 && IsStoreBlank(text[blanksFrom - 1]))
+        --blanksFrom;
+    QByteArray out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '`' || c == '\n' || c == '\r' || i >= blanksFrom)
+            out += "\\x" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+QByteArray Unescaped(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+            out += '\\';
+            ++i;
+        } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0
+                   && HexDigit(text[i + 3]) >= 0) {
+            out += char(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 // Leading decimal digits (an optional minus first); none give 0.
 qint64 LeadingNumber(const QByteArray& text)
 {
@@ -120,15 +189,19 @@ CScintillaCommand CScintillaCommand::FromString(const QByteArray& line)
         return c;
     const QByteArray rest = line.mid(first + 1);
     const qsizetype second = rest.indexOf(',');
-    c.m_wParam = uintptr_t(LeadingNumber(second < 0 ? rest : rest.left(second)));
+    const QByteArray wParam = second < 0 ? rest : rest.left(second);
+    c.m_wParam = uintptr_t(LeadingNumber(wParam));
     if (second >= 0)
-        c.m_text = rest.mid(second + 1);
+        c.m_text = wParam.endsWith(kEscapedMark) ? Unescaped(rest.mid(second + 1)) : rest.mid(second + 1);
     return c;
 }
 
 QByteArray CScintillaCommand::ToString() const
 {
-    return QByteArray::number(m_message) + ',' + QByteArray::number(qint64(intptr_t(m_wParam))) + ',' + m_text;
+    const QByteArray head = QByteArray::number(m_message) + ',' + QByteArray::number(qint64(intptr_t(m_wParam)));
+    if (NeedsEscapedForm(m_text))
+        return head + kEscapedMark + ',' + Escaped(m_text);
+    return head + ',' + m_text;
 }
 
 int CScintillaCommand::Execute() const
@@ -139,6 +212,8 @@ int CScintillaCommand::Execute() const
     // The length of an added text can never reach past the text itself.
     if (IsLengthMessage(m_message) && (intptr_t(wParam) < 0 || wParam > uintptr_t(m_text.size())))
         wParam = uintptr_t(m_text.size());
+    if (m_message == kSearchNext || m_message == kSearchPrev)
+        wParam &= kRecordedSearchFlags;
     const QByteArray text = m_text; // zero-terminated copy the component may read
     return g_target->SendMacroMessage(m_message, wParam, IsTextMessage(m_message) ? text.constData() : nullptr) == 0 ? 1
                                                                                                                     : 0;

@@ -32,12 +32,15 @@ public:
     }
     virtual ~CScintillaCommand() = default;
     // A stored line: message and wParam as their leading decimal digits, the rest
-    // (commas and all) the text.
+    // (commas and all) the text. A wParam followed by '~' marks a text written
+    // escaped ("\\" and "\xHH"): ToString writes a text that ends in a blank or holds
+    // a back-quote that way, since the store would trim or change it.
     static CScintillaCommand FromString(const QByteArray& line);
     QByteArray ToString() const;
 
     // Plays the command into the current target; 1 when the component answered 0.
-    // Messages that are not recordable are not sent (0).
+    // Messages that are not recordable are not sent (0); a search passes only the
+    // flags our Find records.
     virtual int Execute() const;
 
     int Message() const { return m_message; }

@@ -4,8 +4,10 @@
 #include "foundation/appservices.h"
 #include "foundation/inifile.h"
 #include "foundation/pathutil.h"
+#include "foundation/tokenizer.h"
 #include "langtools/cleanup_ids.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -216,14 +218,254 @@ QByteArray FormatCode(const QByteArray& text, const QStringList& arguments, QStr
     return formatted ? QByteArray(formatted.get()) : QByteArray();
 }
 
+namespace {
+// A literal the formatter must not see: the formatter gets a name in its place.
+struct KeptLiteral {
+    QByteArray text;
+    bool restored = false;
+};
+
+// A prefix for the names that no part of the text holds.
+QByteArray PlaceholderPrefix(const QByteArray& text)
+{
+    QByteArray prefix = "QuarnKept";
+    while (text.contains(prefix))
+        prefix += 'Q';
+    return prefix;
+}
+
+// The text with every template literal and regular expression replaced by
+// prefix + its number + '_'.
+QByteArray HideLiterals(const QByteArray& text, const QByteArray& prefix, QList<KeptLiteral>& kept)
+{
+    CTokenizer tokens;
+    tokens.TokenizeJavaScript(text);
+    QByteArray out;
+    out.reserve(text.size());
+    int copied = 0;
+    for (int i = 0; i < tokens.GetTokenCount(); ++i) {
+        const CToken* t = tokens.GetToken(i);
+        if (t->code != TK_TEMPLATE && t->code != TK_REGEXP)
+            continue;
+        const int start = t->start - 1;
+        out.append(text.constData() + copied, start - copied);
+        out += prefix + QByteArray::number(kept.size()) + '_';
+        kept.append({QByteArray(t->text.data(), qsizetype(t->text.size()))});
+        copied = t->end;
+    }
+    out.append(text.constData() + copied, text.size() - copied);
+    return out;
+}
+
+// Puts the literals back; false when a name went missing or came out twice.
+bool RestoreLiterals(QByteArray& text, const QByteArray& prefix, QList<KeptLiteral>& kept)
+{
+    if (kept.isEmpty())
+        return true;
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(prefix); at >= 0; at = text.indexOf(prefix, from)) {
+        qsizetype digits = at + prefix.size();
+        qsizetype end = digits;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        bool ok = false;
+        const int number = text.mid(digits, end - digits).toInt(&ok);
+        if (!ok || end >= text.size() || text[end] != '_' || number < 0 || number >= kept.size() || kept[number].restored)
+            return false;
+        out.append(text.constData() + from, at - from);
+        out += kept[number].text;
+        kept[number].restored = true;
+        from = end + 1;
+    }
+    out.append(text.constData() + from, text.size() - from);
+    for (const KeptLiteral& k : kept)
+        if (!k.restored)
+            return false;
+    text = out;
+    return true;
+}
+
+int LineOf(const QByteArray& text, int offset)
+{
+    return int(std::count(text.constData(), text.constData() + qMin<qsizetype>(offset, text.size()), '\n')) + 1;
+}
+
+bool HasLineBreak(const char* from, const char* to)
+{
+    for (; from < to; ++from)
+        if (*from == '\n' || *from == '\r')
+            return true;
+    return false;
+}
+
+// Where JavaScript reads a line break as the end of a statement: after return,
+// throw, break, continue and yield, and before ++, -- and =>.
+bool IsLineSensitive(const CToken* previous, const CToken* token)
+{
+    if (previous && previous->code == TK_IDENTIFIER) {
+        for (const char* word : {"return", "throw", "break", "continue", "yield"})
+            if (previous->text == word)
+                return true;
+    }
+    return token->code == TK_PUNCTUATOR && (token->text == "++" || token->text == "--" || token->text == "=>");
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// The formatter knows C's operators, not JavaScript's: it spreads "===", "?.",
+// "**", "=>" or "||=" into pieces. Walks the formatted text along the source's
+// tokens and takes out the blanks it put inside an operator; every other token
+// must come back exactly, comments aside (the formatter may re-indent them).
+// Returns -1, or where in the source (zero-based) the texts part in any other way.
+int JoinSpreadOperators(const QByteArray& source, QByteArray& formatted)
+{
+    CTokenizer tokens;
+    tokens.TokenizeJavaScript(source);
+    QByteArray out;
+    out.reserve(formatted.size());
+    const char* f = formatted.constData();
+    const qsizetype n = formatted.size();
+    qsizetype p = 0;
+    const CToken* previous = nullptr;
+    for (int i = 0; i < tokens.GetTokenCount(); ++i) {
+        const CToken* t = tokens.GetToken(i);
+        // Comments are the formatter's to move (a brace goes before a comment that
+        // followed it); they are kept wherever they come.
+        if (t->code == TK_COMMENT)
+            continue;
+        qsizetype blanksAt = p;
+        for (;;) {
+            while (p < n && IsBlank(f[p]))
+                ++p;
+            if (p + 1 >= n || f[p] != '/' || (f[p + 1] != '/' && f[p + 1] != '*'))
+                break;
+            qsizetype end = p + 2;
+            if (f[p + 1] == '/') {
+                while (end < n && f[end] != '\n' && f[end] != '\r')
+                    ++end;
+            } else {
+                while (end + 1 < n && !(f[end] == '*' && f[end + 1] == '/'))
+                    ++end;
+                end = end + 1 < n ? end + 2 : n;
+            }
+            out.append(f + blanksAt, end - blanksAt);
+            p = blanksAt = end;
+        }
+        // A line break the formatter put where JavaScript would end the statement
+        // ("return" before an object's brace on a line of its own) goes again.
+        if (previous && IsLineSensitive(previous, t) && HasLineBreak(f + blanksAt, f + p)
+            && !HasLineBreak(source.constData() + previous->end, source.constData() + t->start - 1))
+            out += ' ';
+        else
+            out.append(f + blanksAt, p - blanksAt);
+        previous = t;
+        const std::string_view text = t->text;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            if (k > 0 && t->code == TK_PUNCTUATOR)
+                while (p < n && (f[p] == ' ' || f[p] == '\t'))
+                    ++p;
+            if (p >= n || f[p] != text[k])
+                return t->start - 1;
+            out += f[p++];
+        }
+    }
+    // What follows the last token: blanks and comments.
+    while (p < n) {
+        if (IsBlank(f[p])) {
+            out += f[p++];
+            continue;
+        }
+        if (p + 1 >= n || f[p] != '/' || (f[p + 1] != '/' && f[p + 1] != '*'))
+            return int(source.size());
+        const qsizetype from = p;
+        p += 2;
+        if (f[from + 1] == '/') {
+            while (p < n && f[p] != '\n' && f[p] != '\r')
+                ++p;
+        } else {
+            while (p + 1 < n && !(f[p] == '*' && f[p + 1] == '/'))
+                ++p;
+            p = p + 1 < n ? p + 2 : n;
+        }
+        out.append(f + from, p - from);
+    }
+    formatted = out;
+    return -1;
+}
+
+}
+
+int FirstChangedTokenLine(const QByteArray& before, const QByteArray& after)
+{
+    CTokenizer a;
+    CTokenizer b;
+    a.TokenizeJavaScript(before);
+    b.TokenizeJavaScript(after);
+    int i = 0;
+    int j = 0;
+    const CToken* previousA = nullptr;
+    const CToken* previousB = nullptr;
+    for (;; previousA = a.GetToken(i++), previousB = b.GetToken(j++)) {
+        while (i < a.GetTokenCount() && a.GetToken(i)->code == TK_COMMENT)
+            ++i;
+        while (j < b.GetTokenCount() && b.GetToken(j)->code == TK_COMMENT)
+            ++j;
+        const bool aEnd = i >= a.GetTokenCount();
+        const bool bEnd = j >= b.GetTokenCount();
+        if (aEnd && bEnd)
+            return 0;
+        if (aEnd)
+            return qMax(1, LineOf(before, int(before.size())));
+        const CToken* x = a.GetToken(i);
+        if (bEnd || x->code != b.GetToken(j)->code || x->text != b.GetToken(j)->text)
+            return LineOf(before, x->start - 1);
+        const CToken* y = b.GetToken(j);
+        if (previousA && IsLineSensitive(previousA, x)
+            && HasLineBreak(before.constData() + previousA->end, before.constData() + x->start - 1)
+                != HasLineBreak(after.constData() + previousB->end, after.constData() + y->start - 1))
+            return LineOf(before, x->start - 1);
+    }
+}
+
+QByteArray FormatCodeKeepingTokens(const QByteArray& text, const QStringList& arguments, QStringList* problems,
+                                   QString* refusal)
+{
+    const QByteArray prefix = PlaceholderPrefix(text);
+    QList<KeptLiteral> kept;
+    const QByteArray hidden = HideLiterals(text, prefix, kept);
+    QByteArray result = FormatCode(hidden, arguments, problems);
+    if (result.isEmpty())
+        return result;
+    int line = 0;
+    const int parted = JoinSpreadOperators(hidden, result);
+    if (parted >= 0)
+        line = LineOf(hidden, parted);
+    else if (!RestoreLiterals(result, prefix, kept))
+        line = 1;
+    else
+        line = FirstChangedTokenLine(text, result);
+    if (line == 0)
+        return result;
+    if (refusal)
+        *refusal = QStringLiteral("Reformatting would change the code at line %1; nothing was changed.").arg(line);
+    return QByteArray();
+}
+
 void SetReformatDialogHook(ReformatDialogHook hook)
 {
     DialogHook() = std::move(hook);
 }
 
-int RunCodeReformatter(const QByteArray& textOrPath, bool isFile, bool showDialog, QByteArray& result)
+int RunCodeReformatter(const QByteArray& textOrPath, bool isFile, bool showDialog, QByteArray& result, QString* refusal)
 {
     result.clear();
+    if (refusal)
+        refusal->clear();
     QByteArray source = textOrPath;
     if (isFile && !ReadFileToString(QString::fromUtf8(textOrPath), source))
         return 0;
@@ -235,8 +477,13 @@ int RunCodeReformatter(const QByteArray& textOrPath, bool isFile, bool showDialo
         options.Read(theSettings);
     }
     QStringList problems;
-    result = FormatCode(source, options.BuildArguments(), &problems);
+    QString refused;
+    result = FormatCodeKeepingTokens(source, options.BuildArguments(), &problems, &refused);
+    if (!refused.isEmpty())
+        problems << QStringLiteral("Error: ") + refused;
     for (const QString& line : problems)
         WriteOutput(line);
+    if (refusal)
+        *refusal = refused;
     return 0;
 }

@@ -40,12 +40,24 @@ QByteArray TranslateReformatArgument(const QString& argument);
 // formatter could not use. Empty result when the formatter gave nothing.
 QByteArray FormatCode(const QByteArray& text, const QStringList& arguments, QStringList* problems = nullptr);
 
+// The first line (from 1) of before whose JavaScript tokens after does not keep,
+// whitespace and comments aside; 0 when every token is kept.
+int FirstChangedTokenLine(const QByteArray& before, const QByteArray& after);
+
+// FormatCode that never changes the program: template literals and regular
+// expressions are kept as written, and a result whose tokens differ from the
+// text's is refused (empty result, refusal names the first line that would change).
+QByteArray FormatCodeKeepingTokens(const QByteArray& text, const QStringList& arguments, QStringList* problems,
+                                   QString* refusal);
+
 // Shows the reformat dialog filled from the settings; true after "Do it!" with the
 // options taken. Installed by the user interface.
 using ReformatDialogHook = std::function<bool(CReformatOptions& options)>;
 void SetReformatDialogHook(ReformatDialogHook hook);
 
 // Formats the text, or the contents of the file named by textOrPath, with the
-// options of the dialog or the settings. The result stays empty when the dialog is
-// cancelled or nothing came out. Problems go to the Output list.
-int RunCodeReformatter(const QByteArray& textOrPath, bool isFile, bool showDialog, QByteArray& result);
+// options of the dialog or the settings, keeping every token. The result stays
+// empty when the dialog is cancelled, nothing came out or the formatter would have
+// changed the program (refusal then holds why). Problems go to the Output list.
+int RunCodeReformatter(const QByteArray& textOrPath, bool isFile, bool showDialog, QByteArray& result,
+                       QString* refusal = nullptr);

@@ -1,6 +1,7 @@
 #include "langtools/tidycleaner.h"
 
 #include "langtools/cleaneroptions.h"
+#include "langtools/scripttext.h"
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
@@ -156,8 +157,16 @@ void ApplyGeneratorMark(QByteArray& page, bool xhtml, bool upperTags, bool upper
         page.insert(lineStart, indent + element + newline);
 }
 
-int RunTidyCleaner(const QByteArray& text)
+bool IsSingleByteText(const QByteArray& text, TextEncoding encoding)
 {
+    if (encoding == TextEncoding::FromText)
+        return !scripttext::IsValidUtf8(text);
+    return encoding == TextEncoding::SingleByte;
+}
+
+int RunTidyCleaner(const QByteArray& text, TextEncoding encoding)
+{
+    const bool singleByte = IsSingleByteText(text, encoding);
     using cleaner::GetOption;
     using cleaner::Value;
     TidyDoc doc = tidyCreate();
@@ -169,7 +178,7 @@ int RunTidyCleaner(const QByteArray& text)
 
     int status = 0;
     QByteArray refused;
-    if (!cleaner::ApplyOptions(doc, &refused)) {
+    if (!cleaner::ApplyOptions(doc, singleByte, &refused)) {
         status = -1;
         tidyBufAppend(&messages, const_cast<char*>("The cleaner refused the option "), 31);
         tidyBufAppend(&messages, refused.data(), uint(refused.size()));
@@ -192,6 +201,14 @@ int RunTidyCleaner(const QByteArray& text)
     if (status >= 0) {
         status = tidySaveBuffer(doc, &output);
         saved = true;
+        // Whatever the library made of the page, the document must stay valid in
+        // its encoding; a single-byte page takes any byte.
+        if (!singleByte && !scripttext::IsValidUtf8(FromBuffer(output))) {
+            static const char why[] = "\nError: the cleaned text would not be valid UTF-8; nothing was changed\n";
+            tidyBufAppend(&messages, const_cast<char*>(why), uint(sizeof why - 1));
+            status = -1;
+            saved = false;
+        }
     }
     if (status != 0) {
         Messages() = FromBuffer(messages);

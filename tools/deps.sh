@@ -13,6 +13,7 @@ pkgs=(
   fonts-liberation php-cli
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tidy libxml2-utils linkchecker
+  libjs-jquery libjs-lodash libjs-moment libjs-d3
   clang libclang-rt-14-dev lld
 )
 missing=()

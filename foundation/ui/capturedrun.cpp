@@ -124,7 +124,7 @@ public:
             ReadFileToString(filterPath, m_filterText);
     }
 
-    void Run(const QStringList& arguments)
+    void Run(const QStringList& arguments, const QString& workingFolder)
     {
         if (m_collectErrors)
             if (IErrorList* errors = FrameRoles().errorList)
@@ -138,7 +138,7 @@ public:
             ReportStartFailure(QString(), ENOENT);
             failed = true;
         } else {
-            failed = !RunProcess(arguments);
+            failed = !RunProcess(arguments, workingFolder);
         }
 
         Add(QStringLiteral(" "));
@@ -148,9 +148,11 @@ public:
     }
 
 private:
-    bool RunProcess(const QStringList& arguments)
+    bool RunProcess(const QStringList& arguments, const QString& workingFolder)
     {
         QProcess process;
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
         process.setProcessChannelMode(QProcess::MergedChannels);
         // A child that waits for input would otherwise hold the program for ever.
         process.setStandardInputFile(QProcess::nullDevice());
@@ -251,13 +253,14 @@ void RunCaptured(const QString& commandTemplate, const CToolFile& file, IOutputS
     RunCaptured(ExpandToolCommand(commandTemplate, file), outputList, collectErrors, filterScriptPath);
 }
 
-void RunCaptured(const QStringList& arguments, IOutputSink* outputList, bool collectErrors, const QString& filterScriptPath)
+void RunCaptured(const QStringList& arguments, IOutputSink* outputList, bool collectErrors, const QString& filterScriptPath,
+                 const QString& workingFolder)
 {
     // Timers still run during a run; one of them must not start a second.
     if (g_running)
         return;
     g_running = true;
     CCapturedRun run(outputList ? outputList : GetOutputSink(), collectErrors, filterScriptPath);
-    run.Run(arguments);
+    run.Run(arguments, workingFolder);
     g_running = false;
 }

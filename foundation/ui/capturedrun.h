@@ -23,7 +23,9 @@ void RunCaptured(const QString& commandTemplate, const CToolFile& file, IOutputS
 // opened during the run (a filter's question), which is answered as usual; Escape
 // stops the program (a line tells so). Ends with the "Errors" sound when a
 // diagnostic was collected or the program could not start, else "Done".
+// workingFolder (when given) is the program's current folder; the process's own
+// stays as it is.
 void RunCaptured(const QStringList& arguments, IOutputSink* outputList, bool collectErrors,
-                 const QString& filterScriptPath = QString());
+                 const QString& filterScriptPath = QString(), const QString& workingFolder = QString());
 // True while a run is going on; a second run asked for meanwhile does nothing.
 bool IsCapturedRunActive();

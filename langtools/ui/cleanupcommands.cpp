@@ -12,6 +12,7 @@
 #include "langtools/ui/tidyhtmldlg.h"
 #include "langtools/xmlcommands.h"
 #include "platform/prompt.h"
+#include "platform/ui/document.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -163,9 +164,16 @@ bool CCleanupCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kin
 
 void CCleanupCommands::OnViewInitialUpdate(CScintillaMDIView& view)
 {
-    if (QFileInfo(view.GetDocPathName()).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0
-        && IsSwitchOn(kKeyXmlAutoformat))
-        OnXmlFormat(view);
+    if (QFileInfo(view.GetDocPathName()).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0
+        || !IsSwitchOn(kKeyXmlAutoformat))
+        return;
+    CDocument* doc = view.CView::GetDocument();
+    const bool edited = doc && doc->IsModified();
+    OnXmlFormat(view);
+    // The automatic format is how the file is shown, not the user's edit: the
+    // document stays unchanged, so neither Save All nor a tool run writes it.
+    if (doc && !edited)
+        doc->SetModifiedFlag(false);
 }
 
 void CCleanupCommands::CleanupDocument(CScintillaMDIView& view, bool showDialog)
@@ -190,7 +198,10 @@ void CCleanupCommands::ReformatSelection(CScintillaMDIView& view, bool showDialo
     if (whole)
         text = view.GetCtrl().GetText();
     QByteArray result;
-    RunCodeReformatter(text, false, showDialog, result);
+    QString refusal;
+    RunCodeReformatter(text, false, showDialog, result, &refusal);
+    if (!refusal.isEmpty())
+        platform::MessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
     if (result.isEmpty())
         return;
     if (whole)
@@ -230,10 +241,12 @@ void CCleanupCommands::OnReformatFiles()
     RunBatch(files, QStringLiteral("Reformatting"), [](const QString& path) {
         WriteOutput(QStringLiteral("Processing ") + path);
         QByteArray result;
-        RunCodeReformatter(path.toUtf8(), true, false, result);
+        QString refusal;
+        RunCodeReformatter(path.toUtf8(), true, false, result, &refusal);
         QString failure;
         if (result.isEmpty())
-            failure = QStringLiteral("Error: %1 has not been reformatted").arg(path);
+            failure = QStringLiteral("Error: %1 has not been reformatted").arg(path)
+                + (refusal.isEmpty() ? QString() : QStringLiteral(": ") + refusal);
         else if (!WriteStringToFile(result, path))
             failure = QStringLiteral("Error: %1 could not be written").arg(path);
         if (!failure.isEmpty())

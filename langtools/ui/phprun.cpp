@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,13 +121,15 @@ void RunPhpThroughConsole(CScintillaMDIView& view, bool lint)
     const QString php = GetPhpExe();
     if (php.isEmpty())
         return;
-    QDir::setCurrent(QFileInfo(php).absolutePath());
     const QString logPath = PhpErrorLogPath();
     WriteOutput(nullptr);
     // The log's size now, so that only what this run adds is listed; a log that
     // was empty or missing before counts from its start.
     const qint64 before = QFileInfo(logPath).isFile() ? QFileInfo(logPath).size() : 0;
-    RunCaptured(PhpConsoleArguments(RunnerPath(), php, lint, document, logPath), nullptr, false);
+    // PHP runs in its own folder, as it always did; the program's current folder is
+    // nobody else's business.
+    RunCaptured(PhpConsoleArguments(RunnerPath(), php, lint, document, logPath), nullptr, false, QString(),
+                QFileInfo(php).absolutePath());
     ListPhpErrors(before);
 }
 
@@ -138,5 +141,29 @@ void ExecutePhpVisible(CScintillaMDIView& view)
     const QString document = view.GetBrowsableFilePath();
     if (document.isEmpty())
         return;
-    QProcess::startDetached(php, {document}, QFileInfo(document).absolutePath());
+    const QStringList arguments = PhpTerminalArguments(php, document);
+    if (arguments.isEmpty()) {
+        platform::MessageBox(QStringLiteral("PHP runs in a terminal window, and no terminal program (%1) was found.\n\n"
+                                            "Install one, or use Execute through Console to see the output in the "
+                                            "Output window.")
+                                 .arg(QLatin1String(kTerminalProgram)),
+                             MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    QProcess::startDetached(arguments.first(), arguments.mid(1), QFileInfo(document).absolutePath());
+}
+
+QStringList PhpTerminalArguments(const QString& php, const QString& document)
+{
+    const QString terminal = QStandardPaths::findExecutable(QLatin1String(kTerminalProgram));
+    if (terminal.isEmpty())
+        return {};
+    // The window stays open at the end until Enter, so that the output can be read.
+    // The script is fixed text; the interpreter and the document reach it as its
+    // arguments, never as part of it.
+    static const char kKeepOpen[] = "\"$1\" \"$2\"; status=$?; echo; "
+                                    "echo \"[PHP ended with status $status. Press Enter to close this window.]\"; "
+                                    "read answer";
+    return {terminal, QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+            QString::fromLatin1(kKeepOpen), QStringLiteral("sh"), php, document};
 }

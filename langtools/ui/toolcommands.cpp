@@ -133,13 +133,13 @@ void RunExternalTool(int id, const QString& filePath, const QString& fileFolder,
         WriteOutput(QStringLiteral(" "));
     }
     SaveBeforeRun();
-    if (!launch.folder.isEmpty())
-        QDir::setCurrent(launch.folder);
+    // The initial folder is the tool's own current folder; the program's stays put.
     if (!launch.captured) {
-        QProcess::startDetached(launch.arguments.first(), launch.arguments.mid(1), QDir::currentPath());
+        QProcess::startDetached(launch.arguments.first(), launch.arguments.mid(1),
+                                launch.folder.isEmpty() ? QDir::currentPath() : launch.folder);
         return;
     }
-    RunCaptured(launch.arguments, nullptr, true, launch.filterScript);
+    RunCaptured(launch.arguments, nullptr, true, launch.filterScript, launch.folder);
 }
 
 bool CToolCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui)

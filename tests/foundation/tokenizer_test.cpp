@@ -513,3 +513,74 @@ TEST(Tokenizer, RemoveCarriageReturns)
     EXPECT_EQ(RemoveCarriageReturns("a\r\nb\rc\n"), QByteArray("a\nbc\n"));
     EXPECT_EQ(RemoveCarriageReturns(""), QByteArray(""));
 }
+
+namespace {
+// JavaScript's tokens as "kind:text" joined by blanks; comments included.
+std::string ScanJs(const QByteArray& source)
+{
+    CTokenizer t;
+    t.TokenizeJavaScript(source);
+    std::string out;
+    for (int i = 0; i < t.GetTokenCount(); ++i) {
+        const CToken* tk = t.GetToken(i);
+        const char* kind = "?";
+        switch (tk->code) {
+        case TK_IDENTIFIER: kind = "id"; break;
+        case TK_NUMBER: kind = "num"; break;
+        case TK_STRING:
+        case TK_LITERAL: kind = "str"; break;
+        case TK_TEMPLATE: kind = "tpl"; break;
+        case TK_REGEXP: kind = "re"; break;
+        case TK_PUNCTUATOR: kind = "op"; break;
+        case TK_COMMENT: kind = "rem"; break;
+        }
+        if (!out.empty())
+            out += ' ';
+        out += std::string(kind) + ':' + std::string(tk->text);
+        // The positions are the text's own (from 1).
+        EXPECT_EQ(source.mid(tk->start - 1, tk->end - tk->start + 1), QByteArray(tk->text.data(), int(tk->text.size())));
+    }
+    return out;
+}
+
+TEST(TokenizerJavaScript, TemplatesRegularExpressionsAndOperatorsAreSingleTokens)
+{
+    const struct {
+        QByteArray source;
+        std::string tokens;
+    } cases[] = {
+        {"`value ${obj.a}`", "tpl:`value ${obj.a}`"},
+        {"`a ${ {b: `in ${c}`}.b } z`+1", "tpl:`a ${ {b: `in ${c}`}.b } z` op:+ num:1"},
+        {"x = /ab+c\\/d/g;", "id:x op:= re:/ab+c\\/d/g op:;"},
+        {"s.split(/[/]+/)", "id:s op:. id:split op:( re:/[/]+/ op:)"},
+        {"a / b / c", "id:a op:/ id:b op:/ id:c"},
+        {"(a + b) / 2 / n", "op:( id:a op:+ id:b op:) op:/ num:2 op:/ id:n"},
+        {"return /x/.test(s)", "id:return re:/x/ op:. id:test op:( id:s op:)"},
+        {"i++ / 2", "id:i op:++ op:/ num:2"},
+        // After the condition of a control statement a new statement starts.
+        {"if (ok(a)) /x y/.test(s)", "id:if op:( id:ok op:( id:a op:) op:) re:/x y/ op:. id:test op:( id:s op:)"},
+        {"while (a) /b/g.exec(c); d = (e) / f / g", "id:while op:( id:a op:) re:/b/g op:. id:exec op:( id:c op:) op:; "
+                                                    "id:d op:= op:( id:e op:) op:/ id:f op:/ id:g"},
+        {"a / 2\n/ 3", "id:a op:/ num:2 op:/ num:3"},
+        {"a === b !== c => d?.e ?? f ** g", "id:a op:=== id:b op:!== id:c op:=> id:d op:?. id:e op:\?\? id:f op:** id:g"},
+        {"x >>>= 1; y ||= 2; z \?\?= 3", "id:x op:>>>= num:1 op:; id:y op:||= num:2 op:; id:z op:\?\?= num:3"},
+        {"a ? .5 : 1e-5 + 0x1F", "id:a op:? num:.5 op:: num:1e-5 op:+ num:0x1F"},
+        {"a?.5:1", "id:a op:? num:.5 op:: num:1"},
+        {"'it\\'s' + \"a\\\"b\"", "str:'it\\'s' op:+ str:\"a\\\"b\""},
+        {"a // note `x`\n/* b */ c", "id:a rem:// note `x` rem:/* b */ id:c"},
+        {"this.#x = $y", "id:this op:. id:#x op:= id:$y"},
+        {"-1", "op:- num:1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScanJs(c.source), c.tokens) << c.source.constData();
+}
+
+TEST(TokenizerJavaScript, UnclosedPiecesEndWithTheirLineOrTheText)
+{
+    EXPECT_EQ(ScanJs("s = 'open\nt"), "id:s op:= str:'open id:t");
+    EXPECT_EQ(ScanJs("t = `open ${a"), "id:t op:= tpl:`open ${a");
+    EXPECT_EQ(ScanJs("a /* open"), "id:a rem:/* open");
+    // A slash without a closing one on its line divides.
+    EXPECT_EQ(ScanJs("x = / 2\n/ 3"), "id:x op:= op:/ num:2 op:/ num:3");
+}
+}

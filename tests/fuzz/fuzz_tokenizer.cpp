@@ -1,6 +1,7 @@
 // Tokenizer: any text scans or fails with its own exception; token positions
 // (1-based first and last character; an empty string ends one below its start)
-// stay inside the text and the tokens follow each other in order.
+// stay inside the text and the tokens follow each other in order. The same for
+// the JavaScript scan, whose tokens are never empty.
 #include "foundation/customexception.h"
 #include "foundation/tokenizer.h"
 #include "fuzzcheck.h"
@@ -10,9 +11,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const int length = int(size);
+    {
+        // JavaScript scanning: non-empty tokens in order, each its own source text.
+        const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
+        CTokenizer js;
+        js.TokenizeJavaScript(text);
+        int end = 0;
+        for (int i = 0; i < js.GetTokenCount(); ++i) {
+            const CToken* tok = js.GetToken(i);
+            FUZZ_CHECK(tok->start > end && tok->end >= tok->start && tok->end <= length);
+            FUZZ_CHECK(text.mid(tok->start - 1, tok->end - tok->start + 1)
+                       == QByteArray(tok->text.data(), qsizetype(tok->text.size())));
+            end = tok->end;
+        }
+    }
     CTokenizer t;
     t.GetSource() = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-    const int length = int(size);
     try {
         if (!t.Tokenize())
             return 0;

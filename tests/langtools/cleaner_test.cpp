@@ -21,6 +21,13 @@
 
 namespace {
 
+QString ShippedPreset(const char* name);
+
+bool IsValidUtf8Text(const QByteArray& text)
+{
+    return QString::fromUtf8(text).toUtf8() == text;
+}
+
 // The value of a library option as text, whatever its type.
 QByteArray LibraryValue(TidyDoc doc, const char* name)
 {
@@ -62,7 +69,7 @@ TEST_P(CleanerOptionTable, EachValueReachesTheLibraryUnderItsCurrentName)
     cleaner::SetOption(row->value, c.value);
     TidyDoc doc = tidyCreate();
     QByteArray refused;
-    ASSERT_TRUE(cleaner::ApplyOptions(doc, &refused)) << refused.constData();
+    ASSERT_TRUE(cleaner::ApplyOptions(doc, false, &refused)) << refused.constData();
     EXPECT_EQ(LibraryValue(doc, c.library), QByteArray(c.expected)) << c.key << " " << c.value;
     tidyRelease(doc);
 }
@@ -119,7 +126,7 @@ TEST(CleanerOptions, FixedOptionsAndTheDroppedFontOption)
 {
     cleaner::ResetOptions();
     TidyDoc doc = tidyCreate();
-    ASSERT_TRUE(cleaner::ApplyOptions(doc));
+    ASSERT_TRUE(cleaner::ApplyOptions(doc, false));
     for (const auto& option : cleaner::FixedOptions())
         EXPECT_EQ(LibraryValue(doc, option.first.constData()), option.second) << option.first.constData();
     tidyRelease(doc);
@@ -211,6 +218,70 @@ TEST_F(Cleanup, BytesThatAreNotUtf8PassThrough)
     RunCleanupWith(set, page, false, result);
     EXPECT_TRUE(result.contains("Caf\xe9 cr\xe8me")) << result.constData();
     EXPECT_TRUE(result.contains("<title>Caf\xe9</title>"));
+}
+
+// Valid in Windows-1252: every byte but the five it leaves undefined.
+bool ValidSingleByte(const QByteArray& text)
+{
+    for (char c : text)
+        if (QByteArray("\x81\x8d\x8f\x90\x9d").contains(c))
+            return false;
+    return true;
+}
+
+TEST_F(Cleanup, CharacterReferencesStayAndTheTextStaysValidInItsEncoding)
+{
+    const QByteArray utf8Page = "<html><head><title>t</title></head><body><p>caf&eacute; &mdash; a&nbsp;b "
+                                "d\xc3\xa9j\xc3\xa0 \xe2\x80\x94 &#233; &amp;</p></body></html>";
+    const QByteArray latinPage = "<html><head><title>t</title></head><body><p>caf&eacute; a&nbsp;b "
+                                 "d\xe9j\xe0 \x97</p></body></html>";
+    struct {
+        const char* name;
+        QByteArray page;
+        TextEncoding encoding;
+        bool numerics;
+        QList<QByteArray> present;
+        QList<QByteArray> absent;
+        bool utf8;
+    } cases[] = {
+        {"utf8 page", utf8Page, TextEncoding::FromText, false,
+         {"caf&eacute; &mdash; a&nbsp;b", "d\xc3\xa9j\xc3\xa0 \xe2\x80\x94", "&#233;", "&amp;"}, {"\x14"}, true},
+        {"utf8 page told", utf8Page, TextEncoding::Utf8, false, {"&mdash;"}, {}, true},
+        // Asked for numerics, the library writes characters in the document's encoding.
+        {"utf8 numerics", utf8Page, TextEncoding::FromText, true, {"caf\xc3\xa9 \xe2\x80\x94", "a\xc2\xa0" "b"},
+         {"&eacute;", "&mdash;"}, true},
+        // The accented bytes stay bytes; the dash that Latin-1 lacks becomes a reference.
+        {"single-byte page", latinPage, TextEncoding::FromText, false, {"caf&eacute; a&nbsp;b", "d\xe9j\xe0 &mdash;"},
+         {"\x97"}, false},
+        // An ASCII page that the document calls single-byte keeps its references too.
+        {"ascii page told single-byte", "<p>caf&eacute; &mdash;</p>", TextEncoding::SingleByte, false,
+         {"caf&eacute; &mdash;"}, {}, false},
+    };
+    for (const auto& c : cases) {
+        CTidyOptionSet set = Xhtml(0);
+        set.outputType = 2;
+        set.SetBox("NumEntities", c.numerics ? 1 : 0);
+        QByteArray result;
+        EXPECT_GE(RunCleanupWith(set, c.page, false, result, c.encoding), 0) << c.name;
+        ASSERT_FALSE(result.isEmpty()) << c.name;
+        for (const QByteArray& part : c.present)
+            EXPECT_TRUE(result.contains(part)) << c.name << ": " << part.constData() << " in " << result.constData();
+        for (const QByteArray& part : c.absent)
+            EXPECT_FALSE(result.contains(part)) << c.name << ": " << part.constData() << " in " << result.constData();
+        if (c.utf8)
+            EXPECT_TRUE(IsValidUtf8Text(result)) << c.name << ": " << result.toHex().constData();
+        else
+            EXPECT_TRUE(ValidSingleByte(result)) << c.name;
+    }
+}
+
+TEST_F(Cleanup, XmlFormatOfAUtf8DocumentKeepsItsReferencesAndCharacters)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b>x &amp; y &#8212; \xe2\x82\xac</b><c/></a>\n";
+    QByteArray result;
+    EXPECT_EQ(RunCleanup(xml, false, true, result, ShippedPreset("XML.ini")), 0);
+    EXPECT_TRUE(result.contains("x &amp; y &#8212; \xe2\x82\xac")) << result.constData();
+    EXPECT_TRUE(IsValidUtf8Text(result));
 }
 
 TEST_F(Cleanup, XmlPathWithAutoInputIsParsedAsXmlAndGetsADeclaration)

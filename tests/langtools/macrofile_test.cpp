@@ -92,6 +92,64 @@ TEST_F(MacroFile, RecordSaveLoadAndPlay)
     EXPECT_EQ(c.GetIndex(), -1);
 }
 
+TEST_F(MacroFile, TextsTheStoreWouldTrimOrChangeComeBackFromTheFile)
+{
+    const QList<QByteArray> texts = {" ", "Hello ", "\t", "two  \t ", "x\r", "a`b", "back\\slash ", "\\x41 ",
+                                     "line\nbreak", "plain", "a,b ", "~ "};
+    const QString path = Path("Blanks.mac");
+    {
+        CMacroContext c(path);
+        ASSERT_EQ(c.Create("Blanks"), 1);
+        ASSERT_EQ(c.StartRecord(), 1);
+        for (const QByteArray& text : texts)
+            ASSERT_EQ(c.AddCommand(CScintillaCommand(2170, 0, text)), 1);
+        ASSERT_EQ(c.StopRecord(), 1);
+        ASSERT_EQ(c.Save(), 1);
+    }
+    // Values that the store keeps as they are stay in the form older files have.
+    const QByteArray onDisk = testenv::ReadFile(path);
+    EXPECT_TRUE(onDisk.contains("=2170,0,plain\r\n")) << onDisk.constData();
+    EXPECT_TRUE(onDisk.contains("=2170,0,line`break\r\n"));
+    CMacroContext c(path);
+    ASSERT_EQ(c.Load("Blanks"), 1);
+    ASSERT_EQ(c.Play(), 1);
+    ASSERT_EQ(target.sent.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(target.sent[i].text, texts[i]) << i;
+
+    // Files in the older form read as they always did.
+    target.sent.clear();
+    testenv::WriteFile(Path("old.mac"), "[Old_Control]\nMaxCommands=3\n[Old]\n0=2170,0,a`b\n1=2170,0,x\\x20\n"
+                                        "2=2170,0,tail   \n");
+    CMacroContext old(Path("old.mac"));
+    ASSERT_EQ(old.Load("Old"), 1);
+    ASSERT_EQ(old.Play(), 1);
+    ASSERT_EQ(target.sent.size(), 3);
+    EXPECT_EQ(target.sent[0].text, "a\nb");
+    EXPECT_EQ(target.sent[1].text, "x\\x20");
+    EXPECT_EQ(target.sent[2].text, "tail");
+}
+
+TEST_F(MacroFile, SearchesPassOnlyTheFlagsOurFindRecords)
+{
+    const struct {
+        const char* line;
+        uintptr_t flags;
+    } cases[] = {
+        {"2367,6,x", 6},
+        {"2368,2097152,x", 0x200000},
+        // The C++11 engine's flag, POSIX and word start stay behind.
+        {"2367,10485764,x", 0x200004},
+        {"2367,-1,x", 0x200006},
+    };
+    for (const auto& c : cases) {
+        target.sent.clear();
+        CScintillaCommand::FromString(c.line).Execute();
+        ASSERT_EQ(target.sent.size(), 1) << c.line;
+        EXPECT_EQ(target.sent[0].wParam, c.flags) << c.line;
+    }
+}
+
 TEST_F(MacroFile, PlaybackStopsAtACommandThatAnswersNonZero)
 {
     testenv::WriteFile(Path("f.mac"), "[F_Control]\nMaxCommands=3\n[F]\n0=2170,0,a\n1=2367,0,needle\n2=2170,0,b\n");

@@ -4,7 +4,11 @@
 
 #include "foundation/appservices.h"
 #include "langtools/reformatter.h"
+#include "langtools/scriptengine.h"
+#include "scriptfakes.h"
 #include "support/testenv.h"
+
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -117,5 +121,100 @@ TEST_F(Reformatter, SavedOptionsFormatAFileAndRoundTrip)
     RunCodeReformatter("x", false, true, result);
     EXPECT_TRUE(result.isEmpty());
     SetReformatDialogHook(nullptr);
+}
+
+// Every option the dialog offers, in a few combinations.
+QList<QStringList> OptionSets()
+{
+    return {
+        {"--mode=c", "--style=ansi", "--convert-tabs", "--indent=spaces=4", "-K", "-p", "--pad=paren"},
+        {"--mode=java", "--style=java", "--indent=tab=4", "-C", "-N", "-o", "-O", "-p", "--break-elseifs"},
+        {"--style=linux", "--convert-tabs", "--indent=spaces=2", "--brackets=break-closing-headers", "--break-blocks",
+         "-p"},
+        {"--style=linux", "--indent=tab=8", "--break-blocks=all", "-K", "--pad=paren"},
+    };
+}
+
+TEST_F(Reformatter, TemplatesRegularExpressionsAndStringsStayAsWritten)
+{
+    const QByteArray code = "function f(obj,s){\n"
+                            "var t=`value ${obj.a}`;\n"
+                            "var m=`a ${ s.replace(/x+y/g,'-') } and ${`nested ${obj.b}`}`;\n"
+                            "var r=/ab+c\\/d/g,q=s.split(/[/]+/);\n"
+                            "if(/^\\s*$/.test(s))return s/2/obj.n;\n"
+                            "var u='it''s'+\"a\\\"b\"+'x/y/z';\n"
+                            "var add=(a,b)=>a+b,p=obj?.a??1,e=2**3;\n"
+                            "if(s)/q+r/.test(obj);\n"
+                            "return `multi\n   line ${t}\n      kept`;\n"
+                            "}\n";
+    for (const QStringList& args : OptionSets()) {
+        QStringList problems;
+        QString refusal;
+        const QByteArray result = FormatCodeKeepingTokens(code, args, &problems, &refusal);
+        ASSERT_FALSE(result.isEmpty()) << args.join(' ').toStdString() << ": " << refusal.toStdString();
+        for (const char* kept : {"`value ${obj.a}`", "`a ${ s.replace(/x+y/g,'-') } and ${`nested ${obj.b}`}`",
+                                 "/ab+c\\/d/g", "/[/]+/", "/q+r/", "/^\\s*$/", "'x/y/z'", "\"a\\\"b\"",
+                                 "`multi\n   line ${t}\n      kept`"})
+            EXPECT_TRUE(result.contains(kept)) << args.join(' ').toStdString() << ": " << kept << " in\n" << result.constData();
+        EXPECT_EQ(FirstChangedTokenLine(code, result), 0) << result.constData();
+    }
+}
+
+TEST_F(Reformatter, ChangedTokensNameTheFirstLineThatWouldChange)
+{
+    const struct {
+        QByteArray before;
+        QByteArray after;
+        int line;
+    } cases[] = {
+        {"a = 1;\n// note\nb = `x ${y}`;\n", "a=1;\n\n\n/* other */ b=`x ${y}`;", 0},
+        {"a = 1;\nb = `x ${y}`;\n", "a = 1;\nb = `x $ {y}`;\n", 2},
+        {"x = 1;\nr = /ab+c\\/d/g;\n", "x = 1;\nr = / ab + c\\ / d / g;\n", 2},
+        {"f = (a) => a;\n", "f = (a) = > a;\n", 1},
+        {"a = b++ + c;\n", "a = b + ++c;\n", 1},
+        {"s = 'a b';\n", "s = 'a  b';\n", 1},
+        {"a;\nb;\nc;\n", "a;\nb;\n", 3},
+        // Line breaks where JavaScript ends a statement count.
+        {"if (a)\n  return {b: 1};\n", "if (a)\n{\n  return\n  {b: 1};\n}\n", 2},
+        {"x = a\n++b;\n", "x = a ++b;\n", 2},
+        {"f = a => a;\n", "f = a\n  => a;\n", 1},
+        {"return {b: 1};\n", "return    {\n b: 1\n};\n", 0},
+        {"a;\n", "a;\nb;\n", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstChangedTokenLine(c.before, c.after), c.line) << c.before.constData();
+}
+
+TEST_F(Reformatter, RealLibrariesKeepTheirTokensAndPassTheSyntaxCheck)
+{
+    // The libraries as the system's packages install them.
+    const char* const libraries[] = {"/usr/share/javascript/jquery/jquery.js", "/usr/share/javascript/lodash/lodash.js",
+                                     "/usr/share/javascript/moment/moment.js", "/usr/share/javascript/d3/d3.js"};
+    CHostFixture host;
+    for (const char* path : libraries) {
+        const QByteArray source = testenv::ReadFile(QString::fromLatin1(path));
+        ASSERT_FALSE(source.isEmpty()) << path << " is missing (tools/deps.sh installs it)";
+        for (const QStringList& args : OptionSets()) {
+            QString refusal;
+            QStringList problems;
+            const QByteArray result = FormatCodeKeepingTokens(source, args, &problems, &refusal);
+            ASSERT_FALSE(result.isEmpty()) << path << " " << args.join(' ').toStdString() << ": " << refusal.toStdString();
+            EXPECT_NE(result, source) << path;
+            // The engine reads a script one character per byte, so d3's UTF-8 names
+            // (pi, epsilon) would stop the check at their first byte: each such byte
+            // is checked as a letter (and d3's one no-break space as blanks).
+            QByteArray checked = result;
+            checked.replace("\xc2\xa0", "  ");
+            for (char& c : checked)
+                if (uchar(c) >= 0x80)
+                    c = 'U';
+            QList<ScriptError> errors;
+            const ScriptRunResult run = CScriptEngine::Instance().Run(
+                false, checked, "lib.js", host.site, [&errors](const ScriptError& e) { errors << e; }, 30);
+            EXPECT_EQ(run.outcome, ScriptOutcome::Success) << path << " " << args.join(' ').toStdString() << ": "
+                                                         << (errors.isEmpty() ? "" : errors.first().display.toStdString())
+                                                         << " line " << (errors.isEmpty() ? 0 : errors.first().line);
+        }
+    }
 }
 }

@@ -175,6 +175,38 @@ TEST_F(CleanupCommands, ReformatTouchesOnlyTheSelection)
     EXPECT_EQ(Text(v), QByteArray("if(a) {\n    b();\n}\nif(c) {\n    d();\n}\n"));
 }
 
+TEST_F(CleanupCommands, ReformatWithSpacedOperatorsKeepsWhatTheProgramDoes)
+{
+    theSettings.SetInt("Reformat", "BracketsStyle", 2);
+    theSettings.SetInt("Reformat", "SpaceOpers", 1);
+    const QByteArray code = "function f(obj,s){\nvar t=`value ${obj.a}`;\nvar r=/ab+c\\/d/g;\n"
+                            "if(s===t||obj?.b**2>=1)return {v:t};\nreturn r;\n}\n";
+    CScintillaMDIView* v = OpenFile("keep.js", code);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(win->Execute(kIdRepeatReformat));
+    const QByteArray text = Text(v);
+    EXPECT_NE(text, code);
+    for (const char* kept : {"`value ${obj.a}`", "/ab+c\\/d/g", "s === t ||", "?.b**2 >= 1", "return {v: t};"})
+        EXPECT_TRUE(text.contains(kept)) << kept << " in\n" << text.constData();
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(CleanupCommands, CleanupOfAUtf8PageKeepsItsReferencesAndStaysUtf8)
+{
+    theSettings.SetInt("Cleanup", "OnError", 0);
+    theSettings.SetInt("Cleanup", "OutputType", 2);
+    const QByteArray page = "<html><head><title>Caf\xc3\xa9</title></head><body><p>caf&eacute; &mdash; a&nbsp;b "
+                            "\xe2\x82\xac</p></body></html>\n";
+    CScintillaMDIView* v = OpenFile("utf8.htm", page);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(win->Execute(kIdRepeatCleanup));
+    const QByteArray text = Text(v);
+    EXPECT_NE(text, page);
+    EXPECT_TRUE(text.contains("<p>caf&eacute; &mdash; a&nbsp;b \xe2\x82\xac</p>")) << text.constData();
+    EXPECT_TRUE(text.contains("<title>Caf\xc3\xa9</title>"));
+    EXPECT_EQ(QString::fromUtf8(text).toUtf8(), text);
+}
+
 TEST_F(CleanupCommands, ReformatDialogShowsExamplesAndStoresItsOptions)
 {
     CScintillaMDIView* v = OpenFile("s.js", "if(a){b();}\n");

@@ -178,8 +178,8 @@ TEST_F(BuildTools, PhpConsoleRunFramesTheOutputAndReadsOnlyItsOwnLogLines)
     ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
     EXPECT_EQ(Output(), (QStringList{" ", "Initializing...", " ", "a", "b", " ", "Process closed!", " "}));
     EXPECT_EQ(GetErrorListCount(), 0);
-    // The current folder is the interpreter's afterwards.
-    EXPECT_EQ(QDir::currentPath(), "/usr/bin");
+    // The interpreter's folder is PHP's own, not the program's.
+    EXPECT_NE(QDir::currentPath(), "/usr/bin");
 
     // A run's warnings follow its own output, each with its Output line.
     ASSERT_TRUE(Open(File("warn.php", "<?php\necho \"x\";\necho $u;\necho $v;\n")));
@@ -455,6 +455,14 @@ TEST_F(BuildTools, RecordingStopsWhenItsViewCloses)
 namespace {
 TEST_F(BuildTools, CtrlF5RunsTheInterpreterOnTheSavedPageOnItsOwn)
 {
+    // A terminal that runs what it is given without a window.
+    const QString terminal = File("x-terminal-emulator", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" </dev/null\n");
+    QFile::setPermissions(terminal, QFile::permissions(terminal) | QFile::ExeUser);
+    struct PathBack {
+        QByteArray path = qgetenv("PATH");
+        ~PathBack() { qputenv("PATH", path); }
+    } back;
+    qputenv("PATH", files.path().toUtf8() + ":" + back.path);
     Start();
     const QString mark = files.filePath("ran.txt");
     CScintillaMDIView* view = Open(File("run.html", "<?php file_put_contents(__DIR__ . '/ran.txt', 'yes'); ?>\n"));
