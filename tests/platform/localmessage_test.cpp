@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include <sys/socket.h>
@@ -198,8 +200,10 @@ TEST(LocalMessage, PeerOfAnotherUserIsRefused)
         _exit(::read(fd, answer, 4) == 4 ? 1 : 0);
     }
     int status = -1;
-    while (::waitpid(child, &status, WNOHANG) == 0)
+    pid_t reaped;
+    while ((reaped = ::waitpid(child, &status, WNOHANG)) == 0 || (reaped < 0 && errno == EINTR))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(reaped, child) << strerror(errno);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(got.calls, 0);
