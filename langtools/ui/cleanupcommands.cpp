@@ -144,6 +144,10 @@ bool CCleanupCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kin
     }
     if (kind == CCmdTarget::Kind::Probe)
         return true;
+    switch (id) {
+    case kIdXmlAutoFormat: OnXmlAutoFormat(); return true;
+    case kIdXmlListFatalOnly: OnXmlListFatalOnly(); return true;
+    }
     if (switchKey) {
         FlipSwitch(switchKey);
         return true;
@@ -155,8 +159,8 @@ bool CCleanupCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kin
     case kIdReformatCode: ReformatSelection(view, true); break;
     case kIdRepeatReformat: ReformatSelection(view, false); break;
     case kIdReformatFiles: OnReformatFiles(); break;
-    case kIdXmlCheck: RunXmlCommand(view, true); break;
-    case kIdXmlValidate: RunXmlCommand(view, false); break;
+    case kIdXmlCheck: OnXmlCheck(view); break;
+    case kIdXmlValidate: OnXmlValidate(view); break;
     case kIdXmlFormat: OnXmlFormat(view); break;
     }
     return true;
@@ -265,6 +269,10 @@ void CCleanupCommands::OnXmlFormat(CScintillaMDIView& view)
     SelectAll(view);
     view.ReplaceSelection(result);
 }
+
+void CCleanupCommands::OnXmlAutoFormat() { FlipSwitch(kKeyXmlAutoformat); }
+
+void CCleanupCommands::OnXmlListFatalOnly() { FlipSwitch(kKeyXmlListFatal); }
 
 void CCleanupCommands::RunXmlCommand(CScintillaMDIView& view, bool check)
 {

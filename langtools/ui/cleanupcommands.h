@@ -17,6 +17,11 @@ public:
     static void OnReformatFiles();
     static void OnXmlFormat(CScintillaMDIView& view);
     static void RunXmlCommand(CScintillaMDIView& view, bool check);
+    // The XML pop-up's items: well-formedness check, validation and the two switches.
+    static void OnXmlCheck(CScintillaMDIView& view) { RunXmlCommand(view, true); }
+    static void OnXmlValidate(CScintillaMDIView& view) { RunXmlCommand(view, false); }
+    static void OnXmlAutoFormat();
+    static void OnXmlListFatalOnly();
 
     // The "General" switches: their value now (the built-in one while unset) and a
     // flip that stores 1 or 0 and saves the settings.
