@@ -10,6 +10,7 @@
 #include "foundation/foundation_ids.h"
 #include "foundation/ui/getdirbutton.h"
 #include "foundation/ui/linklabel.h"
+#include "platform/atomicfile.h"
 #include "platform/prompt.h"
 #include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
@@ -417,12 +418,10 @@ void CVerifyLinksDlg::SaveReport()
     path += m_reportFile->text();
     const QByteArray bytes = BuildLinkReport(rows, options, m_address->currentText(), QDate::currentDate(),
                                              MakerPageAddress(ID_WEB_SITE, theSettings, GetAppFolder()));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!platform::WriteFileAtomically(path, bytes)) {
         platform::MessageBox(LoadStr(IDS_LV_SAVE_FAILED), MB_OK);
         return;
     }
-    file.close();
     platform::MessageBox(QStringLiteral("Report saved"), MB_OK);
 }
 
