@@ -7,7 +7,9 @@
 #include "platform/atomicfile.h"
 #include "platform/ui/document.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QResizeEvent>
 
@@ -108,6 +110,62 @@ private:
     bool m_pendingCR = false;
 };
 
+// The byte of a character in Windows-1252, or -1 when the code page lacks it.
+int Cp1252Byte(char16_t ch)
+{
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return ch;
+    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i)
+        if (high[i] == ch)
+            return 0x80 + i;
+    return -1;
+}
+
+// Typing into a single-byte text: the control itself turns typed text into
+// Latin-1 bytes, which writes '?' for the characters Windows-1252 keeps in
+// 0x80-0x9F (the euro sign, typographic quotes and dashes). Those are typed here
+// as their bytes; a character the code page lacks is refused with a beep.
+class CSingleByteTyping : public QObject {
+public:
+    explicit CSingleByteTyping(CScintillaCtrl* ctrl) : QObject(ctrl), m_ctrl(ctrl) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_ctrl->send(QsciScintillaBase::SCI_GETCODEPAGE) != kSingleByteCodePage)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        QByteArray bytes;
+        bool beyondLatin1 = false;
+        for (const QChar ch : text) {
+            const int b = Cp1252Byte(ch.unicode());
+            if (b < 0) {
+                QApplication::beep();
+                return true;
+            }
+            beyondLatin1 = beyondLatin1 || ch.unicode() > 0xFF;
+            bytes.append(char(b));
+        }
+        if (!beyondLatin1)
+            return false;
+        if (m_ctrl->send(QsciScintillaBase::SCI_GETREADONLY))
+            return true;
+        m_ctrl->ReplaceSel(bytes);
+        return true;
+    }
+
+private:
+    CScintillaCtrl* m_ctrl;
+};
+
 void SetCodePage(CScintillaCtrl& c, bool singleByte)
 {
     c.send(QsciScintillaBase::SCI_SETCODEPAGE, singleByte ? kSingleByteCodePage : kUtf8CodePage);
@@ -123,6 +181,9 @@ CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CSci
     m_ctrl->SetNotifyTarget(this);
     // Files are bytes shown as UTF-8, unless a file is not valid UTF-8 (LoadText).
     SetCodePage(*m_ctrl, false);
+    auto* typing = new CSingleByteTyping(m_ctrl);
+    m_ctrl->installEventFilter(typing);
+    m_ctrl->viewport()->installEventFilter(typing);
     // Widths of short runs of text are measured once and then looked up: a long
     // line (a minified script) repeats the same few words and operators throughout.
     m_ctrl->send(QsciScintillaBase::SCI_SETPOSITIONCACHE, kPositionCacheEntries);

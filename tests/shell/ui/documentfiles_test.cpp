@@ -203,11 +203,13 @@ TEST_F(DocumentFiles, ASingleBytePageIsShownTypedAndSavedInItsOwnEncoding)
     Save(view);
     EXPECT_EQ(testenv::ReadFile(path), page);
 
+    // Letters of the code page take their one byte each, the euro sign included; a
+    // letter it lacks is refused.
     Key(view, Qt::Key_End);
-    Type(view, QString::fromUtf8("é"));
+    Type(view, QString::fromUtf8("é€“ł"));
     Save(view);
     QByteArray expected = page;
-    expected.insert(page.indexOf("\r\n"), '\xe9');
+    expected.insert(page.indexOf("\r\n"), "\xe9\x80\x93");
     EXPECT_EQ(testenv::ReadFile(path), expected);
 
     // A UTF-8 page next to it stays UTF-8, and so does what is typed into it.
