@@ -153,6 +153,8 @@ constexpr int ID_CODE_FILE_PUT = 33635;
 constexpr int ID_CODE_PUBLISH_WITH_SKIFFER = 33512;
 // Status-bar indicator of the caret's line and column.
 constexpr int ID_INDICATOR_CARET_POS = 213;
+// Status-bar indicator of the document's encoding.
+constexpr int ID_INDICATOR_DOC_ENCODING = 59143;
 // View timers: the one-off re-layout after creation and the flash of a found line.
 constexpr int TIMER_VIEW_RELAYOUT = 229;
 constexpr int TIMER_VIEW_FLASH = 300;

@@ -1,5 +1,7 @@
 #include "editor/zipreader.h"
 
+#include "platform/atomicfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,7 +200,7 @@ bool CZipReader::ExtractAll(const QString& folder)
         if (QFileInfo(target).isSymLink())
             QFile::remove(target);
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !platform::WriteAllChecked(out, bytes))
             return Fail(QStringLiteral("Cannot write %1").arg(target));
     }
     return true;

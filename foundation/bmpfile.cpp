@@ -1,9 +1,9 @@
 #include "foundation/bmpfile.h"
 
 #include "foundation/dib.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -144,13 +144,7 @@ bool WriteBmpFile(const QString& path, const QByteArray& dib)
 {
     if (dib.size() < kDibHeaderSize)
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = BmpFileBytes(dib);
-    if (f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+    return platform::WriteFileAtomically(path, BmpFileBytes(dib));
 }
 
 bool AppendToBitmapLibrary(const QString& path, const QByteArray& dib)
@@ -158,8 +152,9 @@ bool AppendToBitmapLibrary(const QString& path, const QByteArray& dib)
     if (dib.size() < kDibHeaderSize)
         return false;
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
+    const qint64 oldSize = f.size();
     unsigned char rec[kLibraryRecordHeader];
     PutLe32(rec, 4);
     PutLe32(rec + 4, std::uint32_t(dib.size() + kFileHeaderSize));
@@ -167,7 +162,13 @@ bool AppendToBitmapLibrary(const QString& path, const QByteArray& dib)
     PutLe32(rec + 12, 0);
     QByteArray bytes(reinterpret_cast<const char*>(rec), kLibraryRecordHeader);
     bytes += BmpFileBytes(dib);
-    return f.write(bytes) == bytes.size();
+    // A record that does not fit whole is taken off again: half a record would
+    // hide every later one.
+    if (!platform::WriteAllChecked(f, bytes)) {
+        f.resize(oldSize);
+        return false;
+    }
+    return true;
 }
 
 QByteArray ReadFromBitmapLibraryBytes(const QByteArray& file, int index)

@@ -1,9 +1,9 @@
 #include "foundation/jpegcodec.h"
 
 #include "foundation/dib.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <csetjmp>
 #include <cstdio>
@@ -248,8 +248,7 @@ bool WriteJpegFromBgr(const QString& path, const unsigned char* rows, int qualit
     const QByteArray bytes = WriteJpegBytesFromBgr(rows, quality, colour, width, height, rowSize, message);
     if (bytes.isEmpty())
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!platform::WriteFileAtomically(path, bytes)) {
         message = {QStringLiteral("Can't open %1\n").arg(path), QString(), false};
         return false;
     }

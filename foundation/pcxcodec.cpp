@@ -1,8 +1,8 @@
 #include "foundation/pcxcodec.h"
 
 #include "foundation/dib.h"
+#include "platform/atomicfile.h"
 
-#include <QSaveFile>
 
 #include <cstring>
 #include <vector>
@@ -278,8 +278,5 @@ bool WritePcx(const QString& path, const QByteArray& dib, int screenWidth, int s
     const QByteArray bytes = WritePcxBytes(dib, screenWidth, screenHeight);
     if (bytes.isEmpty())
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+    return platform::WriteFileAtomically(path, bytes);
 }

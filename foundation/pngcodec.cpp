@@ -1,9 +1,9 @@
 #include "foundation/pngcodec.h"
 
 #include "foundation/dib.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdlib>
 #include <cstring>
@@ -269,8 +269,5 @@ bool SaveDibAsPng(const QString& path, const QByteArray& dib)
     const QByteArray bytes = SaveDibAsPngBytes(dib);
     if (bytes.isEmpty())
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+    return platform::WriteFileAtomically(path, bytes);
 }

@@ -1,9 +1,9 @@
 #include "foundation/tiffcodec.h"
 
 #include "foundation/dib.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <climits>
 #include <cmath>
@@ -415,8 +415,7 @@ bool WriteTiffDib(const QString& path, const QByteArray& dib, int compression, i
     const QByteArray bytes = WriteTiffBytes(dib, compression, code);
     if (bytes.isEmpty())
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!platform::WriteFileAtomically(path, bytes)) {
         code = TIFF_WRITEFAILED;
         return false;
     }

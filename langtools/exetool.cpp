@@ -1,11 +1,11 @@
 #include "langtools/exetool.h"
 
 #include "foundation/programfiles.h"
+#include "platform/atomicfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -182,11 +182,7 @@ bool CExeToolMgr::Load(const QString& path)
 bool CExeToolMgr::Save(const QString& path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(WriteTools(m_tools));
-    return file.commit();
+    return platform::WriteFileAtomically(path, WriteTools(m_tools));
 }
 
 CExeTool& CExeToolMgr::AddTool(const QString& menuText)

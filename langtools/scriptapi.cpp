@@ -623,9 +623,10 @@ bool Native_QuarnexCopyFile(JSContext* cx, unsigned argc, JS::Value* vp)
     QFile in(source);
     if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return ReturnInt(args, 0);
-    // The destination is replaced whole or not at all.
+    // The destination is replaced whole or not at all; unbuffered, so that every
+    // failing write shows here and none is left for the commit to lose.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ReturnInt(args, 0);
     QByteArray chunk;
     while (!(chunk = in.read(1 << 16)).isEmpty()) {

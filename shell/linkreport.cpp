@@ -1,4 +1,6 @@
 #include "shell/linkreport.h"
+
+#include "platform/atomicfile.h"
 #include "shell/shell_ids.h"
 
 #include "foundation/inifile.h"
@@ -6,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -128,10 +129,10 @@ bool WriteLinkReport(const QString& path, const QByteArray& bytes, const QString
                                           : QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        file.cancelWriting();
+    // The checked writer: a full disk leaves the earlier report whole and says so.
+    QString reason;
+    if (!platform::WriteFileAtomically(path, bytes, &reason)) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     return true;

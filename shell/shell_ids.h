@@ -107,6 +107,8 @@ enum : int {
     IDW_STYLE_BAR = 59405,
     IDW_STATUS_BAR = 59393,
     ID_INDICATOR_CARET = 213,
+    // The active document's encoding ("UTF-8" or "Windows-1252").
+    ID_INDICATOR_ENCODING = 59143,
     ID_INDICATOR_CAPS = 59137,
     ID_INDICATOR_NUM = 59138,
     ID_INDICATOR_SCRL = 59139,

@@ -24,6 +24,12 @@ CScintillaView* CScintillaDoc::GetView() const
     return nullptr;
 }
 
+bool CScintillaDoc::IsSingleByte() const
+{
+    const CScintillaView* view = GetView();
+    return view && view->IsSingleByte();
+}
+
 bool CScintillaDoc::IsModified()
 {
     if (CDocument::IsModified())

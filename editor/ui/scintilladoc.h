@@ -18,6 +18,9 @@ public:
 
     // The first view that is a code view, or nullptr.
     virtual CScintillaView* GetView() const;
+    // The text is single-byte Windows-1252 rather than UTF-8 (decided when the file
+    // was opened; tools that write into the text write in that encoding).
+    bool IsSingleByte() const;
 };
 
 // The program's code document: the " *" title mark, the file watcher around

@@ -90,6 +90,7 @@ void CScintillaMDIView::MapViewCommands()
     MapCommand(ID_FILE_RELOAD, [this] { OnFileReload(); });
     MapCommand(ID_RESOURCE_SHOW_DOC_FOLDER, [this] { OnShowDocumentFolder(); });
     MapUpdate(ID_INDICATOR_CARET_POS, [this](CCmdUI* ui) { OnUpdateCaretPos(ui); });
+    MapUpdate(ID_INDICATOR_DOC_ENCODING, [this](CCmdUI* ui) { ui->SetText(EncodingName()); });
 
     // The insert and text commands of the editor's other parts.
     for (int id : CInsertCommands::CommandIds()) {

@@ -4,9 +4,12 @@
 
 #include "platform/afxres.h"
 #include "platform/archive.h"
+#include "platform/atomicfile.h"
 #include "platform/ui/document.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QResizeEvent>
 
@@ -24,14 +27,163 @@ constexpr unsigned long kModificationEvents =
     ~(QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT | QsciScintillaBase::SC_PERFORMED_USER |
       QsciScintillaBase::SC_PERFORMED_UNDO | QsciScintillaBase::SC_PERFORMED_REDO | QsciScintillaBase::SC_MULTISTEPUNDOREDO |
       QsciScintillaBase::SC_LASTSTEPINUNDOREDO | QsciScintillaBase::SC_MULTILINEUNDOREDO | QsciScintillaBase::SC_STARTACTION);
+
+constexpr int kUtf8CodePage = 65001;
+// The single-byte code page: Windows-1252, which the control shows and types as
+// its ANSI character set.
+constexpr int kSingleByteCodePage = 0;
+
+// Checks UTF-8 piece by piece: a character may be split between two pieces.
+class CUtf8Check {
+public:
+    void Feed(const unsigned char* p, qint64 n)
+    {
+        for (qint64 i = 0; i < n && m_valid; ++i) {
+            const unsigned char c = p[i];
+            if (m_need > 0) {
+                if (c < m_low || c > m_high) {
+                    m_valid = false;
+                    return;
+                }
+                m_low = 0x80;
+                m_high = 0xBF;
+                --m_need;
+                continue;
+            }
+            if (c < 0x80)
+                continue;
+            // Lead bytes, with the range the next byte must fall in: no overlong
+            // forms, no surrogates, nothing above U+10FFFF.
+            m_low = 0x80;
+            m_high = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                m_need = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                m_need = 2;
+                if (c == 0xE0)
+                    m_low = 0xA0;
+                else if (c == 0xED)
+                    m_high = 0x9F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                m_need = 3;
+                if (c == 0xF0)
+                    m_low = 0x90;
+                else if (c == 0xF4)
+                    m_high = 0x8F;
+            } else {
+                m_valid = false;
+            }
+        }
+    }
+    bool Valid() const { return m_valid && m_need == 0; }
+
+private:
+    bool m_valid = true;
+    int m_need = 0;
+    unsigned char m_low = 0x80, m_high = 0xBF;
+};
+
+// The line end of a file is its first one: CR LF, CR or LF; a piece may end
+// between the CR and the LF.
+class CFirstLineEnd {
+public:
+    void Feed(const char* p, qint64 n)
+    {
+        for (qint64 i = 0; i < n && m_mode < 0; ++i) {
+            if (m_pendingCR) {
+                m_mode = p[i] == '\n' ? QsciScintillaBase::SC_EOL_CRLF : QsciScintillaBase::SC_EOL_CR;
+            } else if (p[i] == '\n') {
+                m_mode = QsciScintillaBase::SC_EOL_LF;
+            } else if (p[i] == '\r') {
+                m_pendingCR = true;
+            }
+        }
+    }
+    // Without any line end, the platform's own (LF).
+    int Mode() const
+    {
+        return m_mode >= 0 ? m_mode : m_pendingCR ? int(QsciScintillaBase::SC_EOL_CR) : int(QsciScintillaBase::SC_EOL_LF);
+    }
+
+private:
+    int m_mode = -1;
+    bool m_pendingCR = false;
+};
+
+// The byte of a character in Windows-1252, or -1 when the code page lacks it.
+int Cp1252Byte(char16_t ch)
+{
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return ch;
+    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i)
+        if (high[i] == ch)
+            return 0x80 + i;
+    return -1;
+}
+
+// Typing into a single-byte text: the control itself turns typed text into
+// Latin-1 bytes, which writes '?' for the characters Windows-1252 keeps in
+// 0x80-0x9F (the euro sign, typographic quotes and dashes). Those are typed here
+// as their bytes; a character the code page lacks is refused with a beep.
+class CSingleByteTyping : public QObject {
+public:
+    explicit CSingleByteTyping(CScintillaCtrl* ctrl) : QObject(ctrl), m_ctrl(ctrl) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_ctrl->send(QsciScintillaBase::SCI_GETCODEPAGE) != kSingleByteCodePage)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        QByteArray bytes;
+        bool beyondLatin1 = false;
+        for (const QChar ch : text) {
+            const int b = Cp1252Byte(ch.unicode());
+            if (b < 0) {
+                QApplication::beep();
+                return true;
+            }
+            beyondLatin1 = beyondLatin1 || ch.unicode() > 0xFF;
+            bytes.append(char(b));
+        }
+        if (!beyondLatin1)
+            return false;
+        if (m_ctrl->send(QsciScintillaBase::SCI_GETREADONLY))
+            return true;
+        m_ctrl->ReplaceSel(bytes);
+        return true;
+    }
+
+private:
+    CScintillaCtrl* m_ctrl;
+};
+
+void SetCodePage(CScintillaCtrl& c, bool singleByte)
+{
+    c.send(QsciScintillaBase::SCI_SETCODEPAGE, singleByte ? kSingleByteCodePage : kUtf8CodePage);
+    if (singleByte)
+        c.send(QsciScintillaBase::SCI_STYLESETCHARACTERSET, QsciScintillaBase::STYLE_DEFAULT,
+               QsciScintillaBase::SC_CHARSET_ANSI);
+}
 }
 
 CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CScintillaCtrl(this))
 {
     m_bUsingMetric = QLocale().measurementSystem() == QLocale::MetricSystem;
     m_ctrl->SetNotifyTarget(this);
-    // Files are bytes shown as UTF-8.
-    m_ctrl->send(QsciScintillaBase::SCI_SETCODEPAGE, 65001);
+    // Files are bytes shown as UTF-8, unless a file is not valid UTF-8 (LoadText).
+    SetCodePage(*m_ctrl, false);
+    auto* typing = new CSingleByteTyping(m_ctrl);
+    m_ctrl->installEventFilter(typing);
+    m_ctrl->viewport()->installEventFilter(typing);
     // Widths of short runs of text are measured once and then looked up: a long
     // line (a minified script) repeats the same few words and operators throughout.
     m_ctrl->send(QsciScintillaBase::SCI_SETPOSITIONCACHE, kPositionCacheEntries);
@@ -120,10 +272,14 @@ void CScintillaView::LoadText(CArchive& ar)
     const long eventMask = c.send(QsciScintillaBase::SCI_GETMODEVENTMASK);
     c.send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
     char buffer[kLoadPiece];
+    CUtf8Check utf8;
+    CFirstLineEnd lineEnd;
     for (;;) {
         const qint64 n = ar.Read(buffer, kLoadPiece);
         if (n <= 0)
             break;
+        utf8.Feed(reinterpret_cast<const unsigned char*>(buffer), n);
+        lineEnd.Feed(buffer, n);
         // Appended without moving the caret: adding at the caret would scroll it into
         // view after every piece, laying out the line it is on again each time
         // (for a long one-line file, the whole text each time).
@@ -131,9 +287,14 @@ void CScintillaView::LoadText(CArchive& ar)
     }
     c.send(QsciScintillaBase::SCI_SETMODEVENTMASK, uintptr_t(eventMask));
     ++m_textGeneration;
+    // Enter, pasted line ends and the commands that add lines keep the file's line
+    // ends. A file that is not UTF-8 (an older Latin-1 or Windows-1252 page) is shown
+    // and typed as single-byte text; its bytes stay as they are either way.
+    c.send(QsciScintillaBase::SCI_SETEOLMODE, uintptr_t(lineEnd.Mode()));
+    SetCodePage(c, !utf8.Valid());
     if (m_bUseROFileAttributeDuringLoading) {
         // A file whose attributes cannot be read counts as read-only.
-        const bool readOnly = !info.exists() || !info.isWritable();
+        const bool readOnly = !info.exists() || !platform::WriteAccessProblem(info.filePath()).isEmpty();
         c.send(QsciScintillaBase::SCI_SETREADONLY, readOnly ? 1 : 0);
     }
     c.send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
@@ -168,6 +329,18 @@ void CScintillaView::ClearText()
     m_ctrl->send(QsciScintillaBase::SCI_CLEARALL);
     ++m_textGeneration;
     m_ctrl->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    m_ctrl->send(QsciScintillaBase::SCI_SETEOLMODE, QsciScintillaBase::SC_EOL_LF);
+    SetCodePage(*m_ctrl, false);
+}
+
+bool CScintillaView::IsSingleByte() const
+{
+    return m_ctrl->send(QsciScintillaBase::SCI_GETCODEPAGE) == kSingleByteCodePage;
+}
+
+QString CScintillaView::EncodingName() const
+{
+    return IsSingleByte() ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
 }
 
 void CScintillaView::OnScintillaNotify(SCNotification& scn) { OnNotify(scn); }

@@ -25,8 +25,14 @@ public:
 
     // Loads the file's bytes into the control, or writes the control's bytes.
     virtual void Serialize(CArchive& ar);
-    // Empties the text and its undo history.
+    // Empties the text and its undo history; a new text has Unix line ends and
+    // is UTF-8.
     virtual void ClearText();
+    // The text is single-byte Windows-1252 (a file that was not valid UTF-8 when it
+    // was opened), shown and typed in that code page; otherwise UTF-8.
+    bool IsSingleByte() const;
+    // "Windows-1252" or "UTF-8".
+    QString EncodingName() const;
 
     // Dispatches a notification record of the control to its handler; true when
     // the record came from this view's control.

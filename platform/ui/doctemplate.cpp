@@ -89,7 +89,7 @@ CMDIChildWnd* CDocTemplate::CreateNewFrame(CDocument* doc)
         doc->AddView(view);
     frame->SetView(view);
     if (doc)
-        frame->setWindowTitle(doc->GetTitle());
+        doc->UpdateFrameTitles();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
         app->m_pMainWnd->AddChildFrame(frame);
     return frame;

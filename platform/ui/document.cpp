@@ -2,6 +2,7 @@
 
 #include "platform/afxres.h"
 #include "platform/archive.h"
+#include "platform/atomicfile.h"
 #include "platform/prompt.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
@@ -9,13 +10,15 @@
 #include "platform/ui/winapp.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const char* const kModifiedMark = " *";
+// As the desktop's editors mark a file the user may not write.
+const char* const kReadOnlyMark = " [Read-Only]";
 
 QString FileNameForMessage(const QString& path) { return QDir::toNativeSeparators(path); }
 }
@@ -45,18 +48,27 @@ void CDocument::SetTitle(const QString& title)
 void CDocument::UpdateFrameTitles()
 {
     const QList<CMDIChildWnd*> frames = GetFrames();
-    if (frames.size() < 2) {
-        for (CMDIChildWnd* frame : frames)
-            frame->setWindowTitle(m_strTitle);
-        return;
-    }
     const QString mark = QString::fromLatin1(kModifiedMark);
     QString base = m_strTitle;
     const bool marked = base.endsWith(mark);
     if (marked)
         base.chop(mark.size());
+    const QString tail = (m_bReadOnly ? QString::fromLatin1(kReadOnlyMark) : QString()) + (marked ? mark : QString());
+    if (frames.size() < 2) {
+        for (CMDIChildWnd* frame : frames)
+            frame->setWindowTitle(base + tail);
+        return;
+    }
     for (int i = 0; i < frames.size(); ++i)
-        frames[i]->setWindowTitle(base + QLatin1Char(':') + QString::number(i + 1) + (marked ? mark : QString()));
+        frames[i]->setWindowTitle(base + QLatin1Char(':') + QString::number(i + 1) + tail);
+}
+
+void CDocument::SetReadOnly(bool readOnly)
+{
+    if (m_bReadOnly == readOnly)
+        return;
+    m_bReadOnly = readOnly;
+    UpdateFrameTitles();
 }
 
 void CDocument::SetPathName(const QString& path, bool addToMru)
@@ -156,6 +168,7 @@ bool CDocument::OnOpenDocument(const QString& path)
         }
     }
     SetModifiedFlag(false);
+    SetReadOnly(!platform::WriteAccessProblem(path).isEmpty());
     return true;
 }
 
@@ -163,33 +176,33 @@ bool CDocument::OnSaveDocument(const QString& path)
 {
     const QFileInfo info(path);
     const QString shown = FileNameForMessage(path);
-    if (info.isDir() || (info.exists() && !info.isWritable())) {
-        platform::MessageBox(QStringLiteral("Unable to write to %1, it is read-only or opened by someone else.").arg(shown),
+    if (const QString problem = platform::WriteAccessProblem(path); !problem.isEmpty()) {
+        platform::MessageBox(QStringLiteral("Unable to write to %1, it is read-only or opened by someone else.\n%2")
+                                 .arg(shown, problem),
                              MB_ICONEXCLAMATION);
         return false;
     }
-    // The new text goes to a temporary file beside the target and replaces it
-    // by a rename only when every byte was written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        platform::MessageBox(QStringLiteral("Failed to save document.\n%1\n%2").arg(shown, file.errorString()),
-                             MB_ICONEXCLAMATION);
-        return false;
-    }
-    CArchive ar(&file, CArchive::store, info.absoluteFilePath());
+    // The text is gathered first and then written by the checked writer: a
+    // temporary file beside the target that replaces it only when every byte
+    // reached the disk (or, in a folder that takes no new file, the file rewritten
+    // in place with its old bytes put back on failure).
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CArchive ar(&buffer, CArchive::store, info.absoluteFilePath());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Serialize(ar);
     QApplication::restoreOverrideCursor();
     if (ar.HasError()) {
-        file.cancelWriting();
-        file.commit();
         platform::MessageBox(QStringLiteral("Failed to save document.\n%1\n%2").arg(shown, ar.ErrorString()),
                              MB_ICONEXCLAMATION);
         return false;
     }
-    if (!file.commit()) {
-        platform::MessageBox(QStringLiteral("Failed to save document.\n%1\n%2").arg(shown, file.errorString()),
-                             MB_ICONEXCLAMATION);
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = platform::WriteFileAtomically(path, buffer.data(), &error);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        platform::MessageBox(QStringLiteral("Failed to save document.\n%1\n%2").arg(shown, error), MB_ICONEXCLAMATION);
         return false;
     }
     SetModifiedFlag(false);
@@ -244,9 +257,14 @@ bool CDocument::SaveModified()
 
 bool CDocument::DoFileSave()
 {
-    const QFileInfo info(m_strPathName);
-    if (m_strPathName.isEmpty() || (info.exists() && !info.isWritable()))
+    if (m_strPathName.isEmpty())
         return DoSave(QString());
+    if (const QString problem = platform::WriteAccessProblem(m_strPathName); !problem.isEmpty()) {
+        platform::MessageBox(QStringLiteral("Unable to write to %1, it is read-only or opened by someone else.\n%2")
+                                 .arg(FileNameForMessage(m_strPathName), problem),
+                             MB_ICONEXCLAMATION);
+        return DoSave(QString());
+    }
     return DoSave(m_strPathName);
 }
 
@@ -277,8 +295,10 @@ bool CDocument::DoSave(const QString& path, bool replace)
     }
     if (!OnSaveDocument(target))
         return false;
-    if (replace)
+    if (replace) {
         SetPathName(target);
+        SetReadOnly(false);
+    }
     return true;
 }
 

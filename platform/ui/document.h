@@ -35,9 +35,15 @@ public:
     virtual void SetModifiedFlag(bool modified = true);
     // Keeps the " *" mark at the end of the title in step with IsModified.
     void UpdateModifiedMark();
-    // Frame captions: the title, and with several windows "title:1", "title:2" ...
-    // (the modified mark stays last).
+    // Frame captions: the title, and with several windows "title:1", "title:2" ...,
+    // then " [Read-Only]" for a file this user may not write (the modified mark
+    // stays last).
     void UpdateFrameTitles();
+
+    // The document's file may not be written by this user (found when it is opened,
+    // cleared by a save under a name that can be written).
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(bool readOnly);
 
     const QList<CView*>& GetViews() const { return m_viewList; }
     CView* GetFirstView() const { return m_viewList.isEmpty() ? nullptr : m_viewList.first(); }
@@ -59,7 +65,8 @@ public:
     // The save prompt: "Save changes to %1?" with Yes, No and Cancel.
     // False when the user cancelled or the save failed.
     virtual bool SaveModified();
-    // Save: Save As for a new or read-only file, else save under the path.
+    // Save: Save As for a new or read-only file (saying first why the file cannot be
+    // written), else save under the path.
     bool DoFileSave();
     // Saves under path (Save As dialog when empty); replace makes it the document's path.
     bool DoSave(const QString& path, bool replace = true);
@@ -76,6 +83,7 @@ private:
     QString m_strTitle;
     QString m_strPathName;
     bool m_bModified = false;
+    bool m_bReadOnly = false;
     CDocTemplate* m_pDocTemplate = nullptr;
     QList<CView*> m_viewList;
     bool m_bClosing = false;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 
 namespace {
@@ -24,6 +25,30 @@ const int kIdleTickMs = 250;
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent) {}
 
 CMDIChildWnd::~CMDIChildWnd() = default;
+
+void CMDIChildWnd::UpdateTabText()
+{
+    QMdiArea* area = mdiArea();
+    if (!area || area->viewMode() != QMdiArea::TabbedView)
+        return;
+    auto* tabs = area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    const int index = int(windows.indexOf(this));
+    if (!tabs || tabs->count() != windows.size() || index < 0)
+        return;
+    QString text = windowTitle();
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!text.isEmpty() && tabs->tabText(index) != text)
+        tabs->setTabText(index, text);
+}
+
+void CMDIChildWnd::changeEvent(QEvent* event)
+{
+    QMdiSubWindow::changeEvent(event);
+    // The area has just given the tab the plain title.
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ModifiedChange)
+        UpdateTabText();
+}
 
 CView* CMDIChildWnd::GetActiveView() const { return m_pView.data(); }
 
@@ -185,6 +210,7 @@ void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame)
     const int step = 24 * (int(GetChildFrames().size()) % 5);
     m_pMdiArea->addSubWindow(frame);
     frame->setGeometry(QRect(QPoint(step, step), normal));
+    frame->UpdateTabText();
 }
 
 void CMDIFrameWnd::MDIActivate(CMDIChildWnd* frame) { m_pMdiArea->setActiveSubWindow(frame); }

@@ -32,8 +32,12 @@ public:
     // Removes the frame without asking anything (deferred deletion).
     void DestroyFrame();
     bool IsBeingDestroyed() const { return m_bDestroying; }
+    // The frame's tab in a tabbed MDI area shows its title as it stands: the tab
+    // bar would take a '&' in a file name for a mnemonic.
+    void UpdateTabText();
 
 protected:
+    void changeEvent(QEvent* event) override;
     // The last frame of a modified document asks to save it; Cancel keeps the window.
     void closeEvent(QCloseEvent* event) override;
 

@@ -4,6 +4,7 @@
 #include "foundation/historylist.h"
 #include "foundation/ui/folderdialog.h"
 #include "foundation/ui/timedmsgdlg.h"
+#include "platform/atomicfile.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/winapp.h"
@@ -245,13 +246,11 @@ void CNewFileDlg::OnCreate()
                               : m_left->isChecked() ? MenuPosition::Left
                                                     : MenuPosition::None;
     const unsigned rgb = unsigned(m_colour.red()) | unsigned(m_colour.green()) << 8 | unsigned(m_colour.blue()) << 16;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(PageText(m_title->text(), rgb, menu)) < 0) {
+    if (!platform::WriteFileAtomically(path, PageText(m_title->text(), rgb, menu))) {
         platform::MessageBox(QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(path)),
                              MB_OK | MB_ICONERROR);
         return;
     }
-    file.close();
     for (const char* name : {"webmenu.js", "webmenu.css"}) {
         const QString target = QFileInfo(path).absolutePath() + QLatin1Char('/') + QLatin1String(name);
         if (!QFileInfo::exists(target))

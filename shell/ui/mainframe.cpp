@@ -227,6 +227,17 @@ bool CMainFrame::CreateStatusBar()
     m_statusPanes.insert(ID_INDICATOR_CARET, caret);
     AddIndicator(ID_INDICATOR_CARET, caret);
 
+    // The active document's encoding, as decided when it was opened; empty
+    // without a code window.
+    auto* encoding = new QLabel(m_statusBar);
+    encoding->setObjectName(QString::number(ID_INDICATOR_ENCODING));
+    encoding->setAlignment(Qt::AlignCenter);
+    encoding->setMinimumWidth(encoding->fontMetrics().horizontalAdvance(QStringLiteral("Windows-1252")) + 8);
+    m_statusBar->addPermanentWidget(encoding);
+    m_statusPanes.insert(ID_INDICATOR_ENCODING, encoding);
+    AddIndicator(ID_INDICATOR_ENCODING, encoding);
+    MapUpdate(ID_INDICATOR_ENCODING, [](CCmdUI* ui) { ui->SetText(QString()); });
+
     const struct {
         int id;
         const char* text;

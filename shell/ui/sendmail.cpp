@@ -4,13 +4,15 @@
 #include "shell/ui/mainframe.h"
 
 #include "platform/archive.h"
+#include "platform/atomicfile.h"
 #include "platform/prompt.h"
 #include "platform/ui/document.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -25,16 +27,22 @@ void CSendMailCommand::Install(CMainFrame* frame)
             SendDocument(frame, doc);
     });
     frame->MapUpdate(ID_FILE_SEND_EMAIL, [frame](CCmdUI* ui) { ui->Enable(frame->CMDIFrameWnd::GetActiveDocument() != nullptr); });
+    QObject::connect(frame, &QObject::destroyed, [] { RemoveCopies(); });
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { RemoveCopies(); });
 }
 
 QString CSendMailCommand::MakeCopyPath(CDocument* doc)
 {
-    // The composer reads the attachment after this program has handed it over,
-    // so the folder has to outlive the command.
+    // The composer reads the attachment after this program has handed it over (a
+    // running mail client may read it long after xdg-email ended), so the folder
+    // outlives the command and goes when the program ends, or at once when no
+    // composer took it.
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quarn-mail-XXXXXX"));
     if (!dir.isValid())
         return QString();
     dir.setAutoRemove(false);
+    PendingCopies().append(QFileInfo(dir.path()).absoluteFilePath());
     QString name = doc->GetPathName().isEmpty() ? doc->GetTitle() : QFileInfo(doc->GetPathName()).fileName();
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
@@ -52,20 +60,21 @@ bool CSendMailCommand::SendDocument(CMainFrame* frame, CDocument* doc)
         return false;
     }
     const QString copy = MakeCopyPath(doc);
-    QSaveFile file(copy);
-    if (copy.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        platform::MessageBox(QStringLiteral("Unable to write a copy of the document for the e-mail.\n%1")
-                                 .arg(copy.isEmpty() ? QDir::tempPath() : file.errorString()),
+    if (copy.isEmpty()) {
+        platform::MessageBox(QStringLiteral("Unable to write a copy of the document for the e-mail.\n%1").arg(QDir::tempPath()),
                              MB_ICONEXCLAMATION);
         return false;
     }
     // No path in the archive: writing the copy is not a save of the document (no
     // recent-file entry, no change to its watched file or modified mark).
-    CArchive ar(&file, CArchive::store, QString());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CArchive ar(&buffer, CArchive::store, QString());
     doc->Serialize(ar);
-    if (ar.HasError() || !file.commit()) {
-        platform::MessageBox(QStringLiteral("Unable to write a copy of the document for the e-mail.\n%1")
-                                 .arg(ar.HasError() ? ar.ErrorString() : file.errorString()),
+    QString error = ar.ErrorString();
+    if (ar.HasError() || !platform::WriteFileAtomically(copy, buffer.data(), &error)) {
+        RemoveCopy(copy);
+        platform::MessageBox(QStringLiteral("Unable to write a copy of the document for the e-mail.\n%1").arg(error),
                              MB_ICONEXCLAMATION);
         return false;
     }
@@ -73,21 +82,46 @@ bool CSendMailCommand::SendDocument(CMainFrame* frame, CDocument* doc)
     auto* process = new QProcess(frame);
     process->setProgram(program);
     process->setArguments({QStringLiteral("--attach"), copy});
-    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, copy](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
+            RemoveCopy(copy);
             platform::MessageBox(QStringLiteral("The mail program could not be started.\n%1").arg(process->errorString()),
                                  MB_ICONEXCLAMATION);
             process->deleteLater();
         }
     });
-    QObject::connect(process, &QProcess::finished, process, [process](int code, QProcess::ExitStatus status) {
-        if (status != QProcess::NormalExit || code != 0)
+    QObject::connect(process, &QProcess::finished, process, [process, copy](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) {
+            // Nobody took the copy.
+            RemoveCopy(copy);
             platform::MessageBox(QStringLiteral("No mail program could be opened to send the document "
                                                 "(xdg-email ended with code %1).")
                                      .arg(code),
                                  MB_ICONEXCLAMATION);
+        }
         process->deleteLater();
     });
     process->start();
     return true;
+}
+
+QStringList& CSendMailCommand::PendingCopies()
+{
+    static QStringList copies;
+    return copies;
+}
+
+void CSendMailCommand::RemoveCopy(const QString& copy)
+{
+    const QString folder = QFileInfo(copy).absolutePath();
+    if (PendingCopies().removeAll(folder) > 0)
+        QDir(folder).removeRecursively();
+}
+
+void CSendMailCommand::RemoveCopies()
+{
+    const QStringList folders = PendingCopies();
+    PendingCopies().clear();
+    for (const QString& folder : folders)
+        QDir(folder).removeRecursively();
 }

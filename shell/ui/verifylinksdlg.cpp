@@ -10,6 +10,7 @@
 #include "foundation/foundation_ids.h"
 #include "foundation/ui/getdirbutton.h"
 #include "foundation/ui/linklabel.h"
+#include "platform/atomicfile.h"
 #include "platform/prompt.h"
 #include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"

@@ -2,6 +2,7 @@
 #include "foundation/appservices.h"
 #include "langtools/buildrun.h"
 #include "langtools/exetool.h"
+#include "support/smalldisk.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -181,4 +182,23 @@ TEST(ToolLaunchTest, FileTitleSplitsAtTheFirstDot)
         EXPECT_EQ(ext, c.ext) << c.title;
     }
 }
+}
+
+TEST(ExeToolFile, AFullDiskKeepsTheOldToolsFile)
+{
+    CSmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    CExeToolMgr tools;
+    tools.AddTool("First");
+    const QString path = disk.Path("External.tools");
+    ASSERT_TRUE(tools.Save(path));
+    const QByteArray old = testenv::ReadFile(path);
+    tools.AddTool("Second");
+    disk.Fill();
+    EXPECT_FALSE(tools.Save(path));
+    EXPECT_EQ(testenv::ReadFile(path), old);
+    disk.Empty();
+    EXPECT_TRUE(tools.Save(path));
+    EXPECT_NE(testenv::ReadFile(path), old);
 }

@@ -4,6 +4,7 @@
 
 #include "langtools/scriptapi.h"
 #include "support/fakeprompt.h"
+#include "support/smalldisk.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -394,4 +395,25 @@ TEST_F(ScriptApi, LoadRunsFilesAndSkipsOnesThatDoNotCompile)
     EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(1));
     EXPECT_TRUE(f.editor.callTip.startsWith("can't open missing.js"));
 }
+}
+
+TEST_F(ScriptApi, CopyOntoAFullDiskKeepsTheOldTarget)
+{
+    CSmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    // Below and above what a buffered file holds back.
+    for (const int size : {100, 20000}) {
+        SCOPED_TRACE(size);
+        testenv::WriteFile(Path("src.txt"), QByteArray(size, 's'));
+        const QString target = disk.Path("dst.txt");
+        ASSERT_TRUE(testenv::WriteFile(target, "old"));
+        disk.Fill();
+        EXPECT_EQ(Run(QStringLiteral("QuarnexCopyFile('src.txt', '%1')").arg(target).toUtf8()), "0");
+        EXPECT_EQ(testenv::ReadFile(target), "old");
+        EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files), QStringList{"dst.txt"});
+        disk.Empty();
+        EXPECT_EQ(Run(QStringLiteral("QuarnexCopyFile('src.txt', '%1')").arg(target).toUtf8()), "1");
+        EXPECT_EQ(testenv::ReadFile(target), QByteArray(size, 's'));
+    }
 }

@@ -6,10 +6,12 @@
 #include "platform/ui/document.h"
 #include "platform/ui/doctemplate.h"
 #include "support/fakeprompt.h"
+#include "support/smalldisk.h"
 #include "support/testenv.h"
 #include "shelltest.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -127,4 +129,54 @@ TEST_F(SendMail, WithoutAMailProgramTheUserIsTold)
     WaitForMail();
     ASSERT_EQ(prompt.messages.size(), 2);
     EXPECT_TRUE(prompt.messages[1].text.contains("No mail program could be opened"));
+}
+
+TEST_F(SendMail, TheCopyGoesWhenNoComposerTookItOrWhenTheProgramEnds)
+{
+    InstallStandIn();
+    const QString path = files.filePath("page.htm");
+    testenv::WriteFile(path, "<p>x</p>\n");
+    ASSERT_TRUE(app->OpenDocumentFile(path));
+
+    // A composer that failed took nothing: its copy is removed at once.
+    qputenv("MAIL_EXIT", "3");
+    Frame()->ExecuteCommand(ID_FILE_SEND_EMAIL);
+    const QStringList failed = WaitForMail();
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(failed[1]).absolutePath()));
+
+    // One that took it may read it later: the copy stays while the program runs.
+    QFile::remove(bin.filePath("args"));
+    qunsetenv("MAIL_EXIT");
+    Frame()->ExecuteCommand(ID_FILE_SEND_EMAIL);
+    const QStringList sent = WaitForMail();
+    ASSERT_EQ(sent.size(), 2);
+    const QString folder = QFileInfo(sent[1]).absolutePath();
+    EXPECT_TRUE(QFileInfo::exists(sent[1]));
+    EndProgram(app);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(SendMail, AFullDiskGivesNoHalfCopyToTheComposer)
+{
+    CSmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    InstallStandIn();
+    const QString path = files.filePath("page.htm");
+    testenv::WriteFile(path, QByteArray(3000, 'p'));
+    ASSERT_TRUE(app->OpenDocumentFile(path));
+    disk.Fill();
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(disk.Path()));
+    Frame()->ExecuteCommand(ID_FILE_SEND_EMAIL);
+    if (hadTmp)
+        qputenv("TMPDIR", oldTmp);
+    else
+        qunsetenv("TMPDIR");
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Unable to write a copy of the document for the e-mail.\nNo space left on device");
+    EXPECT_FALSE(QFile::exists(bin.filePath("args")));
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
