@@ -14,6 +14,7 @@ pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tidy libxml2-utils linkchecker
   clang libclang-rt-14-dev
+  xvfb openbox xdotool x11-utils x11-apps
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,11 +1,16 @@
 #include "shell/ui/measureprobe.h"
 
 #include "editor/ui/scintillamdiview.h"
+#include "shell/ui/buildlist.h"
 #include "shell/ui/mainframe.h"
+#include "platform/ui/document.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QSocketNotifier>
@@ -94,6 +99,10 @@ private:
             std::_Exit(0);
         } else if (line.startsWith("key ")) {
             PressKey(QString::fromUtf8(line.mid(4)));
+        } else if (line == "status" || line == "output" || line == "document") {
+            // Read-only: answered at once, nothing repainted.
+            Reply(QJsonDocument(Query(line)).toJson(QJsonDocument::Compact));
+            return;
         } else if (line.startsWith("cmd ")) {
             m_frame->OnCmdMsg(line.mid(4).toInt(), CCmdTarget::Kind::Execute, nullptr);
         } else {
@@ -102,6 +111,22 @@ private:
         }
         Repaint();
         Reply("ok " + QByteArray::number(double(clock.nsecsElapsed()) / 1e6, 'f', 2));
+    }
+
+    QJsonArray Query(const QByteArray& what) const
+    {
+        QJsonArray values;
+        if (what == "status") {
+            const QLabel* pane = m_frame->GetStatusPane(0);
+            values.append(pane ? pane->text() : QString());
+        } else if (what == "output") {
+            if (const CBuildList* list = m_frame->GetOutputList())
+                for (int i = 0; i < list->GetCount(); ++i)
+                    values.append(list->GetText(i));
+        } else if (CDocument* doc = m_frame->GetActiveDocument()) {
+            values.append(doc->GetPathName());
+        }
+        return values;
     }
 
     CMainFrame* m_frame;

@@ -7,6 +7,9 @@
 //                            example "key x", "key PgDown", "key Ctrl+End"), then
 //                            its repaint; answered "ok <milliseconds>"
 //   cmd <id>              -> the command routed as a menu click, then the repaint
+//   status                -> what the user reads: the status bar's message pane,
+//   output                   the Output list's lines, the active document's
+//   document                 path; answered as a JSON array on one line
 //   quit                  -> leaves at once
 class CMainFrame;
 
