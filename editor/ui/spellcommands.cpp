@@ -10,6 +10,8 @@
 #include "platform/profilestore.h"
 #include "platform/prompt.h"
 
+#include <QPointer>
+
 namespace {
 using B = QsciScintillaBase;
 
@@ -34,8 +36,18 @@ public:
             return;
         CScintillaCtrl& c = view.GetCtrl();
         const long start = c.send(B::SCI_GETSELECTIONSTART);
-        if (c.send(B::SCI_INDICATORVALUEAT, SPELL_INDICATOR, start) != 0)
-            OnEditSpellCheck(view);
+        if (c.send(B::SCI_INDICATORVALUEAT, SPELL_INDICATOR, start) == 0)
+            return;
+        // Not from inside the control's mouse handling: a modal dialog started
+        // there gets no mouse input while the control still holds the button.
+        QPointer<CScintillaMDIView> guarded(&view);
+        QMetaObject::invokeMethod(
+            &view,
+            [guarded] {
+                if (guarded)
+                    OnEditSpellCheck(*guarded);
+            },
+            Qt::QueuedConnection);
     }
 };
 }

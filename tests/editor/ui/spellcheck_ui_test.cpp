@@ -173,9 +173,13 @@ TEST_F(SpellCheckUiTest, DoubleClickingASquiggledWordOpensTheDialogOnIt)
         c.send(B::SCI_SETSEL, uintptr_t(start), end);
         emit c.SCN_DOUBLECLICK(int(pos), 0, 0);
     };
+    // The dialog opens once the control's mouse handling has returned.
     doubleClickAt(12); // "wrld"
+    EXPECT_TRUE(shown.isEmpty());
+    QApplication::processEvents();
     EXPECT_EQ(shown, QStringList({"'wrld'"}));
     doubleClickAt(7); // "fine": only selected
+    QApplication::processEvents();
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(c.GetSelText(), "fine");
 }
