@@ -109,6 +109,23 @@ def shift_f8_reports_the_error_of_a_script(s):
 
 
 @journey
+def ctrl_f8_checks_xml_and_php_by_their_type(s):
+    xml = s.write_file("feed.xml", '<?xml version="1.0"?>\n<a>\n<b></a>\n')
+    php = s.write_file("page.php", "<?php\necho 'a';\n$b = ;\n")
+    s.start()
+    open_document(s, xml)
+    s.activate(s.main_window)
+    s.key("ctrl+F8")
+    s.wait_until(lambda: any(xml + "(3)" in line for line in s.output()),
+                 lambda: "the XML check's error at line 3 (Output: %r)" % s.output())
+    open_document(s, php)
+    s.activate(s.main_window)
+    s.key("ctrl+F8")
+    s.wait_until(lambda: any(line.startswith("PHP Parse error:") and line.endswith("on line 3") for line in s.output()),
+                 lambda: "the PHP lint's error at line 3 (Output: %r)" % s.output())
+
+
+@journey
 def enter_after_a_word_keeps_the_typed_word(s):
     """Typing "alpha" while the word list offers "alert", then Enter: the file gets "alpha"."""
     path = s.write_file("words.js", "")
