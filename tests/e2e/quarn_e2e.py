@@ -177,9 +177,25 @@ class Session:
                     except subprocess.TimeoutExpired:
                         pass
         self._procs = []
+        self._end_strays()
         for log in self._logs.values():
             log.close()
         self._logs = {}
+
+    def _end_strays(self):
+        """Ends what the program started on its own and detached (a browser, a
+        PHP run): every process whose environment names this session's folder."""
+        marker = ("QUARN_APP_FOLDER=" + self.program_dir).encode() + b"\0"
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    if marker not in f.read() + b"\0":
+                        continue
+                os.kill(int(entry), signal.SIGKILL)
+            except (OSError, ValueError):
+                pass
 
     def cleanup(self, keep_artifacts=False):
         self.stop()
