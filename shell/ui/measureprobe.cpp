@@ -99,7 +99,8 @@ private:
             std::_Exit(0);
         } else if (line.startsWith("key ")) {
             PressKey(QString::fromUtf8(line.mid(4)));
-        } else if (line == "status" || line == "output" || line == "document") {
+        } else if (line == "status" || line == "output" || line == "document" || line == "caret"
+                   || line.startsWith("widget ")) {
             // Read-only: answered at once, nothing repainted.
             Reply(QJsonDocument(Query(line)).toJson(QJsonDocument::Compact));
             return;
@@ -123,8 +124,30 @@ private:
             if (const CBuildList* list = m_frame->GetOutputList())
                 for (int i = 0; i < list->GetCount(); ++i)
                     values.append(list->GetText(i));
-        } else if (CDocument* doc = m_frame->GetActiveDocument()) {
-            values.append(doc->GetPathName());
+        } else if (what == "document") {
+            if (CDocument* doc = m_frame->GetActiveDocument())
+                values.append(doc->GetPathName());
+        } else if (what == "caret") {
+            if (CScintillaMDIView* view = GetActiveCodeView()) {
+                CScintillaCtrl& c = view->GetCtrl();
+                const long pos = c.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+                const int x = int(c.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos));
+                const int y = int(c.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+                const int height = int(c.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+                const QPoint at = c.viewport()->mapToGlobal(QPoint(x, y + height / 2));
+                values = {at.x(), at.y()};
+            }
+        } else {
+            const QString name = QString::fromUtf8(what.mid(7));
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                const QList<QWidget*> found = top->findChildren<QWidget*>(name);
+                for (QWidget* w : found) {
+                    if (!w->isVisible())
+                        continue;
+                    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+                    return QJsonArray{at.x(), at.y(), w->width(), w->height()};
+                }
+            }
         }
         return values;
     }

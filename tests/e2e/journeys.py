@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quarn_e2e import JourneyError, Session  # noqa: E402
 
 JOURNEYS = []
+IDCANCEL = 2  # dialog controls carry their ids as object names
 
 
 def journey(function):
@@ -123,6 +124,23 @@ def ctrl_f8_checks_xml_and_php_by_their_type(s):
     s.key("ctrl+F8")
     s.wait_until(lambda: any(line.startswith("PHP Parse error:") and line.endswith("on line 3") for line in s.output()),
                  lambda: "the PHP lint's error at line 3 (Output: %r)" % s.output())
+
+
+@journey
+def the_spell_dialog_opened_by_double_click_takes_the_mouse(s):
+    page = s.write_file("spell.html", "<html><body>\nfine wrld here\n</body></html>\n")
+    s.start()
+    open_document(s, page)
+    s.activate(s.main_window)
+    s.key("ctrl+shift+s")  # Edit / Spell Check: squiggles under "wrld"
+    s.key("ctrl+Home", "Down", "End", "ctrl+Left", "ctrl+Left", "Right")
+    s.wait_until(lambda: s.caret() is not None, "the caret's place")
+    x, y = s.caret()
+    s.click(x, y, double=True)
+    s.wait_for_title(r"^Spell Checker$")
+    # A click on Cancel closes it: the dialog has the mouse.
+    s.click_control(IDCANCEL)
+    s.wait_until(lambda: not s.windows(r"^Spell Checker$"), "the dialog to close after a click on Cancel")
 
 
 @journey

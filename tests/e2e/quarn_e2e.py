@@ -248,6 +248,25 @@ class Session:
         """The lines of the Output list."""
         return self._ask("output")
 
+    def caret(self):
+        """The screen point of the active code view's caret, or None."""
+        values = self._ask("caret")
+        return tuple(values) if values else None
+
+    def control(self, name):
+        """The screen rectangle (x, y, width, height) of the visible control of that
+        object name (dialog controls carry their id as name), or None."""
+        values = self._ask("widget " + str(name))
+        return tuple(values) if values else None
+
+    def click_control(self, name, button=1, double=False):
+        """Clicks the middle of a control, found by its object name."""
+        rect = self.control(name)
+        if not rect:
+            raise JourneyError("no visible control %r to click" % name)
+        x, y, w, h = rect
+        self.click(x + w // 2, y + h // 2, button, double)
+
     def document(self):
         """The active document's path, or None."""
         values = self._ask("document")
