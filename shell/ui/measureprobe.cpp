@@ -139,7 +139,12 @@ private:
             }
         } else {
             const QString name = QString::fromUtf8(what.mid(7));
-            for (QWidget* top : QApplication::topLevelWidgets()) {
+            // The window the user works in first: ids repeat from window to window.
+            QList<QWidget*> windows{QApplication::activeModalWidget(), QApplication::activeWindow()};
+            windows += QApplication::topLevelWidgets();
+            for (QWidget* top : windows) {
+                if (!top)
+                    continue;
                 const QList<QWidget*> found = top->findChildren<QWidget*>(name);
                 for (QWidget* w : found) {
                     if (!w->isVisible())

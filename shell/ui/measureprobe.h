@@ -13,7 +13,8 @@
 //   caret                 -> where a user would click: the screen point of the
 //   widget <name>            active code view's caret, or the screen rectangle
 //                            [x, y, width, height] of the visible control of that
-//                            object name (a control id); [] when there is none
+//                            object name (a control id), looked for in the modal
+//                            dialog and the active window first; [] when none
 //   quit                  -> leaves at once
 class CMainFrame;
 

@@ -261,10 +261,16 @@ class Session:
 
     def click_control(self, name, button=1, double=False):
         """Clicks the middle of a control, found by its object name."""
-        rect = self.control(name)
-        if not rect:
-            raise JourneyError("no visible control %r to click" % name)
-        x, y, w, h = rect
+        # A new window may still be moved by the window manager: wait for the
+        # control to stay where it is.
+        seen = []
+
+        def settled():
+            seen.append(self.control(name))
+            return len(seen) >= 3 and seen[-1] is not None and seen[-1] == seen[-2] == seen[-3]
+
+        self.wait_until(settled, lambda: "the control %r to settle (at %r)" % (name, seen[-3:]), interval=0.25)
+        x, y, w, h = seen[-1]
         self.click(x + w // 2, y + h // 2, button, double)
 
     def document(self):
