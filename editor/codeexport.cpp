@@ -414,6 +414,63 @@ QByteArray DiffRtfControls(QByteArray& last, const QByteArray& current)
     return delta;
 }
 
+namespace {
+// Windows-1252 characters 0x80 to 0x9F; the five unused bytes keep their value.
+const ushort kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+uint Cp1252ToUnicode(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte; }
+
+// The character whose bytes start at i (before end), and how many bytes it has.
+uint DecodeCharacter(const QByteArray& text, int i, long end, ExportSource::Encoding encoding, int& length)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    length = 1;
+    if (encoding == ExportSource::Encoding::Utf8) {
+        int extra = 0;
+        uint code = 0, least = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1, code = lead & 0x1F, least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2, code = lead & 0x0F, least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3, code = lead & 0x07, least = 0x10000;
+        }
+        // A sequence cut by the end of the range is no character of it.
+        bool valid = extra > 0 && i + extra < end && i + extra < text.size();
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (valid && code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+            length = extra + 1;
+            return code;
+        }
+    }
+    return Cp1252ToUnicode(lead);
+}
+
+// \uN? for one UTF-16 unit, N as a signed 16-bit number.
+void AppendRtfUnit(QByteArray& out, ushort unit)
+{
+    out += "\\u" + QByteArray::number(int(static_cast<short>(unit))) + "?";
+}
+
+void AppendRtfUnicode(QByteArray& out, uint code)
+{
+    if (code > 0xFFFF) {
+        code -= 0x10000;
+        AppendRtfUnit(out, ushort(0xD800 + (code >> 10)));
+        AppendRtfUnit(out, ushort(0xDC00 + (code & 0x3FF)));
+    } else {
+        AppendRtfUnit(out, ushort(code));
+    }
+}
+}
+
 QByteArray BuildRtf(const QVector<QString>& styleDefs, const ExportSource& source, long start, long end,
                     const QString& defaultFont, int defaultHalfPoints)
 {
@@ -484,6 +541,14 @@ QByteArray BuildRtf(const QVector<QString>& styleDefs, const ExportSource& sourc
             current = style;
         }
         const char ch = text[int(i)];
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            int length = 1;
+            const uint code = DecodeCharacter(text, int(i), end, source.encoding, length);
+            AppendRtfUnicode(out, code);
+            i += length - 1;
+            previous = ch;
+            continue;
+        }
         switch (ch) {
         case '{': out += "\\{"; break;
         case '}': out += "\\}"; break;

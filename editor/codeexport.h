@@ -42,6 +42,10 @@ struct ExportSource {
     QVector<int> foldLevels; // per line, as the control keeps them (flags included)
     bool folding = false;
     int tabSize = 4;
+    // How the text's bytes above 127 read: UTF-8 (a byte that starts no valid
+    // sequence is read as Windows-1252), or Windows-1252 throughout.
+    enum class Encoding { Utf8, Windows1252 };
+    Encoding encoding = Encoding::Utf8;
 };
 
 constexpr int kExportStyleCount = 128;
@@ -53,6 +57,8 @@ QByteArray BuildXhtml(const QString& title, const QVector<QString>& styleDefs, c
 
 // The bytes from start up to end (-1: the end of the text). defaultFont and
 // defaultHalfPoints come from the editor font (empty / 0 when it has none).
+// Characters above 127 are written as \uN? (N signed 16-bit, '?' the reader's
+// fallback), one per UTF-16 unit; the RTF holds only ASCII.
 QByteArray BuildRtf(const QVector<QString>& styleDefs, const ExportSource& source, long start, long end,
                     const QString& defaultFont, int defaultHalfPoints);
 

@@ -43,7 +43,10 @@ SyntaxCheckTool PickSyntaxCheck(bool shift, bool ctrl, const QString& path)
     return SyntaxCheckTool::JavaScript;
 }
 
-ExecuteTool PickExecute(bool ctrl) { return ctrl ? ExecuteTool::PhpVisible : ExecuteTool::JavaScript; }
+ExecuteTool PickExecute(bool ctrl, const QString& path)
+{
+    return ctrl || IsPhpFile(path) ? ExecuteTool::PhpVisible : ExecuteTool::JavaScript;
+}
 
 QString PhpErrorLogPath() { return GetAppFolder() + QLatin1String(kPhpErrorLogName); }
 

@@ -9,14 +9,16 @@
 #include <QString>
 #include <QStringList>
 
-// The language tool of Syntax Check. Shift and Ctrl are read as the command runs,
-// so Shift+F8 always checks JavaScript and Ctrl+F8 always lints PHP; otherwise
-// the document's extension decides (an unsaved document is JavaScript).
+// The language tool of Syntax Check. shift: Shift held, or part of the key that
+// started the command (Shift+F8 checks JavaScript); ctrl: Ctrl held apart from
+// that key. Otherwise the document's extension decides (an unsaved document is
+// JavaScript), so Ctrl+F8 and the menu item check by type.
 enum class SyntaxCheckTool { JavaScript, PhpLint, Xml };
 SyntaxCheckTool PickSyntaxCheck(bool shift, bool ctrl, const QString& path);
-// Execute: JavaScript in the engine unless Ctrl is held, then PHP in a program of its own.
+// Execute: PHP in a program of its own for a PHP document or with Ctrl held apart
+// from the command's key, otherwise JavaScript in the engine.
 enum class ExecuteTool { JavaScript, PhpVisible };
-ExecuteTool PickExecute(bool ctrl);
+ExecuteTool PickExecute(bool ctrl, const QString& path);
 // php, php3, php4, php5 / xml, in any case.
 bool IsPhpFile(const QString& path);
 bool IsXmlFile(const QString& path);

@@ -44,8 +44,18 @@ void CScriptHost::RunScriptEngine(bool execute, const QByteArray* text, const QS
             m_ranSelection = true;
         } else {
             m_scriptText = m_editor.GetText();
-            if (m_site.IsShiftDown())
+            // Shift takes a page's script blocks alone. A text without a script
+            // block (a script file) is no page: it is taken whole, or its lines
+            // would be blanked and never looked at.
+            if (m_site.IsShiftDown() && scripttext::HoldsScriptBlock(m_scriptText)
+                && !m_editor.DocPathName().endsWith(QLatin1String(".js"), Qt::CaseInsensitive)) {
                 m_scriptText = scripttext::KeepScriptBlockLines(m_scriptText);
+                if (m_scriptText.trimmed().isEmpty()) {
+                    // Nothing was looked at: no "No errors found" about it.
+                    m_site.SetStatusText(QStringLiteral("The page's script blocks hold no script"));
+                    return;
+                }
+            }
         }
     }
 

@@ -47,6 +47,8 @@ QByteArray KeepScriptBlockLines(const QByteArray& page)
     return out;
 }
 
+bool HoldsScriptBlock(const QByteArray& text) { return text.toLower().contains("<script"); }
+
 bool IsValidUtf8(const QByteArray& text)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text.constData());

@@ -12,6 +12,9 @@ QList<QByteArray> SplitLines(const QByteArray& text);
 // Only the lines inside script blocks of a page, every other line made empty, so
 // that every line keeps its number; each line ends in CR LF.
 QByteArray KeepScriptBlockLines(const QByteArray& page);
+// Whether the text opens a script block ("<script", any case): only such a text
+// is a page whose script blocks can be taken alone.
+bool HoldsScriptBlock(const QByteArray& text);
 
 bool IsValidUtf8(const QByteArray& text);
 }

@@ -15,6 +15,7 @@ pkgs=(
   tidy libxml2-utils linkchecker
   libjs-jquery libjs-lodash libjs-moment libjs-d3
   clang libclang-rt-14-dev lld
+  xvfb openbox xdotool x11-utils x11-apps
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -31,6 +31,14 @@ bool IsListMoveKey(const QKeyEvent* key)
     }
 }
 
+// The keys with which the control takes the highlighted item.
+bool IsAcceptKey(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab;
+}
+
 } // namespace
 
 CAutoCompleteLayer::CAutoCompleteLayer(QsciScintillaBase* ctrl, QObject* parent)
@@ -81,6 +89,7 @@ QListWidget* CAutoCompleteLayer::ListWindow() const
 void CAutoCompleteLayer::ShowList(int entered, const QByteArray& items)
 {
     HideOwnTip();
+    m_moved = false;
     m_listType = 0;
     m_listStart = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) - entered;
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<uintptr_t>(entered), items.constData());
@@ -94,6 +103,7 @@ void CAutoCompleteLayer::ShowList(int entered, const QByteArray& items)
 void CAutoCompleteLayer::ShowUserList(int listType, const QByteArray& items)
 {
     HideOwnTip();
+    m_moved = false;
     m_listType = listType;
     m_listStart = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_USERLISTSHOW, static_cast<uintptr_t>(listType), items.constData());
@@ -110,8 +120,14 @@ bool CAutoCompleteLayer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_ctrl || event->type() != QEvent::KeyPress || m_context != Context::None || !IsListActive())
         return QObject::eventFilter(watched, event);
-    // The control acts on the key first; the highlighted item is looked at after.
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (IsAcceptKey(key) && !MayAcceptItem()) {
+        // The first item is only highlighted because nothing matched: the typed
+        // word stays, and the key does what it does without a list.
+        CancelList();
+        return QObject::eventFilter(watched, event);
+    }
+    // The control acts on the key first; the highlighted item is looked at after.
     const Context context = IsListMoveKey(key) ? Context::Move : Context::Match;
     const long lengthBefore = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     m_context = context;
@@ -119,6 +135,10 @@ bool CAutoCompleteLayer::eventFilter(QObject* watched, QEvent* event)
     static_cast<QObject*>(m_ctrl)->event(event);
     m_context = Context::None;
     const bool edited = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) != lengthBefore;
+    if (context == Context::Move)
+        m_moved = true;
+    else if (edited)
+        m_moved = false;
     if (m_shownEmpty) {
         // A list opened by this key with nothing entered reports only when moved.
         m_shownEmpty = false;
@@ -126,6 +146,27 @@ bool CAutoCompleteLayer::eventFilter(QObject* watched, QEvent* event)
         FinishContext(context);
     }
     return true;
+}
+
+bool CAutoCompleteLayer::MayAcceptItem() const
+{
+    if (m_moved)
+        return true;
+    const long caret = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    QByteArray typed;
+    if (caret > m_listStart) {
+        typed.resize(caret - m_listStart);
+        for (long i = m_listStart; i < caret; ++i)
+            typed[int(i - m_listStart)] = char(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, static_cast<uintptr_t>(i)));
+    }
+    const long length = m_ctrl->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void*>(nullptr));
+    if (length <= 0)
+        return false;
+    QByteArray item(length + 1, '\0');
+    m_ctrl->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void*>(item.data()));
+    item.truncate(qstrnlen(item.constData(), item.size()));
+    // The list ignores case, and so does the test of the typed text.
+    return item.toLower().startsWith(typed.toLower());
 }
 
 void CAutoCompleteLayer::OnSelectionChange(const char*, int id, int position)

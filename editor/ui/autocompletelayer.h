@@ -3,8 +3,10 @@
 // its published behaviour: a report of every key move of the highlighted item
 // (2024 for the auto-completion list, 2023 for a user list) with the item's
 // text, a list left without a highlighted item closed, typed text that matches
-// no item highlighting the first one, and call tips shown beside an open list
-// without closing it.
+// no item highlighting the first one, call tips shown beside an open list
+// without closing it, and Enter or Tab taking the highlighted item only when the
+// user moved to it or it starts with the typed text (otherwise the list closes
+// and the key goes to the text).
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -59,11 +61,13 @@ private:
     void FinishContext(Context context);
     void Report();
     bool IsListActive() const;
+    bool MayAcceptItem() const;
 
     QsciScintillaBase* m_ctrl;
     QPointer<CCallTipWindow> m_tip;
     Context m_context = Context::None;
     bool m_shownEmpty = false; // a list was shown with nothing entered during the key
+    bool m_moved = false;      // the user moved in the list on show since it last matched typed text
     int m_listType = 0;
     long m_listStart = 0;
     QByteArray m_lastTip;

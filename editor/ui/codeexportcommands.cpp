@@ -44,6 +44,9 @@ ExportSource ReadSource(CScintillaMDIView& view)
     }
     const int tab = int(ctrl.send(B::SCI_GETTABWIDTH));
     source.tabSize = tab > 0 ? tab : 4;
+    // A control that does not show UTF-8 shows a single-byte (Windows-1252) text.
+    source.encoding = ctrl.send(B::SCI_GETCODEPAGE) == B::SC_CP_UTF8 ? ExportSource::Encoding::Utf8
+                                                                    : ExportSource::Encoding::Windows1252;
     return source;
 }
 

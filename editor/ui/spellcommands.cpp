@@ -10,6 +10,10 @@
 #include "platform/profilestore.h"
 #include "platform/prompt.h"
 
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 using B = QsciScintillaBase;
 
@@ -34,8 +38,26 @@ public:
             return;
         CScintillaCtrl& c = view.GetCtrl();
         const long start = c.send(B::SCI_GETSELECTIONSTART);
-        if (c.send(B::SCI_INDICATORVALUEAT, SPELL_INDICATOR, start) != 0)
-            OnEditSpellCheck(view);
+        if (c.send(B::SCI_INDICATORVALUEAT, SPELL_INDICATOR, start) == 0)
+            return;
+        // Not from inside the control's mouse handling: a modal dialog started
+        // there, or before the button is let go, gets no mouse input while the
+        // control still holds the button.
+        OpenWhenMouseIsUp(&view, kMouseUpTries);
+    }
+
+private:
+    static constexpr int kMouseUpTries = 250; // 20 ms each: a button held longer is not waited for
+    static void OpenWhenMouseIsUp(QPointer<CScintillaMDIView> view, int triesLeft)
+    {
+        QTimer::singleShot(triesLeft == kMouseUpTries ? 0 : 20, view, [view, triesLeft] {
+            if (!view)
+                return;
+            if (QGuiApplication::mouseButtons() != Qt::NoButton && triesLeft > 0)
+                OpenWhenMouseIsUp(view, triesLeft - 1);
+            else
+                OnEditSpellCheck(*view);
+        });
     }
 };
 }

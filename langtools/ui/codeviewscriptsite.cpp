@@ -4,6 +4,7 @@
 #include "foundation/ui/getstr.h"
 #include "platform/wintypes.h"
 #include "langtools/scripthost.h"
+#include "platform/ui/commandkey.h"
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"
 #include "platform/ui/winapp.h"
@@ -105,7 +106,8 @@ void CCodeViewScriptSite::OpenDocument(const QString& path)
 
 bool CCodeViewScriptSite::IsShiftDown()
 {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    // Held, or part of the key that started the command (Shift+F8).
+    return (QGuiApplication::queryKeyboardModifiers() | platform::CommandKeyModifiers()).testFlag(Qt::ShiftModifier);
 }
 
 bool CCodeViewScriptSite::AskText(const QString& caption, const QString& initial, QString& text)

@@ -10,8 +10,8 @@
 #include "langtools/ui/phprun.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "langtools/ui/scintillascripteditor.h"
+#include "platform/ui/commandkey.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 
 namespace {
@@ -54,9 +54,10 @@ bool CScriptCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind
 void CScriptCommands::OnSyntaxCheck(CScintillaMDIView& view)
 {
     ShowQuickHelp(langtools::kQuickHelpSyntaxCheck);
-    // Read now: a command that came through Ctrl+F8 or Shift+F8 sees its own key held.
-    const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
-    switch (PickSyntaxCheck(keys.testFlag(Qt::ShiftModifier), keys.testFlag(Qt::ControlModifier), view.GetDocPathName())) {
+    // The command's own key is not a held key, except that Shift+F8 asks for JavaScript.
+    const Qt::KeyboardModifiers held = platform::HeldModifiers();
+    const bool shift = held.testFlag(Qt::ShiftModifier) || platform::CommandKeyModifiers().testFlag(Qt::ShiftModifier);
+    switch (PickSyntaxCheck(shift, held.testFlag(Qt::ControlModifier), view.GetDocPathName())) {
     case SyntaxCheckTool::JavaScript: RunScriptInView(&view, false, nullptr, nullptr, true); break;
     case SyntaxCheckTool::PhpLint: RunPhpThroughConsole(view, true); break;
     case SyntaxCheckTool::Xml: CCleanupCommands::RunXmlCommand(view, true); break;
@@ -66,7 +67,8 @@ void CScriptCommands::OnSyntaxCheck(CScintillaMDIView& view)
 void CScriptCommands::OnExecute(CScintillaMDIView& view)
 {
     ShowQuickHelp(langtools::kQuickHelpRun);
-    if (PickExecute(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier)) == ExecuteTool::PhpVisible)
+    if (PickExecute(platform::HeldModifiers().testFlag(Qt::ControlModifier), view.GetDocPathName())
+        == ExecuteTool::PhpVisible)
         ExecutePhpVisible(view);
     else
         RunScriptInView(&view, true, nullptr, nullptr, true);

@@ -1,8 +1,10 @@
 #pragma once
 // Syntax Check and Execute of a code view's Build menu: JavaScript in the script
 // host, PHP through its interpreter, XML through the XML check, chosen by the keys
-// held and the document's extension. The modifier keys are read while the command
-// runs, so Shift+F8 always checks JavaScript and Ctrl+F8 always lints PHP.
+// held and the document's extension. A modifier that is part of the key that
+// started the command is not held: Ctrl+F5 and Ctrl+F8 go by the document's type
+// as the menu items do, Shift+F8 checks JavaScript; Ctrl or Shift held while the
+// menu item is clicked picks PHP or JavaScript.
 #include "editor/ui/codeviewextension.h"
 
 class CScriptCommands : public ICodeViewExtension {

@@ -1,6 +1,7 @@
 #include "platform/ui/mdiframe.h"
 
 #include "platform/afxres.h"
+#include "platform/ui/commandkey.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"
@@ -280,6 +281,7 @@ QAction* CMDIFrameWnd::GetCommandAction(int id)
     action->setObjectName(QString::number(id));
     action->setProperty(kCommandIdProperty, id);
     addAction(action);
+    platform::TrackCommandKey(action);
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     m_actions.insert(id, action);
     return action;

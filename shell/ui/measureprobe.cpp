@@ -1,11 +1,16 @@
 #include "shell/ui/measureprobe.h"
 
 #include "editor/ui/scintillamdiview.h"
+#include "shell/ui/buildlist.h"
 #include "shell/ui/mainframe.h"
+#include "platform/ui/document.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QSocketNotifier>
@@ -94,6 +99,11 @@ private:
             std::_Exit(0);
         } else if (line.startsWith("key ")) {
             PressKey(QString::fromUtf8(line.mid(4)));
+        } else if (line == "status" || line == "output" || line == "document" || line == "caret"
+                   || line.startsWith("widget ")) {
+            // Read-only: answered at once, nothing repainted.
+            Reply(QJsonDocument(Query(line)).toJson(QJsonDocument::Compact));
+            return;
         } else if (line.startsWith("cmd ")) {
             m_frame->OnCmdMsg(line.mid(4).toInt(), CCmdTarget::Kind::Execute, nullptr);
         } else {
@@ -102,6 +112,49 @@ private:
         }
         Repaint();
         Reply("ok " + QByteArray::number(double(clock.nsecsElapsed()) / 1e6, 'f', 2));
+    }
+
+    QJsonArray Query(const QByteArray& what) const
+    {
+        QJsonArray values;
+        if (what == "status") {
+            const QLabel* pane = m_frame->GetStatusPane(0);
+            values.append(pane ? pane->text() : QString());
+        } else if (what == "output") {
+            if (const CBuildList* list = m_frame->GetOutputList())
+                for (int i = 0; i < list->GetCount(); ++i)
+                    values.append(list->GetText(i));
+        } else if (what == "document") {
+            if (CDocument* doc = m_frame->GetActiveDocument())
+                values.append(doc->GetPathName());
+        } else if (what == "caret") {
+            if (CScintillaMDIView* view = GetActiveCodeView()) {
+                CScintillaCtrl& c = view->GetCtrl();
+                const long pos = c.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+                const int x = int(c.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos));
+                const int y = int(c.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+                const int height = int(c.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+                const QPoint at = c.viewport()->mapToGlobal(QPoint(x, y + height / 2));
+                values = {at.x(), at.y()};
+            }
+        } else {
+            const QString name = QString::fromUtf8(what.mid(7));
+            // The window the user works in first: ids repeat from window to window.
+            QList<QWidget*> windows{QApplication::activeModalWidget(), QApplication::activeWindow()};
+            windows += QApplication::topLevelWidgets();
+            for (QWidget* top : windows) {
+                if (!top)
+                    continue;
+                const QList<QWidget*> found = top->findChildren<QWidget*>(name);
+                for (QWidget* w : found) {
+                    if (!w->isVisible())
+                        continue;
+                    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+                    return QJsonArray{at.x(), at.y(), w->width(), w->height()};
+                }
+            }
+        }
+        return values;
     }
 
     CMainFrame* m_frame;

@@ -7,6 +7,14 @@
 //                            example "key x", "key PgDown", "key Ctrl+End"), then
 //                            its repaint; answered "ok <milliseconds>"
 //   cmd <id>              -> the command routed as a menu click, then the repaint
+//   status                -> what the user reads: the status bar's message pane,
+//   output                   the Output list's lines, the active document's
+//   document                 path; answered as a JSON array on one line
+//   caret                 -> where a user would click: the screen point of the
+//   widget <name>            active code view's caret, or the screen rectangle
+//                            [x, y, width, height] of the visible control of that
+//                            object name (a control id), looked for in the modal
+//                            dialog and the active window first; [] when none
 //   quit                  -> leaves at once
 class CMainFrame;
 

@@ -135,6 +135,39 @@ TEST(RtfExport, RangeIndicatorStylesAndDefaults)
     EXPECT_TRUE(part.endsWith("c\\{d}")) << part.toStdString();
 }
 
+TEST(RtfExport, CharactersAboveAsciiBecomeUnicodeEscapes)
+{
+    const QVector<QString> defs = DefaultStyles();
+    const auto body = [&defs](const ExportSource& source) {
+        const QByteArray rtf = BuildRtf(defs, source, 0, -1, QStringLiteral("Courier New"), 20);
+        for (char c : rtf)
+            EXPECT_LT(static_cast<unsigned char>(c), 0x80) << rtf.toStdString();
+        return rtf;
+    };
+    const struct {
+        QByteArray text;
+        ExportSource::Encoding encoding;
+        QByteArray rtf;
+    } cases[] = {
+        // UTF-8: é, the euro sign (above 0x7FFF: negative), a character outside the BMP as a pair.
+        {"caf\xC3\xA9 \xE2\x82\xAC" "1", ExportSource::Encoding::Utf8, "caf\\u233? \\u8364?1"},
+        {"\xEF\xBC\xA1\xF0\x9F\x98\x80", ExportSource::Encoding::Utf8, "\\u-223?\\u-10179?\\u-8704?"},
+        // A byte that starts no UTF-8 sequence reads as Windows-1252.
+        {"a\xE9" "b\x80", ExportSource::Encoding::Utf8, "a\\u233?b\\u8364?"},
+        {"\xC3\xA9\x93x\x94", ExportSource::Encoding::Windows1252, "\\u195?\\u169?\\u8220?x\\u8221?"},
+    };
+    for (const auto& c : cases) {
+        ExportSource source = Source(c.text);
+        source.encoding = c.encoding;
+        const QByteArray rtf = body(source);
+        EXPECT_TRUE(rtf.endsWith(c.rtf + "}")) << rtf.toStdString();
+    }
+    // A sequence cut by the range's end is read byte by byte.
+    ExportSource cut = Source("x\xC3\xA9");
+    const QByteArray rtf = BuildRtf(defs, cut, 0, 2, QString(), 0);
+    EXPECT_TRUE(rtf.endsWith("x\\u195?}")) << rtf.toStdString();
+}
+
 TEST(RtfExport, DiffWritesOnlyChangedControlWords)
 {
     QByteArray last = "\\f0\\fs20\\cf0\\highlight1\\b0\\i0";

@@ -32,8 +32,20 @@ TEST(BuildDispatch, SyntaxCheckByKeysThenByExtension)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PickSyntaxCheck(c.shift, c.ctrl, c.path), c.tool) << c.path << c.shift << c.ctrl;
-    EXPECT_EQ(PickExecute(false), ExecuteTool::JavaScript);
-    EXPECT_EQ(PickExecute(true), ExecuteTool::PhpVisible);
+    // Execute: a PHP document runs in the interpreter, everything else in the engine
+    // unless Ctrl is held apart from the command's key.
+    const struct {
+        bool ctrl;
+        const char* path;
+        ExecuteTool tool;
+    } runs[] = {
+        {false, "/w/a.js", ExecuteTool::JavaScript},   {false, "", ExecuteTool::JavaScript},
+        {false, "/w/a.html", ExecuteTool::JavaScript}, {false, "/w/a.PHP", ExecuteTool::PhpVisible},
+        {false, "/w/a.php4", ExecuteTool::PhpVisible}, {true, "/w/a.js", ExecuteTool::PhpVisible},
+        {true, "/w/a.html", ExecuteTool::PhpVisible},
+    };
+    for (const auto& r : runs)
+        EXPECT_EQ(PickExecute(r.ctrl, r.path), r.tool) << r.path << r.ctrl;
 }
 
 TEST(BuildDispatch, ConsoleRunGoesThroughTheRunnerWithTheLogOptions)

@@ -90,6 +90,38 @@ TEST(ScriptHost, ShiftRunsOnlyTheScriptBlocksOfAPageWithItsLineNumbers)
     EXPECT_EQ(f.editor.caret, f.editor.LineEndPosition(8));
 }
 
+TEST(ScriptHost, ShiftCheckOfAScriptOrAnEmptyPageNeverReportsUncheckedTextAsClean)
+{
+    // A script file (no script block, or one that only writes a tag) is checked
+    // whole with Shift held: its error is found at its line.
+    const struct {
+        const char* path;
+        QByteArray text;
+        int errorLine;
+    } scripts[] = {
+        {"/w/a.js", "var a = 1;\nvar b = = 2;\n", 1},
+        {"", "var a = 1;\nvar b = = 2;\n", 1},
+        {"/w/b.JS", "document.write('<script src=x.js></script>');\nvar c = ;\n", 1},
+    };
+    for (const auto& c : scripts) {
+        CHostFixture f;
+        f.site.shift = true;
+        f.editor.path = c.path;
+        f.editor.text = c.text;
+        f.host.RunScript(false, nullptr, nullptr, true);
+        EXPECT_NE(f.site.LastStatus(), "No errors found") << c.path;
+        EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(c.errorLine)) << c.path;
+        EXPECT_TRUE(f.editor.callTip.startsWith("SyntaxError: ")) << c.path;
+    }
+    // A page whose script blocks hold nothing was not checked at all.
+    CHostFixture f;
+    f.site.shift = true;
+    f.editor.path = "/w/p.html";
+    f.editor.text = "<html>\n<script src=\"a.js\"></script>\n<p>x = ;</p>\n</html>\n";
+    f.host.RunScript(false, nullptr, nullptr, true);
+    EXPECT_EQ(f.site.LastStatus(), "The page's script blocks hold no script");
+}
+
 TEST(ScriptHost, PrefixHelpersWorkAndLinesStayTheScriptsOwn)
 {
     for (const QByteArray& prefix : {QByteArray("// helpers\r\nfunction twice(x) {\r\n  return 2 * x; }\r\n"),

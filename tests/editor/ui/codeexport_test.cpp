@@ -57,6 +57,17 @@ TEST_F(CodeExportTest, CopyAsRtfPutsTheSelectionOrTheWholeTextOnTheClipboard)
     EXPECT_TRUE(data->data(QStringLiteral("text/rtf")).endsWith(" a}")) << data->data("text/rtf").toStdString();
 }
 
+TEST_F(CodeExportTest, CopyAsRtfWritesAccentedLettersAsUnicodeEscapes)
+{
+    CScintillaMDIView* view = win->OpenScript("s = 'd\xC3\xA9j\xC3\xA0 \xE2\x82\xAC';\n");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(win->Execute(ID_EDIT_COPY_AS_RTF));
+    const QByteArray rtf = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/rtf"));
+    EXPECT_TRUE(rtf.contains("d\\u233?j\\u224? \\u8364?")) << rtf.toStdString();
+    for (char c : rtf)
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << rtf.toStdString();
+}
+
 TEST_F(CodeExportTest, ExportWritesXhtmlOrRtfByTheChosenExtension)
 {
     CScintillaMDIView* view = win->OpenScript("x = 1 < 2;\n");

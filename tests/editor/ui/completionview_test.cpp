@@ -64,6 +64,8 @@ protected:
         delete mainWnd;
         app.reset();
         QDir(testenv::AppFolder() + COMPLETION_DB_FOLDER).removeRecursively();
+        QFile::remove(testenv::AppFolder() + "Keywords.ini");
+        LoadEditorConfiguration(theSettings, GetAppFolder());
         ResetCompletionDatabase();
     }
 
@@ -132,6 +134,42 @@ TEST_F(CompletionViewTest, DeclaredObjectsAndKeywordsAndGlobalTips)
     Type(" parseInt(");
     EXPECT_TRUE(Ctrl().send(B::SCI_CALLTIPACTIVE));
     EXPECT_TRUE(view->Completion().Layer().LastTipText().startsWith("parseInt(string"));
+}
+
+TEST_F(CompletionViewTest, EnterKeepsATypedWordThatNoItemStartsWith)
+{
+    const auto lines = [this] { return QString::fromLatin1(Ctrl().GetText()).split('\n'); };
+    // The shipped keywords, which offer "alert" for "al".
+    QFile::remove(testenv::AppFolder() + "Keywords.ini");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Keywords.ini"), testenv::AppFolder() + "Keywords.ini"));
+    LoadEditorConfiguration(theSettings, GetAppFolder());
+    view->ApplyEditorSettings();
+    // "al" lists "alert" and shows its tip; the tip stops the list being rebuilt,
+    // so "alpha" matches nothing while "alert" stays highlighted.
+    Type("al");
+    ASSERT_TRUE(ListShown());
+    ASSERT_TRUE(ListItems().contains("alert"));
+    Type("pha");
+    ASSERT_TRUE(ListShown());
+    QTest::keyClick(&Ctrl(), Qt::Key_Return);
+    EXPECT_FALSE(ListShown());
+    EXPECT_EQ(lines(), QStringList({"alpha", ""}));
+
+    // A typed start of an item is completed.
+    Type("ALE");
+    ASSERT_TRUE(ListShown());
+    QTest::keyClick(&Ctrl(), Qt::Key_Return);
+    EXPECT_EQ(lines().value(1), "alert");
+
+    // So is an item the user moved to.
+    QTest::keyClick(&Ctrl(), Qt::Key_Return);
+    Type("al");
+    ASSERT_TRUE(ListShown());
+    const QStringList items = ListItems();
+    QTest::keyClick(&Ctrl(), Qt::Key_Down);
+    ASSERT_TRUE(ListShown());
+    QTest::keyClick(&Ctrl(), Qt::Key_Tab);
+    EXPECT_EQ(lines().value(2), items.value(1)) << lines().join('|').toStdString();
 }
 
 } // namespace

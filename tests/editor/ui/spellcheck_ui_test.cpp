@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -173,9 +174,17 @@ TEST_F(SpellCheckUiTest, DoubleClickingASquiggledWordOpensTheDialogOnIt)
         c.send(B::SCI_SETSEL, uintptr_t(start), end);
         emit c.SCN_DOUBLECLICK(int(pos), 0, 0);
     };
+    // The dialog opens once the control's mouse handling has returned.
     doubleClickAt(12); // "wrld"
+    EXPECT_TRUE(shown.isEmpty());
+    // (and the mouse button is up: a button still held is waited for)
+    QElapsedTimer wait;
+    wait.start();
+    while (shown.isEmpty() && wait.elapsed() < 6000)
+        QTest::qWait(20);
     EXPECT_EQ(shown, QStringList({"'wrld'"}));
     doubleClickAt(7); // "fine": only selected
+    QApplication::processEvents();
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(c.GetSelText(), "fine");
 }

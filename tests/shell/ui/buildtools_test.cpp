@@ -212,34 +212,95 @@ TEST_F(BuildTools, SyntaxCheckOfAPhpFileListsTheParseErrorAndF4OpensItsLine)
     EXPECT_EQ(F()->GetOutputList()->GetSelectedIndex(), out.size() - 1);
 }
 
-TEST_F(BuildTools, KeysHeldWithTheCommandPickTheLanguage)
+TEST_F(BuildTools, TheMenusKeysGoByTheDocumentsTypeAndShiftF8ChecksJavaScript)
+{
+    theSettings.SetInt("General", "XMLAutoformat", 0);
+    Start();
+    const QString php = files.filePath("c1.php");
+    const QString xml = files.filePath("d.xml");
+    const struct {
+        const char* name;
+        QByteArray text;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* status;    // the status text starts so; "" when a console run is expected
+        int selectedLine;      // the error's line, or -1
+        QString output;        // an Output line the run writes, or empty
+    } cases[] = {
+        // The accelerator's own Ctrl is no held Ctrl: a script is checked and run as a script.
+        {"a1.js", "var a = 1;\nvar b = = 2;\n", Qt::Key_F8, Qt::ControlModifier, "SyntaxError", 1, {}},
+        {"a2.js", "var a = 1;\nvar b = = 2;\n", Qt::Key_F8, Qt::ShiftModifier, "SyntaxError", 1, {}},
+        {"b1.js", "var a = 6 * 7;\na\n", Qt::Key_F5, Qt::ControlModifier, "Script returned: 42", -1, {}},
+        {"b2.js", "var a = 6 * 7;\na\n", Qt::Key_F8, Qt::ControlModifier, "No errors found", -1, {}},
+        {"c1.php", "<?php echo 1;\n", Qt::Key_F8, Qt::ControlModifier, "", -1, "No syntax errors detected in " + php},
+        // Shift+F8 checks a PHP file's text as JavaScript.
+        {"c2.php", "<?php echo 1;\n", Qt::Key_F8, Qt::ShiftModifier, "SyntaxError", 0, {}},
+        {"d.xml", "<?xml version=\"1.0\"?>\n<a>\n<b></a>\n", Qt::Key_F8, Qt::ControlModifier, "", -1, xml + "(3)"},
+        // A page's script blocks alone, at their own lines.
+        {"e.html", "<html>\n<script>\nvar b = ;\n</script>\n</html>\n", Qt::Key_F8, Qt::ShiftModifier, "SyntaxError", 2, {}},
+        {"f.html", "<html>\n<script>\nvar b = 1;\n</script>\n</html>\n", Qt::Key_F8, Qt::ShiftModifier, "No errors found", -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + QKeySequence(c.key | c.mods).toString().toStdString());
+        CScintillaMDIView* view = Open(File(c.name, c.text));
+        ASSERT_TRUE(view);
+        F()->GetOutputList()->Clear();
+        F()->SetStatusText(QString());
+        view->GetCtrl().setFocus();
+        QTest::keyClick(view->GetCtrl().viewport(), c.key, c.mods);
+        ReleaseModifiers();
+        EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.value(0).text.toStdString();
+        const QStringList out = Output();
+        const QString joined = out.join('|');
+        if (QByteArray(c.status).isEmpty()) {
+            EXPECT_TRUE(joined.contains(c.output)) << joined.toStdString();
+        } else {
+            EXPECT_FALSE(out.contains("Initializing...")) << joined.toStdString();
+            EXPECT_TRUE(F()->GetStatusPane(0)->text().startsWith(c.status)) << F()->GetStatusPane(0)->text().toStdString();
+        }
+        if (c.selectedLine >= 0) {
+            CScintillaCtrl& ctrl = view->GetCtrl();
+            EXPECT_EQ(ctrl.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                      ctrl.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, c.selectedLine));
+        }
+        prompt.messages.clear();
+    }
+}
+
+TEST_F(BuildTools, CtrlOrShiftHeldWhileClickingTheMenuItemPicksTheLanguage)
 {
     Start();
-    // Ctrl+F8 lints any page as PHP.
-    CScintillaMDIView* page = Open(File("a.html", "<p>no php</p>\n"));
-    ASSERT_TRUE(page);
-    page->GetCtrl().setFocus();
-    QTest::keyClick(page->GetCtrl().viewport(), Qt::Key_F8, Qt::ControlModifier);
-    ReleaseModifiers();
-    EXPECT_TRUE(Output().contains("No syntax errors detected in " + files.filePath("a.html"))) << Output().join('|').toStdString();
-    // A script is no page for the interpreter: its lint stops with a message.
-    CScintillaMDIView* js = Open(File("a.js", "var a = 1;\n"));
+    CScintillaMDIView* js = Open(File("a.js", "var a = 6 * 7;\na\n"));
     ASSERT_TRUE(js);
-    js->GetCtrl().setFocus();
-    QTest::keyClick(js->GetCtrl().viewport(), Qt::Key_F8, Qt::ControlModifier);
-    ReleaseModifiers();
-    ASSERT_FALSE(prompt.messages.isEmpty());
+    QAction* check = platform::FindMenuAction(F()->menuBar(), kIdSyntaxCheck);
+    QAction* execute = platform::FindMenuAction(F()->menuBar(), kIdExecute);
+    ASSERT_TRUE(check && execute);
+    const auto clickHolding = [this](QAction* item, Qt::Key modifier, Qt::KeyboardModifiers mods) {
+        F()->SetStatusText(QString());
+        if (modifier != Qt::Key_unknown)
+            QTest::keyPress(F()->menuBar(), modifier, mods);
+        item->trigger();
+        if (modifier != Qt::Key_unknown)
+            QTest::keyRelease(F()->menuBar(), modifier, Qt::NoModifier);
+        ReleaseModifiers();
+    };
+    // Nothing held: by type.
+    clickHolding(execute, Qt::Key_unknown, Qt::NoModifier);
+    EXPECT_EQ(F()->GetStatusPane(0)->text(), "Script returned: 42");
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    // Ctrl held: PHP, which cannot run a script file.
+    clickHolding(check, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages.last().text, "The browser cannot view .js files");
+    clickHolding(execute, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(prompt.messages.size(), 2);
 
-    // Shift+F8 on a PHP file checks its text as JavaScript: no console run.
-    CScintillaMDIView* php = Open(File("b.php", "<?php echo 1; ?>\n<script>var b = ;</script>\n"));
-    ASSERT_TRUE(php);
+    // Shift held on a PHP file: its text checked as JavaScript, no console run.
+    ASSERT_TRUE(Open(File("b.php", "<?php echo 1;\n")));
     F()->GetOutputList()->Clear();
-    php->GetCtrl().setFocus();
-    QTest::keyClick(php->GetCtrl().viewport(), Qt::Key_F8, Qt::ShiftModifier);
-    ReleaseModifiers();
+    clickHolding(check, Qt::Key_Shift, Qt::ShiftModifier);
     EXPECT_FALSE(Output().contains("Initializing..."));
-    EXPECT_NE(F()->GetStatusPane(0)->text(), "");
+    EXPECT_TRUE(F()->GetStatusPane(0)->text().startsWith("SyntaxError")) << F()->GetStatusPane(0)->text().toStdString();
 }
 
 TEST_F(BuildTools, SyntaxCheckOfAnXmlFileRunsTheXmlCheck)
@@ -453,7 +514,7 @@ TEST_F(BuildTools, RecordingStopsWhenItsViewCloses)
 }
 
 namespace {
-TEST_F(BuildTools, CtrlF5RunsTheInterpreterOnTheSavedPageOnItsOwn)
+TEST_F(BuildTools, CtrlF5RunsTheInterpreterOnTheSavedPhpPageOnItsOwn)
 {
     // A terminal that runs what it is given without a window.
     const QString terminal = File("x-terminal-emulator", "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" </dev/null\n");
@@ -465,7 +526,7 @@ TEST_F(BuildTools, CtrlF5RunsTheInterpreterOnTheSavedPageOnItsOwn)
     qputenv("PATH", files.path().toUtf8() + ":" + back.path);
     Start();
     const QString mark = files.filePath("ran.txt");
-    CScintillaMDIView* view = Open(File("run.html", "<?php file_put_contents(__DIR__ . '/ran.txt', 'yes'); ?>\n"));
+    CScintillaMDIView* view = Open(File("run.php", "<?php file_put_contents(__DIR__ . '/ran.txt', 'yes'); ?>\n"));
     ASSERT_TRUE(view);
     view->GetCtrl().setFocus();
     QTest::keyClick(view->GetCtrl().viewport(), Qt::Key_F5, Qt::ControlModifier);
