@@ -14,6 +14,8 @@ pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   tidy libxml2-utils linkchecker
   clang libclang-rt-14-dev
+  libsecret-1-dev
+  gnome-keyring
 )
 missing=()
 for p in "${pkgs[@]}"; do
