@@ -4,6 +4,7 @@
 #include "platform/prompt.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -186,11 +187,14 @@ bool LooksLikeText(const CExeTool& t)
     return true;
 }
 
-// Reports each damaged content of a file once in a program run.
+// Reports a damaged file once in a program run, not on every menu rebuild or tool
+// run that reads it: again only when the file has been written anew.
 void ReportDamage(const QString& path, const QByteArray& bytes, const CToolsFileDamage& damage)
 {
     static QSet<QByteArray> reported;
-    const QByteArray key = QFile::encodeName(path) + '\0' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    const qint64 written = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+    const QByteArray key = QFile::encodeName(path) + '\0' + QByteArray::number(written) + '\0'
+                           + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
     if (reported.contains(key))
         return;
     reported.insert(key);

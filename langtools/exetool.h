@@ -47,8 +47,8 @@ class CExeToolMgr {
 public:
     // False when the file is missing (the list is unchanged) or cannot be read;
     // otherwise the list becomes the good tools the file holds (see ParseTools).
-    // A damaged file is reported once per program run and content: one message
-    // naming the file and the entries left out.
+    // A damaged file is reported once per program run and writing of the file: one
+    // message naming the file and the entries left out.
     bool Load(const QString& path);
     // Replaces the file with the whole list; false when it cannot be written.
     bool Save(const QString& path) const;
