@@ -76,18 +76,19 @@ void EndWithThisProcess()
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
 }
 
-// The processes started below, ended and reaped when the program exits.
-QList<qint64>& Started()
-{
-    static QList<qint64> pids;
-    return pids;
-}
+// The processes started below, ended and reaped when the program exits (kept in
+// plain storage, which no destructor ends before the exit handler runs).
+pid_t started[2];
+int startedCount = 0;
+// The two processes, never destroyed: the children end when this process does.
+QProcess* busProcess = nullptr;
+QProcess* keyringProcess = nullptr;
 
 void EndStarted()
 {
-    for (const qint64 pid : Started()) {
-        ::kill(pid_t(pid), SIGTERM);
-        ::waitpid(pid_t(pid), nullptr, 0);
+    for (int i = 0; i < startedCount; ++i) {
+        ::kill(started[i], SIGTERM);
+        ::waitpid(started[i], nullptr, 0);
     }
 }
 
@@ -100,14 +101,14 @@ const PrivateSecretStore& StartPrivateSecretStore()
         if (busProgram.isEmpty() || keyringProgram.isEmpty())
             return s;
         static QTemporaryDir home;
-        // Never destroyed: the children end when this process does.
-        auto* bus = new QProcess;
+        busProcess = new QProcess;
+        QProcess* bus = busProcess;
         bus->setChildProcessModifier(EndWithThisProcess);
         bus->start(busProgram, {"--session", "--nofork", "--print-address=1"});
         std::atexit(EndStarted);
         if (!bus->waitForStarted(10000))
             return s;
-        Started() << bus->processId();
+        started[startedCount++] = pid_t(bus->processId());
         if (!bus->waitForReadyRead(10000))
             return s;
         s.address = bus->readLine().trimmed();
@@ -120,7 +121,8 @@ const PrivateSecretStore& StartPrivateSecretStore()
         env.insert("XDG_DATA_HOME", home.filePath("data"));
         env.insert("XDG_RUNTIME_DIR", home.path());
         env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(s.address));
-        auto* keyring = new QProcess;
+        keyringProcess = new QProcess;
+        QProcess* keyring = keyringProcess;
         keyring->setProcessEnvironment(env);
         keyring->setChildProcessModifier(EndWithThisProcess);
         keyring->start(keyringProgram, {"--foreground", "--unlock", "--components=secrets"});
@@ -128,7 +130,7 @@ const PrivateSecretStore& StartPrivateSecretStore()
             qunsetenv("DBUS_SESSION_BUS_ADDRESS");
             return s;
         }
-        Started() << keyring->processId();
+        started[startedCount++] = pid_t(keyring->processId());
         keyring->write("login password");
         keyring->waitForBytesWritten(5000);
         keyring->closeWriteChannel();
