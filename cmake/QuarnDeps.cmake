@@ -26,6 +26,8 @@ pkg_check_modules(XERCES IMPORTED_TARGET xerces-c)
 find_library(ASTYLE_LIBRARY NAMES astyle)
 pkg_check_modules(HUNSPELL IMPORTED_TARGET hunspell)
 pkg_check_modules(CURL IMPORTED_TARGET libcurl)
+# Site passwords go to the desktop's secret store (Secret Service) when one runs.
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 find_package(ZLIB)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)

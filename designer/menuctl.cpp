@@ -142,6 +142,37 @@ void CMenuItem::WriteItem(QByteArray& out, int menuNumber, int index, int& count
         m_sub->WriteMenu(out, sub, true, counter, top);
 }
 
+CMenuCtl::~CMenuCtl()
+{
+    std::vector<std::unique_ptr<CMenuCtl>> pending;
+    auto detach = [&pending](CMenuCtl& menu) {
+        for (auto& item : menu.m_items)
+            if (item->m_sub)
+                pending.push_back(std::move(item->m_sub));
+    };
+    detach(*this);
+    while (!pending.empty()) {
+        std::unique_ptr<CMenuCtl> menu = std::move(pending.back());
+        pending.pop_back();
+        detach(*menu);
+    }
+}
+
+int CMenuCtl::Depth() const
+{
+    int deepest = 0;
+    std::vector<std::pair<const CMenuCtl*, int>> open{{this, 0}};
+    while (!open.empty()) {
+        const auto [menu, level] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, level);
+        for (const auto& item : menu->m_items)
+            if (item->HasSubItems())
+                open.push_back({item->m_sub.get(), level + 1});
+    }
+    return deepest;
+}
+
 void CMenuCtl::Clear()
 {
     m_items.clear();
@@ -170,7 +201,12 @@ bool CMenuCtl::LoadMenuDef(const QString& path)
         platform::MessageBox(QStringLiteral("Marker not found"), MB_OK);
     if (lines.size() > 2) {
         ParseMenu(lines[2], true);
-        ParseItems(lines, 3);
+        if (!ParseItems(lines, 3))
+            platform::MessageBox(QStringLiteral("The menu in %1 is nested more than %2 levels deep. The deeper levels "
+                                                "are left out and are dropped when the menu is saved.")
+                                     .arg(path)
+                                     .arg(kMaxMenuDepth),
+                                 MB_OK | MB_ICONEXCLAMATION);
     }
     Select(0, m_items.empty() ? nullptr : m_items.front().get());
     return true;
@@ -205,8 +241,9 @@ void CMenuCtl::ParseMenu(const QByteArray& line, bool topLevel)
 // Item lines, each submenu's lines right after the item that opens it. A line
 // whose menu number differs from the menu being read ends that menu; its parent
 // then reads the same line. Kept iterative so a deep hand-written tree cannot
-// exhaust the stack.
-void CMenuCtl::ParseItems(const QList<QByteArray>& lines, int first)
+// exhaust the stack; submenus below kMaxMenuDepth are skipped, line by line, up
+// to the next line of a menu being read.
+bool CMenuCtl::ParseItems(const QList<QByteArray>& lines, int first)
 {
     struct Frame {
         CMenuCtl* menu;
@@ -214,12 +251,23 @@ void CMenuCtl::ParseItems(const QList<QByteArray>& lines, int first)
         bool numbered;
     };
     std::vector<Frame> stack{{this, 0, false}};
+    bool skipping = false;
+    bool whole = true;
     int i = first;
     while (i < lines.size() && !stack.empty()) {
         Frame& frame = stack.back();
         const QByteArray& line = lines[i];
         int pos = 0;
         const int number = BracketNumber(line, pos);
+        if (skipping) {
+            const bool ours = std::any_of(stack.begin(), stack.end(),
+                                          [number](const Frame& f) { return f.numbered && f.number == number; });
+            if (!ours) {
+                ++i;
+                continue;
+            }
+            skipping = false;
+        }
         if (!frame.numbered) {
             frame.number = number;
             frame.numbered = true;
@@ -256,6 +304,12 @@ void CMenuCtl::ParseItems(const QList<QByteArray>& lines, int first)
             ++i;
             continue;
         }
+        if (int(stack.size()) > kMaxMenuDepth) {
+            skipping = true;
+            whole = false;
+            ++i;
+            continue;
+        }
         // The submenu's array line is skipped; its menu line follows.
         if (i + 2 >= lines.size())
             break;
@@ -264,13 +318,14 @@ void CMenuCtl::ParseItems(const QList<QByteArray>& lines, int first)
         stack.push_back({submenu, 0, false});
         i += 3;
     }
+    return whole;
 }
 
 bool CMenuCtl::ComposeMenuDef(QByteArray& text) const
 {
     const int start = text.indexOf(kStartMarker);
     const int end = text.indexOf(kEndMarker);
-    if (start < 0 || end < 0 || end < start)
+    if (start < 0 || end < 0 || end < start || Depth() > kMaxMenuDepth)
         return false;
     QByteArray out = text.left(start);
     out += kStartMarker + "\r\nvar menu = new Array();\r\n";
@@ -286,6 +341,12 @@ bool CMenuCtl::SaveMenuDef(const QString& path) const
     QByteArray text;
     if (!ReadFileToString(path, text))
         return false;
+    if (Depth() > kMaxMenuDepth) {
+        platform::MessageBox(QStringLiteral("The menu is nested more than %1 levels deep and cannot be saved.")
+                                 .arg(kMaxMenuDepth),
+                             MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!ComposeMenuDef(text))
         return false;
     return platform::WriteFileAtomically(path, text);

@@ -41,19 +41,29 @@ private:
 
 class CMenuCtl {
 public:
+    // The deepest nesting of submenus a file may hold (the top-level menu is level 0).
+    static constexpr int kMaxMenuDepth = 64;
+
     CMenuCtl() = default;
+    // Frees the submenus level by level: a deep tree must not exhaust the stack.
+    ~CMenuCtl();
     CMenuCtl(const CMenuCtl&) = delete;
     CMenuCtl& operator=(const CMenuCtl&) = delete;
 
     // Reads the tree from the MENUDEF block of the script; false when there is no
     // such file. A block without its markers shows "Marker not found" and reads
-    // what lines there are.
+    // what lines there are. Submenus nested deeper than kMaxMenuDepth are left out,
+    // with a message.
     bool LoadMenuDef(const QString& path);
     // Rewrites the block; false (file untouched) when the file cannot be read or
-    // lacks a marker, or when it cannot be written.
+    // lacks a marker, or when it cannot be written. A tree nested deeper than
+    // kMaxMenuDepth is not written, with a message.
     bool SaveMenuDef(const QString& path) const;
-    // The file's text with the block replaced by this tree; false when a marker is missing.
+    // The file's text with the block replaced by this tree; false when a marker is
+    // missing or the tree is nested too deep.
     bool ComposeMenuDef(QByteArray& fileText) const;
+    // The deepest level of a submenu with items below this menu (0: no submenu).
+    int Depth() const;
 
     int ItemCount() const { return static_cast<int>(m_items.size()); }
     CMenuItem* Item(int index) const { return m_items[static_cast<std::size_t>(index)].get(); }
@@ -104,7 +114,8 @@ private:
     friend class CMenuItem;
     void Clear();
     void ParseMenu(const QByteArray& line, bool topLevel);
-    void ParseItems(const QList<QByteArray>& lines, int first);
+    // False when submenus nested too deep were left out.
+    bool ParseItems(const QList<QByteArray>& lines, int first);
     void WriteMenu(QByteArray& out, int number, bool submenu, int& counter, const CMenuCtl& top) const;
     bool MoveCurrent(int to);
 

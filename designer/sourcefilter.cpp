@@ -194,11 +194,13 @@ QString CSourceFilter::FilterOut(const QString& serialized) const
         QString replacement = m_blocks.at(index);
         int start = m.capturedStart(0);
         int end = m.capturedEnd(0);
-        if (open && tail != QLatin1String("-->")) {
-            // "<!--" belongs to something else: only the token is ours.
+        // Only a block that stood in markup was wrapped in a comment of ours. The
+        // comment around a block the page itself commented out is the author's:
+        // dropping it would switch the disabled server code back on.
+        const bool ownComment = open && tail == QLatin1String("-->") && m_places.at(index) == Place::Markup;
+        if (open && !ownComment)
             start = m.capturedStart(2) - m_marker.size();
-        }
-        if (!open && tail == QLatin1String("-->"))
+        if (tail == QLatin1String("-->") && !ownComment)
             end = m.capturedEnd(2) + 1;
         if (tail == QLatin1String("=\"\"") && m_places.at(index) != Place::AttributeName)
             end = m.capturedEnd(2) + 1;

@@ -8,6 +8,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr quint32 kEndOfDirectory = 0x06054b50;
@@ -37,62 +40,109 @@ bool CZipReader::Fail(const QString& message)
     return false;
 }
 
+bool CZipReader::ReadAt(qint64 offset, qint64 length, QByteArray& out)
+{
+    out.clear();
+    if (offset < 0 || length < 0 || offset > m_size || length > m_size - offset)
+        return false;
+    if (!m_file) {
+        out = m_data.mid(qsizetype(offset), qsizetype(length));
+        return true;
+    }
+    if (!m_file->seek(offset))
+        return false;
+    out = m_file->read(length);
+    return out.size() == length;
+}
+
 bool CZipReader::OpenFile(const QString& path)
 {
     m_entries.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_data.clear();
+    m_error.clear();
+    m_open = false;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
         return Fail(QStringLiteral("Cannot open %1").arg(path));
-    if (file.size() > kMaxArchiveSize)
+    if (file->size() > kMaxArchiveSize)
         return Fail(QStringLiteral("%1 is too large").arg(path));
-    return Open(file.readAll());
+    m_size = file->size();
+    m_file = std::move(file);
+    return ReadDirectory();
+}
+
+bool CZipReader::ReadDirectory()
+{
+    m_open = ReadDirectoryEntries();
+    if (m_open)
+        return true;
+    // A refused archive offers no entry to read or write.
+    m_entries.clear();
+    m_unpackedSize = 0;
+    return false;
 }
 
 bool CZipReader::Open(const QByteArray& archive)
 {
+    m_file.reset();
     m_data = archive;
+    m_size = m_data.size();
     m_entries.clear();
     m_error.clear();
-    const qsizetype size = m_data.size();
+    return ReadDirectory();
+}
+
+bool CZipReader::ReadDirectoryEntries()
+{
+    m_unpackedSize = 0;
+    const qint64 size = m_size;
     if (size < kEndRecordSize)
         return Fail(QStringLiteral("Not a ZIP archive"));
 
     // The end record is the last thing in the file, followed by a comment of at most 64 KB.
-    qsizetype end = -1;
-    for (qsizetype at = size - kEndRecordSize; at >= 0 && at >= size - kEndRecordSize - 0xFFFF; --at)
-        if (U32(m_data, at) == kEndOfDirectory && at + kEndRecordSize + U16(m_data, at + 20) <= size) {
-            end = at;
+    const qint64 tailStart = std::max<qint64>(0, size - kEndRecordSize - 0xFFFF);
+    QByteArray tail;
+    if (!ReadAt(tailStart, size - tailStart, tail))
+        return Fail(QStringLiteral("Cannot read the archive"));
+    qsizetype endInTail = -1;
+    for (qsizetype at = tail.size() - kEndRecordSize; at >= 0; --at)
+        if (U32(tail, at) == kEndOfDirectory && at + kEndRecordSize + U16(tail, at + 20) <= tail.size()) {
+            endInTail = at;
             break;
         }
-    if (end < 0)
+    if (endInTail < 0)
         return Fail(QStringLiteral("Not a ZIP archive"));
-    if (U16(m_data, end + 4) != 0 || U16(m_data, end + 6) != 0)
+    const qint64 end = tailStart + endInTail;
+    if (U16(tail, endInTail + 4) != 0 || U16(tail, endInTail + 6) != 0)
         return Fail(QStringLiteral("Archives on several disks are not supported"));
-    const quint16 count = U16(m_data, end + 10);
-    const quint32 dirSize = U32(m_data, end + 12);
-    const quint32 dirOffset = U32(m_data, end + 16);
+    const quint16 count = U16(tail, endInTail + 10);
+    const quint32 dirSize = U32(tail, endInTail + 12);
+    const quint32 dirOffset = U32(tail, endInTail + 16);
     if (quint64(dirOffset) + dirSize > quint64(end))
         return Fail(QStringLiteral("The archive's directory is damaged"));
+    QByteArray dir;
+    if (!ReadAt(dirOffset, dirSize, dir))
+        return Fail(QStringLiteral("Cannot read the archive"));
 
-    qsizetype at = dirOffset;
-    const qsizetype dirEnd = qsizetype(dirOffset) + dirSize;
+    qsizetype at = 0;
+    const qsizetype dirEnd = dir.size();
     for (int i = 0; i < count; ++i) {
-        if (at + kDirectoryEntrySize > dirEnd || U32(m_data, at) != kDirectoryEntry)
+        if (at + kDirectoryEntrySize > dirEnd || U32(dir, at) != kDirectoryEntry)
             return Fail(QStringLiteral("The archive's directory is damaged"));
         CZipEntry e;
-        e.flags = U16(m_data, at + 8);
-        e.method = U16(m_data, at + 10);
-        e.crc = U32(m_data, at + 16);
-        e.packedSize = U32(m_data, at + 20);
-        e.size = U32(m_data, at + 24);
-        const quint16 nameLen = U16(m_data, at + 28);
-        const quint16 extraLen = U16(m_data, at + 30);
-        const quint16 commentLen = U16(m_data, at + 32);
-        e.localOffset = U32(m_data, at + 42);
+        e.flags = U16(dir, at + 8);
+        e.method = U16(dir, at + 10);
+        e.crc = U32(dir, at + 16);
+        e.packedSize = U32(dir, at + 20);
+        e.size = U32(dir, at + 24);
+        const quint16 nameLen = U16(dir, at + 28);
+        const quint16 extraLen = U16(dir, at + 30);
+        const quint16 commentLen = U16(dir, at + 32);
+        e.localOffset = U32(dir, at + 42);
         const qsizetype next = at + kDirectoryEntrySize + nameLen + extraLen + commentLen;
         if (next > dirEnd)
             return Fail(QStringLiteral("The archive's directory is damaged"));
-        const QByteArray rawName = m_data.mid(at + kDirectoryEntrySize, nameLen);
+        const QByteArray rawName = dir.mid(at + kDirectoryEntrySize, nameLen);
         // Bit 11: the name is UTF-8; older archives use a single-byte code page.
         e.name = (e.flags & 0x800) ? QString::fromUtf8(rawName) : QString::fromLatin1(rawName);
         if (rawName.contains('\0'))
@@ -102,30 +152,64 @@ bool CZipReader::Open(const QByteArray& archive)
         m_entries << e;
         at = next;
     }
+
+    // Every entry's header and data lie before the directory, and no two entries
+    // share any of them: a directory that points many entries at one huge entry
+    // would otherwise unpack it again and again.
+    struct Range {
+        qint64 start, end;
+        int entry;
+    };
+    std::vector<Range> ranges;
+    ranges.reserve(std::size_t(m_entries.size()));
+    for (int i = 0; i < m_entries.size(); ++i) {
+        CZipEntry& e = m_entries[i];
+        QByteArray header;
+        if (!ReadAt(e.localOffset, kLocalHeaderSize, header) || U32(header, 0) != kLocalHeader)
+            return Fail(QStringLiteral("The entry %1 is damaged").arg(e.name));
+        e.dataOffset = qint64(e.localOffset) + kLocalHeaderSize + U16(header, 26) + U16(header, 28);
+        const qint64 dataEnd = e.dataOffset + e.packedSize;
+        if (dataEnd > qint64(dirOffset))
+            return Fail(QStringLiteral("The entry %1 runs past the end of the archive").arg(e.name));
+        ranges.push_back({qint64(e.localOffset), dataEnd, i});
+        if (!e.folder)
+            m_unpackedSize += e.size;
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
+    for (std::size_t i = 1; i < ranges.size(); ++i)
+        if (ranges[i].start < ranges[i - 1].end)
+            return Fail(QStringLiteral("The entries %1 and %2 share their data: the archive is damaged or crafted")
+                            .arg(m_entries[ranges[i - 1].entry].name, m_entries[ranges[i].entry].name));
     return true;
+}
+
+const CZipEntry* CZipReader::Find(const QString& name) const
+{
+    for (const CZipEntry& e : m_entries)
+        if (!e.folder && e.name == name)
+            return &e;
+    return nullptr;
 }
 
 bool CZipReader::Read(const CZipEntry& e, QByteArray& out)
 {
     out.clear();
-    const qsizetype size = m_data.size();
-    const qsizetype local = e.localOffset;
-    if (local + kLocalHeaderSize > size || U32(m_data, local) != kLocalHeader)
-        return Fail(QStringLiteral("The entry %1 is damaged").arg(e.name));
-    const qsizetype dataStart = local + kLocalHeaderSize + U16(m_data, local + 26) + U16(m_data, local + 28);
-    if (dataStart > size || quint64(dataStart) + e.packedSize > quint64(size))
-        return Fail(QStringLiteral("The entry %1 runs past the end of the archive").arg(e.name));
     if (e.flags & 0x1)
         return Fail(QStringLiteral("The entry %1 is encrypted").arg(e.name));
-    const auto* packed = reinterpret_cast<const Bytef*>(m_data.constData() + dataStart);
+    if (e.method == 8 && (quint64(e.size) > quint64(e.packedSize) * kMaxInflateRatio + 1024 || e.size > kMaxArchiveSize))
+        return Fail(QStringLiteral("The entry %1 is damaged").arg(e.name));
+    if (e.method != 0 && e.method != 8)
+        return Fail(QStringLiteral("The entry %1 uses an unsupported compression method").arg(e.name));
+    if (e.method == 0 && e.packedSize != e.size)
+        return Fail(QStringLiteral("The entry %1 is damaged").arg(e.name));
+    QByteArray packedBytes;
+    if (e.dataOffset <= 0 || !ReadAt(e.dataOffset, e.packedSize, packedBytes))
+        return Fail(QStringLiteral("The entry %1 runs past the end of the archive").arg(e.name));
+    const auto* packed = reinterpret_cast<const Bytef*>(packedBytes.constData());
 
     if (e.method == 0) {
-        if (e.packedSize != e.size)
-            return Fail(QStringLiteral("The entry %1 is damaged").arg(e.name));
-        out = QByteArray(reinterpret_cast<const char*>(packed), qsizetype(e.size));
-    } else if (e.method == 8) {
-        if (quint64(e.size) > quint64(e.packedSize) * kMaxInflateRatio + 1024 || e.size > kMaxArchiveSize)
-            return Fail(QStringLiteral("The entry %1 is damaged").arg(e.name));
+        out = packedBytes;
+    } else {
         out.resize(qsizetype(e.size));
         z_stream z{};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
@@ -148,8 +232,6 @@ bool CZipReader::Read(const CZipEntry& e, QByteArray& out)
             out.clear();
             return Fail(QStringLiteral("The entry %1 is damaged").arg(e.name));
         }
-    } else {
-        return Fail(QStringLiteral("The entry %1 uses an unsupported compression method").arg(e.name));
     }
     if (crc32(0L, reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size())) != e.crc) {
         out.clear();
@@ -170,15 +252,37 @@ bool CZipReader::IsSafeEntryName(const QString& name)
     return true;
 }
 
+bool CZipReader::CheckExtractable()
+{
+    // A refused archive keeps the reason it was refused for.
+    if (!m_open)
+        return m_error.isEmpty() ? Fail(QStringLiteral("No archive is open")) : false;
+    // Any folder will do to see where a name lands.
+    const QString root = QStringLiteral("/folder");
+    for (const CZipEntry& e : m_entries) {
+        const QString target = QDir::cleanPath(root + QLatin1Char('/') + e.name);
+        if (!IsSafeEntryName(e.name) || !target.startsWith(root + QLatin1Char('/')))
+            return Fail(QStringLiteral("The archive holds an entry that would be written outside its folder: %1")
+                            .arg(e.name));
+    }
+    if (m_unpackedSize > kMaxUnpackedSize)
+        return Fail(QStringLiteral("The archive would unpack to %1 MB, more than the %2 MB a package may hold")
+                        .arg((m_unpackedSize + (1 << 20) - 1) >> 20)
+                        .arg(kMaxUnpackedSize >> 20));
+    return true;
+}
+
 bool CZipReader::ExtractAll(const QString& folder)
 {
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString rootCanonical = QFileInfo(root).canonicalFilePath();
     if (rootCanonical.isEmpty())
         return Fail(QStringLiteral("The folder %1 does not exist").arg(folder));
+    if (!CheckExtractable())
+        return false;
     for (const CZipEntry& e : m_entries) {
         const QString target = QDir::cleanPath(root + QLatin1Char('/') + e.name);
-        if (!IsSafeEntryName(e.name) || !target.startsWith(root + QLatin1Char('/')))
+        if (!target.startsWith(root + QLatin1Char('/')))
             return Fail(QStringLiteral("The archive holds an entry that would be written outside its folder: %1")
                             .arg(e.name));
     }

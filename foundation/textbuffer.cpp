@@ -176,23 +176,27 @@ bool CTextBuffer::FindEnclosing(const QByteArray& opening, int position, const Q
 
 void CTextBuffer::SplitLines(QList<QByteArray>& lines) const
 {
-    QByteArray rest = *m_text;
+    // A line feed ends a line only after the last carriage return: before it, every
+    // line runs to the next carriage return (which a line feed may follow). One pass,
+    // each line copied once.
+    const QByteArray& text = *m_text;
+    const qsizetype n = text.size();
+    const qsizetype lastCr = text.lastIndexOf('\r');
+    qsizetype pos = 0;
+    while (pos <= lastCr) {
+        const qsizetype at = text.indexOf('\r', pos);
+        lines << text.mid(pos, at - pos);
+        pos = at + 1 < n && text[at + 1] == '\n' ? at + 2 : at + 1;
+    }
     for (;;) {
-        qsizetype at = rest.indexOf('\r');
-        if (at >= 0) {
-            lines << rest.left(at);
-            const qsizetype next = at + 1 < rest.size() && rest[at + 1] == '\n' ? at + 2 : at + 1;
-            rest = rest.mid(next);
-            continue;
-        }
-        at = rest.indexOf('\n');
+        const qsizetype at = text.indexOf('\n', pos);
         if (at < 0)
             break;
-        lines << rest.left(at);
-        rest = rest.mid(at + 1);
+        lines << text.mid(pos, at - pos);
+        pos = at + 1;
     }
-    if (!rest.isEmpty())
-        lines << rest;
+    if (pos < n)
+        lines << text.mid(pos);
 }
 
 void CTextBuffer::SplitLines(QStringList& lines) const

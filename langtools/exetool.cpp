@@ -2,10 +2,15 @@
 
 #include "foundation/programfiles.h"
 #include "platform/atomicfile.h"
+#include "platform/prompt.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStringList>
 
 #include <limits>
 
@@ -88,6 +93,8 @@ public:
         return true;
     }
 
+    bool AtEnd() const { return Left() == 0; }
+
 private:
     qint64 Left() const { return m_bytes.size() - m_at; }
     const QByteArray& m_bytes;
@@ -134,24 +141,105 @@ bool CExeTool::operator==(const CExeTool& o) const
            && m_useScript == o.m_useScript;
 }
 
-QList<CExeTool> CExeToolMgr::ParseTools(const QByteArray& bytes)
+QString CToolsFileDamage::Describe() const
 {
+    QStringList parts;
+    if (badCount)
+        parts << QStringLiteral("the count of tools");
+    if (!badEntries.isEmpty()) {
+        QStringList numbers;
+        for (const int n : badEntries)
+            numbers << QString::number(n);
+        const QString last = numbers.takeLast();
+        parts << (numbers.isEmpty() ? QStringLiteral("entry ") + last
+                                    : QStringLiteral("entries ") + numbers.join(QStringLiteral(", "))
+                                          + QStringLiteral(" and ") + last);
+    }
+    if (firstUnreadable)
+        parts << (firstUnreadable >= count ? QStringLiteral("entry %1 (the file ends early)").arg(firstUnreadable)
+                                           : QStringLiteral("entries %1 to %2 (the file ends early)")
+                                                 .arg(firstUnreadable)
+                                                 .arg(count));
+    if (trailingBytes)
+        parts << QStringLiteral("data after the last entry");
+    return parts.join(QStringLiteral(", "));
+}
+
+namespace {
+// Garbage rather than text: control characters (a tab only outside the menu text).
+bool HoldsControlCharacters(const QByteArray& text, bool tabAllowed)
+{
+    for (const char c : text) {
+        const uchar u = uchar(c);
+        if ((u < 0x20 && !(tabAllowed && c == '\t')) || u == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+bool LooksLikeText(const CExeTool& t)
+{
+    if (HoldsControlCharacters(t.m_menuText, false))
+        return false;
+    for (const QByteArray* s : {&t.m_command, &t.m_arguments, &t.m_folder, &t.m_fifth})
+        if (HoldsControlCharacters(*s, true))
+            return false;
+    return true;
+}
+
+// Reports a damaged file once in a program run, not on every menu rebuild or tool
+// run that reads it: again only when the file has been written anew.
+void ReportDamage(const QString& path, const QByteArray& bytes, const CToolsFileDamage& damage)
+{
+    static QSet<QByteArray> reported;
+    const qint64 written = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+    const QByteArray key = QFile::encodeName(path) + '\0' + QByteArray::number(written) + '\0'
+                           + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    if (reported.contains(key))
+        return;
+    reported.insert(key);
+    platform::MessageBox(QStringLiteral("The tools file %1 is damaged: %2 could not be read. Those entries are left "
+                                        "out; the other tools are kept. Saving the tools in Tools/Add/Edit writes "
+                                        "the file anew.")
+                             .arg(QDir::toNativeSeparators(path), damage.Describe()),
+                         MB_OK | MB_ICONEXCLAMATION);
+}
+}
+
+QList<CExeTool> CExeToolMgr::ParseTools(const QByteArray& bytes, CToolsFileDamage* damage)
+{
+    CToolsFileDamage local;
+    CToolsFileDamage& d = damage ? *damage : local;
+    d = CToolsFileDamage();
     QList<CExeTool> tools;
     CReader in(bytes);
     quint16 rawCount = 0;
-    if (!in.U16(rawCount))
+    if (!in.U16(rawCount)) {
+        d.badCount = true;
         return tools;
+    }
     const int count = qint16(rawCount);
+    d.count = count;
+    if (count < 0) {
+        d.badCount = true;
+        return tools;
+    }
     for (int i = 0; i < count; ++i) {
         CExeTool t;
         quint16 useOutput = 0, useScript = 0;
         if (!in.String(t.m_menuText) || !in.String(t.m_command) || !in.String(t.m_arguments)
-            || !in.String(t.m_folder) || !in.String(t.m_fifth) || !in.U16(useOutput) || !in.U16(useScript))
-            break;
+            || !in.String(t.m_folder) || !in.String(t.m_fifth) || !in.U16(useOutput) || !in.U16(useScript)) {
+            d.firstUnreadable = i + 1;
+            return tools;
+        }
         t.m_useOutput = qint16(useOutput);
         t.m_useScript = qint16(useScript);
-        tools.append(t);
+        if (LooksLikeText(t))
+            tools.append(t);
+        else
+            d.badEntries << i + 1;
     }
+    d.trailingBytes = !in.AtEnd();
     return tools;
 }
 
@@ -175,7 +263,11 @@ bool CExeToolMgr::Load(const QString& path)
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
-    m_tools = ParseTools(file.readAll());
+    const QByteArray bytes = file.readAll();
+    CToolsFileDamage damage;
+    m_tools = ParseTools(bytes, &damage);
+    if (damage.IsDamaged())
+        ReportDamage(path, bytes, damage);
     return true;
 }
 

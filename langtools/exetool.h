@@ -31,10 +31,24 @@ public:
     bool operator==(const CExeTool& o) const;
 };
 
+// What of a tools file could not be read.
+struct CToolsFileDamage {
+    QList<int> badEntries;   // entries (from 1) read whole but holding no text: left out
+    int firstUnreadable = 0; // the first entry cut short by the file's end (0: none)
+    int count = 0;           // the entries the file announces
+    bool badCount = false;   // no count, or a negative one
+    bool trailingBytes = false;
+    bool IsDamaged() const { return !badEntries.isEmpty() || firstUnreadable || badCount || trailingBytes; }
+    // "entries 2 and 5, entries 7 to 9 (the file ends early)" and the like.
+    QString Describe() const;
+};
+
 class CExeToolMgr {
 public:
     // False when the file is missing (the list is unchanged) or cannot be read;
-    // otherwise the list becomes what the file holds (see ParseTools).
+    // otherwise the list becomes the good tools the file holds (see ParseTools).
+    // A damaged file is reported once per program run and writing of the file: one
+    // message naming the file and the entries left out.
     bool Load(const QString& path);
     // Replaces the file with the whole list; false when it cannot be written.
     bool Save(const QString& path) const;
@@ -52,8 +66,10 @@ public:
 
     // The tools a file's bytes hold. Damaged files read as far as they are whole: a
     // tool cut short by the file's end is dropped, a length larger than what is
-    // left counts as cut short, a negative count gives no tools.
-    static QList<CExeTool> ParseTools(const QByteArray& bytes);
+    // left counts as cut short, a negative count gives no tools, and a tool whose
+    // texts hold control characters (garbage, not text) is left out. What was
+    // dropped is told in damage when given.
+    static QList<CExeTool> ParseTools(const QByteArray& bytes, CToolsFileDamage* damage = nullptr);
     static QByteArray WriteTools(const QList<CExeTool>& tools);
 
 private:

@@ -6,12 +6,14 @@
 #include "shell/sitepasswords.h"
 #include "shell/websites.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -38,6 +40,19 @@ bool StatFile(const QString& path, struct stat& st)
 
 qint64 Ns(const struct timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
+// A program that ended but was not yet reaped is a zombie: it is done with the job.
+bool ProcessEnded(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line.at(close + 2) == 'Z';
+}
+
 // The program has not yet taken the job while the file is still the one written,
 // nobody has read it since, and the program started for it still runs.
 bool JobStillWaiting(const QString& path)
@@ -50,15 +65,26 @@ bool JobStillWaiting(const QString& path)
         return false;
     if (Ns(st.st_atim) > Ns(st.st_mtim))
         return false;
-    if (::kill(pid_t(job.pid), 0) != 0)
-        return false;
-    // A program that ended but was not yet reaped is a zombie: it is done with the job.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(job.pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'Z';
+    return !ProcessEnded(job.pid);
+}
+
+// The job holds the password in clear: it goes as soon as the program started for
+// it has ended, unless a later transfer has written a job of its own meanwhile.
+void RemoveJobWhenProgramEnds(qint64 pid)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    auto* timer = new QTimer(app);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pid] {
+        if (!ProcessEnded(pid))
+            return;
+        const PendingJob& job = LastJob();
+        if (job.pid == pid)
+            QFile::remove(job.path);
+        timer->deleteLater();
+    });
+    timer->start(200);
 }
 
 void CopyHostValue(CIniFile& job, const CIniFile& settings, const QString& site, const char* key)
@@ -138,6 +164,7 @@ bool PublishFile(CIniFile& settings, const QString& site, const QString& file, b
         return false;
     }
     LastJob() = {jobPath, quint64(st.st_ino), Ns(st.st_mtim), pid};
+    RemoveJobWhenProgramEnds(pid);
     return true;
 }
 }

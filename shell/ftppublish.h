@@ -21,5 +21,7 @@ bool BuildFtpJob(CIniFile& job, const CIniFile& settings, const QString& site, c
 // Refuses, with a message, while the job of the previous call has not been taken
 // by the program that call started (after waiting up to waitMs for it), when the
 // program is missing, and when it cannot be started. True when the program runs.
+// The job holds the password in clear: once the program has ended, the job file
+// is removed (while the event loop runs), unless a later call has replaced it.
 bool PublishFile(CIniFile& settings, const QString& site, const QString& file, bool upload, int waitMs = 3000);
 }

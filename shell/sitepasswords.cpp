@@ -1,3 +1,9 @@
+// GLib names a structure member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
 #include "shell/sitepasswords.h"
 
 #include "foundation/inifile.h"
@@ -20,6 +26,8 @@ const QString& PasswordKey()
     return key;
 }
 
+// ---- the private file ------------------------------------------------------------
+
 void LoadPasswords(CIniFile& store)
 {
     const QString path = SitePasswordFile();
@@ -31,11 +39,194 @@ void LoadPasswords(CIniFile& store)
 // settings format, which trims its lines.
 QString Encode(const QString& password) { return QString::fromLatin1(password.toUtf8().toBase64()); }
 QString Decode(const QString& text) { return QString::fromUtf8(QByteArray::fromBase64(text.toLatin1())); }
+
+bool FileLookup(const QString& site, QString& password)
+{
+    CIniFile store;
+    LoadPasswords(store);
+    QString encoded;
+    if (!store.GetString(site, PasswordKey(), encoded))
+        return false;
+    password = Decode(encoded);
+    return true;
+}
+
+// Writes the remaining passwords back; a file left without any goes.
+bool SaveFile(CIniFile& store)
+{
+    if (store.GetSectionNames().isEmpty()) {
+        const QString path = SitePasswordFile();
+        return !QFileInfo::exists(path) || QFile::remove(path);
+    }
+    return SavePrivateSettings(store, SitePasswordFile());
+}
+
+bool FileStore(const QString& site, const QString& password)
+{
+    CIniFile store;
+    LoadPasswords(store);
+    store.SetString(site, PasswordKey(), password.isEmpty() ? QString() : Encode(password));
+    if (password.isEmpty())
+        store.RemoveSection(site);
+    // An empty store is still written here: the caller asked for a write it can check.
+    return SavePrivateSettings(store, SitePasswordFile());
+}
+
+void FileRemove(const QString& site)
+{
+    if (!QFileInfo(SitePasswordFile()).isFile())
+        return;
+    CIniFile store;
+    LoadPasswords(store);
+    if (!store.HasSection(site))
+        return;
+    // Removing a section alone leaves the store clean; the emptied key marks the change.
+    store.SetString(site, PasswordKey(), QString());
+    store.RemoveSection(site);
+    SaveFile(store);
+}
+
+// ---- the desktop's secret store ----------------------------------------------------
+
+const SecretSchema* Schema()
+{
+    static const SecretSchema schema = [] {
+        SecretSchema s{};
+        s.name = "org.quarn.SitePassword";
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0].name = "site";
+        s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+        return s;
+    }();
+    return &schema;
+}
+
+// The session bus the secret store would be reached on, when there is one. Without
+// an address GLib would try to launch a bus of its own.
+bool SessionBusKnown()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
+bool SecretServiceRuns()
+{
+    if (!SessionBusKnown())
+        return false;
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_clear_error(&error);
+        return false;
+    }
+    // A session bus that goes away must not take the editor with it.
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    // Only a running store counts: asking the bus to start one could hang on a prompt.
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 3000,
+        nullptr, &error);
+    g_object_unref(bus);
+    if (!reply) {
+        g_clear_error(&error);
+        return false;
+    }
+    gboolean owned = FALSE;
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+    return owned;
+}
+
+// False when the store could not be asked; found tells whether it holds a password.
+bool SecretLookup(const QString& site, QString& password, bool& found)
+{
+    GError* error = nullptr;
+    const QByteArray name = site.toUtf8();
+    gchar* secret = secret_password_lookup_sync(Schema(), nullptr, &error, "site", name.constData(), nullptr);
+    if (error) {
+        g_clear_error(&error);
+        return false;
+    }
+    found = secret != nullptr;
+    if (secret) {
+        password = QString::fromUtf8(secret);
+        secret_password_free(secret);
+    }
+    return true;
+}
+
+bool SecretStore(const QString& site, const QString& password)
+{
+    GError* error = nullptr;
+    const QByteArray name = site.toUtf8();
+    const QByteArray label = QStringLiteral("Quarn: password of the web site %1").arg(site).toUtf8();
+    const QByteArray secret = password.toUtf8();
+    const gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                                   secret.constData(), nullptr, &error, "site", name.constData(),
+                                                   nullptr);
+    g_clear_error(&error);
+    return ok;
+}
+
+bool SecretClear(const QString& site)
+{
+    GError* error = nullptr;
+    const QByteArray name = site.toUtf8();
+    secret_password_clear_sync(Schema(), nullptr, &error, "site", name.constData(), nullptr);
+    const bool ok = error == nullptr;
+    g_clear_error(&error);
+    return ok;
+}
+
+// Moves the passwords of the file into the secret store; the file keeps only what
+// could not be moved and goes when nothing is left.
+void MoveFileToSecretStore()
+{
+    if (!QFileInfo(SitePasswordFile()).isFile())
+        return;
+    CIniFile store;
+    LoadPasswords(store);
+    bool moved = false;
+    for (const QString& site : store.GetSectionNames()) {
+        QString encoded;
+        if (store.GetString(site, PasswordKey(), encoded) && !SecretStore(site, Decode(encoded)))
+            continue;
+        store.SetString(site, PasswordKey(), QString());
+        store.RemoveSection(site);
+        moved = true;
+    }
+    if (moved || store.GetSectionNames().isEmpty())
+        SaveFile(store);
+}
+
+bool UseSecretStore()
+{
+    if (ActivePasswordStore() != PasswordStore::SecretService)
+        return false;
+    MoveFileToSecretStore();
+    return true;
+}
 }
 
 QString SitePasswordFile()
 {
     return QFileInfo(platform::UserProfile().FilePath()).absolutePath() + QStringLiteral("/SitePasswords.ini");
+}
+
+PasswordStore ActivePasswordStore()
+{
+    return SecretServiceRuns() ? PasswordStore::SecretService : PasswordStore::PrivateFile;
+}
+
+QString PasswordStoreNote()
+{
+    if (ActivePasswordStore() == PasswordStore::SecretService)
+        return QStringLiteral("Site passwords are kept in the desktop's secret store.");
+    return QStringLiteral("No secret store of the desktop runs: site passwords are kept in %1, which only you can "
+                          "read.")
+        .arg(QDir::toNativeSeparators(SitePasswordFile()));
 }
 
 bool MakePrivateFile(const QString& path)
@@ -59,11 +250,15 @@ bool SavePrivateSettings(CIniFile& store, const QString& path)
 
 QString GetSitePassword(CIniFile& settings, const QString& site)
 {
-    CIniFile store;
-    LoadPasswords(store);
     QString password;
-    if (store.GetString(site, PasswordKey(), password))
-        return Decode(password);
+    if (UseSecretStore()) {
+        bool found = false;
+        if (SecretLookup(site, password, found) && found)
+            return password;
+    }
+    // Also what the secret store could not take over.
+    if (FileLookup(site, password))
+        return password;
     QString plain;
     if (!settings.GetString(site, PasswordKey(), plain))
         return QString();
@@ -74,26 +269,22 @@ QString GetSitePassword(CIniFile& settings, const QString& site)
 
 bool SetSitePassword(CIniFile& settings, const QString& site, const QString& password)
 {
-    CIniFile store;
-    LoadPasswords(store);
-    store.SetString(site, PasswordKey(), password.isEmpty() ? QString() : Encode(password));
-    if (password.isEmpty())
-        store.RemoveSection(site);
-    if (!SavePrivateSettings(store, SitePasswordFile()))
+    if (UseSecretStore()) {
+        if (!(password.isEmpty() ? SecretClear(site) : SecretStore(site, password)))
+            return false;
+        // No older copy stays behind in the file.
+        FileRemove(site);
+    } else if (!FileStore(site, password)) {
         return false;
+    }
     settings.SetString(site, PasswordKey(), QString());
     return true;
 }
 
 void RemoveSitePassword(const QString& site)
 {
-    CIniFile store;
-    LoadPasswords(store);
-    if (!store.HasSection(site))
-        return;
-    // Removing a section alone leaves the store clean; the emptied key marks the change.
-    store.SetString(site, PasswordKey(), QString());
-    store.RemoveSection(site);
-    SavePrivateSettings(store, SitePasswordFile());
+    if (UseSecretStore())
+        SecretClear(site);
+    FileRemove(site);
 }
 }

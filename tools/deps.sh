@@ -16,6 +16,7 @@ pkgs=(
   libjs-jquery libjs-lodash libjs-moment libjs-d3
   clang libclang-rt-14-dev lld
   xvfb openbox xdotool x11-utils x11-apps
+  libsecret-1-dev gnome-keyring
 )
 missing=()
 for p in "${pkgs[@]}"; do

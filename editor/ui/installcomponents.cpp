@@ -9,6 +9,10 @@
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -79,32 +83,88 @@ void CInstallComponents::UnpackSelected()
     QListWidgetItem* item = m_list->currentItem();
     const QString name = item ? item->text() : QString();
     m_install->setEnabled(!name.isEmpty());
+    m_description->clear();
     if (name.isEmpty())
         return;
-    if (m_scratch.isEmpty()) {
-        const QString scratch = ComponentScratchFolder();
-        CFolderUtil folders;
-        if (!folders.FolderExists(scratch))
-            folders.CreateFolderPath(scratch);
-        if (!folders.FolderExists(scratch)) {
-            platform::MessageBox(QStringLiteral("Aborting: error creating ") + scratch, MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-        m_scratch = scratch;
-        folders.DeleteFiles(m_scratch);
-    }
+    // Only the read-me is read here; the package is unpacked on Install.
     CZipReader zip;
-    if (!zip.OpenFile(ComponentFolder() + name + QStringLiteral(".zip")) || !zip.ExtractAll(m_scratch))
+    if (!zip.OpenFile(ComponentFolder() + name + QStringLiteral(".zip")) || !zip.CheckExtractable()) {
         platform::MessageBox(QStringLiteral("Cannot install %1: %2").arg(name, zip.ErrorString()), MB_OK | MB_ICONEXCLAMATION);
-    QString description;
-    if (FileExists(m_scratch + QStringLiteral("Readme.txt")))
-        ReadFileToString(m_scratch + QStringLiteral("Readme.txt"), description);
-    m_description->setPlainText(description);
+        return;
+    }
+    const CZipEntry* readme = zip.Find(QStringLiteral("Readme.txt"));
+    if (!readme)
+        return;
+    if (readme->size > kMaxReadmeSize) {
+        m_description->setPlainText(QStringLiteral("(The read-me of this package is too large to show.)"));
+        return;
+    }
+    QByteArray text;
+    if (!zip.Read(*readme, text)) {
+        platform::MessageBox(QStringLiteral("Cannot install %1: %2").arg(name, zip.ErrorString()), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_description->setPlainText(QString::fromUtf8(text));
+}
+
+void CInstallComponents::ClearScratch(const QStringList& packageFolders)
+{
+    CFolderUtil folders;
+    folders.DeleteFiles(m_scratch);
+    // Whatever the file attributes: no installer or read-me of another package stays.
+    for (const char* file : {"Install.js", "Readme.txt"})
+        QFile::remove(m_scratch + QLatin1String(file));
+    QStringList tops = m_unpackedFolders + packageFolders;
+    tops.removeDuplicates();
+    for (const QString& top : tops) {
+        const QFileInfo info(m_scratch + top);
+        if (info.isSymLink())
+            QFile::remove(info.filePath());
+        else if (info.isDir())
+            QDir(info.filePath()).removeRecursively();
+    }
+}
+
+bool CInstallComponents::UnpackForInstall(const QString& name)
+{
+    const QString scratch = ComponentScratchFolder();
+    CFolderUtil folders;
+    if (!folders.FolderExists(scratch))
+        folders.CreateFolderPath(scratch);
+    if (!folders.FolderExists(scratch)) {
+        platform::MessageBox(QStringLiteral("Aborting: error creating ") + scratch, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_scratch = scratch;
+
+    CZipReader zip;
+    const bool opened = zip.OpenFile(ComponentFolder() + name + QStringLiteral(".zip"));
+    // The package's own top-level folders start empty too.
+    QStringList packageFolders;
+    for (const CZipEntry& e : zip.Entries())
+        if (CZipReader::IsSafeEntryName(e.name) && e.name.contains(QLatin1Char('/')))
+            packageFolders << e.name.section(QLatin1Char('/'), 0, 0);
+    packageFolders.removeDuplicates();
+    packageFolders.removeAll(QStringLiteral("."));
+    ClearScratch(packageFolders);
+    m_unpackedFolders += packageFolders;
+    m_unpackedFolders.removeDuplicates();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool unpacked = opened && zip.ExtractAll(m_scratch);
+    QApplication::restoreOverrideCursor();
+    if (unpacked)
+        return true;
+    // A refused package leaves nothing to install.
+    ClearScratch(packageFolders);
+    platform::MessageBox(QStringLiteral("Cannot install %1: %2").arg(name, zip.ErrorString()), MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 void CInstallComponents::OnInstall()
 {
-    if (m_scratch.isEmpty())
+    QListWidgetItem* item = m_list->currentItem();
+    if (!item || !UnpackForInstall(item->text()))
         return;
     const QString script = m_scratch + QStringLiteral("Install.js");
     if (!FileExists(script)) {

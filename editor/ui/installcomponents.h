@@ -1,7 +1,8 @@
 #pragma once
 // Install Additional Components: lists the ZIP packages of the program's
-// "Components" folder, unpacks the selected one into the scratch folder, shows its
-// read-me and runs its "Install.js" in the active code view's script engine.
+// "Components" folder and shows the selected one's read-me (read straight from the
+// package: selecting writes nothing). Install unpacks that package into an emptied
+// scratch folder and runs its "Install.js" in the active code view's script engine.
 #include <QDialog>
 
 #include <functional>
@@ -23,12 +24,22 @@ public:
     void OnInstall();
     QString ScratchFolder() const { return m_scratch; }
 
+    // A read-me larger than this is not shown.
+    static constexpr qint64 kMaxReadmeSize = 1 << 20;
+
 private:
+    // Empties the scratch folder of what a package could have left (creating it when
+    // missing) and unpacks the selected package into it; false, with a message, when
+    // the package is refused, and then nothing of it stays.
+    bool UnpackForInstall(const QString& name);
+    void ClearScratch(const QStringList& packageFolders);
+
     ScriptRunner m_runner;
     QListWidget* m_list;
     QPlainTextEdit* m_description;
     QPushButton* m_install;
     QString m_scratch;
+    QStringList m_unpackedFolders;  // top-level folders written by earlier installs of this dialog
 };
 
 // The program's package folder and scratch folder, each ending in '/'.

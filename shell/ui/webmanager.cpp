@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -198,6 +199,11 @@ CWebsiteSettingsDlg::CWebsiteSettingsDlg(const QString& site, QWidget* parent) :
             m_password = edit;
     }
     m_password->setEchoMode(QLineEdit::Password);
+    // Where the password goes: the desktop's secret store or the user's own file.
+    auto* note = new QLabel(PasswordStoreNote(), this);
+    note->setObjectName(QString::number(IDC_SITE_PASSWORD_NOTE));
+    note->setWordWrap(true);
+    form->addRow(QString(), note);
     m_passive = new QCheckBox(QStringLiteral("Passive transfer"), this);
     m_passive->setObjectName(QString::number(IDC_SITE_PASSIVE));
     form->addRow(QString(), m_passive);
@@ -221,7 +227,9 @@ void CWebsiteSettingsDlg::OnInitDialog()
 void CWebsiteSettingsDlg::accept()
 {
     if (!SetSitePassword(theSettings, m_site, m_password->text()))
-        platform::MessageBox(QStringLiteral("The password could not be stored in %1.").arg(SitePasswordFile()),
+        platform::MessageBox(ActivePasswordStore() == PasswordStore::SecretService
+                                 ? QStringLiteral("The password could not be stored in the desktop's secret store.")
+                                 : QStringLiteral("The password could not be stored in %1.").arg(SitePasswordFile()),
                              MB_OK | MB_ICONEXCLAMATION);
     for (const auto& field : m_fields)
         theSettings.SetString(m_site, QString::fromLatin1(field.second), field.first->text());

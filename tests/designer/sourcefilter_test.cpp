@@ -29,6 +29,10 @@ TEST(SourceFilter, EachPlaceHoldsItsBlockAndGivesItBackUnchanged)
         {"<a href=<%= url %>>x</a>", "<a href=%>x</a>"},
         {"<input <% If c Then %>>", "<input %>"},
         {"<!-- <% x %> -->", "<!-- % -->"},
+        // Server code the author commented out stays commented out.
+        {"a<!--<?php echo 1; ?>-->b", "a<!--%-->b"},
+        {"<!--<% x %>-->", "<!--%-->"},
+        {"<!--<%%>-->", "<!--%-->"},
         {"<script>var a = '<%= v %>';</script>", "<script>var a = '%';</script>"},
         {"<title><%= t %></title>", "<title>%</title>"},
         {"<p><?php echo 1; ?></p>", "<p><!--%--></p>"},
@@ -44,6 +48,22 @@ TEST(SourceFilter, EachPlaceHoldsItsBlockAndGivesItBackUnchanged)
         form.replace(QRegularExpression(QStringLiteral("qsrv[0-9a-f]+n0q")), QStringLiteral("%"));
         EXPECT_EQ(form.toStdString(), c.filteredForm) << c.page;
         EXPECT_EQ(filter.FilterOut(filtered).toStdString(), c.page);
+    }
+}
+
+TEST(SourceFilter, CommentedOutBlocksBesideLiveOnesKeepTheirComment)
+{
+    const char* pages[] = {
+        "<p><% live %><!--<% off %>--></p>",
+        "<!--<?php off(); ?>--><?php on(); ?>",
+        "<!--<% a %><% b %>-->\r\n<% c %>",
+        "<!--<!--<% x %>-->-->",
+    };
+    for (const char* p : pages) {
+        CSourceFilter filter;
+        const QString page = QString::fromUtf8(p);
+        const QString serialised = AsComponentSerialises(filter.FilterIn(page, 16));
+        EXPECT_EQ(filter.FilterOut(serialised).toStdString(), p);
     }
 }
 

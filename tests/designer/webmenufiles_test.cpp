@@ -197,6 +197,78 @@ TEST(WebMenuFiles, WriteNeedsBothMarkersInOrderAndKeepsAMenu)
     EXPECT_TRUE(testenv::ReadFile(path).contains("menu[0][1] = new Item('NewItem','#','',63,10,0);\r\n"));
 }
 
+// A MENUDEF block whose first top-level item opens a chain of submenus depth deep,
+// followed by a second top-level item.
+QByteArray NestedMenuFile(int depth)
+{
+    QByteArray text = "var x;\r\n//{{MENUDEF\r\nvar menu = new Array();\r\nmenu[0] = new Array();\r\n"
+                      "menu[0][0] = new Menu(false,'',0,20,70,L1Over,L1Bg,'Level1Border','Level1Text');\r\n";
+    for (int k = 0; k < depth; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        const QByteArray next = QByteArray::number(k + 1);
+        text += "menu[" + n + "][1] = new Item('L" + n + "','#','',22," + (k ? "0" : "10") + "," + next + ");\r\n";
+        text += "menu[" + next + "] = new Array();\r\nmenu[" + next +
+                "][0] = new Menu(true,'',122,0,120,L2Over,L2Bg,'Level2Border','Level2Text');\r\n";
+    }
+    text += "menu[" + QByteArray::number(depth) + "][1] = new Item('Leaf','#','',22,0,0);\r\n";
+    text += "menu[0][2] = new Item('After','#','',45,10,0);\r\n//}}MENUDEF\r\nvar y;\r\n";
+    return text;
+}
+
+TEST(WebMenuFiles, DeepNestingIsBoundedOnLoadAndOnSave)
+{
+    CFakePrompt prompt;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("webmenu.js");
+    const struct {
+        int depth;
+        int loadedDepth;
+        bool message;
+    } cases[] = {
+        {CMenuCtl::kMaxMenuDepth, CMenuCtl::kMaxMenuDepth, false},
+        {CMenuCtl::kMaxMenuDepth + 1, CMenuCtl::kMaxMenuDepth, true},
+        {8000, CMenuCtl::kMaxMenuDepth, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        prompt.messages.clear();
+        ASSERT_TRUE(testenv::WriteFile(path, NestedMenuFile(c.depth)));
+        CMenuCtl top;
+        ASSERT_TRUE(top.LoadMenuDef(path));
+        EXPECT_EQ(top.Depth(), c.loadedDepth);
+        // The items after the deep part are read all the same.
+        ASSERT_EQ(top.ItemCount(), 2);
+        EXPECT_EQ(top.Item(1)->m_text, "After");
+        ASSERT_EQ(prompt.messages.size(), c.message ? 1 : 0);
+        if (c.message) {
+            EXPECT_TRUE(prompt.messages[0].text.startsWith("The menu in " + path + " is nested more than 64 levels deep"))
+                << prompt.messages[0].text.toStdString();
+        }
+
+        // What was read saves and reads back the same, without a message.
+        ASSERT_TRUE(top.SaveMenuDef(path));
+        prompt.messages.clear();
+        CMenuCtl again;
+        ASSERT_TRUE(again.LoadMenuDef(path));
+        EXPECT_EQ(again.Depth(), c.loadedDepth);
+        EXPECT_TRUE(prompt.messages.isEmpty());
+        EXPECT_TRUE(testenv::ReadFile(path).endsWith("//}}MENUDEF\r\nvar y;\r\n"));
+    }
+
+    // A tree built deeper than a file may hold is not written.
+    CMenuCtl deep;
+    CMenuCtl* menu = &deep;
+    for (int k = 0; k < 10000; ++k)
+        menu = menu->AddItem()->GetSubMenu();
+    menu->AddItem();
+    const QByteArray before = testenv::ReadFile(path);
+    prompt.messages.clear();
+    EXPECT_FALSE(deep.SaveMenuDef(path));
+    EXPECT_EQ(testenv::ReadFile(path), before);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "The menu is nested more than 64 levels deep and cannot be saved.");
+}
+
 TEST(WebMenuFiles, BuilderCommands)
 {
     CMenuCtl top;

@@ -2,6 +2,7 @@
 // folders; unsafe entry names refuse the package before anything is written;
 // damaged archives report an error.
 #include "editor/zipreader.h"
+#include "editor/zipfixture.h"
 #include "foundation/pathutil.h"
 #include "support/testenv.h"
 
@@ -115,4 +116,65 @@ TEST(ZipReader, DamagedArchivesReportAnError)
             EXPECT_FALSE(zip.Read(zip.Entries()[index], out)) << name << delta;
             EXPECT_TRUE(out.isEmpty());
         }
+}
+
+TEST(ZipReader, EntriesThatShareTheirDataAreRefused)
+{
+    // Eight directory records for one entry, as a crafted package holds them to
+    // have one large entry unpacked eight times.
+    const QByteArray big(1 << 20, 'z');
+    CZipFixture many;
+    const quint32 at = many.Add("big.bin", big, true);
+    const QByteArray packed = CZipFixture::Deflated(big);
+    for (int i = 1; i < 8; ++i)
+        many.AddRecord("copy" + QByteArray::number(i) + ".bin", at, 8, CZipFixture::Crc(big), quint32(packed.size()),
+                       quint32(big.size()));
+    // A record for an entry hidden inside another entry's data.
+    CZipFixture hidden;
+    hidden.Add("b.txt", "0123456789");
+    CZipFixture inside;
+    const quint32 first = inside.Add("a.txt", hidden.Finish().left(30 + 5 + 10));
+    inside.AddRecord("b.txt", first + 30 + 5, 0, CZipFixture::Crc("0123456789"), 10, 10);
+
+    for (const QByteArray& archive : {many.Finish(), inside.Finish()}) {
+        QTemporaryDir dir;
+        CZipReader zip;
+        EXPECT_FALSE(zip.Open(archive));
+        EXPECT_TRUE(zip.ErrorString().contains("share their data")) << zip.ErrorString().toStdString();
+        EXPECT_FALSE(zip.ExtractAll(dir.path()));
+        EXPECT_TRUE(FilesBelow(dir.path()).isEmpty());
+    }
+}
+
+TEST(ZipReader, APackageThatWouldUnpackTooLargeWritesNothing)
+{
+    // Seven entries of 40 MB each, every one with its own header and data.
+    const QByteArray zeros(40 << 20, '\0');
+    const QByteArray packed = CZipFixture::Deflated(zeros);
+    const quint32 crc = CZipFixture::Crc(zeros);
+    CZipFixture fixture;
+    fixture.Add("Readme.txt", "large");
+    for (int i = 0; i < 7; ++i)
+        fixture.AddPacked("part" + QByteArray::number(i) + ".bin", packed, 8, crc, quint32(zeros.size()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Large.zip");
+    ASSERT_TRUE(testenv::WriteFile(path, fixture.Finish()));
+
+    CZipReader zip;
+    ASSERT_TRUE(zip.OpenFile(path)) << zip.ErrorString().toStdString();
+    EXPECT_EQ(zip.UnpackedSize(), 7LL * (40 << 20) + 5);
+    EXPECT_FALSE(zip.CheckExtractable());
+    const QString folder = dir.filePath("Temp");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(zip.ExtractAll(folder));
+    EXPECT_EQ(zip.ErrorString(), "The archive would unpack to 281 MB, more than the 256 MB a package may hold");
+    EXPECT_TRUE(FilesBelow(folder).isEmpty());
+
+    // One entry is still read on its own: the read-me of the package.
+    const CZipEntry* readme = zip.Find("Readme.txt");
+    ASSERT_NE(readme, nullptr);
+    QByteArray text;
+    ASSERT_TRUE(zip.Read(*readme, text));
+    EXPECT_EQ(text, "large");
+    EXPECT_EQ(zip.Find("missing.txt"), nullptr);
 }

@@ -115,6 +115,10 @@ TEST(TextBufferLines, SplitLines)
         {"", {}},
         {"\n", {""}},
         {"last", {"last"}},
+        {"\r\n\n", {"", ""}},
+        {"a\r\nb\nc\rd\ne\n", {"a", "b\nc", "d", "e"}},
+        {"a\r", {"a"}},
+        {"\n\r\n", {"\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -97,6 +97,39 @@ TEST(ExeToolFile, DamagedFilesReadAsFarAsTheyAreWhole)
     }
 }
 
+TEST(ExeToolFile, DamageIsToldAndGarbageEntriesAreLeftOut)
+{
+    const QByteArray good = Tool("A", "a") + Tool("B", "b");
+    const QByteArray three = QByteArray("\x03\x00", 2) + Tool("A", "a") + Tool("x\x01y", "b") + Tool("C", "c\td");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList menus;
+        QString damage;
+    } cases[] = {
+        {"whole", QByteArray("\x02\x00", 2) + good, {"A", "B"}, ""},
+        {"garbage texts", three, {"A", "C"}, "entry 2"},
+        {"control characters in a command", QByteArray("\x02\x00", 2) + Tool("A", QByteArray("a\x00b", 3)) + Tool("B", "\x1b[0m"),
+         {}, "entries 1 and 2"},
+        {"a tab in the menu text", QByteArray("\x01\x00", 2) + Tool("A\tB", "a"), {}, "entry 1"},
+        {"cut short", QByteArray("\x05\x00", 2) + good, {"A", "B"}, "entries 3 to 5 (the file ends early)"},
+        {"the last one cut short", QByteArray("\x02\x00", 2) + good.left(good.size() - 1), {"A"},
+         "entry 2 (the file ends early)"},
+        {"bytes after the last tool", QByteArray("\x01\x00", 2) + good, {"A"}, "data after the last entry"},
+        {"negative count", QByteArray("\xfe\xff", 2) + good, {}, "the count of tools"},
+        {"empty", "", {}, "the count of tools"},
+    };
+    for (const auto& c : cases) {
+        CToolsFileDamage damage;
+        QStringList menus;
+        for (const CExeTool& t : CExeToolMgr::ParseTools(c.bytes, &damage))
+            menus << t.MenuText();
+        EXPECT_EQ(menus, c.menus) << c.name;
+        EXPECT_EQ(damage.IsDamaged(), !c.damage.isEmpty()) << c.name;
+        EXPECT_EQ(damage.Describe(), c.damage) << c.name;
+    }
+}
+
 TEST(ExeToolFile, LoadKeepsTheListWhenTheFileIsMissingAndSaveReportsFailure)
 {
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -245,4 +246,39 @@ TEST_F(FtpProgram, AMissingOrBrokenProgramIsReportedAndLeavesNoJob)
     EXPECT_TRUE(prompt.messages.last().text.contains("could not be started"));
     EXPECT_FALSE(QFile::exists(JobPath())); // it held the password
 }
+}
+
+namespace {
+bool PumpUntil(const std::function<bool()>& done, int ms = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+}
+
+TEST_F(FtpProgram, TheJobWithItsPasswordGoesWhenTheProgramEnds)
+{
+    SetSitePassword(settings, "site", "pw");
+    InstallProgram("cat zvFTP.ini >> received.txt\n");
+    ASSERT_TRUE(PublishFile(settings, "site", "/web/site/first.htm", true));
+    EXPECT_TRUE(PumpUntil([] { return !QFile::exists(JobPath()); }));
+    EXPECT_TRUE(testenv::ReadFile(Received()).contains("Password=pw"));
+
+    // A program that ends after a later transfer wrote its job leaves that job alone.
+    QFile::remove(PidFile());
+    InstallProgram("cat zvFTP.ini >> received.txt\nsleep 0.3\n");
+    ASSERT_TRUE(PublishFile(settings, "site", "/web/site/second.htm", true));
+    ASSERT_TRUE(WaitFor([] { return testenv::ReadFile(Received()).contains("second.htm"); }));
+    QFile::remove(PidFile());
+    InstallProgram("exec sleep 30\n");
+    ASSERT_TRUE(PublishFile(settings, "site", "/web/site/third.htm", true, 15000));
+    ASSERT_TRUE(WaitFor([] { return QFile::exists(PidFile()); }));
+    PumpUntil([] { return false; }, 1000); // the second program has ended meanwhile
+    EXPECT_TRUE(testenv::ReadFile(JobPath()).contains("third.htm"));
+
+    ::kill(pid_t(testenv::ReadFile(PidFile()).trimmed().toLongLong()), SIGTERM);
+    EXPECT_TRUE(PumpUntil([] { return !QFile::exists(JobPath()); }));
 }

@@ -7,6 +7,7 @@
 #include "editor/ui/etreectrl.h"
 #include "editor/ui/insertsolutiondlg.h"
 #include "editor/ui/installcomponents.h"
+#include "editor/zipfixture.h"
 #include "foundation/appservices.h"
 #include "foundation/ui/linklabel.h"
 #include "foundation/ui/timedmsgdlg.h"
@@ -76,7 +77,7 @@ TEST_F(ComponentsTest, APackageIsUnpackedItsReadMeShownAndItsInstallerRun)
 {
     AddPackage("Sample.zip", "Sample.v2.zip");
     AddPackage("Stored.zip", "Stored.zip");
-    // A file left from an earlier run goes; a folder stays.
+    // A file left from an earlier run goes; a folder no package wrote stays.
     ASSERT_TRUE(testenv::WriteFile(ComponentScratchFolder() + "old.txt", "old"));
     ASSERT_TRUE(testenv::WriteFile(ComponentScratchFolder() + "keep/inner.txt", "kept"));
     Window("");
@@ -85,21 +86,30 @@ TEST_F(ComponentsTest, APackageIsUnpackedItsReadMeShownAndItsInstallerRun)
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), "Sample.v2");
     EXPECT_EQ(Child<QPlainTextEdit>(dialog, IDC_COMPONENT_DESCRIPTION)->toPlainText(), "Sample component\nAdds a helper script.\n");
-    EXPECT_FALSE(QFile::exists(ComponentScratchFolder() + "old.txt"));
-    EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "keep/inner.txt"));
-    EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "scripts/lib/helper.js"));
+    // Selecting reads the read-me from the package and writes nothing.
+    EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "old.txt"));
+    EXPECT_FALSE(QFile::exists(ComponentScratchFolder() + "scripts/lib/helper.js"));
     auto* install = Child<QPushButton>(dialog, IDOK);
     ASSERT_TRUE(install->isEnabled());
     QTest::mouseClick(install, Qt::LeftButton);
     ASSERT_EQ(scripts.size(), 2);
     EXPECT_TRUE(scripts[0].contains("write(\"Sample component installed\")"));
     EXPECT_EQ(QFileInfo(scripts[1]), QFileInfo(ComponentScratchFolder() + "Install.js"));
+    EXPECT_FALSE(QFile::exists(ComponentScratchFolder() + "old.txt"));
+    EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "keep/inner.txt"));
+    EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "scripts/lib/helper.js"));
     EXPECT_TRUE(prompt.messages.isEmpty());
 
-    // The second package: its files overwrite, the first one's stay.
+    // The second package: installed from a scratch folder without the first one's files.
     list->setCurrentRow(1);
     EXPECT_EQ(Child<QPlainTextEdit>(dialog, IDC_COMPONENT_DESCRIPTION)->toPlainText(), "Stored entries\n");
-    EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "scripts/lib/helper.js"));
+    scripts.clear();
+    QTest::mouseClick(install, Qt::LeftButton);
+    ASSERT_EQ(scripts.size(), 2);
+    EXPECT_EQ(scripts[0].toUtf8(), testenv::ReadFile(ComponentScratchFolder() + "Install.js"));
+    EXPECT_FALSE(scripts[0].contains("Sample component"));
+    EXPECT_FALSE(QFile::exists(ComponentScratchFolder() + "scripts/lib/helper.js"));
+    EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "keep/inner.txt"));
 
     // Without a code window nothing runs.
     frame.view = nullptr;
@@ -119,20 +129,105 @@ TEST_F(ComponentsTest, UnsafeAndDamagedPackagesAreRefusedWithAMessage)
     ASSERT_EQ(list->count(), 3);
     list->setCurrentRow(1);
     list->setCurrentRow(2);
-    ASSERT_EQ(prompt.messages.size(), 3);
+    // Unsafe names are refused on selection; damaged data shows when the package is unpacked.
+    ASSERT_EQ(prompt.messages.size(), 2);
     EXPECT_TRUE(prompt.messages[0].text.startsWith("Cannot install Absolute")) << prompt.messages[0].text.toStdString();
     EXPECT_TRUE(prompt.messages[0].text.contains("outside its folder"));
-    EXPECT_TRUE(prompt.messages[1].text.startsWith("Cannot install Damaged"));
-    EXPECT_TRUE(prompt.messages[1].text.contains("damaged"));
-    EXPECT_TRUE(prompt.messages[2].text.contains("../evil.txt"));
-    // Nothing outside the scratch folder, and not even the harmless read-me of the refused packages.
+    EXPECT_TRUE(prompt.messages[1].text.contains("../evil.txt"));
+    list->setCurrentRow(1);
+    QTest::mouseClick(Child<QPushButton>(dialog, IDOK), Qt::LeftButton);
+    ASSERT_EQ(prompt.messages.size(), 3);
+    EXPECT_TRUE(prompt.messages[2].text.startsWith("Cannot install Damaged")) << prompt.messages[2].text.toStdString();
+    EXPECT_TRUE(prompt.messages[2].text.contains("damaged"));
+    // Nothing outside the scratch folder, and nothing of the refused packages in it.
     EXPECT_FALSE(QFile::exists(testenv::AppFolder() + "evil.txt"));
     EXPECT_FALSE(QFile::exists("/tmp/quarn-absolute-evil.txt"));
     EXPECT_FALSE(QFile::exists(ComponentScratchFolder() + "Readme.txt"));
+    EXPECT_FALSE(QFile::exists(ComponentScratchFolder() + "Install.js"));
+    EXPECT_TRUE(scripts.isEmpty());
 
-    // No installer script to run.
+    // An unsafe package selected for Install: refused again, nothing to run.
+    list->setCurrentRow(0);
     QTest::mouseClick(Child<QPushButton>(dialog, IDOK), Qt::LeftButton);
+    EXPECT_TRUE(prompt.messages.last().text.startsWith("Cannot install Absolute"));
+    EXPECT_TRUE(scripts.isEmpty());
+}
+
+TEST_F(ComponentsTest, APackageChosenAfterAnotherNeverRunsTheOthersInstaller)
+{
+    AddPackage("Sample.zip", "A Sample.zip");
+    AddPackage("Damaged.zip", "B Damaged.zip");
+    CZipFixture readmeOnly;
+    readmeOnly.Add("Readme.txt", "Nothing to install\r\n");
+    ASSERT_TRUE(testenv::WriteFile(ComponentFolder() + "C Readme only.zip", readmeOnly.Finish()));
+    Window("");
+    CInstallComponents dialog(Runner());
+    auto* list = Child<QListWidget>(dialog, IDC_COMPONENT_LIST);
+    ASSERT_EQ(list->count(), 3);
+    auto* install = Child<QPushButton>(dialog, IDOK);
+    QTest::mouseClick(install, Qt::LeftButton);
+    ASSERT_EQ(scripts.size(), 2); // the good package's own installer
+
+    // A package whose data is damaged after it: refused, and the good one's installer is gone.
+    scripts.clear();
+    list->setCurrentRow(1);
+    QTest::mouseClick(install, Qt::LeftButton);
+    EXPECT_TRUE(scripts.isEmpty());
+    EXPECT_TRUE(prompt.messages.last().text.startsWith("Cannot install B Damaged"));
+    EXPECT_FALSE(QFile::exists(ComponentScratchFolder() + "Install.js"));
+
+    // A package without an installer after the good one: there is none to run.
+    list->setCurrentRow(0);
+    QTest::mouseClick(install, Qt::LeftButton);
+    ASSERT_EQ(scripts.size(), 2);
+    scripts.clear();
+    list->setCurrentRow(2);
+    EXPECT_EQ(Child<QPlainTextEdit>(dialog, IDC_COMPONENT_DESCRIPTION)->toPlainText(), "Nothing to install\n");
+    QTest::mouseClick(install, Qt::LeftButton);
+    EXPECT_TRUE(scripts.isEmpty());
     EXPECT_EQ(prompt.messages.last().text, "Could not find installer script: Install.js");
+}
+
+TEST_F(ComponentsTest, CraftedPackagesAreRefusedOnSelectionWithoutWritingAnything)
+{
+    // Eight directory records for one 4 MB entry.
+    const QByteArray big(4 << 20, 'x');
+    CZipFixture shared;
+    shared.Add("Readme.txt", "shared");
+    const quint32 at = shared.Add("Install.js", big, true);
+    const QByteArray packed = CZipFixture::Deflated(big);
+    for (int i = 0; i < 8; ++i)
+        shared.AddRecord("copy" + QByteArray::number(i) + ".js", at, 8, CZipFixture::Crc(big), quint32(packed.size()),
+                         quint32(big.size()));
+    QDir().mkpath(ComponentFolder());
+    ASSERT_TRUE(testenv::WriteFile(ComponentFolder() + "Shared.zip", shared.Finish()));
+    // Entries that together unpack to more than a package may hold.
+    const QByteArray zeros(30 << 20, '\0');
+    const QByteArray zeroPacked = CZipFixture::Deflated(zeros);
+    CZipFixture large;
+    large.Add("Readme.txt", "large");
+    for (int i = 0; i < 10; ++i)
+        large.AddPacked("part" + QByteArray::number(i), zeroPacked, 8, CZipFixture::Crc(zeros), quint32(zeros.size()));
+    ASSERT_TRUE(testenv::WriteFile(ComponentFolder() + "Large.zip", large.Finish()));
+
+    Window("");
+    CInstallComponents dialog(Runner());
+    auto* list = Child<QListWidget>(dialog, IDC_COMPONENT_LIST);
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(1);
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("Cannot install Large: The archive would unpack to 301 MB"))
+        << prompt.messages[0].text.toStdString();
+    EXPECT_TRUE(prompt.messages[1].text.startsWith("Cannot install Shared"));
+    EXPECT_TRUE(prompt.messages[1].text.contains("share their data")) << prompt.messages[1].text.toStdString();
+    EXPECT_FALSE(QDir(ComponentScratchFolder()).exists());
+
+    // Install writes nothing of either and runs nothing.
+    for (int row : {0, 1}) {
+        list->setCurrentRow(row);
+        QTest::mouseClick(Child<QPushButton>(dialog, IDOK), Qt::LeftButton);
+        EXPECT_TRUE(QDir(ComponentScratchFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
     EXPECT_TRUE(scripts.isEmpty());
 }
 

@@ -331,6 +331,35 @@ TEST_F(BuildTools, ToolsMenuShowsTheFirst26ToolsAndNoPlaceholders)
     EXPECT_EQ(ToolsMenu()->actions().last()->objectName(), QString::number(kIdLastTool));
 }
 
+TEST_F(BuildTools, ADamagedToolsFileIsReportedOnceAndItsGoodToolsKept)
+{
+    // Two good tools around one whose texts are garbage, and a count that promises
+    // two more than the file holds.
+    QByteArray bytes = CExeToolMgr::WriteTools({Tool("Lint", "/bin/true", "", false),
+                                                Tool("\x01\x02garbage", "\x7f\x03", "", false),
+                                                Tool("Tidy", "/bin/true", "", false)});
+    bytes[0] = 5;
+    QDir().mkpath(GetToolsFolder());
+    ASSERT_TRUE(testenv::WriteFile(GetExternalToolsFile(), bytes));
+    Start();
+    ASSERT_TRUE(Open(File("a.js", "1")));
+    EXPECT_EQ(ToolItems(), (QStringList{"&Add/Edit...", "-", "Lint", "Tidy"}));
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text,
+              "The tools file " + GetExternalToolsFile()
+                  + " is damaged: entry 2, entries 4 to 5 (the file ends early) could not be read. Those entries are "
+                    "left out; the other tools are kept. Saving the tools in Tools/Add/Edit writes the file anew.");
+
+    // Running a tool and the tools dialog read the file again: no second message.
+    ToolsMenu()->actions()[2]->trigger();
+    Pump(5);
+    ToolsMenu()->actions()[0]->trigger();
+    Pump(5);
+    EXPECT_EQ(ToolItems(), (QStringList{"&Add/Edit...", "-", "Lint", "Tidy"}));
+    EXPECT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.dialogsShown.contains(QString::number(kIdAddToolsDlg))) << prompt.dialogsShown.join(',').toStdString();
+}
+
 TEST_F(BuildTools, CapturedToolGetsTheFileAsOneArgumentAndItsFilterFeedsF4)
 {
     const QString printer = File("args.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done\n");

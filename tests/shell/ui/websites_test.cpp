@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -46,6 +47,7 @@ protected:
     void SetUp() override
     {
         qputenv("QUARN_NO_SPLASH", "1");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // never the keyring of whoever runs the tests
         platform::UserProfile().DeleteKey("Software/Ostrany");
         QFile::remove(SettingsPath());
         QFile::remove(websites::SitePasswordFile());
@@ -214,6 +216,10 @@ TEST_F(WebSites, SitesAddedEditedAndDeletedThroughTheManagerPersist)
         EXPECT_FALSE(Child<QLineEdit>(d, IDC_SITE_NAME)->isEnabled());
         EXPECT_EQ(Child<QLineEdit>(d, IDC_SITE_PASSWORD)->text(), "s3cret");
         EXPECT_EQ(Child<QLineEdit>(d, IDC_SITE_PASSWORD)->echoMode(), QLineEdit::Password);
+        // No secret store runs here: the dialog says which file holds the password.
+        const QString note = Child<QLabel>(d, IDC_SITE_PASSWORD_NOTE)->text();
+        EXPECT_TRUE(note.startsWith("No secret store of the desktop runs")) << note.toStdString();
+        EXPECT_TRUE(note.contains(websites::SitePasswordFile())) << note.toStdString();
         EXPECT_TRUE(Child<QCheckBox>(d, IDC_SITE_PASSIVE)->isChecked());
         Child<QLineEdit>(d, IDC_SITE_USER)->setText("changed");
         return IDCANCEL;
