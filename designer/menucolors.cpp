@@ -117,10 +117,15 @@ void CMenuColorScheme::SaveColors(const QString& folder) const
         const int key = line.indexOf("COLOR:");
         if (key < 0)
             continue;
-        const int semi = line.indexOf(';', key + 7);
+        // The value is replaced where the reader takes it: after the blanks that
+        // follow the key ("COLOR:#FFFFFF;" has none), up to its ';'.
+        int start = key + 6;
+        while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+            ++start;
+        const int semi = line.indexOf(';', start);
         if (semi < 0)
             continue;
-        line = line.left(key + 7) + Html(colors[Text0 + level]) + line.mid(semi);
+        line = line.left(start) + Html(colors[Text0 + level]) + line.mid(semi);
     }
     QByteArray out;
     for (const QByteArray& line : lines)
