@@ -95,10 +95,14 @@ private:
     Script& m_script;
 };
 
+// Runs what is queued, as the program's event loop would, objects left for later
+// deletion included (processEvents alone leaves those to a loop that never runs here).
 void Settle()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 template <typename F>

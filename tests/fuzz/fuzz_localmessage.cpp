@@ -78,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         answer += peer.readAll();
     }
     peer.abort();
+    // The server's side of the connection goes as in the program's event loop.
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     FUZZ_CHECK(seen.calls == (whole ? 1 : 0));
     if (whole) {
