@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-6}
 # Generous: the build machine is shared; a hang still shows.
-timeout=${FUZZ_TIMEOUT:-10}
+timeout=${FUZZ_TIMEOUT:-20}
 bin=build-fuzz/tests/fuzz
 mkdir -p build-fuzz/artifacts build-fuzz/logs build-fuzz/corpus
 
