@@ -41,16 +41,16 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 FUZZ_SECONDS ?= 60
-# Each target runs FUZZ_SECONDS; new inputs go to build-fuzz/corpus/<name>, the seeds
-# in tests/fuzz/corpus/<name> are only read; crashes land in build-fuzz/artifacts/.
+FUZZ_JOBS ?= 6
+# Each target runs FUZZ_SECONDS, FUZZ_JOBS at a time (tests/fuzz/run_fuzz.sh): new
+# inputs go to build-fuzz/corpus/<name>, the seeds in tests/fuzz/corpus/<name> and
+# the findings in tests/fuzz/regression/<name> are only read; crashes land in
+# build-fuzz/artifacts/. A finding, once mended, is kept in tests/fuzz/regression/
+# <name>, which `make test` replays.
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS)
-	@mkdir -p build-fuzz/artifacts
-	@for f in build-fuzz/tests/fuzz/fuzz_*; do [ -f "$$f" ] && [ -x "$$f" ] || continue; n=$$(basename $$f); n=$${n#fuzz_}; \
-	  mkdir -p build-fuzz/corpus/$$n; dict=""; [ -f tests/fuzz/$$n.dict ] && dict="-dict=tests/fuzz/$$n.dict"; \
-	  echo "== $$n"; UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=1 -print_final_stats=1 $$dict \
-	    -artifact_prefix=build-fuzz/artifacts/$$n- build-fuzz/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run_fuzz.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

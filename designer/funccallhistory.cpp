@@ -53,6 +53,9 @@ void CFunCallHistory::Record(const QString& page, const QString& name, const QSt
     m_store.GetString(page, FunctionsKey(), list);
     if (list.isEmpty())
         list = QStringLiteral(",");
+    // A list cut short (edited by hand) would otherwise join the name to its last one.
+    if (!list.endsWith(QLatin1Char(',')))
+        list += QLatin1Char(',');
     if (!list.contains(QLatin1Char(',') + name + QLatin1Char(',')))
         list += name + QLatin1Char(',');
     m_store.SetString(page, FunctionsKey(), list);

@@ -28,6 +28,15 @@ const COLORREF kDefaults[CMenuColorScheme::Count] = {
 
 const int kCssLines[3] = {0, 2, 4};
 
+// The first place from `from` on where the marker begins a line; -1 when none.
+qsizetype MarkerLine(const QByteArray& text, const QByteArray& marker, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(marker, from); at >= 0; at = text.indexOf(marker, at + 1))
+        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r')
+            return at;
+    return -1;
+}
+
 QByteArray Html(COLORREF color)
 {
     return ColorToHtml(color).toLatin1();
@@ -96,10 +105,13 @@ void CMenuColorScheme::SaveColors(const QString& folder) const
     const QString scriptPath = folder + QStringLiteral("webmenu.js");
     QByteArray script;
     if (ReadFileToString(scriptPath, script)) {
-        const int start = script.indexOf(kColorStart);
-        const int end = script.indexOf(kColorEnd);
-        if (start >= 0 && end > start) {
-            CTextBuffer(script).ReplaceBlock(kColorStart, kColorEnd, block);
+        // The markers where LoadColors finds them, each at the start of a line: one
+        // quoted inside a line (a comment about the block) is no marker.
+        const qsizetype start = MarkerLine(script, kColorStart, 0);
+        const qsizetype end = start < 0 ? -1 : MarkerLine(script, kColorEnd, start + kColorStart.size());
+        if (end > start) {
+            // As the text buffer replaces a block, a line break added at the end.
+            script = script.left(start) + kColorStart + "\r\n" + block + script.mid(end) + "\r\n";
             platform::WriteFileAtomically(scriptPath, script);
         }
     }
@@ -117,10 +129,15 @@ void CMenuColorScheme::SaveColors(const QString& folder) const
         const int key = line.indexOf("COLOR:");
         if (key < 0)
             continue;
-        const int semi = line.indexOf(';', key + 7);
+        // The value is replaced where the reader takes it: after the blanks that
+        // follow the key ("COLOR:#FFFFFF;" has none), up to its ';'.
+        int start = key + 6;
+        while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+            ++start;
+        const int semi = line.indexOf(';', start);
         if (semi < 0)
             continue;
-        line = line.left(key + 7) + Html(colors[Text0 + level]) + line.mid(semi);
+        line = line.left(start) + Html(colors[Text0 + level]) + line.mid(semi);
     }
     QByteArray out;
     for (const QByteArray& line : lines)

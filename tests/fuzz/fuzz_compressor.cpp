@@ -7,6 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Each input costs milliseconds per kilobyte under the sanitizers: fuzzing
+    // runs with -max_len=1024 (compressor.options); longer seeds still replay.
+    if (size > 16384)
+        return 0;
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
 
     const QByteArray packed = CFileCompressor::CompressBytes(input);

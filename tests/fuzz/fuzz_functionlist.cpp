@@ -9,6 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Each input costs milliseconds per kilobyte under the sanitizers (and threads): fuzzing
+    // runs with -max_len=1024 (functionlist.options); longer seeds still replay.
+    if (size > 16384)
+        return 0;
     static bool ready = false;
     static CTokenizer tokenizer;
     static CTokenizer stepper;

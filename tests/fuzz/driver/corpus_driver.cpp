@@ -1,5 +1,6 @@
 // Replays every file of the folders (or files) named on the command line through
-// the fuzz target; a failed property aborts, so the run fails.
+// the fuzz target; a failed property aborts, so the run fails. A name that does
+// not exist is skipped; at least one input must be replayed.
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         QStringList files;
+        if (!QFileInfo::exists(arg))
+            continue; // a folder of findings that has none yet
         if (QFileInfo(arg).isDir()) {
             QDirIterator it(arg, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
