@@ -12,10 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     QStringList lines = input.split(QLatin1Char('\n'));
     const QString page = lines.takeFirst();
-    QString folder;
-    const QStringList links = ResolvePageLinks(page, lines, folder);
+    const QStringList links = CLinkCrawler::NormalizeLinks(page, lines);
     FUZZ_CHECK(links.size() <= lines.size());
-    for (const QString& link : links)
+    for (const QString& link : links) {
+        // Only requestable addresses come out, and each once.
+        FUZZ_CHECK(link.startsWith(QLatin1String("http://")) || link.startsWith(QLatin1String("https://")));
+        FUZZ_CHECK(links.count(link) == 1);
         CheckedLinkKey(link);
+    }
+    for (const QString& line : lines)
+        ResolveLink(page, line);
     return 0;
 }
