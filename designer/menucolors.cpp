@@ -28,15 +28,6 @@ const COLORREF kDefaults[CMenuColorScheme::Count] = {
 
 const int kCssLines[3] = {0, 2, 4};
 
-// The first place from `from` on where the marker begins a line; -1 when none.
-qsizetype MarkerLine(const QByteArray& text, const QByteArray& marker, qsizetype from)
-{
-    for (qsizetype at = text.indexOf(marker, from); at >= 0; at = text.indexOf(marker, at + 1))
-        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r')
-            return at;
-    return -1;
-}
-
 QByteArray Html(COLORREF color)
 {
     return ColorToHtml(color).toLatin1();
@@ -107,11 +98,13 @@ void CMenuColorScheme::SaveColors(const QString& folder) const
     if (ReadFileToString(scriptPath, script)) {
         // The markers where LoadColors finds them, each at the start of a line: one
         // quoted inside a line (a comment about the block) is no marker.
-        const qsizetype start = MarkerLine(script, kColorStart, 0);
-        const qsizetype end = start < 0 ? -1 : MarkerLine(script, kColorEnd, start + kColorStart.size());
+        const qsizetype start = FindMarkerLine(script, kColorStart, 0);
+        const qsizetype end = start < 0 ? -1 : FindMarkerLine(script, kColorEnd, start + kColorStart.size());
         if (end > start) {
-            // As the text buffer replaces a block, a line break added at the end.
-            script = script.left(start) + kColorStart + "\r\n" + block + script.mid(end) + "\r\n";
+            // As the text buffer replaces a block, a line break added at the end; in the
+            // script's own line ends, so that the next read still finds its lines.
+            const QByteArray eol = LineEndOfText(script);
+            script = script.left(start) + kColorStart + eol + WithLineEnds(block, eol) + script.mid(end) + eol;
             platform::WriteFileAtomically(scriptPath, script);
         }
     }

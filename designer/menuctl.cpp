@@ -323,14 +323,17 @@ bool CMenuCtl::ParseItems(const QList<QByteArray>& lines, int first)
 
 bool CMenuCtl::ComposeMenuDef(QByteArray& text) const
 {
-    const int start = text.indexOf(kStartMarker);
-    const int end = text.indexOf(kEndMarker);
-    if (start < 0 || end < 0 || end < start || Depth() > kMaxMenuDepth)
+    // The markers where the reader finds them, each at the start of a line; the block
+    // in the script's own line ends, so that the next read still finds its lines.
+    const qsizetype start = FindMarkerLine(text, kStartMarker);
+    const qsizetype end = start < 0 ? -1 : FindMarkerLine(text, kEndMarker, start + kStartMarker.size());
+    if (start < 0 || end < 0 || Depth() > kMaxMenuDepth)
         return false;
-    QByteArray out = text.left(start);
-    out += kStartMarker + "\r\nvar menu = new Array();\r\n";
+    QByteArray block = "\r\nvar menu = new Array();\r\n";
     int counter = 1;
-    WriteMenu(out, 0, false, counter, *this);
+    WriteMenu(block, 0, false, counter, *this);
+    QByteArray out = text.left(start);
+    out += kStartMarker + WithLineEnds(block, LineEndOfText(text));
     out += text.mid(end);
     text = out;
     return true;

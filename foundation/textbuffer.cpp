@@ -327,3 +327,31 @@ bool LoadFileLines(const QString& path, QStringList& lines)
     CTextBuffer(text).SplitLines(lines);
     return true;
 }
+
+qsizetype FindMarkerLine(const QByteArray& text, const QByteArray& marker, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(marker, from); at >= 0; at = text.indexOf(marker, at + 1))
+        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r')
+            return at;
+    return -1;
+}
+
+QByteArray LineEndOfText(const QByteArray& text)
+{
+    const bool cr = text.contains('\r');
+    const bool lf = text.contains('\n');
+    if (lf && !cr)
+        return "\n";
+    if (cr && !lf)
+        return "\r";
+    return "\r\n";
+}
+
+QByteArray WithLineEnds(const QByteArray& crlfText, const QByteArray& lineEnd)
+{
+    if (lineEnd == "\r\n")
+        return crlfText;
+    QByteArray out = crlfText;
+    out.replace("\r\n", lineEnd);
+    return out;
+}

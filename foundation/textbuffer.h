@@ -92,3 +92,11 @@ bool ReplaceOccurrences(QByteArray& text, const QByteArray& find, const QByteArr
 
 // ASCII lower case, the case folding of every search here.
 QByteArray AsciiLower(const QByteArray& text);
+// The first place from `from` on where the marker begins a line; -1 when none.
+qsizetype FindMarkerLine(const QByteArray& text, const QByteArray& marker, qsizetype from = 0);
+// The line end a generated block written into the text should use: LF in a text
+// whose lines end in LF alone (a CR LF block there would merge its lines on the next
+// read), CR alone in a CR text, CR LF otherwise.
+QByteArray LineEndOfText(const QByteArray& text);
+// The text with every CR LF turned into the given line end.
+QByteArray WithLineEnds(const QByteArray& crlfText, const QByteArray& lineEnd);

@@ -192,9 +192,38 @@ TEST(WebMenuFiles, WriteNeedsBothMarkersInOrderAndKeepsAMenu)
     EXPECT_FALSE(top.SaveMenuDef(dir.filePath("missing.js")));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.js")));
 
-    ASSERT_TRUE(testenv::WriteFile(path, "//{{MENUDEF\n//}}MENUDEF\n"));
+    ASSERT_TRUE(testenv::WriteFile(path, "//{{MENUDEF\r\n//}}MENUDEF\r\n"));
     ASSERT_TRUE(top.SaveMenuDef(path));
     EXPECT_TRUE(testenv::ReadFile(path).contains("menu[0][1] = new Item('NewItem','#','',63,10,0);\r\n"));
+}
+
+TEST(WebMenuFiles, ASaveKeepsTheScriptsLineEndsAndItsQuotedMarkers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("webmenu.js");
+    CMenuCtl tree;
+    BuildFixtureTree(tree);
+    const struct {
+        const char* eol;
+    } cases[] = {{"\n"}, {"\r\n"}, {"\r"}};
+    for (const auto& c : cases) {
+        const QByteArray eol = c.eol;
+        // A comment that quotes the start marker comes before the real block.
+        QByteArray script = "var a = 1;" + eol + "// the menu sits below, after //{{MENUDEF" + eol + "//{{MENUDEF" + eol +
+                            "//}}MENUDEF" + eol + "var b = 2;" + eol;
+        ASSERT_TRUE(testenv::WriteFile(path, script));
+        ASSERT_TRUE(tree.SaveMenuDef(path));
+        const QByteArray saved = testenv::ReadFile(path);
+        EXPECT_TRUE(saved.startsWith("var a = 1;" + eol + "// the menu sits below, after //{{MENUDEF" + eol + "//{{MENUDEF" + eol))
+            << saved.left(120).toStdString();
+        if (eol != "\r\n")
+            EXPECT_FALSE(saved.contains("\r\n")) << "a CR LF block in a script of other line ends";
+        CMenuCtl read;
+        ASSERT_TRUE(read.LoadMenuDef(path));
+        EXPECT_EQ(read.ItemCount(), tree.ItemCount());
+        ASSERT_TRUE(read.SaveMenuDef(path));
+        EXPECT_EQ(testenv::ReadFile(path), saved) << "a second save changes nothing";
+    }
 }
 
 // A MENUDEF block whose first top-level item opens a chain of submenus depth deep,

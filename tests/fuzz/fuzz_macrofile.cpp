@@ -58,18 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CMacroContext copy(copyPath);
     FUZZ_CHECK(copy.Create(QStringLiteral("C")));
     FUZZ_CHECK(copy.StartRecord());
-    // Known and mended apart: the settings format drops blanks that end a value and
-    // reads '`' as a line break, so a recorded text ending in a blank (a typed
-    // space) or holding '`' does not come back as recorded. Such commands are left
-    // out here until the macro file keeps them.
-    QList<CScintillaCommand> kept;
-    for (const CScintillaCommand& c : played.sent) {
-        const QByteArray text = c.ToString();
-        const char last = text.isEmpty() ? 'x' : text.back();
-        if (!text.contains('`') && !QByteArray(" \t\r\n\v\f").contains(last))
-            kept << c;
-    }
-    played.sent = kept;
     for (const CScintillaCommand& c : played.sent)
         FUZZ_CHECK(copy.AddCommand(c));
     FUZZ_CHECK(copy.StopRecord());

@@ -13,16 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 8192)
         return 0;
     QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    // One kind of line end, as the block is written: a script whose lines end both
-    // ways is split wrongly where a later CR is taken before an earlier LF, a fault
-    // of the line splitter that is mended on its own.
-    input.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
-    // A marker that does not begin its line is where a save puts the block but not
-    // where a load looks for it: also a known fault, mended on its own.
-    for (const char* marker : {"//{{MENUDEF", "//}}MENUDEF"})
-        for (qsizetype at = input.indexOf(marker); at >= 0; at = input.indexOf(marker, at + 1))
-            if (at > 0 && input[at - 1] != '\n')
-                return 0;
+    // One kind of line end, the first the script uses: a script whose lines end both
+    // ways is split as the settings format splits (a later CR taken before an
+    // earlier LF), which reads such a script differently already at its first load.
+    const qsizetype lf = input.indexOf('\n'), cr = input.indexOf('\r');
+    const QByteArray eol = cr < 0 ? QByteArray("\n") : (lf == cr + 1 ? QByteArray("\r\n") : (lf < 0 || cr < lf ? QByteArray("\r") : QByteArray("\n")));
+    input.replace("\r\n", "\n").replace('\r', '\n');
+    if (eol != "\n")
+        input.replace("\n", eol);
     const QString path = WriteFuzzFile(QStringLiteral("webmenu.js"), input);
 
     CMenuCtl first;
