@@ -76,6 +76,7 @@ int main(int argc, char* argv[])
     args.removeFirst();
     if (!app.InitInstance(args))
         return app.HandedOver() ? 0 : 1;
+    app.InstallSessionHandlers();
     if (!trace.isEmpty())
         QObject::connect(app.GetMainFrame(), &CMainFrame::linkMessageReceived,
                          [trace](quint32 code, const QString& text) {
