@@ -351,6 +351,11 @@ void CMainFrame::OnIdle()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == this && e->type() == QEvent::WindowActivate && m_activateOnWindowActivation) {
+        CMDIChildWnd* child = m_activateOnWindowActivation;
+        m_activateOnWindowActivation.clear();
+        child->ActivateFrame();
+    }
     if (e->type() == QEvent::Paint && m_firstPaint) {
         // Run after this paint has reached the screen.
         auto callback = std::move(m_firstPaint);

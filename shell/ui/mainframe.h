@@ -159,6 +159,8 @@ public:
 signals:
     // Every inter-program message as it arrives (the program's trace records them).
     void linkMessageReceived(quint32 code, const QString& text);
+    // The start-up timer's work is done: documents, recent files, kept texts.
+    void startupFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -202,6 +204,7 @@ private:
     std::unique_ptr<CCordaxFileWatcher> m_watcher;
     bool m_recentFilesLoaded = false;
     bool m_endingSession = false;
+    QPointer<CMDIChildWnd> m_activateOnWindowActivation;
     // Documents the user chose not to save when the session manager asked.
     QList<QPointer<CDocument>> m_declinedAtCommit;
 };

@@ -92,16 +92,27 @@ void CMainFrame::OnStartupTimer()
         resources->RestoreState();
     // The file the user named when starting is what they want to see, not the last
     // workspace's documents opened after it; and the typing goes to the document,
-    // not to a tool window that was shown meanwhile.
-    CMDIChildWnd* active = MDIGetActive();
+    // not to a tool window that was shown meanwhile. The windows just opened finish
+    // their own activation first.
+    QPointer<CMDIChildWnd> active = MDIGetActive();
     if (app)
         if (CDocument* named = app->GetCommandLineDocument())
             if (CView* view = named->GetFirstView())
                 active = view->GetParentFrame();
-    if (active) {
-        activateWindow();
+    QTimer::singleShot(0, this, [this, active] {
+        if (!active) {
+            emit startupFinished();
+            return;
+        }
         active->ActivateFrame();
-    }
+        // A window that is not active yet gives the focus back to the document that
+        // had it when it becomes active; the chosen one is activated again then.
+        if (!isActiveWindow()) {
+            m_activateOnWindowActivation = active;
+            activateWindow();
+        }
+        emit startupFinished();
+    });
 }
 
 quint32 CMainFrame::OnCopyData(quint32 code, const QByteArray& data, LinkWindow)
