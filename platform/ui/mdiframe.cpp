@@ -232,6 +232,7 @@ bool CMDIFrameWnd::ExecuteCommand(int id, CCmdTarget* first)
     UpdateCommandUI(ui, first);
     if (ui.m_bEnableSet && !ui.m_bEnabled)
         return false;
+    OnCommandStarting(id);
     return RouteCmdMsg(id, Kind::Execute, nullptr, first);
 }
 

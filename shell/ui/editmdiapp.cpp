@@ -4,6 +4,7 @@
 #include "shell/terminationsignals.h"
 #include "shell/shell_ids.h"
 #include "shell/ui/aboutdlg.h"
+#include "shell/ui/dialogfit.h"
 #include "shell/ui/childframe.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/placeholderview.h"
@@ -155,6 +156,7 @@ bool CEditMDIApp::InitInstance(const QStringList& args)
         return false;
     }
 
+    CDialogFitter::Install();
     AddDocTemplate(MakeTemplate(IDR_CODE_EDITOR, kCodeDocString, CodeEditorClasses()));
     AddDocTemplate(MakeTemplate(IDR_DESIGNER, kDesignerDocString, DesignerClasses()));
 

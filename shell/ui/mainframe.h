@@ -164,6 +164,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The message pane's text of the previous command (a run's or a check's result)
+    // does not stay to describe the next one.
+    void OnCommandStarting(int id) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Files dropped on the window open through the application.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -180,6 +183,8 @@ private:
     void MapFrameCommands();
     void MapPaneListCommands();
     void OnTimer(int id);
+    // The CAP, NUM and SCRL panes show the keyboard's lock states.
+    void UpdateLockKeyPanes();
     void OnStartupTimer();
     void OnToggle(int id);
     void OnHelpManual(int id);
