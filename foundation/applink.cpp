@@ -97,7 +97,7 @@ QString LinkEndpointPath(LinkWindow window)
 {
     // Without a safe runtime folder there is no endpoint, and so no link.
     const QString folder = platform::RuntimeFolder();
-    return folder.isEmpty() ? QString() : folder + QString::asprintf("ostrany-link-%04u", window);
+    return folder.isEmpty() ? QString() : folder + QLatin1String(kLinkEndpointPrefix) + QString::asprintf("%04u", window);
 }
 
 bool IsLinkWindow(LinkWindow window) { return window != 0 && platform::LocalEndpointAlive(LinkEndpointPath(window)); }

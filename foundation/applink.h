@@ -20,6 +20,8 @@ using LinkWindow = quint32;
 
 // Whether the link carries this code at all.
 bool IsKnownLinkCode(quint32 code);
+// The endpoint files are this prefix followed by the window (the process id).
+inline constexpr char kLinkEndpointPrefix[] = "ostrany-link-";
 // The endpoint path a window number names; empty without a safe runtime folder.
 QString LinkEndpointPath(LinkWindow window);
 // Whether the window is an existing one (its endpoint answers).

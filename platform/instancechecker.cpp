@@ -4,7 +4,9 @@
 #include "platform/localmessage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 
 namespace platform {
 namespace {
@@ -15,6 +17,21 @@ std::unique_ptr<QLockFile>& HeldInstanceLock()
 {
     static std::unique_ptr<QLockFile> lock;
     return lock;
+}
+
+// The endpoint file written by this copy, removed when it gives up the lock.
+QString& WrittenEndpointFile()
+{
+    static QString path;
+    return path;
+}
+
+// The process id at the end of an endpoint path ("...-<pid>"); 0 when there is none.
+qint64 ProcessOfEndpoint(const QString& endpoint)
+{
+    static const QRegularExpression tail(QStringLiteral("-(\\d+)$"));
+    const QRegularExpressionMatch m = tail.match(endpoint);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }
 
 QString SafeName(const QString& name)
@@ -90,13 +107,39 @@ bool CInstanceChecker::TrackFirstInstanceRunning(const QString& endpointPath)
     if (!WriteFileAtomically(FilePath(".instance"), QFile::encodeName(endpointPath)))
         return false;
     HeldInstanceLock() = std::move(m_instance);
+    WrittenEndpointFile() = FilePath(".instance");
     return true;
+}
+
+void CInstanceChecker::RemoveStaleFiles()
+{
+    if (FilePath("").isEmpty())
+        return;
+    // A lock whose holder is gone would be taken over anyway; removing it now keeps
+    // the runtime folder from collecting the leftovers of killed copies.
+    const QString lockPath = FilePath(".lock");
+    if (QFileInfo::exists(lockPath) && !(m_instance && m_instance->isLocked())) {
+        QLockFile lock(lockPath);
+        qint64 pid = 0;
+        QString host, app;
+        if (lock.getLockInfo(&pid, &host, &app) && !ProcessRunning(pid))
+            lock.removeStaleLockFile();
+    }
+    const QString endpointFile = FilePath(".instance");
+    const qint64 pid = ProcessOfEndpoint(FirstInstanceEndpoint());
+    // The file of a copy that ended; one without a process id in it is left alone.
+    if (pid > 0 && !ProcessRunning(pid) && !QFileInfo::exists(lockPath))
+        QFile::remove(endpointFile);
 }
 
 void ReleaseFirstInstance()
 {
-    if (HeldInstanceLock())
+    if (HeldInstanceLock()) {
         HeldInstanceLock()->unlock();
+        if (!WrittenEndpointFile().isEmpty())
+            QFile::remove(WrittenEndpointFile());
+    }
     HeldInstanceLock().reset();
+    WrittenEndpointFile().clear();
 }
 }

@@ -33,6 +33,10 @@ public:
     // The endpoint the first copy recorded, empty when none.
     QString FirstInstanceEndpoint() const;
 
+    // Removes the instance lock and the endpoint file of a copy whose process no
+    // longer runs (one that was killed cannot remove them itself).
+    void RemoveStaleFiles();
+
 private:
     QString FilePath(const char* suffix) const;
 
@@ -41,6 +45,7 @@ private:
     std::unique_ptr<QLockFile> m_instance;
 };
 
-// Gives up the instance lock taken by TrackFirstInstanceRunning (tests, orderly exit).
+// Gives up the instance lock taken by TrackFirstInstanceRunning and removes the
+// endpoint file it wrote (tests, orderly exit).
 void ReleaseFirstInstance();
 }

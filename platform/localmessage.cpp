@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocalServer>
@@ -15,7 +17,10 @@
 
 #include <functional>
 
+#include <cerrno>
+#include <csignal>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -195,6 +200,36 @@ void CLocalMessageServer::OnReadyRead(QLocalSocket* socket)
     guard->write(answer);
     guard->flush();
     guard->disconnectFromServer();
+}
+
+bool ProcessRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+int RemoveStaleEndpoints(const QString& folder, const QString& prefix)
+{
+    if (folder.isEmpty() || prefix.isEmpty())
+        return 0;
+    int removed = 0;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({prefix + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        bool ok = false;
+        const qint64 pid = QStringView(name).mid(prefix.size()).toLongLong(&ok, 10);
+        if (!ok || ProcessRunning(pid))
+            continue;
+        // Only sockets: a file of another kind with that name is none of ours.
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool LocalEndpointAlive(const QString& endpointPath)

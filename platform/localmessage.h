@@ -65,6 +65,13 @@ private:
     int m_refused = 0;
 };
 
+// Whether the process with this id still runs (one of another user counts as running).
+bool ProcessRunning(qint64 pid);
+
+// Removes the socket files "<prefix><pid>" in folder whose process no longer runs:
+// a program that was killed leaves its endpoint behind. Returns how many went.
+int RemoveStaleEndpoints(const QString& folder, const QString& prefix);
+
 // Whether something listens at the endpoint (the stand-in for "is this an existing window").
 bool LocalEndpointAlive(const QString& endpointPath);
 

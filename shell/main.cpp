@@ -34,6 +34,26 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace {
+// With QUARN_TRACE set, every message box is noted in the trace as it opens.
+class CTracingPrompt : public platform::CQtPrompt {
+public:
+    explicit CTracingPrompt(QString trace) : m_trace(std::move(trace)) {}
+    int MessageBox(const QString& text, const QString& caption, unsigned type) override
+    {
+        if (!m_trace.isEmpty()) {
+            QFile f(m_trace);
+            if (f.open(QIODevice::Append))
+                f.write("ask " + QString(text).replace('\n', ' ').toUtf8() + '\n');
+        }
+        return platform::CQtPrompt::MessageBox(text, caption, type);
+    }
+
+private:
+    QString m_trace;
+};
+}
+
 int main(int argc, char* argv[])
 {
     // The web engines (page viewer, page designer) cannot start their sandbox as root.
@@ -44,7 +64,11 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Ostrany"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     platform::SetProfileOrganization(QStringLiteral("Ostrany"));
-    platform::CQtPrompt prompt;
+    // QUARN_TRACE names a file that receives one line per document opened, per
+    // inter-program message and per message box: the program's own tests watch a
+    // running copy through it.
+    const QString trace = qEnvironmentVariable("QUARN_TRACE");
+    CTracingPrompt prompt(trace);
     platform::InstallPrompt(&prompt);
 
     InstallPropertyListPrompter();
@@ -65,9 +89,6 @@ int main(int argc, char* argv[])
     InstallEditorFeatures();
     InstallDesignerGenerators();
     CEditMDIApp app;
-    // QUARN_TRACE names a file that receives one line per document opened and per
-    // inter-program message: the program's own tests watch a running copy through it.
-    const QString trace = qEnvironmentVariable("QUARN_TRACE");
     if (!trace.isEmpty())
         QObject::connect(&app, &CEditMDIApp::documentOpened, [trace](const QString& path) {
             QFile f(trace);
@@ -78,6 +99,13 @@ int main(int argc, char* argv[])
     args.removeFirst();
     if (!app.InitInstance(args))
         return app.HandedOver() ? 0 : 1;
+    app.InstallSessionHandlers();
+    if (!trace.isEmpty())
+        QObject::connect(app.GetMainFrame(), &CMainFrame::startupFinished, [trace] {
+            QFile f(trace);
+            if (f.open(QIODevice::Append))
+                f.write("started\n");
+        });
     if (!trace.isEmpty())
         QObject::connect(app.GetMainFrame(), &CMainFrame::linkMessageReceived,
                          [trace](quint32 code, const QString& text) {

@@ -214,7 +214,7 @@ void CCEditView::OnViewInBrowser()
     if (doc && doc->IsModified() && SettingOr("Init", "SaveOnCompile", 1) != 0)
         SaveToCurrentFile();
     if (!m_strPathName.isEmpty())
-        platform::OpenWithDesktop(m_strPathName);
+        platform::OpenInBrowser(m_strPathName);
 }
 
 void CCEditView::OnViewInBrowserLocalhost()

@@ -139,11 +139,15 @@ CSelTemplateDlg::CSelTemplateDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(platform::MakeOkCancelButtons(this));
 
     m_list->addItems(ListDocTemplates());
-    m_list->setCurrentRow(-1);
     m_store.Load(DocTemplateDescriptionFile());
     connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         m_description->setText(item ? DescriptionOf(m_store, item->text()) : QString());
     });
+    // The first template is chosen, and its description shown, until the user picks another.
+    if (m_list->count() > 0) {
+        m_list->setCurrentRow(0);
+        m_list->item(0)->setSelected(true);
+    }
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 }
 

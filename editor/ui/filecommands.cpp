@@ -76,7 +76,7 @@ void OnViewInBrowserLocalhost(CScintillaMDIView& view)
 {
     const QString path = view.SaveIfModified();
     if (!path.isEmpty())
-        OpenInViewer(GetLocalhostUrl(path));
+        platform::OpenInBrowser(GetLocalhostUrl(path));
 }
 
 void OnViewInBrowserInternet(CScintillaMDIView& view)
@@ -87,7 +87,7 @@ void OnViewInBrowserInternet(CScintillaMDIView& view)
         return;
     const QString address = sites->GetInternetFileURL(path, true);
     if (!address.isEmpty())
-        OpenInViewer(address);
+        platform::OpenInBrowser(address);
 }
 
 void OnFileTransfer(CScintillaMDIView& view, bool upload)
@@ -200,7 +200,7 @@ void CScintillaMDIView::OpenFileExternally(bool inBrowser)
     if (path.isEmpty())
         return;
     if (inBrowser)
-        OpenInViewer(path);
+        platform::OpenInBrowser(path);
     else
         HandToFennic(path, 0);
 }

@@ -29,6 +29,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QMdiArea>
+#include <QPointer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -365,8 +367,15 @@ void CScintillaMDIView::OnTimer(int id)
     if (id == TIMER_VIEW_RELAYOUT) {
         // Lays the new window out and repaints it once; the focus stays where it was.
         const bool hadFocus = c.hasFocus();
+        // Showing a window's widget again makes the window the active one; the
+        // window the user (or the start-up) made active stays active.
+        CMDIChildWnd* frame = GetParentFrame();
+        QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+        QPointer<QMdiSubWindow> active = area ? area->currentSubWindow() : nullptr;
         hide();
         show();
+        if (area && active && active != frame && area->currentSubWindow() != active)
+            area->setActiveSubWindow(active);
         if (hadFocus)
             c.setFocus();
     } else if (id == TIMER_VIEW_FLASH) {

@@ -9,6 +9,9 @@ namespace platform {
 
 // True when the desktop took the file or address.
 bool OpenWithDesktop(const QString& fileOrUrl);
+// Hands a page or address to the desktop's web browser; when no browser can be
+// started the user is told so. True when a browser took it.
+bool OpenInBrowser(const QString& pageOrUrl);
 // Replaces the opener; an empty function restores the desktop's own.
 void SetDesktopOpener(std::function<bool(const QString&)> opener);
 }

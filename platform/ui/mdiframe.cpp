@@ -97,9 +97,22 @@ void CMDIChildWnd::DestroyFrame()
         doc->RemoveView(m_pView);
         doc->UpdateFrameTitles();
     }
+    // The window the area shows next takes over the maximised state of the one
+    // that goes, as the tab the user sees must not shrink when another one closes.
+    QMdiArea* area = mdiArea();
+    const bool wasMaximized = isMaximized();
     hide();
-    if (QMdiArea* area = mdiArea())
+    if (area) {
         area->removeSubWindow(this);
+        if (wasMaximized) {
+            const auto maximizeCurrent = [area] {
+                if (QMdiSubWindow* next = area->currentSubWindow(); next && !next->isMaximized())
+                    next->showMaximized();
+            };
+            maximizeCurrent();
+            QTimer::singleShot(0, area, maximizeCurrent);
+        }
+    }
     deleteLater();
 }
 
@@ -259,6 +272,7 @@ bool CMDIFrameWnd::ExecuteCommand(int id, CCmdTarget* first)
     UpdateCommandUI(ui, first);
     if (ui.m_bEnableSet && !ui.m_bEnabled)
         return false;
+    OnCommandStarting(id);
     return RouteCmdMsg(id, Kind::Execute, nullptr, first);
 }
 

@@ -101,6 +101,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Called before a command runs through ExecuteCommand (menus, toolbars, keys).
+    virtual void OnCommandStarting(int /*id*/) {}
 
 private:
     void OnSubWindowActivated(QMdiSubWindow* window);

@@ -42,7 +42,6 @@ CCustomizeDlg::CCustomizeDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { ShowPage(row); });
-    resize(640, 460);
 }
 
 CCustomizePage* CCustomizeDlg::AsCustomizePage(QWidget* page) { return qobject_cast<CCustomizePage*>(page); }

@@ -53,6 +53,8 @@ CCustomizeManager::CCustomizeManager(CMainFrame* frame) : QObject(frame), m_fram
     AddPageFactory(tr("Background"), tr("The picture behind the documents"),
                    [this](CMainFrame*) { return new CBackgroundPage(this); });
 
+    m_builtInPages = int(m_pageFactories.size());
+
     m_background = new CMdiBackground(frame->GetMdiArea());
     m_background->Apply(CMdiBackground::Load(ProfileKey(kProfileBackground)));
 }
@@ -72,7 +74,11 @@ void CCustomizeManager::ShowDialog()
         m_dialog = new CCustomizeDlg(m_frame);
         QWidget* first = nullptr;
         QWidget* last = nullptr;
-        for (const PageEntry& e : m_pageFactories) {
+        // The program's own pages (the editor page) come before the kit's Keyboard,
+        // Toolbars and Background pages: the dialog opens on its first page.
+        QList<PageEntry> entries = m_pageFactories.mid(m_builtInPages);
+        entries += m_pageFactories.mid(0, m_builtInPages);
+        for (const PageEntry& e : entries) {
             QWidget* page = e.factory(m_frame);
             if (!page)
                 continue;

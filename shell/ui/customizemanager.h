@@ -78,6 +78,7 @@ private:
     void ApplyShortcuts(const CShortcutTable& before);
 
     QList<PageEntry> m_pageFactories;
+    int m_builtInPages = 0;
     CShortcutTable m_defaults;
     CShortcutTable m_shortcuts;
     std::unique_ptr<CCodeViewKeys> m_codeViewKeys;

@@ -1,7 +1,10 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/filetypeaccess.h"
+#include "shell/openfailure.h"
+#include "shell/terminationsignals.h"
 #include "shell/shell_ids.h"
 #include "shell/ui/aboutdlg.h"
+#include "shell/ui/dialogfit.h"
 #include "shell/ui/childframe.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/placeholderview.h"
@@ -13,16 +16,22 @@
 #include "platform/afxres.h"
 #include "platform/appfolder.h"
 #include "platform/instancechecker.h"
+#include "platform/localmessage.h"
+#include "foundation/applink.h"
 #include "platform/prompt.h"
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <csignal>
 
 namespace {
 // How long a second start keeps trying to reach a first copy that is busy or ending.
@@ -88,8 +97,34 @@ CEditMDIApp::CEditMDIApp()
 
 CEditMDIApp::~CEditMDIApp()
 {
+    m_signals.reset();
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
+}
+
+void CEditMDIApp::InstallSessionHandlers()
+{
+    if (!m_signals) {
+        m_signals = std::make_unique<CTerminationSignals>(std::initializer_list<int>{SIGTERM, SIGHUP});
+        connect(m_signals.get(), &CTerminationSignals::received, this, [this](int) {
+            if (CMainFrame* frame = GetMainFrame())
+                frame->EndSession();
+            else
+                QCoreApplication::exit(0);
+        });
+    }
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (gui && !m_sessionHandled) {
+        m_sessionHandled = true;
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            CMainFrame* frame = GetMainFrame();
+            if (!frame || !manager.allowsInteraction())
+                return;
+            if (!frame->AnswerSessionCommit())
+                manager.cancel();
+            manager.release();
+        });
+    }
 }
 
 QString CEditMDIApp::FileFromCommandLine(const QStringList& args)
@@ -112,12 +147,16 @@ bool CEditMDIApp::InitInstance(const QStringList& args)
                                                              "programs, and every start opens a window of its own."),
                              MB_OK | MB_ICONEXCLAMATION);
     platform::CInstanceChecker checker(QString::fromLatin1(kInstanceName));
+    // Under the start-up lock: what killed copies left behind goes before anyone looks.
+    platform::RemoveStaleEndpoints(platform::RuntimeFolder(), QString::fromLatin1(kLinkEndpointPrefix));
+    checker.RemoveStaleFiles();
     const bool first = !checker.PreviousInstanceRunning();
     if (!first && HandOver(checker, file)) {
         m_handedOver = true;
         return false;
     }
 
+    CDialogFitter::Install();
     AddDocTemplate(MakeTemplate(IDR_CODE_EDITOR, kCodeDocString, CodeEditorClasses()));
     AddDocTemplate(MakeTemplate(IDR_DESIGNER, kDesignerDocString, DesignerClasses()));
 
@@ -129,7 +168,7 @@ bool CEditMDIApp::InitInstance(const QStringList& args)
         return false;
     }
     if (!file.isEmpty())
-        OpenDocumentFile(file);
+        m_commandLineDoc = OpenDocumentFile(file);
     frame->show();
     frame->setAcceptDrops(true);
     // Without the instance lock (a first copy that could not be reached) this copy
@@ -144,10 +183,20 @@ int CEditMDIApp::ExitInstance()
     return 0;
 }
 
+CDocument* CEditMDIApp::GetCommandLineDocument() const { return m_commandLineDoc; }
+
 CMainFrame* CEditMDIApp::GetMainFrame() const { return static_cast<CMainFrame*>(m_pMainWnd); }
 
 CDocument* CEditMDIApp::OpenDocumentFile(const QString& path)
 {
+    // Every failure says what it is; an open document is activated whatever its file became.
+    if (!FindOpenDocument(path)) {
+        const QString failure = OpenFailureText(path);
+        if (!failure.isEmpty()) {
+            platform::MessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+            return nullptr;
+        }
+    }
     theMruHistory.Add(path, true);
     m_strLastPath = path;
     m_bAspFile = path.toLower().contains(QStringLiteral(".asp")) ? 1 : 0;

@@ -7,9 +7,13 @@
 #include "platform/ui/winapp.h"
 #include "shell/workspace.h"
 
+#include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class CMainFrame;
+class CTerminationSignals;
 
 class CEditMDIApp : public CWinApp {
     Q_OBJECT
@@ -32,6 +36,12 @@ public:
     bool InitInstance(const QStringList& args);
     bool HandedOver() const { return m_handedOver; }
     int ExitInstance();
+    // The end of the session: SIGTERM and SIGHUP end the program as the close box
+    // would, without questions; the session manager's request to commit asks about
+    // modified documents. Only the program installs them, once its frame exists.
+    void InstallSessionHandlers();
+    // The document of the file named on the command line, while it is open.
+    CDocument* GetCommandLineDocument() const;
 
     CDocument* OpenDocumentFile(const QString& path) override;
     // The template whose document name is docName opens the path (a new document
@@ -68,6 +78,9 @@ private:
 
     bool m_handedOver = false;
     CRecentFileList m_recentFiles{4};
+    QPointer<CDocument> m_commandLineDoc;
+    bool m_sessionHandled = false;
+    std::unique_ptr<CTerminationSignals> m_signals;
 };
 
 // The application object, or nullptr.

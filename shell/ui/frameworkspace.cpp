@@ -42,6 +42,20 @@ CWindowPlacement CapturePlacement(const QWidget* w)
     return p;
 }
 
+// The first start: most of the screen, so the toolbars are not folded behind
+// chevrons, centred and leaving a margin for the desktop's own bars.
+void PlaceFirstWindow(QWidget* w)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size(area.width() * 9 / 10, area.height() * 9 / 10);
+    w->setGeometry(QRect(QPoint(area.x() + (area.width() - size.width()) / 2,
+                                area.y() + (area.height() - size.height()) / 2),
+                         size));
+}
+
 void ApplyPlacement(QWidget* w, const CWindowPlacement& p)
 {
     const CRect& rc = p.rcNormalPosition;
@@ -75,6 +89,8 @@ void CMainFrame::LoadWorkspace()
     CWindowPlacement placement;
     if (CWorkspace::LoadPlacement(profile, ProgramTitle(), placement))
         ApplyPlacement(this, placement);
+    else
+        PlaceFirstWindow(this);
 
     const QByteArray bars = CWorkspace::LoadState(profile, ProgramTitle(), kBars);
     if (!bars.isEmpty())

@@ -11,6 +11,7 @@
 #include "shell/ui/tabbeddocuments.h"
 #include "shell/ui/treefilectrl.h"
 #include "shell/ui/panes.h"
+#include "shell/ui/lockkeys.h"
 #include "shell/ui/stylebar.h"
 
 #include "editor/ui/customizeeditorpage.h"
@@ -238,21 +239,41 @@ bool CMainFrame::CreateStatusBar()
     AddIndicator(ID_INDICATOR_ENCODING, encoding);
     MapUpdate(ID_INDICATOR_ENCODING, [](CCmdUI* ui) { ui->SetText(QString()); });
 
-    const struct {
-        int id;
-        const char* text;
-    } keys[] = {{ID_INDICATOR_CAPS, "CAP"}, {ID_INDICATOR_NUM, "NUM"}, {ID_INDICATOR_SCRL, "SCRL"}};
-    for (const auto& k : keys) {
-        auto* pane = new QLabel(QString::fromLatin1(k.text), m_statusBar);
-        pane->setObjectName(QString::number(k.id));
-        pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 8);
-        // Key lock states cannot be read portably; the panes stay dimmed.
-        pane->setEnabled(false);
-        m_statusBar->addPermanentWidget(pane);
-        m_statusPanes.insert(k.id, pane);
+    // The lock-key panes only where the keyboard's state can be read: a pane that
+    // never changes would tell the user something false.
+    if (CanReadLockKeys()) {
+        const struct {
+            int id;
+            const char* text;
+        } keys[] = {{ID_INDICATOR_CAPS, "CAP"}, {ID_INDICATOR_NUM, "NUM"}, {ID_INDICATOR_SCRL, "SCRL"}};
+        for (const auto& k : keys) {
+            auto* pane = new QLabel(m_statusBar);
+            pane->setObjectName(QString::number(k.id));
+            pane->setAlignment(Qt::AlignCenter);
+            pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(k.text)) + 8);
+            pane->setProperty("lockText", QString::fromLatin1(k.text));
+            m_statusBar->addPermanentWidget(pane);
+            m_statusPanes.insert(k.id, pane);
+        }
+        UpdateLockKeyPanes();
+        qApp->installEventFilter(this);
     }
     return true;
 }
+
+void CMainFrame::UpdateLockKeyPanes()
+{
+    LockKeyStates states;
+    if (!ReadLockKeys(&states))
+        return;
+    const std::pair<int, bool> panes[] = {
+        {ID_INDICATOR_CAPS, states.caps}, {ID_INDICATOR_NUM, states.num}, {ID_INDICATOR_SCRL, states.scroll}};
+    for (const auto& [id, on] : panes)
+        if (QLabel* pane = m_statusPanes.value(id))
+            pane->setText(on ? pane->property("lockText").toString() : QString());
+}
+
+void CMainFrame::OnCommandStarting(int) { SetStatusText(QString()); }
 
 void CMainFrame::CreatePanes()
 {
@@ -285,7 +306,12 @@ CDocument* CMainFrame::GetActiveDocument() { return CMDIFrameWnd::GetActiveDocum
 void CMainFrame::SetStatusText(const QString& text)
 {
     if (QLabel* pane = m_statusPanes.value(0)) {
-        pane->setText(text);
+        // One line: a message of several lines (a syntax error) would make the bar grow.
+        QString line = text;
+        line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        pane->setText(line);
         pane->repaint();
     }
 }
@@ -362,6 +388,15 @@ void CMainFrame::OnIdle()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
+    // The lock keys change with key events in any window of the program (and
+    // elsewhere while it was inactive).
+    if ((e->type() == QEvent::KeyRelease || e->type() == QEvent::WindowActivate) && watched->isWidgetType())
+        UpdateLockKeyPanes();
+    if (watched == this && e->type() == QEvent::WindowActivate && m_activateOnWindowActivation) {
+        CMDIChildWnd* child = m_activateOnWindowActivation;
+        m_activateOnWindowActivation.clear();
+        child->ActivateFrame();
+    }
     if (e->type() == QEvent::Paint && m_firstPaint) {
         // Run after this paint has reached the screen.
         auto callback = std::move(m_firstPaint);

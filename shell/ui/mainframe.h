@@ -5,6 +5,7 @@
 // other windows reach it through CMainFrameHooks.
 #include "foundation/applink.h"
 #include "foundation/frameroles.h"
+#include "platform/ui/document.h"
 #include "platform/ui/mdiframe.h"
 #include "shell/errhandler.h"
 #include "shell/frameoptions.h"
@@ -140,15 +141,32 @@ public:
     void OnFileChanged(unsigned flags, const QString& path);
     CCordaxFileWatcher& GetFileWatcher() { return *m_watcher; }
 
+    // The end of the session without questions (SIGTERM, SIGHUP): the workspace is
+    // stored, modified texts are kept for the next start, and what this copy made
+    // in the runtime folder goes; then the program ends.
+    void EndSession();
+    bool IsEndingSession() const { return m_endingSession; }
+    // The session manager asks before it ends the session: the save prompt of every
+    // modified document. False when the user cancelled (the session stays).
+    bool AnswerSessionCommit();
+    // Offers the texts kept by an earlier EndSession; Yes opens them as modified
+    // documents under their own paths. Handled entries are removed either way.
+    void OfferRecoveredDocuments();
+
     // A callback for the first paint of the window (start-up measurements).
     void SetFirstPaintCallback(std::function<void()> callback) { m_firstPaint = std::move(callback); }
 
 signals:
     // Every inter-program message as it arrives (the program's trace records them).
     void linkMessageReceived(quint32 code, const QString& text);
+    // The start-up timer's work is done: documents, recent files, kept texts.
+    void startupFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The message pane's text of the previous command (a run's or a check's result)
+    // does not stay to describe the next one.
+    void OnCommandStarting(int id) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Files dropped on the window open through the application.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -165,6 +183,8 @@ private:
     void MapFrameCommands();
     void MapPaneListCommands();
     void OnTimer(int id);
+    // The CAP, NUM and SCRL panes show the keyboard's lock states.
+    void UpdateLockKeyPanes();
     void OnStartupTimer();
     void OnToggle(int id);
     void OnHelpManual(int id);
@@ -188,6 +208,10 @@ private:
     std::function<void()> m_firstPaint;
     std::unique_ptr<CCordaxFileWatcher> m_watcher;
     bool m_recentFilesLoaded = false;
+    bool m_endingSession = false;
+    QPointer<CMDIChildWnd> m_activateOnWindowActivation;
+    // Documents the user chose not to save when the session manager asked.
+    QList<QPointer<CDocument>> m_declinedAtCommit;
 };
 
 // The main frame of the running program, or nullptr.

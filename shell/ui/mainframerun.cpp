@@ -77,6 +77,7 @@ void CMainFrame::OnStartupTimer()
             app->OpenDocumentFile(sample);
     }
     OpenLastWorkspace();
+    OfferRecoveredDocuments();
     SetStartupDone(true);
     if (CView* view = GetActiveView(); codeview::IsCodeView(view))
         codeview::BuildFunctionList(view, true, true);
@@ -89,6 +90,29 @@ void CMainFrame::OnStartupTimer()
     ShowOpenSite();
     if (auto* resources = qobject_cast<CResourceBrowser*>(GetOwnedWindow(IDD_RESOURCE_MANAGER)))
         resources->RestoreState();
+    // The file the user named when starting is what they want to see, not the last
+    // workspace's documents opened after it; and the typing goes to the document,
+    // not to a tool window that was shown meanwhile. The windows just opened finish
+    // their own activation first.
+    QPointer<CMDIChildWnd> active = MDIGetActive();
+    if (app)
+        if (CDocument* named = app->GetCommandLineDocument())
+            if (CView* view = named->GetFirstView())
+                active = view->GetParentFrame();
+    QTimer::singleShot(0, this, [this, active] {
+        if (!active) {
+            emit startupFinished();
+            return;
+        }
+        active->ActivateFrame();
+        // A window that is not active yet gives the focus back to the document that
+        // had it when it becomes active; the chosen one is activated again then.
+        if (!isActiveWindow()) {
+            m_activateOnWindowActivation = active;
+            activateWindow();
+        }
+        emit startupFinished();
+    });
 }
 
 quint32 CMainFrame::OnCopyData(quint32 code, const QByteArray& data, LinkWindow)

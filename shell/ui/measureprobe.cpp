@@ -30,6 +30,9 @@ void Reply(const QByteArray& line)
 
 QWidget* Target()
 {
+    // A modal window takes the keys even before the window system has activated it.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal->focusWidget() ? modal->focusWidget() : modal;
     if (QWidget* w = QApplication::focusWidget())
         return w;
     if (CScintillaMDIView* view = GetActiveCodeView())

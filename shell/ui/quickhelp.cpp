@@ -3,6 +3,7 @@
 #include "foundation/appservices.h"
 #include "shell/shell_ids.h"
 #include "shell/ui/mainframe.h"
+#include "shell/ui/toolwindowplace.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -62,8 +63,14 @@ void CQuickHelp::ShowWord(const QString& word)
     else
         m_browser->setHtml(QStringLiteral("<p>There is no quick help page for <b>%1</b>.</p>").arg(word.toHtmlEscaped()));
     if (isHidden()) {
-        // The window is shown where it was; showing it must not take the focus from the editor.
-        const QRect placed = geometry();
+        // The window is shown where it was, unless that is outside the main window or
+        // over its menus, toolbars or the caret: then in a free corner of the editing
+        // area. Showing it must not take the focus from the editor.
+        QRect placed = geometry();
+        const QRect caret = ActiveCaretRect();
+        if (!m_frame->geometry().contains(placed) || CoversFrameBars(placed, m_frame) ||
+            (!caret.isEmpty() && placed.intersects(caret)))
+            placed = PlaceInEditingAreaCorner(placed.size(), m_frame);
         setAttribute(Qt::WA_ShowWithoutActivating);
         show();
         setGeometry(placed);

@@ -1,4 +1,5 @@
 #include "shell/ui/resourcebrowser.h"
+#include "shell/ui/toolwindowplace.h"
 
 #include "shell/resourcebrowserrules.h"
 #include "shell/shell_ids.h"
@@ -280,6 +281,11 @@ void CResourceBrowser::RestoreState()
     short small = 0;
     if (theSettings.GetInt(kSection, kKeySmall, small))
         m_small = small != 0;
+    // Never placed by the user: beside the main window.
+    if (!theSettings.GetString(kSection, kKeyBigRect, text) && !theSettings.GetString(kSection, kKeySmallRect, text)) {
+        m_bigRect = PlaceBesideFrame(m_bigRect.size(), m_frame);
+        m_smallRect.moveTopLeft(m_bigRect.topLeft());
+    }
     PlaceAt(m_small ? m_smallRect : m_bigRect);
     ShowBrowser(theSettings.GetIntOr(kSection, kKeyVisible, 1) != 0);
 }
@@ -312,7 +318,10 @@ void CResourceBrowser::ShowBrowser(bool show)
         hide();
         return;
     }
-    const QRect placed = geometry();
+    // A tool window opens where the user put it, or beside the main window; never over its menus.
+    QRect placed = geometry();
+    if (CoversFrameBars(placed, m_frame))
+        placed = PlaceBesideFrame(placed.size(), m_frame);
     QDialog::show();
     setGeometry(placed);
     raise();

@@ -3,6 +3,8 @@
 #include "platform/localmessage.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,9 @@
 #include <csignal>
 #include <thread>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,4 +108,71 @@ TEST(InstanceChecker, LocksLeftByACrashedCopyAreTakenOver)
     EXPECT_FALSE(checker.PreviousInstanceRunning());
     EXPECT_TRUE(checker.TrackFirstInstanceRunning(RuntimeFolder() + "ic-3"));
     ReleaseFirstInstance();
+}
+
+TEST(InstanceChecker, WhatAKilledCopyLeftInTheRuntimeFolderGoesAtTheNextStart)
+{
+    const QString folder = RuntimeFolder();
+    const QString name = "ic test 4";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The killed copy: its instance lock, the file naming its endpoint, and the endpoint itself.
+        QLockFile instance(folder + "ic_test_4.lock");
+        bool ok = instance.tryLock(0);
+        const QByteArray endpoint = QFile::encodeName(folder + QString("ostrany-link-%1").arg(::getpid()));
+        QFile named(folder + "ic_test_4.instance");
+        ok = ok && named.open(QIODevice::WriteOnly) && named.write(endpoint) == endpoint.size();
+        named.close();
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, endpoint.constData(), sizeof addr.sun_path - 1);
+        ok = ok && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd, 1) == 0;
+        (void)!::write(ready[1], ok ? "1" : "0", 1);
+        for (;;)
+            ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(c, '1');
+    const QString deadEndpoint = folder + QString("ostrany-link-%1").arg(child);
+    ASSERT_TRUE(QFileInfo::exists(deadEndpoint));
+
+    // Still in use: an endpoint of a running process, and a file of that name that is no socket.
+    CLocalMessageServer alive;
+    ASSERT_TRUE(alive.Listen(folder + QString("ostrany-link-%1").arg(::getpid())));
+    const QString notASocket = folder + QString("ostrany-link-%1").arg(child + 1000000);
+    {
+        QFile f(notASocket);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    EXPECT_EQ(RemoveStaleEndpoints(folder, "ostrany-link-"), 1);
+    EXPECT_FALSE(QFileInfo::exists(deadEndpoint));
+    EXPECT_TRUE(QFileInfo::exists(alive.EndpointPath()));
+    EXPECT_TRUE(QFileInfo::exists(notASocket));
+    QFile::remove(notASocket);
+
+    {
+        CInstanceChecker checker(name);
+        checker.RemoveStaleFiles();
+        EXPECT_FALSE(QFileInfo::exists(folder + "ic_test_4.lock"));
+        EXPECT_FALSE(QFileInfo::exists(folder + "ic_test_4.instance"));
+        // This copy becomes the first; its orderly end removes what it wrote.
+        EXPECT_FALSE(checker.PreviousInstanceRunning());
+        ASSERT_TRUE(checker.TrackFirstInstanceRunning(alive.EndpointPath()));
+        EXPECT_TRUE(QFileInfo::exists(folder + "ic_test_4.instance"));
+        // A running copy's files are kept.
+        checker.RemoveStaleFiles();
+        EXPECT_TRUE(QFileInfo::exists(folder + "ic_test_4.instance"));
+    }
+    ReleaseFirstInstance();
+    EXPECT_FALSE(QFileInfo::exists(folder + "ic_test_4.lock"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "ic_test_4.instance"));
 }

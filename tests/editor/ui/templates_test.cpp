@@ -290,7 +290,13 @@ TEST_F(TemplatesTest, NewFromTemplateFillsTheNewDocument)
         prompt.dialogHandlers[QString::number(IDD_NEW_DOCUMENT)] = [name](QDialog& d) {
             auto* list = Child<QListWidget>(d, IDC_NEW_DOCUMENT_LIST);
             EXPECT_EQ(list->count(), 2);
-            if (!name.isEmpty()) {
+            // It opens with the first template chosen and its description shown.
+            EXPECT_EQ(list->currentRow(), 0);
+            EXPECT_TRUE(list->item(0)->isSelected());
+            EXPECT_EQ(Child<QLabel>(d, IDC_NEW_DOCUMENT_DESCRIPTION)->text(), "Plain one");
+            if (name.isEmpty()) {
+                list->clearSelection();
+            } else {
                 list->setCurrentItem(list->findItems(name, Qt::MatchExactly).first());
                 if (name == "plain.htm") {
                     EXPECT_EQ(Child<QLabel>(d, IDC_NEW_DOCUMENT_DESCRIPTION)->text(), "Plain one");

@@ -9,6 +9,8 @@
 
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/scintilladoc.h"
+#include "editor/ui/customizeeditorpage.h"
+#include "editor/ui/textprompt.h"
 #include "platform/profilestore.h"
 #include "platform/ui/resourceloader.h"
 #include "platform/ui/customizepage.h"
@@ -460,4 +462,47 @@ TEST_F(Customize, TheBackgroundPictureIsTheProgramsOrTheChosenOneAndStays)
     EXPECT_TRUE(background->Settings().shown);
     EXPECT_EQ(background->Settings().layout, CBackgroundSettings::Centre);
     EXPECT_EQ(background->Picture().size(), QImage(CMdiBackground::BuiltInPicture()).size());
+}
+
+TEST_F(Customize, OpensOnItsFirstPageTheEditorPageAndShowsNoLiteralAmpersand)
+{
+    Start();
+    CCustomizeDlg* dlg = Open();
+    ASSERT_TRUE(dlg);
+    auto* list = Control<QListWidget>(dlg, IDC_CUST_PAGE_LIST);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(dlg->GetPageTitle(dlg->GetActivePage()), COXCustomizeEditorPage::GetTitle());
+    // Every page as the user walks through them: a label's "&" marks the key of the
+    // control after it, it is never shown.
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        QCoreApplication::processEvents();
+        dlg->hide();
+        dlg->show();
+        for (QLabel* label : dlg->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(dlg) && label->text().contains('&') && !label->text().contains("&&")) {
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+            }
+        }
+        EXPECT_GE(dlg->width(), dlg->minimumSizeHint().width());
+        EXPECT_GE(dlg->height(), dlg->minimumSizeHint().height());
+    }
+}
+
+TEST_F(Customize, TheGoToLineDialogShowsItsWholeTitle)
+{
+    Start();
+    ASSERT_TRUE(testenv::WriteFile(files.filePath("a.js"), "a\nb\n"));
+    ASSERT_TRUE(app->OpenDocumentFile(files.filePath("a.js")));
+    int titleRoom = 0, width = 0;
+    prompt.dialogHandlers[kTextPromptName] = [&](QDialog& d) {
+        d.show();
+        titleRoom = d.fontMetrics().horizontalAdvance(d.windowTitle());
+        width = d.width();
+        return IDCANCEL;
+    };
+    Activate();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Frame(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_GT(titleRoom, 0);
+    EXPECT_GT(width, titleRoom);
 }

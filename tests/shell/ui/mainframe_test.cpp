@@ -5,6 +5,7 @@
 #include "shell/ui/mainframe.h"
 #include "shell/ui/panes.h"
 #include "shell/ui/stylebar.h"
+#include "shell/ui/lockkeys.h"
 
 #include "editor/completionswitches.h"
 #include "foundation/appservices.h"
@@ -28,6 +29,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -146,8 +148,9 @@ TEST_F(Shell, FirstStartWithoutSettingsShowsTheDefaultFrame)
     QLabel* caret = frame->GetStatusPane(ID_INDICATOR_CARET);
     ASSERT_TRUE(caret);
     EXPECT_GE(caret->width(), caret->fontMetrics().horizontalAdvance("0000, 000"));
-    for (int id : {0, 59137, 59138, 59139})
-        EXPECT_TRUE(frame->GetStatusPane(id)) << id;
+    EXPECT_TRUE(frame->GetStatusPane(0));
+    for (int id : {59137, 59138, 59139})
+        EXPECT_EQ(frame->GetStatusPane(id) != nullptr, CanReadLockKeys()) << id;
     frame->SetStatusText("Ready to go");
     EXPECT_EQ(frame->GetStatusPane(0)->text(), "Ready to go");
 
@@ -370,4 +373,53 @@ TEST_F(Shell, SaveIsAToolbarButtonAndAKey)
     ASSERT_TRUE(tool); // Save: a Main toolbar button and Ctrl+S
     EXPECT_EQ(tool->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_FALSE(tool->icon().isNull());
+}
+
+TEST_F(Shell, TheStatusBarTellsWhatIsTrueInOneLine)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->show();
+    QCoreApplication::processEvents();
+    // The lock-key panes only where the keyboard's state can be read (not offscreen).
+    for (int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL})
+        EXPECT_EQ(frame->GetStatusPane(id) != nullptr, CanReadLockKeys()) << id;
+
+    // A text of several lines (a syntax error) is one line; the bar keeps its height.
+    frame->SetStatusText("Ready");
+    QCoreApplication::processEvents();
+    const int height = frame->statusBar()->height();
+    frame->SetStatusText("SyntaxError: missing ;\r\nbefore statement\nline 3");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetStatusPane(0)->text(), "SyntaxError: missing ; before statement line 3");
+    EXPECT_EQ(frame->statusBar()->height(), height);
+
+    // The next command the user gives clears it.
+    QAction* newDoc = platform::FindMenuAction(frame->menuBar(), afx::ID_FILE_NEW);
+    ASSERT_TRUE(newDoc);
+    newDoc->trigger();
+    EXPECT_EQ(frame->GetStatusPane(0)->text(), "");
+}
+
+TEST_F(Shell, UndoAndRedoButtonsShowTheirOwnArrows)
+{
+    ASSERT_TRUE(Start());
+    QToolBar* bar = Frame()->GetToolBar(IDW_TOOLBAR_MAIN);
+    ASSERT_TRUE(bar);
+    // The arrow's head: lower left for Undo (turning back), lower right for Redo.
+    const auto headSide = [bar](int id) {
+        for (QAction* a : bar->actions())
+            if (CMDIFrameWnd::CommandIdOf(a) == id) {
+                const QImage image = a->icon().pixmap(16, 16).toImage();
+                int left = 0, right = 0;
+                for (int y = image.height() / 2; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (qAlpha(image.pixel(x, y)) > 128)
+                            (x < image.width() / 2 ? left : right)++;
+                return left > right ? -1 : (right > left ? 1 : 0);
+            }
+        return 0;
+    };
+    EXPECT_EQ(headSide(afx::ID_EDIT_UNDO), -1);
+    EXPECT_EQ(headSide(afx::ID_EDIT_REDO), 1);
 }

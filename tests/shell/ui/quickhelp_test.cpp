@@ -18,7 +18,10 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QTemporaryDir>
+#include "shell/ui/toolwindowplace.h"
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -65,6 +68,20 @@ protected:
         CEditMDIApp::CodeEditorClasses() = {};
     }
 
+    // The popup lies inside the main window and over none of its bars, nor over the caret.
+    void ExpectClearOfTheFrameBars()
+    {
+        const QRect help = m_help->geometry();
+        EXPECT_TRUE(m_frame->geometry().contains(help));
+        EXPECT_FALSE(help.intersects(QRect(m_frame->menuBar()->mapToGlobal(QPoint(0, 0)), m_frame->menuBar()->size())));
+        for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
+            if (bar->isVisible())
+                EXPECT_FALSE(help.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()))) << bar->windowTitle().toStdString();
+        const QRect caret = ActiveCaretRect();
+        EXPECT_FALSE(caret.isEmpty());
+        EXPECT_FALSE(help.intersects(caret));
+    }
+
     QTemporaryDir m_dir;
     CFakePrompt m_prompt;
     std::unique_ptr<CEditMDIApp> m_app;
@@ -81,7 +98,10 @@ TEST_F(QuickHelpInFrame, SyntaxCheckShowsItsPageAtTheDefaultPlace)
     EXPECT_FALSE(m_help->isHidden());
     EXPECT_EQ(m_help->GetCurrentWord(), "SyntaxCheck");
     EXPECT_EQ(m_help->GetBrowser()->documentTitle(), "Syntax Check");
-    EXPECT_EQ(m_help->geometry(), QRect(570, 24, 216, 348));
+    // Not at a fixed place of the screen (over the Build menu): in a corner of the
+    // editing area, over no menu, toolbar or caret, at its default size.
+    ExpectClearOfTheFrameBars();
+    EXPECT_EQ(m_help->size(), QSize(216, 348));
 
     // A page that is missing says so inside the window.
     m_help->ShowWord("NoSuchWord");
@@ -110,8 +130,12 @@ TEST_F(QuickHelpInFrame, GeometryIsSavedWithTheWorkspaceAndTooSmallSidesGrow)
     theSettings.SetInt("QuickHelp", "x", 100);
     Start();
     m_help->ShowWord("SyntaxCheck");
-    EXPECT_EQ(m_help->geometry(), QRect(100, 24, 216, 50));
-    m_help->setGeometry(120, 130, 300, 200);
+    EXPECT_EQ(m_help->size(), QSize(216, 50));
+    ExpectClearOfTheFrameBars();
+    // Where the user puts it inside the main window, it comes back.
+    const QRect area(m_frame->centralWidget()->mapToGlobal(QPoint(0, 0)), m_frame->centralWidget()->size());
+    const QRect chosen(area.left() + 10, area.bottom() - 160, 200, 150);
+    m_help->setGeometry(chosen);
     m_help->hide();
     m_frame->SaveWorkspace();
     Stop();
@@ -119,5 +143,5 @@ TEST_F(QuickHelpInFrame, GeometryIsSavedWithTheWorkspaceAndTooSmallSidesGrow)
     theSettings.RemoveAll();
     Start();
     m_help->ShowWord("SyntaxCheck");
-    EXPECT_EQ(m_help->geometry(), QRect(120, 130, 300, 200));
+    EXPECT_EQ(m_help->geometry(), chosen);
 }

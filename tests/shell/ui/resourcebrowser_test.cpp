@@ -6,6 +6,7 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/resourcebrowser.h"
+#include "shell/ui/toolwindowplace.h"
 #include "shell/ui/shelltest.h"
 
 #include "editor/ui/scintilladoc.h"
@@ -126,7 +127,9 @@ TEST_F(ResourceBrowserInFrame, InsertsTheSelectedImageIntoTheCodeWindowRelativeT
     Start();
     // A first start shows the window, on the program's Projects folder.
     EXPECT_TRUE(m_rm->isVisible());
-    EXPECT_EQ(m_rm->geometry(), QRect(700, 128, 221, 396));
+    // Beside the main window, or where there is no room, over none of its menus and toolbars.
+    EXPECT_EQ(m_rm->size(), QSize(221, 396));
+    EXPECT_FALSE(CoversFrameBars(m_rm->geometry(), m_frame));
     EXPECT_EQ(m_rm->GetSelectedPath(), QDir::cleanPath(testenv::AppFolder() + "Projects"));
 
     // Ctrl+R hides it and shows it again.
@@ -268,12 +271,14 @@ TEST_F(ResourceBrowserInFrame, SelectingAFilePreviewsItByItsType)
 TEST_F(ResourceBrowserInFrame, PlaceSizeAndVisibilityComeBackWithTheWorkspace)
 {
     Start();
-    m_rm->setGeometry(300, 200, 240, 420);
+    // Places the user chose, clear of the main window's bars.
+    const QPoint inside = m_frame->centralWidget()->mapToGlobal(QPoint(20, 20));
+    m_rm->setGeometry(QRect(inside + QPoint(200, 0), QSize(240, 420)));
     const QRect big = m_rm->geometry();
     Click(IDC_RES_SIZE);
     EXPECT_TRUE(m_rm->IsSmall());
     EXPECT_LT(m_rm->height(), 40);
-    m_rm->move(50, 60);
+    m_rm->move(inside);
     const QRect small = m_rm->geometry();
     Click(IDC_RES_SIZE);
     EXPECT_EQ(m_rm->geometry(), big);

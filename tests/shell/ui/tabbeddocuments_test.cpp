@@ -1,6 +1,9 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
+
 #include "platform/afxres.h"
 #include "platform/ui/document.h"
 #include "platform/ui/doctemplate.h"
@@ -11,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -129,4 +133,33 @@ TEST_F(TabbedDocuments, WindowMenuCommandsWorkOnTheTabs)
         EXPECT_TRUE(Frame()->ExecuteCommand(id));
     QCoreApplication::processEvents();
     EXPECT_EQ(TabTexts().size(), 2);
+}
+
+TEST_F(TabbedDocuments, ClosingATabLeavesTheOtherDocumentsMaximized)
+{
+    // Code windows open maximised (Maximize Editing Area on Startup, on by default).
+    app->ExitInstance();
+    app.reset();
+    CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+    app = std::make_unique<CEditMDIApp>();
+    ASSERT_TRUE(app->InitInstance({}));
+    CEditMDIApp::CodeEditorClasses() = {};
+    Frame()->resize(1200, 800);
+    Frame()->show();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Frame()->ExecuteCommand(afx::ID_FILE_NEW));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const auto currentMaximized = [this] {
+        QMdiSubWindow* current = Frame()->GetMdiArea()->currentSubWindow();
+        return current && current->isMaximized() && current->isVisible();
+    };
+    ASSERT_TRUE(currentMaximized());
+    // The tab the user sees next is as large as the one that closed, each time.
+    CloseTab(Tabs()->currentIndex());
+    ASSERT_EQ(CodeDocs().size(), 2);
+    EXPECT_TRUE(currentMaximized());
+    CloseTab(0);
+    ASSERT_EQ(CodeDocs().size(), 1);
+    EXPECT_TRUE(currentMaximized());
 }

@@ -392,3 +392,14 @@ TEST_F(WebSites, PutAndGetHandTheFileToTheFtpProgram)
     EXPECT_TRUE(testenv::ReadFile(GetAppFolder() + "received.txt").contains("Upload=0"));
 }
 }
+
+TEST_F(WebSites, ViewInBrowserSaysSoWhenNoBrowserCanBeStarted)
+{
+    const QString page = File("docs/page.htm");
+    ASSERT_NE(Open(page), nullptr);
+    platform::SetDesktopOpener([](const QString&) { return false; });
+    F()->SendCommand(ID_CODE_VIEW_IN_BROWSER);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("No web browser was found to show " + page + "."))
+        << prompt.messages[0].text.toStdString();
+}

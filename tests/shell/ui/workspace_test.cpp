@@ -22,11 +22,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 const QString kProgramKey = QStringLiteral("Software/Ostrany/Velquor Tolvane");
@@ -286,3 +291,42 @@ TEST_F(WorkspaceRun, WatchFileFollowsTheDocumentsAndStopsForGoodWhileClosing)
     frame->Options().closing = false;
 }
 } // namespace
+
+TEST_F(WorkspaceRun, AFileThatCannotBeOpenedAtStartSaysWhy)
+{
+    const QString folder = files.filePath("site");
+    QDir().mkpath(folder);
+    const QString missing = files.filePath("gone.js");
+    const QString pipe = files.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path;
+        QString text;
+    } cases[] = {
+        {folder, folder + " is a folder, not a file."},
+        {missing, missing + " was not found."},
+        {pipe, pipe + " is not a file that can be edited."},
+    };
+    for (const auto& c : cases) {
+        prompt.messages.clear();
+        theMruHistory.clear();
+        app = std::make_unique<CEditMDIApp>();
+        ASSERT_TRUE(app->InitInstance({c.path}));
+        ASSERT_EQ(prompt.messages.size(), 1) << c.path.toStdString();
+        EXPECT_EQ(prompt.messages[0].text, c.text);
+        EXPECT_TRUE(CodeDocs().isEmpty());
+        EXPECT_FALSE(theMruHistory.contains(c.path));
+        app->ExitInstance();
+        app.reset();
+    }
+}
+
+TEST_F(WorkspaceRun, TheFirstStartUsesMostOfTheScreen)
+{
+    Start();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect window = Frame()->geometry();
+    EXPECT_TRUE(area.contains(window));
+    EXPECT_GE(window.width(), area.width() * 85 / 100);
+    EXPECT_GE(window.height(), area.height() * 85 / 100);
+}
