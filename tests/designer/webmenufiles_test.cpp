@@ -216,8 +216,9 @@ TEST(WebMenuFiles, ASaveKeepsTheScriptsLineEndsAndItsQuotedMarkers)
         const QByteArray saved = testenv::ReadFile(path);
         EXPECT_TRUE(saved.startsWith("var a = 1;" + eol + "// the menu sits below, after //{{MENUDEF" + eol + "//{{MENUDEF" + eol))
             << saved.left(120).toStdString();
-        if (eol != "\r\n")
+        if (eol != "\r\n") {
             EXPECT_FALSE(saved.contains("\r\n")) << "a CR LF block in a script of other line ends";
+        }
         CMenuCtl read;
         ASSERT_TRUE(read.LoadMenuDef(path));
         EXPECT_EQ(read.ItemCount(), tree.ItemCount());

@@ -74,9 +74,12 @@ protected:
         const QRect help = m_help->geometry();
         EXPECT_TRUE(m_frame->geometry().contains(help));
         EXPECT_FALSE(help.intersects(QRect(m_frame->menuBar()->mapToGlobal(QPoint(0, 0)), m_frame->menuBar()->size())));
-        for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
-            if (bar->isVisible())
-                EXPECT_FALSE(help.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()))) << bar->windowTitle().toStdString();
+        for (QToolBar* bar : m_frame->findChildren<QToolBar*>()) {
+            if (bar->isVisible()) {
+                EXPECT_FALSE(help.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())))
+                    << bar->windowTitle().toStdString();
+            }
+        }
         const QRect caret = ActiveCaretRect();
         EXPECT_FALSE(caret.isEmpty());
         EXPECT_FALSE(help.intersects(caret));
