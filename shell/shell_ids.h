@@ -265,9 +265,12 @@ enum : int {
     IDC_BACK_PICTURE = 26033,
     IDC_BACK_BROWSE = 26034,
     IDC_BACK_DEFAULT = 26035,
+    IDD_CUST_TABBED = 26040,
+    IDC_TABBED_ON = 26041,
     IDB_MDI_BACKGROUND = 202,
 };
 inline constexpr char kProfileShortkeys[] = "CustomizeShortkeys";
 inline constexpr char kProfileToolbars[] = "CustomizeToolbars";
 inline constexpr char kProfileBackground[] = "CustomizeBackgroundPainter";
+inline constexpr char kProfileTabbedMdi[] = "CustomizeTabbedMDI";
 inline constexpr char kProfileWorkspaceState[] = "CustomizeWorkspaceState";

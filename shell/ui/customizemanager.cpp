@@ -6,6 +6,7 @@
 #include "shell/ui/keyboardpage.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/mdibackground.h"
+#include "shell/ui/tabbeddocuments.h"
 #include "shell/ui/toolbarspage.h"
 #include "shell/workspace.h"
 
@@ -52,6 +53,8 @@ CCustomizeManager::CCustomizeManager(CMainFrame* frame) : QObject(frame), m_fram
                    [this](CMainFrame* f) { return new CToolbarsPage(f, this); });
     AddPageFactory(tr("Background"), tr("The picture behind the documents"),
                    [this](CMainFrame*) { return new CBackgroundPage(this); });
+    AddPageFactory(tr("Tabbed Documents"), tr("Document windows as tabs or as free windows"),
+                   [](CMainFrame* f) { return new CTabbedDocumentsPage(f); });
 
     m_builtInPages = int(m_pageFactories.size());
 

@@ -117,6 +117,9 @@ public:
     // The folder of the active code or designer document, with a trailing '/'.
     QString GetCurrentDocumentFolder();
     bool GoToFunction(const QString& entry);
+    // Opens the tracing example (Debugger/RolloverSound.htm of the program folder)
+    // in the editor and shows it in the page viewer.
+    void OpenDebuggerSample();
 
     // A message of the inter-program link; always answered nonzero.
     quint32 OnCopyData(quint32 code, const QByteArray& text, LinkWindow sender);

@@ -29,6 +29,7 @@
 #include "platform/ui/document.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/view.h"
+#include "platform/ui/winapp.h"
 
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -316,6 +317,18 @@ bool CMainFrame::GoToFunction(const QString& entry)
 {
     CView* view = GetActiveView();
     return codeview::IsCodeView(view) && codeview::GoToFunction(view, entry);
+}
+
+void CMainFrame::OpenDebuggerSample()
+{
+    const QString sample = GetAppFolder() + QStringLiteral("Debugger/RolloverSound.htm");
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->OpenDocumentFile(sample))
+        return;
+    // The viewer's command toggles it: shown already, it is shown again on this page.
+    if (QWidget* viewer = GetOwnedWindow(IDD_PAGE_VIEWER); viewer && !viewer->isHidden())
+        viewer->hide();
+    SendCommand(ID_VIEW_PAGE_VIEWER);
 }
 
 void CMainFrame::OnFileOpenDialog()

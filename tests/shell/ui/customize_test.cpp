@@ -11,6 +11,7 @@
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/customizeeditorpage.h"
 #include "editor/ui/textprompt.h"
+#include "platform/afxres.h"
 #include "platform/profilestore.h"
 #include "platform/ui/resourceloader.h"
 #include "platform/ui/customizepage.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDir>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -505,4 +507,46 @@ TEST_F(Customize, TheGoToLineDialogShowsItsWholeTitle)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Frame(), Qt::Key_G, Qt::ControlModifier);
     ASSERT_GT(titleRoom, 0);
     EXPECT_GT(width, titleRoom);
+}
+
+TEST_F(Customize, TabsTurnIntoFreeWindowsThatCascadeAndTheChoiceStays)
+{
+    Start();
+    QMdiArea* area = Frame()->GetMdiArea();
+    EXPECT_EQ(area->viewMode(), QMdiArea::TabbedView);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(Frame()->ExecuteCommand(afx::ID_FILE_NEW));
+
+    CCustomizeDlg* dlg = Open();
+    ShowPage(dlg, "Tabbed Documents");
+    auto* tabbed = Control<QCheckBox>(dlg, IDC_TABBED_ON);
+    EXPECT_TRUE(tabbed->isChecked());
+    tabbed->setChecked(false);
+    Click(dlg, IDOK);
+    EXPECT_EQ(area->viewMode(), QMdiArea::SubWindowView);
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    for (QMdiSubWindow* w : windows)
+        EXPECT_FALSE(w->isMaximized());
+    // The Window menu's commands lay the free windows out; each can be minimised.
+    ASSERT_TRUE(Frame()->ExecuteCommand(afx::ID_WINDOW_TILE_HORZ));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
+    ASSERT_TRUE(Frame()->ExecuteCommand(afx::ID_WINDOW_CASCADE));
+    QCoreApplication::processEvents();
+    EXPECT_NE(windows[0]->pos(), windows[1]->pos());
+    windows[0]->showMinimized();
+    EXPECT_TRUE(windows[0]->isMinimized());
+
+    Restart();
+    EXPECT_EQ(Frame()->GetMdiArea()->viewMode(), QMdiArea::SubWindowView);
+    dlg = Open();
+    ShowPage(dlg, "Tabbed Documents");
+    tabbed = Control<QCheckBox>(dlg, IDC_TABBED_ON);
+    EXPECT_FALSE(tabbed->isChecked());
+    tabbed->setChecked(true);
+    Click(dlg, IDOK);
+    EXPECT_EQ(Frame()->GetMdiArea()->viewMode(), QMdiArea::TabbedView);
+    Restart();
+    EXPECT_EQ(Frame()->GetMdiArea()->viewMode(), QMdiArea::TabbedView);
 }

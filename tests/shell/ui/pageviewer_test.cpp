@@ -4,6 +4,7 @@
 #include "shell/ui/buildlist.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
+#include "shell/ui/debuginfodlg.h"
 #include "shell/ui/shelltest.h"
 
 #include "browser/ui/pavilotest.h"
@@ -14,6 +15,7 @@
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,4 +65,40 @@ TEST_F(PageViewerInFrame, F5ShowsTheActivePageAndCallRunsTheSelectedFunction)
     EXPECT_TRUE(viewer->isHidden());
     EndProgram(app);
     QFile::remove(testenv::AppFolder() + pageviewer::kHistoryFile);
+}
+
+TEST_F(PageViewerInFrame, TheDebuggingPagesExampleOpensTheShippedSample)
+{
+    pavilotest::PrepareEngine();
+    CFakePrompt prompt;
+    auto app = std::make_unique<CEditMDIApp>();
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame* frame = app->GetMainFrame();
+    auto* viewer = qobject_cast<CInternalViewer*>(frame->GetOwnedWindow(IDD_PAGE_VIEWER));
+    ASSERT_NE(viewer, nullptr);
+    // The sample and its script ship in the program folder's Debugger folder.
+    QDir(GetAppFolder()).mkpath(QStringLiteral("Debugger"));
+    for (const char* name : {"RolloverSound.htm", "debugger.js"}) {
+        const QString shipped = QStringLiteral(QUARN_SOURCE_DIR "/data/Debugger/") + QLatin1String(name);
+        const QString placed = GetAppFolder() + QStringLiteral("Debugger/") + QLatin1String(name);
+        QFile::remove(placed);
+        ASSERT_TRUE(QFile::copy(shipped, placed)) << name;
+    }
+    const QString sample = GetAppFolder() + QStringLiteral("Debugger/RolloverSound.htm");
+
+    CDebugInfo info(nullptr, [frame] { frame->OpenDebuggerSample(); });
+    info.show();
+    info.findChild<QPushButton*>(QString::number(CDebugInfo::IDC_EXAMPLE))->click();
+    EXPECT_FALSE(info.isVisible());
+    CDocument* doc = frame->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), sample);
+    EXPECT_FALSE(viewer->isHidden());
+    EXPECT_EQ(viewer->GetCurrentPage(), sample);
+    ASSERT_TRUE(pavilotest::WaitFor([&] { return viewer->GetBrowser()->title() == "Rollover sound"; }));
+    // Shown again while it is up: still shown, on the sample.
+    frame->OpenDebuggerSample();
+    EXPECT_FALSE(viewer->isHidden());
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    EndProgram(app);
 }
