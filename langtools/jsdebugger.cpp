@@ -429,6 +429,27 @@ CJSDebugger::DebugValue CJSDebugger::Evaluate(const QString& expression, int fra
     return DebugValue{Str(result, "type"), ValueText(result), Str(result, "objectId")};
 }
 
+QString CJSDebugger::GetNodeText(const QString& url)
+{
+    if (!IsConnected())
+        return {};
+    const QString scriptId = m_scriptUrls.key(url);
+    if (scriptId.isEmpty())
+        return {};
+    const QJsonObject answer = m_client->Call(QStringLiteral("Debugger.getScriptSource"),
+                                              {{QStringLiteral("scriptId"), scriptId}});
+    const QString source = Str(answer, "scriptSource");
+    // Lines as the editor keeps them; a CR LF the document already has stays as it is.
+    QString text;
+    text.reserve(source.size() + source.count(QLatin1Char('\n')));
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (source[i] == QLatin1Char('\n') && (i == 0 || source[i - 1] != QLatin1Char('\r')))
+            text += QLatin1Char('\r');
+        text += source[i];
+    }
+    return text;
+}
+
 QList<CJSDebugger::DebugProperty> CJSDebugger::GetProperties(const QString& objectId)
 {
     RequireConnected();

@@ -135,6 +135,10 @@ public:
     // Evaluation in a frame of the current break (0 = top) and the members of an object.
     DebugValue Evaluate(const QString& expression, int frame = 0);
     QList<DebugProperty> GetProperties(const QString& objectId);
+    // The whole text of a document of the page (a script the browser has parsed,
+    // named by its address), each lone LF as CR LF; empty when the browser has no
+    // such document or no session runs.
+    QString GetNodeText(const QString& url);
 
     // The file a document address names: a file URL's path in its real case, an
     // address on the local server (base address, root folder) mapped below the root,

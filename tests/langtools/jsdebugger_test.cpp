@@ -347,6 +347,19 @@ TEST_F(Session, BreakpointsMoveToTheLineTheBrowserChoseAndErrorsStopThePage)
     EXPECT_EQ(debugger.GetBreakError(), "");
 }
 
+TEST_F(Session, TheTextOfADocumentOfThePage)
+{
+    EXPECT_EQ(debugger.GetNodeText("file:///srv/Site/lib.js"), ""); // no session yet
+    ConnectWithScript();
+    endpoint.channel->answer = [](const QString& method, const QJsonObject& params, QJsonObject& result) {
+        if (method == "Debugger.getScriptSource" && params.value("scriptId").toString() == "7")
+            result = {{"scriptSource", "var a;\nvar b;\r\nvar c;\n"}};
+        return true;
+    };
+    EXPECT_EQ(debugger.GetNodeText("file:///srv/Site/lib.js"), "var a;\r\nvar b;\r\nvar c;\r\n");
+    EXPECT_EQ(debugger.GetNodeText("file:///srv/Site/none.js"), "");
+}
+
 TEST_F(Session, ACallWithoutAnswerTimesOutAndASilentSetLeavesNoBreakpoint)
 {
     ConnectWithScript();
