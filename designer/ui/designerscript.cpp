@@ -584,6 +584,152 @@ const char kScript[] = R"DESIGNJS(
     return parts.join('\n') + '\n';
   };
 
+  // ---- the page in pieces, for saving what the user left alone as it was written ----
+  // The view marked every start tag of the page with a numbered attribute; each
+  // marked element starts a piece that runs to the next one. The pieces of the page
+  // as loaded are compared with those of the page now, so that only the changed
+  // ones need new markup.
+  const HTMLNS = 'http://www.w3.org/1999/xhtml';
+  const VOID = new Set(['area', 'base', 'basefont', 'bgsound', 'br', 'col', 'embed', 'frame', 'hr', 'img',
+    'input', 'keygen', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
+  const RAW = new Set(['style', 'script', 'xmp', 'iframe', 'noembed', 'noframes', 'plaintext']);
+  let sourceIds = new WeakMap();
+  let markName = null;
+  let baseline = null;   // the page as loaded, with its markers
+  let validIds = null;   // marker numbers that name one element each, in order
+  let splicing = false;
+
+  function escText(s) {
+    return s.replace(/&/g, '&amp;').replace(/\u00a0/g, '&nbsp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  }
+  function escAttr(s) { return s.replace(/&/g, '&amp;').replace(/\u00a0/g, '&nbsp;').replace(/"/g, '&quot;'); }
+
+  // Visits every element in document order, also inside templates.
+  function eachElement(root, visit) {
+    for (let n = root.firstChild; n; n = n.nextSibling) {
+      if (n.nodeType !== 1)
+        continue;
+      visit(n);
+      eachElement(n.localName === 'template' && n.content ? n.content : n, visit);
+    }
+  }
+
+  // The pieces of a document: [id, markup], the first with id -1.
+  function piecesOf(doc, idOf) {
+    const pieces = [];
+    let cur = -1;
+    let buf = [];
+    function walk(n, raw) {
+      switch (n.nodeType) {
+      case 1: {
+        const id = idOf(n);
+        if (id >= 0) {
+          pieces.push([cur, buf.join('')]);
+          cur = id;
+          buf = [];
+        }
+        const name = n.localName;
+        let s = '<' + name;
+        for (const a of n.attributes)
+          if (a.name !== markName)
+            s += ' ' + a.name + '="' + escAttr(a.value) + '"';
+        buf.push(s + '>');
+        const html = n.namespaceURI === HTMLNS;
+        if (html && VOID.has(name))
+          return;
+        const holder = name === 'template' && n.content ? n.content : n;
+        const rawKids = html && RAW.has(name);
+        for (let c = holder.firstChild; c; c = c.nextSibling)
+          walk(c, rawKids);
+        buf.push('</' + name + '>');
+        return;
+      }
+      case 3: buf.push(raw ? n.data : escText(n.data)); return;
+      case 4: buf.push('<![CDATA[' + n.data + ']]>'); return;
+      case 7: buf.push('<?' + n.target + ' ' + n.data + '>'); return;
+      case 8: buf.push('<!--' + n.data + '-->'); return;
+      case 10: buf.push(doctypeText(n)); return;
+      }
+    }
+    for (let n = doc.firstChild; n; n = n.nextSibling) {
+      walk(n, false);
+      if (n.nodeType !== 1)
+        buf.push('\n');
+    }
+    pieces.push([cur, buf.join('')]);
+    return pieces;
+  }
+
+  // Takes the markers off the loaded page into a map; the copy as loaded keeps them.
+  function takeMarkers(parsed, attr) {
+    markName = attr;
+    sourceIds = new WeakMap();
+    baseline = null;
+    validIds = null;
+    splicing = false;
+    if (!attr)
+      return;
+    baseline = parsed.cloneNode(true);
+    const found = [];
+    const count = new Map();
+    eachElement(parsed, e => {
+      const v = e.getAttribute(attr);
+      if (v === null)
+        return;
+      e.removeAttribute(attr);
+      const id = parseInt(v, 10);
+      found.push([e, id]);
+      count.set(id, (count.get(id) || 0) + 1);
+    });
+    // An element the parser made twice (misnested inline tags) starts no piece.
+    validIds = new Set();
+    let last = -1;
+    splicing = true;
+    for (const [e, id] of found) {
+      if (count.get(id) !== 1)
+        continue;
+      // The parser moved an element before an earlier one: the pieces no longer
+      // follow the source, and a changed page is saved whole.
+      if (id <= last)
+        splicing = false;
+      last = id;
+      validIds.add(id);
+      sourceIds.set(e, id);
+    }
+  }
+
+  // What saving needs: either {splice, present, pieces} where a piece is [id, null]
+  // when unchanged, or {splice: false, same, text} with the page whole.
+  D.savePieces = function () {
+    const whole = () => {
+      const text = D.serialize();
+      let same = false;
+      if (baseline) {
+        const before = piecesOf(baseline, () => -1)[0][1];
+        same = before === piecesOf(document, () => -1)[0][1];
+      }
+      return JSON.stringify({splice: false, same: same, text: text});
+    };
+    if (!splicing || !baseline)
+      return whole();
+    const baseId = e => {
+      const v = e.getAttribute(markName);
+      if (v === null)
+        return -1;
+      const id = parseInt(v, 10);
+      return validIds.has(id) ? id : -1;
+    };
+    const before = new Map();
+    const present = [];
+    for (const [id, text] of piecesOf(baseline, baseId)) {
+      before.set(id, text);
+      present.push(id);
+    }
+    const pieces = piecesOf(document, e => { const id = sourceIds.get(e); return id === undefined ? -1 : id; })
+      .map(([id, text]) => [id, before.get(id) === text ? null : text]);
+    return JSON.stringify({splice: true, present: present, pieces: pieces});
+  };
+
   D.isDirty = function () { return dirty; };
 
   // Replaces the selection with the markup as it stands. The engine's own
@@ -657,11 +803,12 @@ const char kScript[] = R"DESIGNJS(
   // is the page's), starts editing it and answers with the first command states.
   // Parsing apart and moving the nodes in is many times faster than writing the
   // text into the document.
-  D.load = function (html) {
+  D.load = function (html, marker) {
     ready = false;
     if (observer)
       observer.disconnect();
     const parsed = new DOMParser().parseFromString(html, 'text/html');
+    takeMarkers(parsed, marker);
     const nodes = Array.from(parsed.childNodes);
     while (document.firstChild)
       document.removeChild(document.firstChild);
@@ -681,6 +828,7 @@ const char kScript[] = R"DESIGNJS(
 
   // Starts editing a document the engine loaded by itself (an address).
   D.attach = function () {
+    takeMarkers(null, null);
     dirty = false;
     prepare();
     listen();

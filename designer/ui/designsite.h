@@ -7,6 +7,7 @@
 #include "designer/designcommandtable.h"
 #include "designer/pagecodec.h"
 #include "designer/sourcefilter.h"
+#include "designer/sourcemap.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@
 
 #include <functional>
 
+class QJsonObject;
 class QWebEngineView;
 class QWidget;
 
@@ -115,7 +117,9 @@ protected:
 
 private:
     // Both give the first command states.
-    bool LoadText(const QString& html, const QUrl& base, QString* first);
+    bool LoadText(const QString& html, const QString& marker, const QUrl& base, QString* first);
+    // The bytes to write for the designer's report of the page; null when it is unusable.
+    QByteArray PageBytes(const QJsonObject& reply) const;
     bool LoadAddress(const QUrl& url, QString* first);
     bool WaitPageStarted();
     bool WaitLoaded(int timeoutMs);
@@ -135,6 +139,9 @@ private:
     bool m_loadOk = false;
     CPageCodec m_codec;
     CSourceFilter m_filter;
+    CSourceMap m_map;
+    // The page file as read, given back whole when the page is saved unchanged.
+    QByteArray m_original;
     designer::CCommandSnapshot m_snapshot;
     std::function<bool(const QStringList&)> m_dropHandler;
 };

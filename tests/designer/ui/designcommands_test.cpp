@@ -275,21 +275,49 @@ TEST_F(DesignCommandsTest, SwitchingBackWithoutChangesLeavesTheFileAlone)
     EXPECT_EQ(CodeText(CodeDocument(path)), kPage);
 }
 
-TEST_F(DesignCommandsTest, SwitchingBackWithCleanupShowsTheCleanedFile)
+// An ordinary HTML 4 page with what a cleanup or a re-serialisation would change:
+// the doctype, server blocks, references, style and script text, inputs outside a
+// form, attribute order, upper-case tags and the final line end.
+const QByteArray kWrittenPage =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<HTML>\n<head>\n<title>Shop &amp; more</title>\n"
+    "<style type=\"text/css\">\np > a { color: red } /* <b> */\n</style>\n"
+    "<script language=\"JavaScript\">\nif (a < b && c) document.write('<p>');\n</script>\n"
+    "</head>\n<BODY bgcolor=#ffffff text=\"black\">\n"
+    "<h1 id=\"t\" class=\"top\">Title</h1>\n"
+    "<p id=\"p\">Price:&nbsp;<%= price %> &copy; 2024 &#8364; <?php echo $x; ?></p>\n"
+    "<input type=text name=q value=\"a&quot;b\"><input type=\"submit\">\n"
+    "<p>one<p>two\n<!-- note -->\n</BODY>\n</HTML>";
+
+TEST_F(DesignCommandsTest, SwitchingBackKeepsWhatTheUserWroteAndChangesOnlyTheEdit)
 {
+    // The cleanup option as shipped is on: it must not rewrite the page either.
     theSettings.SetInt(QStringLiteral("General"), QString::fromLatin1(langtools::kKeyCleanupAfterVisual), 1);
-    CCEditView* view = d->OpenPage(QStringLiteral("clean.htm"), kPage);
-    ASSERT_NE(view, nullptr);
-    const QString path = view->GetPathName();
-    SelectText(view, QStringLiteral("a"));
-    d->Execute(ID_ITALIC);
-    ASSERT_TRUE(WaitFor([&] { return view->GetDocument()->IsModified(); }));
-    QString serialized = Markup(view);
-    d->Execute(ID_SWITCH_TO_CODE);
-    const QByteArray onDisk = testenv::ReadFile(path);
-    EXPECT_TRUE(onDisk.contains("<i>Hello</i>"));
-    EXPECT_NE(onDisk, serialized.toUtf8()) << "the cleaner rewrote the saved page";
-    EXPECT_EQ(CodeText(CodeDocument(path)), onDisk);
+    struct Case {
+        const char* name;
+        bool edit;
+        QByteArray expected;
+    };
+    QByteArray edited = kWrittenPage;
+    edited.replace("<h1 id=\"t\" class=\"top\">Title</h1>", "<h1 id=\"t\" class=\"top\"><i>Title</i></h1>");
+    const Case cases[] = {{"unchanged.asp", false, kWrittenPage}, {"edited.asp", true, edited}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCEditView* view = d->OpenPage(QString::fromLatin1(c.name), kWrittenPage);
+        ASSERT_NE(view, nullptr);
+        const QString path = view->GetPathName();
+        QPointer<CDocument> designerDoc = view->GetDocument();
+        if (c.edit) {
+            SelectText(view, QStringLiteral("t"));
+            d->Execute(ID_ITALIC);
+            ASSERT_TRUE(WaitFor([&] { return designerDoc->IsModified(); }));
+        }
+        d->Execute(ID_SWITCH_TO_CODE);
+        const QByteArray onDisk = testenv::ReadFile(path);
+        EXPECT_EQ(onDisk.toStdString(), c.expected.toStdString());
+        EXPECT_EQ(CodeText(CodeDocument(path)).toStdString(), c.expected.toStdString());
+        EXPECT_TRUE(WaitFor([&] { return designerDoc.isNull(); }));
+    }
 }
 
 TEST_F(DesignCommandsTest, ANewPageAsksForANameAndStaysWhenThatIsCancelled)
