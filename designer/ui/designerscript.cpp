@@ -419,6 +419,8 @@ const char kScript[] = R"DESIGNJS(
       return 0;
     if (!isEditable())
       return SUPPORTED;
+    if ((id === 58 || id === 52) && ownStep(id))
+      return SUPPORTED | ENABLED;
     let f = SUPPORTED;
     try {
       // The clipboard commands are carried out by the view, which may always paste.
@@ -456,6 +458,8 @@ const char kScript[] = R"DESIGNJS(
   function run(id, arg) {
     if (own[id])
       return !!own[id].run(arg);
+    if ((id === 58 || id === 52) && !browse && ownStep(id))
+      return runOwnStep(id);
     const name = nativeCommands[id];
     if (!name || browse)
       return false;
@@ -732,34 +736,152 @@ const char kScript[] = R"DESIGNJS(
 
   D.isDirty = function () { return dirty; };
 
-  // Replaces the selection with the markup as it stands. The engine's own
-  // insertHTML merges block elements into the paragraph around the caret (a
-  // layer lost its div), so elements go in through the range; plain text keeps
-  // the engine's command and with it Undo.
+  // ---- inserts, each its own undo step ----
+  // The engine's own insertHTML merges block elements into the paragraph around
+  // the caret (a layer lost its div, a form its form element), so elements go in
+  // through the DOM. Such a change is not on the engine's undo stack: the script
+  // keeps its own steps, each the state of the part of the page it changed, and
+  // Undo takes its step back as long as nothing was typed since.
+  const BLOCKS = new Set(['address', 'blockquote', 'center', 'dir', 'div', 'dl', 'fieldset', 'form', 'h1', 'h2',
+    'h3', 'h4', 'h5', 'h6', 'hr', 'menu', 'noframes', 'ol', 'p', 'pre', 'table', 'ul', 'isindex', 'listing', 'xmp']);
+  // Blocks that hold only text and inline elements: a block insert goes after them.
+  const TEXT_BLOCKS = new Set(['p', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'pre', 'address', 'dt', 'listing', 'xmp']);
+  let typed = 0;        // edits the engine made (typing, its own commands, its undo)
+  const undoSteps = [];
+  const redoSteps = [];
+
+  // Runs change and answers with what it did to the page, as a list of DOM
+  // mutations that can be taken back and done again on the same nodes (the
+  // engine's own undo steps keep referring to them).
+  function recordChanges(change) {
+    const watch = new MutationObserver(() => {});
+    watch.observe(document, {subtree: true, childList: true, characterData: true, characterDataOldValue: true,
+      attributes: true, attributeOldValue: true});
+    try {
+      change();
+    } finally {
+      var records = watch.takeRecords();
+      watch.disconnect();
+    }
+    return records.map(r => ({type: r.type, target: r.target, added: Array.from(r.addedNodes),
+      removed: Array.from(r.removedNodes), next: r.nextSibling, name: r.attributeName, old: r.oldValue, now: null}));
+  }
+  function takeBack(changes) {
+    for (let i = changes.length - 1; i >= 0; --i) {
+      const c = changes[i];
+      if (c.type === 'characterData') {
+        c.now = c.target.data;
+        c.target.data = c.old;
+      } else if (c.type === 'attributes') {
+        c.now = c.target.getAttribute(c.name);
+        if (c.old === null) c.target.removeAttribute(c.name); else c.target.setAttribute(c.name, c.old);
+      } else {
+        for (const n of c.added)
+          if (n.parentNode === c.target) c.target.removeChild(n);
+        for (const n of c.removed)
+          c.target.insertBefore(n, c.next && c.next.parentNode === c.target ? c.next : null);
+      }
+    }
+  }
+  function doAgain(changes) {
+    for (const c of changes) {
+      if (c.type === 'characterData') {
+        c.target.data = c.now;
+      } else if (c.type === 'attributes') {
+        if (c.now === null) c.target.removeAttribute(c.name); else c.target.setAttribute(c.name, c.now);
+      } else {
+        for (const n of c.removed)
+          if (n.parentNode === c.target) c.target.removeChild(n);
+        for (const n of c.added)
+          c.target.insertBefore(n, c.next && c.next.parentNode === c.target ? c.next : null);
+      }
+    }
+  }
+  function caretAt(node, offset) {
+    if (!node || !node.isConnected)
+      return;
+    const r = document.createRange();
+    r.setStart(node, Math.min(offset, node.nodeType === 1 ? node.childNodes.length : node.length));
+    r.collapse(true);
+    const s = selection();
+    s.removeAllRanges();
+    s.addRange(r);
+  }
+
+  function isBlockMarkup(fragment) {
+    for (let n = fragment.firstChild; n; n = n.nextSibling)
+      if (n.nodeType === 1 && BLOCKS.has(n.localName))
+        return true;
+    return false;
+  }
+
+  // The text block (with the inline elements around the caret) a block insert
+  // goes after; null when the caret is not inside one.
+  function enclosingTextBlock(node) {
+    let found = null;
+    for (let e = node && node.nodeType === 1 ? node : node && node.parentElement;
+      e && e !== document.body && e !== document.documentElement; e = e.parentElement) {
+      if (TEXT_BLOCKS.has(e.localName))
+        found = e;
+      else if (getComputedStyle(e).display !== 'inline')
+        break;
+    }
+    return found;
+  }
+
+  // Replaces the selection with the markup as it stands; a block element goes
+  // after the paragraph that holds the caret.
   D.insertHtml = function (html) {
     if (!isEditable())
       return false;
-    if (html.indexOf('<') < 0) {
-      const ok = document.execCommand('insertHTML', false, html);
-      queueSnapshot();
-      return ok;
-    }
     const s = selection();
     const r = s.getRangeAt(0);
-    r.deleteContents();
     const fragment = r.createContextualFragment(html);
+    const block = isBlockMarkup(fragment) ? enclosingTextBlock(r.endContainer) : null;
+    const caretBefore = {node: s.anchorNode, offset: s.anchorOffset};
     const last = fragment.lastChild;
-    r.insertNode(fragment);
-    if (last) {
+    const changes = recordChanges(() => {
+      if (!r.collapsed)
+        r.deleteContents();
+      if (block && block.parentNode)
+        block.after(fragment);
+      else
+        r.insertNode(fragment);
+    });
+    let caretAfter = null;
+    if (last && last.parentNode) {
       const after = document.createRange();
       after.setStartAfter(last);
       after.collapse(true);
       s.removeAllRanges();
       s.addRange(after);
+      caretAfter = {node: after.startContainer, offset: after.startOffset};
     }
+    undoSteps.push({changes: changes, before: caretBefore, after: caretAfter, typed: typed});
+    redoSteps.length = 0;
     queueSnapshot();
     return true;
   };
+
+  // Undo (58) and Redo (52) take the script's own step when it is the last change.
+  function ownStep(id) {
+    const steps = id === 58 ? undoSteps : redoSteps;
+    const top = steps[steps.length - 1];
+    return top && top.typed === typed ? top : null;
+  }
+  function runOwnStep(id) {
+    const step = (id === 58 ? undoSteps : redoSteps).pop();
+    if (id === 58)
+      takeBack(step.changes);
+    else
+      doAgain(step.changes);
+    const caret = id === 58 ? step.before : step.after;
+    if (caret)
+      caretAt(caret.node, caret.offset);
+    (id === 58 ? redoSteps : undoSteps).push(step);
+    queueSnapshot();
+    return true;
+  }
 
   // Everything that changes how the whole document looks happens while it is empty,
   // so that the page is laid out once, after it is in place.
@@ -770,7 +892,7 @@ const char kScript[] = R"DESIGNJS(
 
   function listen() {
     document.addEventListener('selectionchange', queueSnapshot);
-    document.addEventListener('input', queueSnapshot);
+    document.addEventListener('input', () => { ++typed; queueSnapshot(); });
     document.addEventListener('keyup', queueSnapshot);
     // Dropped files are handled by the view; the document itself never navigates to them.
     document.addEventListener('dragover', e => { if (e.dataTransfer && e.dataTransfer.types.includes('Files')) e.preventDefault(); }, true);
@@ -809,6 +931,8 @@ const char kScript[] = R"DESIGNJS(
       observer.disconnect();
     const parsed = new DOMParser().parseFromString(html, 'text/html');
     takeMarkers(parsed, marker);
+    undoSteps.length = 0;
+    redoSteps.length = 0;
     const nodes = Array.from(parsed.childNodes);
     while (document.firstChild)
       document.removeChild(document.firstChild);

@@ -90,6 +90,8 @@ public:
     QString ResolveResourcePath(const QString&, const QString& file) override { return QFileInfo(file).fileName(); }
     QByteArray RunFormDialog(int commandId, QWidget*) override
     {
+        if (commandId == ID_INSERT_FORM)
+            return "<form action=\"f.asp\"><input type=\"text\" name=\"q\"></form>";
         return commandId == ID_INSERT_BUTTON ? "<input type=\"button\" value=\"Go\">" : QByteArray();
     }
 };
@@ -206,6 +208,42 @@ TEST_F(DesignCommandsTest, EachInsertReplacesTheSelectionInTheSavedPage)
     SelectText(view, QStringLiteral("a"));
     EXPECT_FALSE(d->Update(ID_INSERT_IMAGE).m_bEnabled);
     EXPECT_TRUE(d->Update(ID_HORIZONTAL_RULE).m_bEnabled);
+}
+
+TEST_F(DesignCommandsTest, BlockInsertsGoAfterTheParagraphAndUndoTakesBackJustTheInsert)
+{
+    CAnsweringGenerators generators;
+    CGeneratorsInstalled installed(&generators);
+    const QByteArray page = "<html><body><p id=\"a\"><b id=\"b\">text</b> more</p><p>next</p></body></html>";
+    const QString para = QStringLiteral("<p id=\"a\"><b id=\"b\">text</b> more</p>");
+    struct Case {
+        int id;
+        QString block;
+    };
+    const Case cases[] = {
+        {ID_HORIZONTAL_RULE, QStringLiteral("<hr>")},
+        {ID_INSERT_TABLE, QStringLiteral("<table id=\"t\" border=\"1\"><tbody><tr><td>c</td></tr></tbody></table>")},
+        {ID_INSERT_FORM, QStringLiteral("<form action=\"f.asp\"><input type=\"text\" name=\"q\"></form>")},
+        {ID_INSERT_LAYER, QStringLiteral("<div style=\"height: 100px; left: 10px; position: absolute; top: 10px; width: 200px\">&nbsp;</div>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CCEditView* view = d->OpenPage(QStringLiteral("block%1.htm").arg(c.id), page);
+        ASSERT_NE(view, nullptr);
+        CaretIn(view, QStringLiteral("b"));
+        const QString before = Markup(view);
+        d->Execute(c.id);
+        const QString after = Markup(view);
+        EXPECT_TRUE(after.contains(para + c.block + QStringLiteral("<p>next</p>"))) << after.toStdString();
+        ASSERT_TRUE(WaitSnapshot(view, [](const CCommandSnapshot& s) { return (s.Flags(cmp::UNDO) & CMDF_ENABLED) != 0; }));
+        EXPECT_TRUE(d->Update(ID_EDIT_UNDO).m_bEnabled);
+        d->Execute(ID_EDIT_UNDO);
+        EXPECT_EQ(Markup(view).toStdString(), before.toStdString());
+        d->Execute(ID_EDIT_REDO);
+        EXPECT_EQ(Markup(view).toStdString(), after.toStdString());
+        view->GetDocument()->OnCloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(DesignCommandsTest, AScriptIsAppendedToTheElementHoldingTheCaretAndMarkupPastedAsItIs)

@@ -132,6 +132,24 @@ TEST_F(DesignViewTest, UndoRestoresTheTypedText)
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+TEST_F(DesignViewTest, UndoAfterAnInsertTakesBackTheInsertAndKeepsTheTypingBeforeIt)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("undoinsert.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    Focus(view);
+    CaretAtEnd(view, QStringLiteral("a"));
+    Type(view, QStringLiteral("XY"));
+    ASSERT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("HelloXY")); }));
+    const QString typed = Markup(view);
+    d->Execute(ID_NEW_LINE);
+    ASSERT_TRUE(Markup(view).contains(QLatin1String("HelloXY<br>"))) << Markup(view).toStdString();
+    d->Execute(ID_EDIT_UNDO);
+    EXPECT_EQ(Markup(view).toStdString(), typed.toStdString());
+    // The next Undo is the engine's: the typing goes.
+    d->Execute(ID_EDIT_UNDO);
+    EXPECT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String(">Hello</p>")); })) << Markup(view).toStdString();
+}
+
 TEST_F(DesignViewTest, ServerCodeAndLineBreaksSurviveASaveByteForByte)
 {
     const QByteArray page =
