@@ -37,7 +37,7 @@ const char kScript[] = R"DESIGNJS(
   };
   const latchedNative = {28: 1, 43: 1, 57: 1, 44: 1, 45: 1, 46: 1, 47: 1, 60: 1};
   // Reported commands: the native ones, the script's own and the state-only ones.
-  const reported = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25,
+  const reported = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 40,
     27, 28, 29, 30, 31, 32, 33, 36, 37, 38, 42, 43, 44, 45, 46, 47, 48, 50, 52, 54, 55, 56, 57, 58, 60];
 
   const glyphTags = ['a', 'abbr', 'address', 'b', 'blockquote', 'br', 'button', 'caption', 'center',
@@ -401,6 +401,15 @@ const char kScript[] = R"DESIGNJS(
           run: (arg) => { const n = arg | 0; return n >= 1 && n <= 7 && document.execCommand('fontSize', false, String(n)); } },
     38: { state: () => isEditable() ? ENABLED : 0,
           run: (arg) => typeof arg === 'number' && document.execCommand('foreColor', false, colorText(arg)) },
+    // A link over the selection, or the address itself as a link at the caret.
+    40: { state: () => isEditable() ? ENABLED : 0,
+          run: (arg) => {
+            if (typeof arg !== 'string' || arg === '' || !isEditable()) return false;
+            const s = selection();
+            if (s.isCollapsed)
+              return D.insertHtml('<a href="' + escAttr(arg) + '">' + escText(arg) + '</a>');
+            return document.execCommand('createLink', false, arg);
+          } },
     55: { state: () => ENABLED | (bordersShown ? LATCHED : 0), run: (arg) => { bordersShown = !!arg; applyStyles(); return true; } },
     56: { state: () => ENABLED | (tagsShown ? LATCHED : 0), run: (arg) => { tagsShown = !!arg; applyStyles(); return true; } },
   };

@@ -5,6 +5,7 @@
 
 #include "platform/atomicfile.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
@@ -507,6 +509,21 @@ bool CSite::WaitPainted(int timeoutMs)
     return false;
 }
 
+bool CSite::IsWindowShortcut(const QKeyEvent* key) const
+{
+    if (!m_host || !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : m_host->window()->findChildren<QAction*>()) {
+        if (!action->isEnabled() || action->shortcutContext() == Qt::WidgetShortcut)
+            continue;
+        for (const QKeySequence& shortcut : action->shortcuts())
+            if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
+                return true;
+    }
+    return false;
+}
+
 bool CSite::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded) {
@@ -526,6 +543,14 @@ bool CSite::eventFilter(QObject* watched, QEvent* event)
         return files;
     };
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The engine claims keys for its own editing (Ctrl+K deletes to the end of
+        // the line): a key that is an enabled command of the window is the window's.
+        if (IsWindowShortcut(static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QJsonObject;
+class QKeyEvent;
 class QWebEngineView;
 class QWidget;
 
@@ -114,6 +115,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The key is an enabled command of the window the page is in.
+    bool IsWindowShortcut(const QKeyEvent* key) const;
 
 private:
     // Both give the first command states.

@@ -16,7 +16,9 @@
 #include "foundation/frameroles.h"
 #include "foundation/ui/bmpbtn.h"
 #include "langtools/cleanup_ids.h"
+#include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
+#include "platform/ui/resourceloader.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace designer;
 using designertest::CDesignerApp;
@@ -75,7 +78,7 @@ public:
         return indent + "<table id=\"t\" border=\"1\"><tbody><tr><td>c</td></tr></tbody></table>";
     }
     QByteArray RunSymbolDialog(QWidget*) override { return "&copy;"; }
-    QByteArray RunLinkDialog(QWidget*) override { return {}; }
+    QByteArray RunLinkDialog(QWidget*) override { return "http://example.com/a?b=1&c=2"; }
     QByteArray GetAnchorHTML(const QByteArray& name) override { return "<a name=\"" + name + "\"></a>"; }
     QByteArray GetNextLayerHTML() override
     {
@@ -244,6 +247,38 @@ TEST_F(DesignCommandsTest, BlockInsertsGoAfterTheParagraphAndUndoTakesBackJustTh
         view->GetDocument()->OnCloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(DesignCommandsTest, CtrlKMakesTheSelectionALink)
+{
+    CAnsweringGenerators generators;
+    CGeneratorsInstalled installed(&generators);
+    // The frame's accelerators, as the main frame installs them.
+    QList<platform::AccelData> accel;
+    ASSERT_TRUE(platform::LoadAccelResource(128, accel));
+    platform::InstallAccelerators(accel, d->mainWnd);
+    CCEditView* view = d->OpenPage(QStringLiteral("link.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    QWidget* target = view->GetWebView()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QApplication::setActiveWindow(view->window());
+    target->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    ASSERT_TRUE(WaitFor([view] { return designertest::Run(view, QStringLiteral("document.hasFocus()")).toBool(); }));
+    SelectText(view, QStringLiteral("s"));
+    QAction* link = d->mainWnd->FindCommandAction(ID_INSERT_LINK);
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(WaitFor([link] { return link->isEnabled(); }));
+    QTest::keyClick(target, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("<a href=\"http://example.com/a?b=1&amp;c=2\">two</a>")); }))
+        << Markup(view).toStdString();
+    EXPECT_TRUE(Markup(view).contains(QLatin1String("one <span id=\"s\">"))) << Markup(view).toStdString();
+    // With no selection the address itself becomes the link, at the caret.
+    CaretIn(view, QStringLiteral("a"));
+    QTest::keyClick(target, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] {
+        return Markup(view).contains(QLatin1String("H<a href=\"http://example.com/a?b=1&amp;c=2\">http://example.com/a?b=1&amp;c=2</a>ello"));
+    })) << Markup(view).toStdString();
 }
 
 TEST_F(DesignCommandsTest, AScriptIsAppendedToTheElementHoldingTheCaretAndMarkupPastedAsItIs)
