@@ -712,7 +712,8 @@ const char kScript[] = R"DESIGNJS(
   }
 
   // What saving needs: either {splice, present, pieces} where a piece is [id, null]
-  // when unchanged, or {splice: false, same, text} with the page whole.
+  // when unchanged and [id, markup now, markup as loaded] when changed, or
+  // {splice: false, same, text} with the page whole.
   D.savePieces = function () {
     const whole = () => {
       const text = D.serialize();
@@ -739,7 +740,7 @@ const char kScript[] = R"DESIGNJS(
       present.push(id);
     }
     const pieces = piecesOf(document, e => { const id = sourceIds.get(e); return id === undefined ? -1 : id; })
-      .map(([id, text]) => [id, before.get(id) === text ? null : text]);
+      .map(([id, text]) => before.get(id) === text ? [id, null] : [id, text, before.has(id) ? before.get(id) : null]);
     return JSON.stringify({splice: true, present: present, pieces: pieces});
   };
 

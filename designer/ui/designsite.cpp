@@ -386,6 +386,35 @@ void TakeSourceEnd(QString* piece, const QString& source, QString* tail)
 }
 }
 
+// Markup added just after an element and before the line end that followed it
+// (a table inserted after a paragraph) leaves the element as written: the piece
+// becomes the source up to that line end (head), the new markup, and the source's
+// own line end (tail).
+bool TakeSourceAround(QString* piece, const QString& before, const QString& source, QString* head, QString* tail)
+{
+    if (before.isEmpty() || piece->size() <= before.size())
+        return false;
+    int end = before.size();
+    while (end > 0 && before.at(end - 1).isSpace())
+        --end;
+    const QString after = before.mid(end);
+    if (after.isEmpty() || end == 0 || before.at(end - 1) != QLatin1Char('>') ||
+        !piece->startsWith(QStringView(before).left(end)) || !piece->endsWith(after))
+        return false;
+    // The parser made every CR LF of the source a LF.
+    QString sourceAfter = after;
+    sourceAfter.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!source.endsWith(sourceAfter)) {
+        sourceAfter = after;
+        if (!source.endsWith(sourceAfter) || source.endsWith(QLatin1Char('\r') + sourceAfter))
+            return false;
+    }
+    *head = source.left(source.size() - sourceAfter.size());
+    *tail = sourceAfter;
+    *piece = piece->mid(end, piece->size() - end - after.size());
+    return true;
+}
+
 QByteArray CSite::PageBytes(const QJsonObject& reply) const
 {
     if (!reply.value(QStringLiteral("splice")).toBool()) {
@@ -414,10 +443,12 @@ QByteArray CSite::PageBytes(const QJsonObject& reply) const
             continue;
         }
         QString text = piece.at(1).toString();
+        const QString source = m_map.Stretch(id, present);
+        QString head;
         QString tail;
-        if (i == pieces.size() - 1)
-            TakeSourceEnd(&text, m_map.Stretch(id, present), &tail);
-        out += m_filter.FilterOut(text) + m_filter.RestoreBlocks(tail);
+        if (!TakeSourceAround(&text, piece.at(2).toString(), source, &head, &tail) && i == pieces.size() - 1)
+            TakeSourceEnd(&text, source, &tail);
+        out += m_filter.RestoreBlocks(head) + m_filter.FilterOut(text) + m_filter.RestoreBlocks(tail);
     }
     if (same && !m_original.isNull())
         return m_original;

@@ -373,7 +373,11 @@ TEST_F(DesignCommandsTest, SwitchingBackKeepsWhatTheUserWroteAndChangesOnlyTheEd
     };
     QByteArray edited = kWrittenPage;
     edited.replace("<h1 id=\"t\" class=\"top\">Title</h1>", "<h1 id=\"t\" class=\"top\"><i>Title</i></h1>");
+    // A table inserted after the paragraph leaves the paragraph as written.
+    edited.replace("<?php echo $x; ?></p>\n", "<?php echo $x; ?></p><table id=\"t\" border=\"1\"><tbody><tr><td>c</td></tr></tbody></table>\n");
     const Case cases[] = {{"unchanged.asp", false, kWrittenPage}, {"edited.asp", true, edited}};
+    CAnsweringGenerators generators;
+    CGeneratorsInstalled installed(&generators);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCEditView* view = d->OpenPage(QString::fromLatin1(c.name), kWrittenPage);
@@ -384,6 +388,8 @@ TEST_F(DesignCommandsTest, SwitchingBackKeepsWhatTheUserWroteAndChangesOnlyTheEd
             SelectText(view, QStringLiteral("t"));
             d->Execute(ID_ITALIC);
             ASSERT_TRUE(WaitFor([&] { return designerDoc->IsModified(); }));
+            CaretIn(view, QStringLiteral("p"));
+            d->Execute(ID_INSERT_TABLE);
         }
         d->Execute(ID_SWITCH_TO_CODE);
         const QByteArray onDisk = testenv::ReadFile(path);
