@@ -174,6 +174,11 @@ QString CSourceFilter::FilterOut(const QString& serialized) const
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     }
+    return RestoreBlocks(text);
+}
+
+QString CSourceFilter::RestoreBlocks(const QString& text) const
+{
     if (m_blocks.isEmpty())
         return text;
     // One pass over every placeholder form: a comment, a token that the component

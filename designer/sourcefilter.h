@@ -18,6 +18,9 @@ public:
     QString FilterIn(const QString& text, int flags);
     // The serialised page with every placeholder still present replaced by its block.
     QString FilterOut(const QString& serialized) const;
+    // Only the placeholders put back, the line ends as they stand (for stretches of
+    // the page's own text).
+    QString RestoreBlocks(const QString& text) const;
 
     int GetBlockCount() const { return m_blocks.size(); }
     // The page used CR LF line breaks and they are put back on saving.

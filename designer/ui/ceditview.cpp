@@ -5,6 +5,7 @@
 #include "designer/ui/designeroptionssheet.h"
 #include "designer/ui/designsite.h"
 
+#include "editor/htmlgenerators.h"
 #include "foundation/appservices.h"
 #include "foundation/frameroles.h"
 #include "platform/afxres.h"
@@ -189,8 +190,15 @@ int CCEditView::QueryEditCommand(int component) const { return m_site ? m_site->
 
 bool CCEditView::ExecEditCommand(int component, const QVariant& input, bool prompt)
 {
-    Q_UNUSED(prompt);
-    return m_site && m_site->Exec(component, input);
+    if (!m_site)
+        return false;
+    // The component's own hyperlink prompt is the program's link dialog.
+    if (prompt && component == designer::cmp::HYPERLINK && !input.isValid()) {
+        IHtmlGenerators* generators = GetHtmlGenerators();
+        const QByteArray address = generators ? generators->RunLinkDialog(this) : QByteArray();
+        return !address.isEmpty() && m_site->Exec(component, QString::fromUtf8(address));
+    }
+    return m_site->Exec(component, input);
 }
 
 bool CCEditView::BuildArgument(const CommandRow& row, QVariant* argument)

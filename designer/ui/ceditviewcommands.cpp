@@ -22,9 +22,6 @@
 #include "foundation/appservices.h"
 #include "foundation/frameroles.h"
 #include "foundation/toolmacros.h"
-#include "langtools/cleanup.h"
-#include "langtools/cleanup_ids.h"
-#include "langtools/ui/cleanupcommands.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
@@ -304,19 +301,15 @@ void CCEditView::OnSwitchToCodeEditor()
     CDocument* doc = GetDocument();
     if (!doc)
         return;
-    bool saved = false;
     if (doc->IsModified() || IsPageDirty()) {
         if (m_strPathName.isEmpty() ? !OnFileSaveAs() : !SaveToCurrentFile())
             return;
-        saved = true;
     }
     if (m_strPathName.isEmpty())
         return;
-    // The cleaner rewrites only what this switch saved: an unchanged page stays as it is.
-    if (saved && CCleanupCommands::IsSwitchOn(langtools::kKeyCleanupAfterVisual)) {
-        QByteArray cleaned;
-        CleanupFile(m_strPathName, false, cleaned, true, GetAppFolder() + QStringLiteral("Cleanup/Pagoran.ini"));
-    }
+    // No cleaner runs over the page here: the save above already gives back what the
+    // user wrote and changes only what was edited in the designer, and a whole-page
+    // cleanup would rewrite the doctype, references, server code and line ends.
     CDocTemplate* code = CodeEditorTemplate();
     if (!code)
         return;

@@ -37,7 +37,7 @@ const char kScript[] = R"DESIGNJS(
   };
   const latchedNative = {28: 1, 43: 1, 57: 1, 44: 1, 45: 1, 46: 1, 47: 1, 60: 1};
   // Reported commands: the native ones, the script's own and the state-only ones.
-  const reported = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25,
+  const reported = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 40,
     27, 28, 29, 30, 31, 32, 33, 36, 37, 38, 42, 43, 44, 45, 46, 47, 48, 50, 52, 54, 55, 56, 57, 58, 60];
 
   const glyphTags = ['a', 'abbr', 'address', 'b', 'blockquote', 'br', 'button', 'caption', 'center',
@@ -401,6 +401,15 @@ const char kScript[] = R"DESIGNJS(
           run: (arg) => { const n = arg | 0; return n >= 1 && n <= 7 && document.execCommand('fontSize', false, String(n)); } },
     38: { state: () => isEditable() ? ENABLED : 0,
           run: (arg) => typeof arg === 'number' && document.execCommand('foreColor', false, colorText(arg)) },
+    // A link over the selection, or the address itself as a link at the caret.
+    40: { state: () => isEditable() ? ENABLED : 0,
+          run: (arg) => {
+            if (typeof arg !== 'string' || arg === '' || !isEditable()) return false;
+            const s = selection();
+            if (s.isCollapsed)
+              return D.insertHtml('<a href="' + escAttr(arg) + '">' + escText(arg) + '</a>');
+            return document.execCommand('createLink', false, arg);
+          } },
     55: { state: () => ENABLED | (bordersShown ? LATCHED : 0), run: (arg) => { bordersShown = !!arg; applyStyles(); return true; } },
     56: { state: () => ENABLED | (tagsShown ? LATCHED : 0), run: (arg) => { tagsShown = !!arg; applyStyles(); return true; } },
   };
@@ -419,6 +428,8 @@ const char kScript[] = R"DESIGNJS(
       return 0;
     if (!isEditable())
       return SUPPORTED;
+    if ((id === 58 || id === 52) && ownStep(id))
+      return SUPPORTED | ENABLED;
     let f = SUPPORTED;
     try {
       // The clipboard commands are carried out by the view, which may always paste.
@@ -456,6 +467,8 @@ const char kScript[] = R"DESIGNJS(
   function run(id, arg) {
     if (own[id])
       return !!own[id].run(arg);
+    if ((id === 58 || id === 52) && !browse && ownStep(id))
+      return runOwnStep(id);
     const name = nativeCommands[id];
     if (!name || browse)
       return false;
@@ -584,36 +597,301 @@ const char kScript[] = R"DESIGNJS(
     return parts.join('\n') + '\n';
   };
 
+  // ---- the page in pieces, for saving what the user left alone as it was written ----
+  // The view marked every start tag of the page with a numbered attribute; each
+  // marked element starts a piece that runs to the next one. The pieces of the page
+  // as loaded are compared with those of the page now, so that only the changed
+  // ones need new markup.
+  const HTMLNS = 'http://www.w3.org/1999/xhtml';
+  const VOID = new Set(['area', 'base', 'basefont', 'bgsound', 'br', 'col', 'embed', 'frame', 'hr', 'img',
+    'input', 'keygen', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
+  const RAW = new Set(['style', 'script', 'xmp', 'iframe', 'noembed', 'noframes', 'plaintext']);
+  let sourceIds = new WeakMap();
+  let markName = null;
+  let baseline = null;   // the page as loaded, with its markers
+  let validIds = null;   // marker numbers that name one element each, in order
+  let splicing = false;
+
+  function escText(s) {
+    return s.replace(/&/g, '&amp;').replace(/\u00a0/g, '&nbsp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  }
+  function escAttr(s) { return s.replace(/&/g, '&amp;').replace(/\u00a0/g, '&nbsp;').replace(/"/g, '&quot;'); }
+
+  // Visits every element in document order, also inside templates.
+  function eachElement(root, visit) {
+    for (let n = root.firstChild; n; n = n.nextSibling) {
+      if (n.nodeType !== 1)
+        continue;
+      visit(n);
+      eachElement(n.localName === 'template' && n.content ? n.content : n, visit);
+    }
+  }
+
+  // The pieces of a document: [id, markup], the first with id -1.
+  function piecesOf(doc, idOf) {
+    const pieces = [];
+    let cur = -1;
+    let buf = [];
+    function walk(n, raw) {
+      switch (n.nodeType) {
+      case 1: {
+        const id = idOf(n);
+        if (id >= 0) {
+          pieces.push([cur, buf.join('')]);
+          cur = id;
+          buf = [];
+        }
+        const name = n.localName;
+        let s = '<' + name;
+        for (const a of n.attributes)
+          if (a.name !== markName)
+            s += ' ' + a.name + '="' + escAttr(a.value) + '"';
+        buf.push(s + '>');
+        const html = n.namespaceURI === HTMLNS;
+        if (html && VOID.has(name))
+          return;
+        const holder = name === 'template' && n.content ? n.content : n;
+        const rawKids = html && RAW.has(name);
+        for (let c = holder.firstChild; c; c = c.nextSibling)
+          walk(c, rawKids);
+        buf.push('</' + name + '>');
+        return;
+      }
+      case 3: buf.push(raw ? n.data : escText(n.data)); return;
+      case 4: buf.push('<![CDATA[' + n.data + ']]>'); return;
+      case 7: buf.push('<?' + n.target + ' ' + n.data + '>'); return;
+      case 8: buf.push('<!--' + n.data + '-->'); return;
+      case 10: buf.push(doctypeText(n)); return;
+      }
+    }
+    for (let n = doc.firstChild; n; n = n.nextSibling) {
+      walk(n, false);
+      if (n.nodeType !== 1)
+        buf.push('\n');
+    }
+    pieces.push([cur, buf.join('')]);
+    return pieces;
+  }
+
+  // Takes the markers off the loaded page into a map; the copy as loaded keeps them.
+  function takeMarkers(parsed, attr) {
+    markName = attr;
+    sourceIds = new WeakMap();
+    baseline = null;
+    validIds = null;
+    splicing = false;
+    if (!attr)
+      return;
+    baseline = parsed.cloneNode(true);
+    const found = [];
+    const count = new Map();
+    eachElement(parsed, e => {
+      const v = e.getAttribute(attr);
+      if (v === null)
+        return;
+      e.removeAttribute(attr);
+      const id = parseInt(v, 10);
+      found.push([e, id]);
+      count.set(id, (count.get(id) || 0) + 1);
+    });
+    // An element the parser made twice (misnested inline tags) starts no piece.
+    validIds = new Set();
+    let last = -1;
+    splicing = true;
+    for (const [e, id] of found) {
+      if (count.get(id) !== 1)
+        continue;
+      // The parser moved an element before an earlier one: the pieces no longer
+      // follow the source, and a changed page is saved whole.
+      if (id <= last)
+        splicing = false;
+      last = id;
+      validIds.add(id);
+      sourceIds.set(e, id);
+    }
+  }
+
+  // What saving needs: either {splice, present, pieces} where a piece is [id, null]
+  // when unchanged and [id, markup now, markup as loaded] when changed, or
+  // {splice: false, same, text} with the page whole.
+  D.savePieces = function () {
+    const whole = () => {
+      const text = D.serialize();
+      let same = false;
+      if (baseline) {
+        const before = piecesOf(baseline, () => -1)[0][1];
+        same = before === piecesOf(document, () => -1)[0][1];
+      }
+      return JSON.stringify({splice: false, same: same, text: text});
+    };
+    if (!splicing || !baseline)
+      return whole();
+    const baseId = e => {
+      const v = e.getAttribute(markName);
+      if (v === null)
+        return -1;
+      const id = parseInt(v, 10);
+      return validIds.has(id) ? id : -1;
+    };
+    const before = new Map();
+    const present = [];
+    for (const [id, text] of piecesOf(baseline, baseId)) {
+      before.set(id, text);
+      present.push(id);
+    }
+    const pieces = piecesOf(document, e => { const id = sourceIds.get(e); return id === undefined ? -1 : id; })
+      .map(([id, text]) => before.get(id) === text ? [id, null] : [id, text, before.has(id) ? before.get(id) : null]);
+    return JSON.stringify({splice: true, present: present, pieces: pieces});
+  };
+
   D.isDirty = function () { return dirty; };
 
-  // Replaces the selection with the markup as it stands. The engine's own
-  // insertHTML merges block elements into the paragraph around the caret (a
-  // layer lost its div), so elements go in through the range; plain text keeps
-  // the engine's command and with it Undo.
+  // ---- inserts, each its own undo step ----
+  // The engine's own insertHTML merges block elements into the paragraph around
+  // the caret (a layer lost its div, a form its form element), so elements go in
+  // through the DOM. Such a change is not on the engine's undo stack: the script
+  // keeps its own steps, each the state of the part of the page it changed, and
+  // Undo takes its step back as long as nothing was typed since.
+  const BLOCKS = new Set(['address', 'blockquote', 'center', 'dir', 'div', 'dl', 'fieldset', 'form', 'h1', 'h2',
+    'h3', 'h4', 'h5', 'h6', 'hr', 'menu', 'noframes', 'ol', 'p', 'pre', 'table', 'ul', 'isindex', 'listing', 'xmp']);
+  // Blocks that hold only text and inline elements: a block insert goes after them.
+  const TEXT_BLOCKS = new Set(['p', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'pre', 'address', 'dt', 'listing', 'xmp']);
+  let typed = 0;        // edits the engine made (typing, its own commands, its undo)
+  const undoSteps = [];
+  const redoSteps = [];
+
+  // Runs change and answers with what it did to the page, as a list of DOM
+  // mutations that can be taken back and done again on the same nodes (the
+  // engine's own undo steps keep referring to them).
+  function recordChanges(change) {
+    const watch = new MutationObserver(() => {});
+    watch.observe(document, {subtree: true, childList: true, characterData: true, characterDataOldValue: true,
+      attributes: true, attributeOldValue: true});
+    try {
+      change();
+    } finally {
+      var records = watch.takeRecords();
+      watch.disconnect();
+    }
+    return records.map(r => ({type: r.type, target: r.target, added: Array.from(r.addedNodes),
+      removed: Array.from(r.removedNodes), next: r.nextSibling, name: r.attributeName, old: r.oldValue, now: null}));
+  }
+  function takeBack(changes) {
+    for (let i = changes.length - 1; i >= 0; --i) {
+      const c = changes[i];
+      if (c.type === 'characterData') {
+        c.now = c.target.data;
+        c.target.data = c.old;
+      } else if (c.type === 'attributes') {
+        c.now = c.target.getAttribute(c.name);
+        if (c.old === null) c.target.removeAttribute(c.name); else c.target.setAttribute(c.name, c.old);
+      } else {
+        for (const n of c.added)
+          if (n.parentNode === c.target) c.target.removeChild(n);
+        for (const n of c.removed)
+          c.target.insertBefore(n, c.next && c.next.parentNode === c.target ? c.next : null);
+      }
+    }
+  }
+  function doAgain(changes) {
+    for (const c of changes) {
+      if (c.type === 'characterData') {
+        c.target.data = c.now;
+      } else if (c.type === 'attributes') {
+        if (c.now === null) c.target.removeAttribute(c.name); else c.target.setAttribute(c.name, c.now);
+      } else {
+        for (const n of c.removed)
+          if (n.parentNode === c.target) c.target.removeChild(n);
+        for (const n of c.added)
+          c.target.insertBefore(n, c.next && c.next.parentNode === c.target ? c.next : null);
+      }
+    }
+  }
+  function caretAt(node, offset) {
+    if (!node || !node.isConnected)
+      return;
+    const r = document.createRange();
+    r.setStart(node, Math.min(offset, node.nodeType === 1 ? node.childNodes.length : node.length));
+    r.collapse(true);
+    const s = selection();
+    s.removeAllRanges();
+    s.addRange(r);
+  }
+
+  function isBlockMarkup(fragment) {
+    for (let n = fragment.firstChild; n; n = n.nextSibling)
+      if (n.nodeType === 1 && BLOCKS.has(n.localName))
+        return true;
+    return false;
+  }
+
+  // The text block (with the inline elements around the caret) a block insert
+  // goes after; null when the caret is not inside one.
+  function enclosingTextBlock(node) {
+    let found = null;
+    for (let e = node && node.nodeType === 1 ? node : node && node.parentElement;
+      e && e !== document.body && e !== document.documentElement; e = e.parentElement) {
+      if (TEXT_BLOCKS.has(e.localName))
+        found = e;
+      else if (getComputedStyle(e).display !== 'inline')
+        break;
+    }
+    return found;
+  }
+
+  // Replaces the selection with the markup as it stands; a block element goes
+  // after the paragraph that holds the caret.
   D.insertHtml = function (html) {
     if (!isEditable())
       return false;
-    if (html.indexOf('<') < 0) {
-      const ok = document.execCommand('insertHTML', false, html);
-      queueSnapshot();
-      return ok;
-    }
     const s = selection();
     const r = s.getRangeAt(0);
-    r.deleteContents();
     const fragment = r.createContextualFragment(html);
+    const block = isBlockMarkup(fragment) ? enclosingTextBlock(r.endContainer) : null;
+    const caretBefore = {node: s.anchorNode, offset: s.anchorOffset};
     const last = fragment.lastChild;
-    r.insertNode(fragment);
-    if (last) {
+    const changes = recordChanges(() => {
+      if (!r.collapsed)
+        r.deleteContents();
+      if (block && block.parentNode)
+        block.after(fragment);
+      else
+        r.insertNode(fragment);
+    });
+    let caretAfter = null;
+    if (last && last.parentNode) {
       const after = document.createRange();
       after.setStartAfter(last);
       after.collapse(true);
       s.removeAllRanges();
       s.addRange(after);
+      caretAfter = {node: after.startContainer, offset: after.startOffset};
     }
+    undoSteps.push({changes: changes, before: caretBefore, after: caretAfter, typed: typed});
+    redoSteps.length = 0;
     queueSnapshot();
     return true;
   };
+
+  // Undo (58) and Redo (52) take the script's own step when it is the last change.
+  function ownStep(id) {
+    const steps = id === 58 ? undoSteps : redoSteps;
+    const top = steps[steps.length - 1];
+    return top && top.typed === typed ? top : null;
+  }
+  function runOwnStep(id) {
+    const step = (id === 58 ? undoSteps : redoSteps).pop();
+    if (id === 58)
+      takeBack(step.changes);
+    else
+      doAgain(step.changes);
+    const caret = id === 58 ? step.before : step.after;
+    if (caret)
+      caretAt(caret.node, caret.offset);
+    (id === 58 ? redoSteps : undoSteps).push(step);
+    queueSnapshot();
+    return true;
+  }
 
   // Everything that changes how the whole document looks happens while it is empty,
   // so that the page is laid out once, after it is in place.
@@ -624,7 +902,7 @@ const char kScript[] = R"DESIGNJS(
 
   function listen() {
     document.addEventListener('selectionchange', queueSnapshot);
-    document.addEventListener('input', queueSnapshot);
+    document.addEventListener('input', () => { ++typed; queueSnapshot(); });
     document.addEventListener('keyup', queueSnapshot);
     // Dropped files are handled by the view; the document itself never navigates to them.
     document.addEventListener('dragover', e => { if (e.dataTransfer && e.dataTransfer.types.includes('Files')) e.preventDefault(); }, true);
@@ -657,11 +935,14 @@ const char kScript[] = R"DESIGNJS(
   // is the page's), starts editing it and answers with the first command states.
   // Parsing apart and moving the nodes in is many times faster than writing the
   // text into the document.
-  D.load = function (html) {
+  D.load = function (html, marker) {
     ready = false;
     if (observer)
       observer.disconnect();
     const parsed = new DOMParser().parseFromString(html, 'text/html');
+    takeMarkers(parsed, marker);
+    undoSteps.length = 0;
+    redoSteps.length = 0;
     const nodes = Array.from(parsed.childNodes);
     while (document.firstChild)
       document.removeChild(document.firstChild);
@@ -681,6 +962,7 @@ const char kScript[] = R"DESIGNJS(
 
   // Starts editing a document the engine loaded by itself (an address).
   D.attach = function () {
+    takeMarkers(null, null);
     dirty = false;
     prepare();
     listen();

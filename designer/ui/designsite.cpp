@@ -5,6 +5,7 @@
 
 #include "platform/atomicfile.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
@@ -223,7 +225,7 @@ QVariant CSite::RunSync(const QString& script, int timeoutMs, bool* ok)
     return result->value;
 }
 
-bool CSite::LoadText(const QString& html, const QUrl& base, QString* first)
+bool CSite::LoadText(const QString& html, const QString& marker, const QUrl& base, QString* first)
 {
     if (!WaitPageStarted())
         return false;
@@ -236,7 +238,8 @@ bool CSite::LoadText(const QString& html, const QUrl& base, QString* first)
     const QRegularExpressionMatch m = doctype.match(html);
     m_page->setHtml((m.hasMatch() ? m.captured(1) : QString()) + QString::fromLatin1(kHolderPage), base);
     // Made while the holder loads.
-    const QString script = QStringLiteral("window.__quarnDesigner.load(") + ScriptString(html) + QLatin1Char(')');
+    const QString script = QStringLiteral("window.__quarnDesigner.load(") + ScriptString(html) + QLatin1Char(',') +
+                           (marker.isEmpty() ? QStringLiteral("null") : ScriptString(marker)) + QLatin1Char(')');
     const bool loaded = WaitLoaded(kLoadTimeoutMs);
     if (!m_page)
         return false;
@@ -287,6 +290,8 @@ bool CSite::Load(const QString& path, int filterFlags)
     if (path.startsWith(QLatin1String("http:"))) {
         m_codec = CPageCodec();
         m_filter = CSourceFilter();
+        m_map = CSourceMap();
+        m_original.clear();
         if (!LoadAddress(QUrl(path), &first))
             return false;
         m_curFile = path;
@@ -308,9 +313,11 @@ bool CSite::Load(const QString& path, int filterFlags)
     m_bWebMenu = bytes.contains("webmenu.js");
     m_codec = CPageCodec::Detect(bytes);
     const QString text = m_filter.FilterIn(m_codec.Decode(bytes), filterFlags);
+    const QString marked = m_map.Mark(text);
     const QUrl base = local.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath());
-    if (!LoadText(text, base, &first))
+    if (!LoadText(marked, m_map.AttributeName(), base, &first))
         return false;
+    m_original = bytes;
     m_curFile = local;
     Start(first);
     return true;
@@ -341,16 +348,111 @@ bool CSite::Save(const QString& path, QString* error)
     if (!m_ready)
         return fail(QStringLiteral("The page is not loaded."));
     bool ok = false;
-    const QVariant serialized = RunSync(QStringLiteral("window.__quarnDesigner.serialize()"), kLoadTimeoutMs, &ok);
-    if (!ok || serialized.typeId() != QMetaType::QString)
+    const QVariant reply = RunSync(QStringLiteral("window.__quarnDesigner.savePieces()"), kLoadTimeoutMs, &ok);
+    if (!ok || reply.typeId() != QMetaType::QString)
         return fail(QStringLiteral("The designer did not return the page."));
-    const QByteArray bytes = m_codec.Encode(m_filter.FilterOut(serialized.toString()));
+    const QByteArray bytes = PageBytes(QJsonDocument::fromJson(reply.toString().toUtf8()).object());
+    if (bytes.isNull())
+        return fail(QStringLiteral("The designer did not return the page."));
     QString why;
     if (!platform::WriteFileAtomically(target, bytes, &why))
         return fail(why);
     m_curFile = target;
     RunSync(QStringLiteral("window.__quarnDesigner.clean()"), kCommandTimeoutMs);
     return true;
+}
+
+namespace {
+// A changed last piece ends with the body and root end tags the parser made, and
+// with the line ends after them moved into the body: the page keeps its own end
+// (end tags as written, or none, and its final line end) from the source.
+void TakeSourceEnd(QString* piece, const QString& source, QString* tail)
+{
+    static const QString end = QStringLiteral("</body></html>");
+    if (!piece->endsWith(end))
+        return;
+    int cut = source.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive);
+    if (cut < 0)
+        cut = source.lastIndexOf(QLatin1String("</html"), -1, Qt::CaseInsensitive);
+    if (cut < 0)
+        cut = source.size();
+    while (cut > 0 && source.at(cut - 1).isSpace())
+        --cut;
+    int keep = piece->size() - end.size();
+    while (keep > 0 && piece->at(keep - 1).isSpace())
+        --keep;
+    piece->truncate(keep);
+    *tail = source.mid(cut);
+}
+}
+
+// Markup added just after an element and before the line end that followed it
+// (a table inserted after a paragraph) leaves the element as written: the piece
+// becomes the source up to that line end (head), the new markup, and the source's
+// own line end (tail).
+bool TakeSourceAround(QString* piece, const QString& before, const QString& source, QString* head, QString* tail)
+{
+    if (before.isEmpty() || piece->size() <= before.size())
+        return false;
+    int end = before.size();
+    while (end > 0 && before.at(end - 1).isSpace())
+        --end;
+    const QString after = before.mid(end);
+    if (after.isEmpty() || end == 0 || before.at(end - 1) != QLatin1Char('>') ||
+        !piece->startsWith(QStringView(before).left(end)) || !piece->endsWith(after))
+        return false;
+    // The parser made every CR LF of the source a LF.
+    QString sourceAfter = after;
+    sourceAfter.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!source.endsWith(sourceAfter)) {
+        sourceAfter = after;
+        if (!source.endsWith(sourceAfter) || source.endsWith(QLatin1Char('\r') + sourceAfter))
+            return false;
+    }
+    *head = source.left(source.size() - sourceAfter.size());
+    *tail = sourceAfter;
+    *piece = piece->mid(end, piece->size() - end - after.size());
+    return true;
+}
+
+QByteArray CSite::PageBytes(const QJsonObject& reply) const
+{
+    if (!reply.value(QStringLiteral("splice")).toBool()) {
+        const QJsonValue text = reply.value(QStringLiteral("text"));
+        if (!text.isString())
+            return QByteArray();
+        // Nothing changed: the page as it was read, byte for byte.
+        if (reply.value(QStringLiteral("same")).toBool() && !m_original.isNull())
+            return m_original;
+        return m_codec.Encode(m_filter.FilterOut(text.toString()));
+    }
+    QVector<int> present;
+    for (const QJsonValue& id : reply.value(QStringLiteral("present")).toArray())
+        present.append(id.toInt());
+    const QJsonArray pieces = reply.value(QStringLiteral("pieces")).toArray();
+    // Unchanged when the pieces are those loaded, in their order, all left alone.
+    bool same = pieces.size() == present.size();
+    QString out;
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QJsonArray piece = pieces.at(i).toArray();
+        const int id = piece.at(0).toInt();
+        if (same && (id != present.value(i) || !piece.at(1).isNull()))
+            same = false;
+        if (piece.at(1).isNull()) {
+            out += m_filter.RestoreBlocks(m_map.Stretch(id, present));
+            continue;
+        }
+        QString text = piece.at(1).toString();
+        const QString source = m_map.Stretch(id, present);
+        QString head;
+        QString tail;
+        if (!TakeSourceAround(&text, piece.at(2).toString(), source, &head, &tail) && i == pieces.size() - 1)
+            TakeSourceEnd(&text, source, &tail);
+        out += m_filter.RestoreBlocks(head) + m_filter.FilterOut(text) + m_filter.RestoreBlocks(tail);
+    }
+    if (same && !m_original.isNull())
+        return m_original;
+    return m_codec.Encode(out);
 }
 
 void CSite::Close()
@@ -438,6 +540,21 @@ bool CSite::WaitPainted(int timeoutMs)
     return false;
 }
 
+bool CSite::IsWindowShortcut(const QKeyEvent* key) const
+{
+    if (!m_host || !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : m_host->window()->findChildren<QAction*>()) {
+        if (!action->isEnabled() || action->shortcutContext() == Qt::WidgetShortcut)
+            continue;
+        for (const QKeySequence& shortcut : action->shortcuts())
+            if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
+                return true;
+    }
+    return false;
+}
+
 bool CSite::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded) {
@@ -457,6 +574,14 @@ bool CSite::eventFilter(QObject* watched, QEvent* event)
         return files;
     };
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The engine claims keys for its own editing (Ctrl+K deletes to the end of
+        // the line): a key that is an enabled command of the window is the window's.
+        if (IsWindowShortcut(static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);

@@ -7,6 +7,7 @@
 #include "designer/designcommandtable.h"
 #include "designer/pagecodec.h"
 #include "designer/sourcefilter.h"
+#include "designer/sourcemap.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,8 @@
 
 #include <functional>
 
+class QJsonObject;
+class QKeyEvent;
 class QWebEngineView;
 class QWidget;
 
@@ -112,10 +115,14 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The key is an enabled command of the window the page is in.
+    bool IsWindowShortcut(const QKeyEvent* key) const;
 
 private:
     // Both give the first command states.
-    bool LoadText(const QString& html, const QUrl& base, QString* first);
+    bool LoadText(const QString& html, const QString& marker, const QUrl& base, QString* first);
+    // The bytes to write for the designer's report of the page; null when it is unusable.
+    QByteArray PageBytes(const QJsonObject& reply) const;
     bool LoadAddress(const QUrl& url, QString* first);
     bool WaitPageStarted();
     bool WaitLoaded(int timeoutMs);
@@ -135,6 +142,9 @@ private:
     bool m_loadOk = false;
     CPageCodec m_codec;
     CSourceFilter m_filter;
+    CSourceMap m_map;
+    // The page file as read, given back whole when the page is saved unchanged.
+    QByteArray m_original;
     designer::CCommandSnapshot m_snapshot;
     std::function<bool(const QStringList&)> m_dropHandler;
 };

@@ -16,7 +16,9 @@
 #include "foundation/frameroles.h"
 #include "foundation/ui/bmpbtn.h"
 #include "langtools/cleanup_ids.h"
+#include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
+#include "platform/ui/resourceloader.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace designer;
 using designertest::CDesignerApp;
@@ -75,7 +78,7 @@ public:
         return indent + "<table id=\"t\" border=\"1\"><tbody><tr><td>c</td></tr></tbody></table>";
     }
     QByteArray RunSymbolDialog(QWidget*) override { return "&copy;"; }
-    QByteArray RunLinkDialog(QWidget*) override { return {}; }
+    QByteArray RunLinkDialog(QWidget*) override { return "http://example.com/a?b=1&c=2"; }
     QByteArray GetAnchorHTML(const QByteArray& name) override { return "<a name=\"" + name + "\"></a>"; }
     QByteArray GetNextLayerHTML() override
     {
@@ -90,6 +93,8 @@ public:
     QString ResolveResourcePath(const QString&, const QString& file) override { return QFileInfo(file).fileName(); }
     QByteArray RunFormDialog(int commandId, QWidget*) override
     {
+        if (commandId == ID_INSERT_FORM)
+            return "<form action=\"f.asp\"><input type=\"text\" name=\"q\"></form>";
         return commandId == ID_INSERT_BUTTON ? "<input type=\"button\" value=\"Go\">" : QByteArray();
     }
 };
@@ -208,6 +213,74 @@ TEST_F(DesignCommandsTest, EachInsertReplacesTheSelectionInTheSavedPage)
     EXPECT_TRUE(d->Update(ID_HORIZONTAL_RULE).m_bEnabled);
 }
 
+TEST_F(DesignCommandsTest, BlockInsertsGoAfterTheParagraphAndUndoTakesBackJustTheInsert)
+{
+    CAnsweringGenerators generators;
+    CGeneratorsInstalled installed(&generators);
+    const QByteArray page = "<html><body><p id=\"a\"><b id=\"b\">text</b> more</p><p>next</p></body></html>";
+    const QString para = QStringLiteral("<p id=\"a\"><b id=\"b\">text</b> more</p>");
+    struct Case {
+        int id;
+        QString block;
+    };
+    const Case cases[] = {
+        {ID_HORIZONTAL_RULE, QStringLiteral("<hr>")},
+        {ID_INSERT_TABLE, QStringLiteral("<table id=\"t\" border=\"1\"><tbody><tr><td>c</td></tr></tbody></table>")},
+        {ID_INSERT_FORM, QStringLiteral("<form action=\"f.asp\"><input type=\"text\" name=\"q\"></form>")},
+        {ID_INSERT_LAYER, QStringLiteral("<div style=\"height: 100px; left: 10px; position: absolute; top: 10px; width: 200px\">&nbsp;</div>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CCEditView* view = d->OpenPage(QStringLiteral("block%1.htm").arg(c.id), page);
+        ASSERT_NE(view, nullptr);
+        CaretIn(view, QStringLiteral("b"));
+        const QString before = Markup(view);
+        d->Execute(c.id);
+        const QString after = Markup(view);
+        EXPECT_TRUE(after.contains(para + c.block + QStringLiteral("<p>next</p>"))) << after.toStdString();
+        ASSERT_TRUE(WaitSnapshot(view, [](const CCommandSnapshot& s) { return (s.Flags(cmp::UNDO) & CMDF_ENABLED) != 0; }));
+        EXPECT_TRUE(d->Update(ID_EDIT_UNDO).m_bEnabled);
+        d->Execute(ID_EDIT_UNDO);
+        EXPECT_EQ(Markup(view).toStdString(), before.toStdString());
+        d->Execute(ID_EDIT_REDO);
+        EXPECT_EQ(Markup(view).toStdString(), after.toStdString());
+        view->GetDocument()->OnCloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(DesignCommandsTest, CtrlKMakesTheSelectionALink)
+{
+    CAnsweringGenerators generators;
+    CGeneratorsInstalled installed(&generators);
+    // The frame's accelerators, as the main frame installs them.
+    QList<platform::AccelData> accel;
+    ASSERT_TRUE(platform::LoadAccelResource(128, accel));
+    platform::InstallAccelerators(accel, d->mainWnd);
+    CCEditView* view = d->OpenPage(QStringLiteral("link.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    QWidget* target = view->GetWebView()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QApplication::setActiveWindow(view->window());
+    target->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    ASSERT_TRUE(WaitFor([view] { return designertest::Run(view, QStringLiteral("document.hasFocus()")).toBool(); }));
+    SelectText(view, QStringLiteral("s"));
+    QAction* link = d->mainWnd->FindCommandAction(ID_INSERT_LINK);
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(WaitFor([link] { return link->isEnabled(); }));
+    QTest::keyClick(target, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("<a href=\"http://example.com/a?b=1&amp;c=2\">two</a>")); }))
+        << Markup(view).toStdString();
+    EXPECT_TRUE(Markup(view).contains(QLatin1String("one <span id=\"s\">"))) << Markup(view).toStdString();
+    // With no selection the address itself becomes the link, at the caret.
+    CaretIn(view, QStringLiteral("a"));
+    QTest::keyClick(target, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] {
+        return Markup(view).contains(QLatin1String("H<a href=\"http://example.com/a?b=1&amp;c=2\">http://example.com/a?b=1&amp;c=2</a>ello"));
+    })) << Markup(view).toStdString();
+}
+
 TEST_F(DesignCommandsTest, AScriptIsAppendedToTheElementHoldingTheCaretAndMarkupPastedAsItIs)
 {
     CCEditView* view = d->OpenPage(QStringLiteral("script.htm"), kPage);
@@ -275,21 +348,55 @@ TEST_F(DesignCommandsTest, SwitchingBackWithoutChangesLeavesTheFileAlone)
     EXPECT_EQ(CodeText(CodeDocument(path)), kPage);
 }
 
-TEST_F(DesignCommandsTest, SwitchingBackWithCleanupShowsTheCleanedFile)
+// An ordinary HTML 4 page with what a cleanup or a re-serialisation would change:
+// the doctype, server blocks, references, style and script text, inputs outside a
+// form, attribute order, upper-case tags and the final line end.
+const QByteArray kWrittenPage =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<HTML>\n<head>\n<title>Shop &amp; more</title>\n"
+    "<style type=\"text/css\">\np > a { color: red } /* <b> */\n</style>\n"
+    "<script language=\"JavaScript\">\nif (a < b && c) document.write('<p>');\n</script>\n"
+    "</head>\n<BODY bgcolor=#ffffff text=\"black\">\n"
+    "<h1 id=\"t\" class=\"top\">Title</h1>\n"
+    "<p id=\"p\">Price:&nbsp;<%= price %> &copy; 2024 &#8364; <?php echo $x; ?></p>\n"
+    "<input type=text name=q value=\"a&quot;b\"><input type=\"submit\">\n"
+    "<p>one<p>two\n<!-- note -->\n</BODY>\n</HTML>";
+
+TEST_F(DesignCommandsTest, SwitchingBackKeepsWhatTheUserWroteAndChangesOnlyTheEdit)
 {
+    // The cleanup option as shipped is on: it must not rewrite the page either.
     theSettings.SetInt(QStringLiteral("General"), QString::fromLatin1(langtools::kKeyCleanupAfterVisual), 1);
-    CCEditView* view = d->OpenPage(QStringLiteral("clean.htm"), kPage);
-    ASSERT_NE(view, nullptr);
-    const QString path = view->GetPathName();
-    SelectText(view, QStringLiteral("a"));
-    d->Execute(ID_ITALIC);
-    ASSERT_TRUE(WaitFor([&] { return view->GetDocument()->IsModified(); }));
-    QString serialized = Markup(view);
-    d->Execute(ID_SWITCH_TO_CODE);
-    const QByteArray onDisk = testenv::ReadFile(path);
-    EXPECT_TRUE(onDisk.contains("<i>Hello</i>"));
-    EXPECT_NE(onDisk, serialized.toUtf8()) << "the cleaner rewrote the saved page";
-    EXPECT_EQ(CodeText(CodeDocument(path)), onDisk);
+    struct Case {
+        const char* name;
+        bool edit;
+        QByteArray expected;
+    };
+    QByteArray edited = kWrittenPage;
+    edited.replace("<h1 id=\"t\" class=\"top\">Title</h1>", "<h1 id=\"t\" class=\"top\"><i>Title</i></h1>");
+    // A table inserted after the paragraph leaves the paragraph as written.
+    edited.replace("<?php echo $x; ?></p>\n", "<?php echo $x; ?></p><table id=\"t\" border=\"1\"><tbody><tr><td>c</td></tr></tbody></table>\n");
+    const Case cases[] = {{"unchanged.asp", false, kWrittenPage}, {"edited.asp", true, edited}};
+    CAnsweringGenerators generators;
+    CGeneratorsInstalled installed(&generators);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCEditView* view = d->OpenPage(QString::fromLatin1(c.name), kWrittenPage);
+        ASSERT_NE(view, nullptr);
+        const QString path = view->GetPathName();
+        QPointer<CDocument> designerDoc = view->GetDocument();
+        if (c.edit) {
+            SelectText(view, QStringLiteral("t"));
+            d->Execute(ID_ITALIC);
+            ASSERT_TRUE(WaitFor([&] { return designerDoc->IsModified(); }));
+            CaretIn(view, QStringLiteral("p"));
+            d->Execute(ID_INSERT_TABLE);
+        }
+        d->Execute(ID_SWITCH_TO_CODE);
+        const QByteArray onDisk = testenv::ReadFile(path);
+        EXPECT_EQ(onDisk.toStdString(), c.expected.toStdString());
+        EXPECT_EQ(CodeText(CodeDocument(path)).toStdString(), c.expected.toStdString());
+        EXPECT_TRUE(WaitFor([&] { return designerDoc.isNull(); }));
+    }
 }
 
 TEST_F(DesignCommandsTest, ANewPageAsksForANameAndStaysWhenThatIsCancelled)

@@ -132,6 +132,24 @@ TEST_F(DesignViewTest, UndoRestoresTheTypedText)
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+TEST_F(DesignViewTest, UndoAfterAnInsertTakesBackTheInsertAndKeepsTheTypingBeforeIt)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("undoinsert.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    Focus(view);
+    CaretAtEnd(view, QStringLiteral("a"));
+    Type(view, QStringLiteral("XY"));
+    ASSERT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("HelloXY")); }));
+    const QString typed = Markup(view);
+    d->Execute(ID_NEW_LINE);
+    ASSERT_TRUE(Markup(view).contains(QLatin1String("HelloXY<br>"))) << Markup(view).toStdString();
+    d->Execute(ID_EDIT_UNDO);
+    EXPECT_EQ(Markup(view).toStdString(), typed.toStdString());
+    // The next Undo is the engine's: the typing goes.
+    d->Execute(ID_EDIT_UNDO);
+    EXPECT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String(">Hello</p>")); })) << Markup(view).toStdString();
+}
+
 TEST_F(DesignViewTest, ServerCodeAndLineBreaksSurviveASaveByteForByte)
 {
     const QByteArray page =
@@ -366,4 +384,47 @@ TEST_F(DesignViewTest, APageFromAnAddressIsEditedInPlaceAndNotSavedThere)
     EXPECT_FALSE(site->Save(QString(), &error));
     EXPECT_EQ(error, QStringLiteral("A page loaded from an address cannot be saved there."));
     prompt.answers.enqueue(IDNO);
+}
+
+TEST_F(DesignViewTest, SavingAnUnchangedPageGivesBackItsBytesAndEverySaveTheSame)
+{
+    struct Case {
+        const char* name;
+        QByteArray page;
+        QByteArray tail; // what follows the edit, as written
+    };
+    const Case cases[] = {
+        {"nolineend.htm", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><body>\n<p id=\"a\">A&nbsp;b &#169;</p>\n"
+                          "<P ALIGN=center class=x>c<br/>d</P>\n</body></html>", "\n<P ALIGN=center class=x>c<br/>d</P>\n</body></html>"},
+        {"mixed.asp", "<html>\r\n<head><style>\r\nb{}\n</style></head>\r\n<body>\n<p id=\"a\">x</p>\r\n<% y %>\n</body>\r\n</html>\r\n\r\n",
+         "</p>\r\n<% y %>\n</body>\r\n</html>\r\n\r\n"},
+        {"latin.htm", "<html><body><p id=\"a\">caf\xe9 &eacute;</p>\n\n\n</body></html>\n", "</p>\n\n\n</body></html>\n"},
+        {"fragment.htm", "<p>no html, head or body\n<p id=\"a\">b<ul><li>c</ul>\n", "<ul><li>c</ul>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCEditView* view = d->OpenPage(QString::fromLatin1(c.name), c.page);
+        ASSERT_NE(view, nullptr);
+        const QString path = view->GetPathName();
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(d->Execute(ID_FILE_SAVE));
+            EXPECT_EQ(testenv::ReadFile(path).toStdString(), c.page.toStdString()) << "save " << round + 1;
+        }
+        // An edit changes its paragraph only, and saving it again changes nothing more.
+        Focus(view);
+        CaretAtEnd(view, QStringLiteral("a"));
+        Type(view, QStringLiteral("Z"));
+        ASSERT_TRUE(WaitFor([&] { return view->GetDocument()->IsModified(); }));
+        ASSERT_TRUE(d->Execute(ID_FILE_SAVE));
+        const QByteArray first = testenv::ReadFile(path);
+        ASSERT_TRUE(d->Execute(ID_FILE_SAVE));
+        EXPECT_EQ(testenv::ReadFile(path).toStdString(), first.toStdString());
+        const int at = first.indexOf("<p id=\"a\">");
+        ASSERT_GE(at, 0) << first.constData();
+        EXPECT_EQ(first.left(at), c.page.left(at));
+        EXPECT_GT(first.indexOf("Z", at), at) << first.constData();
+        EXPECT_TRUE(first.endsWith(c.tail)) << first.constData();
+        EXPECT_EQ(first.count('\n'), c.page.count('\n')) << first.constData();
+        d->app->CloseAllDocuments();
+    }
 }

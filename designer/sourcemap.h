@@ -1,0 +1,27 @@
+#pragma once
+// Ties the elements of a loaded page to the stretch of source text each starts,
+// so that saving can give back the page as it was written except where the user
+// changed it. Every start tag gets a numbered marker attribute before the page is
+// parsed; the designer reports the page as pieces, one from each marked element
+// to the next, each either unchanged (the source stretch is used) or changed (its
+// new markup is used).
+#include <QString>
+#include <QVector>
+
+class CSourceMap {
+public:
+    // The text with a marker attribute in every start tag (a fresh name for this text).
+    QString Mark(const QString& text);
+    const QString& AttributeName() const { return m_attribute; }
+    int GetElementCount() const { return m_starts.size(); }
+
+    // The source stretch of element id (-1: what precedes the first present element)
+    // up to the next element of present (ids the parsed page kept, ascending); empty
+    // when id is not among them.
+    QString Stretch(int id, const QVector<int>& present) const;
+
+private:
+    QString m_text;
+    QString m_attribute;
+    QVector<int> m_starts; // where each start tag begins in m_text
+};
