@@ -120,7 +120,23 @@ constexpr int kMaxChangedRanges = 32;
 struct CSpan {
     long start = 0;
     long end = 0;
+    bool operator==(const CSpan& o) const { return start == o.start && end == o.end; }
 };
+
+// The spell marks within a stretch, cut to it.
+QVector<CSpan> MarksIn(CScintillaCtrl& c, CSpan s)
+{
+    QVector<CSpan> marks;
+    for (long pos = s.start; pos < s.end;) {
+        const long end = qMin(s.end, c.send(B::SCI_INDICATOREND, SPELL_INDICATOR, pos));
+        if (end <= pos)
+            break;
+        if (c.send(B::SCI_INDICATORVALUEAT, SPELL_INDICATOR, pos))
+            marks << CSpan{pos, end};
+        pos = end;
+    }
+    return marks;
+}
 
 struct CBackgroundState {
     QVector<CSpan> changed; // in the text's present positions
@@ -316,13 +332,20 @@ int CheckChangedAndShown(CScintillaMDIView& view, ISpellCheck& checker)
     int checkedLines = 0;
     for (const CSpan& s : merged) {
         checkedLines += int(c.send(B::SCI_LINEFROMPOSITION, uintptr_t(s.end)) - c.send(B::SCI_LINEFROMPOSITION, uintptr_t(s.start))) + 1;
-        c.send(B::SCI_INDICATORCLEARRANGE, uintptr_t(s.start), s.end - s.start);
+        QVector<CSpan> marks;
         const long from = qMax(s.start, st.bodyEnd);
-        if (st.bodyEnd < 0 || from >= s.end)
+        if (st.bodyEnd >= 0 && from < s.end) {
+            const bool inTag = from > st.bodyEnd && InsideTag(c, st.bodyEnd, from);
+            for (const CSpellRange& r : page.CheckBodyPart(c.GetTextRange(from, s.end), inTag, checker))
+                marks << CSpan{from + r.start, from + r.start + r.length};
+        }
+        // The marks are put only where they differ: any change to the indicators of a
+        // line has the component lay the whole line out again, seconds for a long one.
+        if (MarksIn(c, s) == marks)
             continue;
-        const bool inTag = from > st.bodyEnd && InsideTag(c, st.bodyEnd, from);
-        for (const CSpellRange& r : page.CheckBodyPart(c.GetTextRange(from, s.end), inTag, checker))
-            c.send(B::SCI_INDICATORFILLRANGE, uintptr_t(from + r.start), r.length);
+        c.send(B::SCI_INDICATORCLEARRANGE, uintptr_t(s.start), s.end - s.start);
+        for (const CSpan& m : marks)
+            c.send(B::SCI_INDICATORFILLRANGE, uintptr_t(m.start), m.end - m.start);
     }
     return checkedLines;
 }
