@@ -327,7 +327,6 @@ int CheckChangedAndShown(CScintillaMDIView& view, ISpellCheck& checker)
             merged << s;
     }
 
-    SetSpellIndicatorLook(c);
     static CPageSpellCheck page;
     int checkedLines = 0;
     for (const CSpan& s : merged) {
@@ -339,10 +338,12 @@ int CheckChangedAndShown(CScintillaMDIView& view, ISpellCheck& checker)
             for (const CSpellRange& r : page.CheckBodyPart(c.GetTextRange(from, s.end), inTag, checker))
                 marks << CSpan{from + r.start, from + r.start + r.length};
         }
-        // The marks are put only where they differ: any change to the indicators of a
-        // line has the component lay the whole line out again, seconds for a long one.
+        // The marks (and their look) are put only where they differ: any change to the
+        // indicators of a line has the component lay the whole line out again,
+        // seconds for a long one.
         if (MarksIn(c, s) == marks)
             continue;
+        SetSpellIndicatorLook(c);
         c.send(B::SCI_INDICATORCLEARRANGE, uintptr_t(s.start), s.end - s.start);
         for (const CSpan& m : marks)
             c.send(B::SCI_INDICATORFILLRANGE, uintptr_t(m.start), m.end - m.start);
