@@ -147,6 +147,24 @@ struct CPageSpellCheck::Impl : ITokenSink {
 
     Impl() { SetUpTokenizer(tokenizer); }
 
+    void Run(const QByteArray& text, State from, ISpellCheck& spell)
+    {
+        checker = &spell;
+        ranges.clear();
+        state = from;
+        prevCode = 0;
+        pending = false;
+        CScanState scan;
+        try {
+            tokenizer.ScanStep(text.constData(), int(text.size()), scan, int(text.size()) + 1, *this);
+        } catch (const CCustomException&) {
+            // An unclosed string or comment: the words before it are checked.
+        }
+        if (pending)
+            ranges << pendingRange;
+        pending = false;
+    }
+
     void OnToken(const CToken& t) override
     {
         switch (state) {
@@ -199,24 +217,18 @@ QVector<CSpellRange> CPageSpellCheck::Check(const QByteArray& text, ISpellCheck&
     Impl& d = *m_impl;
     if (d.haveLast && d.lastChecker == &checker && d.lastText == text)
         return d.lastRanges;
-    d.checker = &checker;
-    d.ranges.clear();
-    d.state = Impl::SeekTag;
-    d.prevCode = 0;
-    d.pending = false;
-    CScanState scan;
-    try {
-        d.tokenizer.ScanStep(text.constData(), int(text.size()), scan, int(text.size()) + 1, d);
-    } catch (const CCustomException&) {
-        // An unclosed string or comment: the words before it are checked.
-    }
-    if (d.pending)
-        d.ranges << d.pendingRange;
-    d.pending = false;
+    d.Run(text, Impl::SeekTag, checker);
     d.lastText = text;
     d.lastChecker = &checker;
     d.lastRanges = d.ranges;
     d.haveLast = true;
+    return d.ranges;
+}
+
+QVector<CSpellRange> CPageSpellCheck::CheckBodyPart(const QByteArray& text, bool inTag, ISpellCheck& checker)
+{
+    Impl& d = *m_impl;
+    d.Run(text, inTag ? Impl::InTag : Impl::Walk, checker);
     return d.ranges;
 }
 

@@ -50,6 +50,10 @@ public:
     CPageSpellCheck();
     ~CPageSpellCheck();
     QVector<CSpellRange> Check(const QByteArray& text, ISpellCheck& checker);
+    // A piece of the body on its own (some lines of it), checked from outside a tag
+    // or, with inTag, from inside one; the offsets are the piece's own. The result
+    // of Check is kept.
+    QVector<CSpellRange> CheckBodyPart(const QByteArray& text, bool inTag, ISpellCheck& checker);
 
 private:
     struct Impl;

@@ -10,8 +10,12 @@ class QString;
 void OnEditSpellCheck(CScintillaMDIView& view, bool background = false);
 // Marks the misspelt words of the whole document; false when the dictionary is unusable.
 bool SpellCheckDocument(CScintillaMDIView& view, const QString& dictionaryPath, bool background = false);
-// The timer's check: only while background checking is on and nothing is selected.
+// The timer's check: only while background checking is on and nothing is selected,
+// and only over the lines on screen (when they changed since the last check) and
+// the lines edited since.
 void BackgroundSpellCheck(CScintillaMDIView& view);
+// How many lines the last background check went over; 0 when it had nothing to do.
+int BackgroundSpellCheckLines();
 // The dictionary in use: the profile's active one when it exists, else the default.
 QString ActiveDictionaryPath();
 

@@ -215,4 +215,84 @@ TEST_F(SpellCheckUiTest, AnUnusableDictionaryIsReportedOnceByTheBackgroundCheck)
     EXPECT_EQ(MarkedWords(view), QStringList({"wrld"}));
 }
 
+// The timer's check goes only over what changed or came into view: a page of 600
+// lines with misspelt words far down and a probe mark the check must not touch.
+TEST_F(SpellCheckUiTest, TheBackgroundCheckCoversOnlyTheLinesShownAndTheLinesChanged)
+{
+    QByteArray text = "<html><body>\n";
+    for (int i = 1; i < 600; ++i)
+        text += i == 500 ? "the wrld is round\n" : "all fine here\n";
+    text += "</body></html>\n";
+    CScintillaMDIView* view = Window(text);
+    CScintillaCtrl& c = view->GetCtrl();
+    c.send(B::SCI_GOTOPOS, 0);
+    QApplication::processEvents();
+    theEditorSettings.m_backgroundSpellChecking = 1;
+    const long shown = c.send(B::SCI_LINESONSCREEN);
+    ASSERT_GT(shown, 3);
+    ASSERT_LT(shown, 400);
+
+    BackgroundSpellCheck(*view);
+    EXPECT_GE(BackgroundSpellCheckLines(), shown);
+    EXPECT_LE(BackgroundSpellCheckLines(), shown + 2);
+    EXPECT_TRUE(MarkedWords(view).isEmpty());
+    // Nothing changed and nothing scrolled: nothing to do.
+    BackgroundSpellCheck(*view);
+    EXPECT_EQ(BackgroundSpellCheckLines(), 0);
+
+    // A mark far off screen (on a correct word) shows what the check touches.
+    const long probe = c.send(B::SCI_POSITIONFROMLINE, 300);
+    c.send(B::SCI_SETINDICATORCURRENT, SPELL_INDICATOR);
+    c.send(B::SCI_INDICATORFILLRANGE, uintptr_t(probe), 3);
+
+    // Typing on line 2 re-checks that line alone and marks the new word.
+    c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_GETLINEENDPOSITION, 2)));
+    QTest::keyClicks(&c, " tset");
+    BackgroundSpellCheck(*view);
+    EXPECT_EQ(BackgroundSpellCheckLines(), 1);
+    EXPECT_EQ(MarkedWords(view), QStringList({"tset", "all"}));
+    // Edits on two lines, one of them deletions.
+    c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_GETLINEENDPOSITION, 2)));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&c, Qt::Key_Backspace);
+    c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_POSITIONFROMLINE, 5)));
+    QTest::keyClicks(&c, "xqzt ");
+    BackgroundSpellCheck(*view);
+    EXPECT_EQ(BackgroundSpellCheckLines(), 2);
+    EXPECT_EQ(MarkedWords(view), QStringList({"xqzt", "all"}));
+
+    // Scrolled into view, the misspelt word far down gets its squiggle; the probe
+    // mark, never on screen, is left alone.
+    c.send(B::SCI_SETFIRSTVISIBLELINE, 495);
+    BackgroundSpellCheck(*view);
+    EXPECT_GE(BackgroundSpellCheckLines(), shown);
+    EXPECT_EQ(MarkedWords(view), QStringList({"xqzt", "all", "wrld"}));
+    BackgroundSpellCheck(*view);
+    EXPECT_EQ(BackgroundSpellCheckLines(), 0);
+}
+
+// A check that starts inside the body, in a tag or after it, marks as the whole
+// document's check does.
+TEST_F(SpellCheckUiTest, TheBackgroundCheckReadsTagsAndTheBodyAroundTheLinesItChecks)
+{
+    QByteArray text = "<html><head><title>Tset</title></head>\n<body class=\"a\">\n";
+    for (int i = 0; i < 300; ++i)
+        text += "all fine\n";
+    text += "<a href=\"x\"\n title=wrld>yes</a> helo\n<p>bla wrld</p>\n";
+    for (int i = 0; i < 300; ++i)
+        text += "all fine\n";
+    text += "</body>\n";
+    CScintillaMDIView* view = Window(text);
+    CScintillaCtrl& c = view->GetCtrl();
+    theEditorSettings.m_backgroundSpellChecking = 1;
+    win->Execute(ID_EDIT_SPELL_CHECK);
+    const QStringList whole = MarkedWords(view);
+    EXPECT_EQ(whole, QStringList({"helo", "bla", "wrld"}));
+    c.send(B::SCI_SETINDICATORCURRENT, SPELL_INDICATOR);
+    c.send(B::SCI_INDICATORCLEARRANGE, 0, c.GetLength());
+    c.send(B::SCI_SETFIRSTVISIBLELINE, 303);
+    BackgroundSpellCheck(*view);
+    EXPECT_EQ(MarkedWords(view), whole);
+}
+
 } // namespace
