@@ -445,8 +445,9 @@ def xwd_to_png(data):
     red_mask, green_mask, blue_mask = header[14:17]
     ncolors = header[19]
     pixels = data[header_size + 12 * ncolors:]
-    # Xvfb reports 24 bits per pixel but stores each pixel in 4 bytes.
-    step = bytes_per_line // width if width else 0
+    # Pixels are packed at their own size (3 bytes at 24 bits); a line may hold
+    # padding after them (Xvfb pads a 24-bit line to 4 bytes a pixel).
+    step = bits_per_pixel // 8
     if bits_per_pixel not in (24, 32) or step not in (3, 4):
         raise JourneyError("unexpected xwd pixel format %d/%d" % (bits_per_pixel, step))
 
