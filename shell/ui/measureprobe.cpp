@@ -11,6 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QToolBar>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QSocketNotifier>
@@ -103,7 +106,8 @@ private:
         } else if (line.startsWith("key ")) {
             PressKey(QString::fromUtf8(line.mid(4)));
         } else if (line == "status" || line == "output" || line == "document" || line == "caret"
-                   || line.startsWith("widget ")) {
+                   || line == "title" || line == "documents" || line == "message" || line == "bars" || line.startsWith("widget ")
+                   || line.startsWith("text ")) {
             // Read-only: answered at once, nothing repainted.
             Reply(QJsonDocument(Query(line)).toJson(QJsonDocument::Compact));
             return;
@@ -140,6 +144,38 @@ private:
                 const QPoint at = c.viewport()->mapToGlobal(QPoint(x, y + height / 2));
                 values = {at.x(), at.y()};
             }
+        } else if (what == "title") {
+            // The active document's window title, as its tab and caption show it.
+            if (CMDIChildWnd* child = m_frame->MDIGetActive())
+                values.append(child->windowTitle());
+        } else if (what == "documents") {
+            // Every document window's path, in the order of the windows.
+            for (CMDIChildWnd* child : m_frame->GetChildFrames())
+                if (CDocument* doc = child->GetActiveDocument())
+                    values.append(doc->GetPathName());
+        } else if (what == "message") {
+            // The message box the user is asked in: its caption and its text.
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                values = {box->windowTitle(), box->text()};
+        } else if (what == "bars") {
+            // The menu bar and the toolbars shown: what no popup may cover.
+            QList<QWidget*> bars{m_frame->menuBar()};
+            for (QToolBar* bar : m_frame->findChildren<QToolBar*>())
+                bars.append(bar);
+            for (QWidget* w : bars) {
+                if (!w || !w->isVisible())
+                    continue;
+                const QPoint at = w->mapToGlobal(QPoint(0, 0));
+                values.append(QJsonArray{at.x(), at.y(), w->width(), w->height()});
+            }
+        } else if (what.startsWith("text ")) {
+            // The text of a pane or label of that object name in the main window.
+            const QString name = QString::fromUtf8(what.mid(5));
+            for (QLabel* label : m_frame->findChildren<QLabel*>(name))
+                if (label->isVisible()) {
+                    values.append(label->text());
+                    break;
+                }
         } else {
             const QString name = QString::fromUtf8(what.mid(7));
             // The window the user works in first: ids repeat from window to window.

@@ -15,6 +15,12 @@
 //                            [x, y, width, height] of the visible control of that
 //                            object name (a control id), looked for in the modal
 //                            dialog and the active window first; [] when none
+//   title                 -> the active document window's title
+//   documents             -> the paths of every document window's document
+//   message               -> the message box shown: [caption, text]; [] when none
+//   bars                  -> the rectangles of the menu bar and the toolbars shown
+//   text <name>           -> the text of the main window's label (a status pane)
+//                            of that object name
 //   quit                  -> leaves at once
 class CMainFrame;
 

@@ -10,6 +10,8 @@ taking the session, registered with @journey; add new ones at the end.
 
 import argparse
 import os
+import re
+import signal
 import subprocess
 import sys
 import time
@@ -39,6 +41,30 @@ def open_document(s, path):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     s.wait_until(lambda: s.document() == path, lambda: "%s to be the active document (is %s)" % (path, s.document()))
     s.settle(0.5)
+
+
+class SkipJourney(Exception):
+    """The journey cannot be made real on this machine; it says why."""
+
+
+def answer_message(s, pattern, key):
+    """Waits for a message box whose text matches pattern and answers it with a key."""
+    s.wait_until(lambda: s.message() and re.search(pattern, s.message()[1]),
+                 lambda: "a message box saying /%s/ (shown: %r)" % (pattern, s.message()))
+    caption, text = s.message()
+    # The box is the smallest window of its caption (the main window may share it).
+    boxes = sorted(s.windows("^%s$" % re.escape(caption)), key=lambda w: s.geometry(w)[2] * s.geometry(w)[3])
+    expect(boxes, "no window for the message box %r" % caption)
+    s.activate(boxes[0])
+    s.key(key)
+    s.wait_until(lambda: s.message() is None, "the message box to close after %s" % key)
+    return text
+
+
+def intersects(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
 
 
 def wait_status(s, predicate, what):
@@ -163,6 +189,187 @@ def enter_after_a_word_keeps_the_typed_word(s):
     expect(text.replace(b"\r\n", b"\n") == b"alpha\nalert", "saved %r" % text)
 
 
+@journey
+def enter_in_a_crlf_file_writes_crlf(s):
+    """A Windows file keeps CR LF at every line end after Enter; only the edited line changes."""
+    before = b"var a = 1;\r\nvar b = 2;\r\nvar c = 3;\r\n"
+    path = s.write_file("windows.js", before)
+    s.start()
+    open_document(s, path)
+    s.activate(s.main_window)
+    s.key("ctrl+Home", "Down", "End", "Return")
+    s.type("word")
+    s.key("Escape", "ctrl+s")
+    s.wait_until(lambda: s.read_file(path) != before, "the save")
+    after = s.read_file(path)
+    expect(after == b"var a = 1;\r\nvar b = 2;\r\nword\r\nvar c = 3;\r\n", "saved %r" % after)
+
+
+ENCODING_PANE = 59143  # the status bar's encoding pane
+
+
+@journey
+def typing_into_a_single_byte_file_keeps_its_encoding(s):
+    """A Windows-1252 page takes "é" as one byte; a UTF-8 file takes it as two."""
+    cases = [
+        # name, bytes on disk, what the encoding pane shows, what one "é" adds
+        ("latin.txt", b"caf\xe9\nna\xefve gar\xe7on\n", "Windows-1252", b"\xe9"),
+        ("utf8.txt", b"caf\xc3\xa9\nna\xc3\xafve\n", "UTF-8", b"\xc3\xa9"),
+    ]
+    paths = [s.write_file(name, data) for name, data, _, _ in cases]
+    s.start()
+    for (name, data, encoding, added), path in zip(cases, paths):
+        open_document(s, path)
+        s.wait_until(lambda: s.pane(ENCODING_PANE) == encoding,
+                     lambda: "the encoding pane to show %s for %s (shows %r)" % (encoding, name, s.pane(ENCODING_PANE)))
+        s.activate(s.main_window)
+        s.key("ctrl+Home", "End", "eacute", "Escape", "ctrl+s")
+        first = data.index(b"\n")
+        expected = data[:first] + added + data[first:]
+        s.wait_until(lambda: s.read_file(path) != data, "the save of %s" % name)
+        after = s.read_file(path)
+        expect(after == expected, "%s: saved %r, expected %r" % (name, after, expected))
+
+
+@journey
+def a_read_only_file_says_so_and_why_it_cannot_be_saved(s):
+    """A file the user may not write shows "[Read-Only]" in its title; Ctrl+S says why it fails."""
+    source = os.path.join(s.work, "site")
+    os.makedirs(source)
+    folder = os.path.join(s.work, "readonly")
+    os.makedirs(folder)
+    path = os.path.join(folder, "page.js")
+    with open(os.path.join(source, "page.js"), "wb") as f:
+        f.write(b"var a = 1;\n")
+    mounted = False
+    if os.geteuid() == 0:
+        # Root writes through any permission: a read-only mount is what refuses it.
+        bind = subprocess.run(["mount", "--bind", source, folder], stderr=subprocess.PIPE)
+        if bind.returncode != 0:
+            raise SkipJourney("no read-only mount can be made here: %s" % bind.stderr.decode(errors="replace"))
+        mounted = True
+    else:
+        os.rmdir(folder)
+        os.rename(source, folder)
+        os.chmod(path, 0o444)
+    try:
+        if mounted:
+            remount = subprocess.run(["mount", "-o", "remount,bind,ro", folder], stderr=subprocess.PIPE)
+            if remount.returncode != 0:
+                raise SkipJourney("the mount cannot be made read-only: %s" % remount.stderr.decode(errors="replace"))
+        s.start()
+        open_document(s, path)
+        s.wait_until(lambda: s.doc_title() == "page.js [Read-Only]", lambda: "the title (is %r)" % s.doc_title())
+        s.activate(s.main_window)
+        # The text takes no typing: nothing can be lost at the save.
+        s.key("ctrl+End")
+        s.type("x")
+        expect(s.doc_title() == "page.js [Read-Only]", "typing went in: title %r" % s.doc_title())
+        s.key("ctrl+s")
+        text = answer_message(s, "^Unable to write to ", "Return")
+        expect(text.startswith("Unable to write to %s, it is read-only" % path), "the message: %r" % text)
+        expect(text.split("\n")[-1] in ("Read-only file system", "Permission denied"), "no reason given: %r" % text)
+        # Then it offers another name; the user declines.
+        save_as = s.wait_for_title(r"^Save As$")
+        s.activate(save_as)
+        s.key("Escape")
+        s.wait_until(lambda: not s.windows(r"^Save As$"), "the Save As dialog to close")
+        expect(s.read_file(path) == b"var a = 1;\n", "the file changed: %r" % s.read_file(path))
+        expect(s.doc_title() == "page.js [Read-Only]", "the title after the failed save: %r" % s.doc_title())
+    except Exception:
+        s.screenshot("failure")
+        raise
+    finally:
+        # The mount goes once nothing of the session holds it.
+        s.stop()
+        if mounted and subprocess.run(["umount", folder]).returncode != 0:
+            subprocess.run(["umount", "-l", folder])
+
+
+def runtime_leftovers(s):
+    folder = os.path.join(s.root, "runtime")
+    return [n for n in os.listdir(folder) if n in (".lock", ".instance") or n.startswith("ostrany-link-")]
+
+
+@journey
+def sigterm_keeps_the_typed_text_for_the_next_start(s):
+    """kill -TERM with a modified document: nothing is left in the runtime folder and the
+    next start offers the typed text back."""
+    path = s.write_file("kept.js", "var a = 1;\n")
+    s.start()
+    open_document(s, path)
+    s.activate(s.main_window)
+    s.key("ctrl+End")
+    s.type("typed")
+    s.wait_until(lambda: s.doc_title() == "kept.js *", lambda: "the modified mark (title %r)" % s.doc_title())
+    expect(runtime_leftovers(s), "the running program holds nothing in its runtime folder")
+    os.kill(s.pid, signal.SIGTERM)
+    code = s.wait_quarn_end()
+    expect(code == 0, "Quarn ended with %r on SIGTERM" % code)
+    expect(runtime_leftovers(s) == [], "left in the runtime folder: %r" % runtime_leftovers(s))
+    expect(s.read_file(path) == b"var a = 1;\n", "the file was written: %r" % s.read_file(path))
+
+    s.start_quarn()
+    text = answer_message(s, r"Restore the changes\?", "Return")
+    expect(path in text, "the offer does not name the document: %r" % text)
+    s.wait_until(lambda: s.document() == path, lambda: "the restored document (active: %r)" % s.document())
+    s.wait_until(lambda: s.doc_title() == "kept.js *", lambda: "the restored mark (title %r)" % s.doc_title())
+    s.activate(s.main_window)
+    s.key("ctrl+s")
+    s.wait_until(lambda: s.read_file(path) == b"var a = 1;\ntyped", lambda: "the restored text (%r)" % s.read_file(path))
+
+
+@journey
+def quick_help_covers_no_menu_or_toolbar(s):
+    """The Quick Help popup shown by a run sits beside the menus, also at the next start."""
+    hello = s.program_file("Projects/HelloWorld.js")
+    s.start([hello])
+    for run in ("first start", "next start"):
+        s.wait_until(lambda: s.document() == hello, "HelloWorld.js to be the active document")
+        s.activate(s.main_window)
+        s.key("ctrl+F5")
+        help_window = s.wait_for_title(r"^Quick Help$")
+        seen = []
+
+        def settled():
+            seen.append(s.geometry(help_window))
+            return len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3]
+
+        s.wait_until(settled, "the Quick Help window to settle", interval=0.25)
+        popup = seen[-1]
+        bars = s.bars()
+        expect(len(bars) >= 2, "menu bar and toolbars not found: %r" % bars)
+        covered = [b for b in bars if intersects(popup, b)]
+        expect(not covered, "%s: Quick Help at %r covers %r" % (run, popup, covered))
+        caret = s.caret()
+        expect(caret is None or not intersects(popup, (caret[0], caret[1], 1, 1)),
+               "%s: Quick Help at %r covers the caret at %r" % (run, popup, caret))
+        expect(intersects(popup, s.geometry(s.main_window)), "%s: Quick Help at %r is away from the window" % (run, popup))
+        if run == "first start":
+            s.stop_quarn()
+            s.start_quarn()
+
+
+@journey
+def a_file_named_at_start_is_the_active_document(s):
+    """The file on the command line is active after start, over a stored workspace."""
+    others = [s.write_file(name, "var %s;\n" % name[0]) for name in ("a.js", "b.js")]
+    named = s.write_file("named.js", "var n;\n")
+    s.start()
+    for path in others:
+        open_document(s, path)
+    s.stop_quarn()  # as at logout: the workspace is stored
+
+    s.start_quarn([named])
+    s.wait_until(lambda: s.document() == named, lambda: "named.js to be active (active: %r)" % s.document())
+    # Late restores must not bury it either.
+    s.settle(2)
+    expect(s.document() == named, "named.js was buried by %r" % s.document())
+    expect(s.doc_title() == "named.js", "the title: %r" % s.doc_title())
+    # The workspace's documents are there behind it.
+    expect(set(others) <= set(s.documents()), "the stored workspace was not restored: %r" % s.documents())
+
+
 # ----- the runner ----------------------------------------------------------------
 
 def main():
@@ -182,16 +389,19 @@ def main():
         started = time.time()
         s = Session(args.app)
         ok = False
+        skipped = ""
         try:
             with s:
                 j(s)
             ok = True
+        except SkipJourney as why:
+            ok, skipped = True, str(why)
         except Exception:
             traceback.print_exc()
         finally:
             s.cleanup(keep_artifacts=args.keep or not ok)
-        print("%s %s (%.1f s)%s" % ("PASS" if ok else "FAIL", j.__name__, time.time() - started,
-                                    "" if ok else "; logs and screenshots in " + s.artifacts_dir), flush=True)
+        print("%s %s (%.1f s)%s" % (("SKIP" if skipped else "PASS") if ok else "FAIL", j.__name__, time.time() - started,
+                                    ("; " + skipped if skipped else "") if ok else "; logs and screenshots in " + s.artifacts_dir), flush=True)
         if not ok:
             failed.append(j.__name__)
     print("%d of %d journeys passed" % (len(selected) - len(failed), len(selected)))

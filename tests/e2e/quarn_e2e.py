@@ -273,6 +273,39 @@ class Session:
         x, y, w, h = seen[-1]
         self.click(x + w // 2, y + h // 2, button, double)
 
+    def doc_title(self):
+        """The active document window's title (its tab text), or None."""
+        values = self._ask("title")
+        return values[0] if values else None
+
+    def documents(self):
+        """The paths of the documents of every document window."""
+        return self._ask("documents")
+
+    def message(self):
+        """The message box shown as (caption, text), or None."""
+        values = self._ask("message")
+        return tuple(values) if values else None
+
+    def bars(self):
+        """The screen rectangles of the menu bar and the toolbars shown."""
+        return [tuple(r) for r in self._ask("bars")]
+
+    def pane(self, name):
+        """The text of a status bar pane, found by its object name (its id)."""
+        values = self._ask("text " + str(name))
+        return values[0] if values else None
+
+    @property
+    def pid(self):
+        return self._quarn.pid if self._quarn else None
+
+    def wait_quarn_end(self, timeout=20):
+        """Waits for Quarn to end on its own; returns its exit code."""
+        code = self._quarn.wait(timeout)
+        self._quarn = None
+        return code
+
     def document(self):
         """The active document's path, or None."""
         values = self._ask("document")
@@ -412,8 +445,9 @@ def xwd_to_png(data):
     red_mask, green_mask, blue_mask = header[14:17]
     ncolors = header[19]
     pixels = data[header_size + 12 * ncolors:]
-    # Xvfb reports 24 bits per pixel but stores each pixel in 4 bytes.
-    step = bytes_per_line // width if width else 0
+    # Pixels are packed at their own size (3 bytes at 24 bits); a line may hold
+    # padding after them (Xvfb pads a 24-bit line to 4 bytes a pixel).
+    step = bits_per_pixel // 8
     if bits_per_pixel not in (24, 32) or step not in (3, 4):
         raise JourneyError("unexpected xwd pixel format %d/%d" % (bits_per_pixel, step))
 
