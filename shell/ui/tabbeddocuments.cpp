@@ -51,10 +51,15 @@ void CTabbedDocuments::Apply(CMainFrame* frame, bool tabbed)
     }
     QMdiSubWindow* active = area->activeSubWindow();
     area->setViewMode(QMdiArea::SubWindowView);
-    // Free windows start laid out one behind the other, the active one in front.
+    // Free windows start laid out one behind the other, the active one in front, each
+    // two thirds of the area: a window that only ever lived as a tab has no size of
+    // its own, and the cascade keeps the sizes it finds.
+    const QSize size = area->viewport()->size() * 2 / 3;
     for (QMdiSubWindow* w : area->subWindowList())
         w->showNormal();
     area->cascadeSubWindows();
+    for (QMdiSubWindow* w : area->subWindowList())
+        w->resize(size);
     if (active)
         area->setActiveSubWindow(active);
 }

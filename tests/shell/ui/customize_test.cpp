@@ -526,8 +526,12 @@ TEST_F(Customize, TabsTurnIntoFreeWindowsThatCascadeAndTheChoiceStays)
     EXPECT_EQ(area->viewMode(), QMdiArea::SubWindowView);
     const QList<QMdiSubWindow*> windows = area->subWindowList();
     ASSERT_EQ(windows.size(), 2);
-    for (QMdiSubWindow* w : windows)
+    for (QMdiSubWindow* w : windows) {
         EXPECT_FALSE(w->isMaximized());
+        // Each free window shows its text, not just its title bar.
+        EXPECT_GE(w->height(), area->viewport()->height() / 2) << w->windowTitle().toStdString();
+        EXPECT_GE(w->width(), area->viewport()->width() / 2) << w->windowTitle().toStdString();
+    }
     // The Window menu's commands lay the free windows out; each can be minimised.
     ASSERT_TRUE(Frame()->ExecuteCommand(afx::ID_WINDOW_TILE_HORZ));
     QCoreApplication::processEvents();
