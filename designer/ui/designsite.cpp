@@ -28,6 +28,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace {
 constexpr int kLoadTimeoutMs = 60000;
 constexpr int kCommandTimeoutMs = 10000;
@@ -430,6 +432,16 @@ QByteArray CSite::PageBytes(const QJsonObject& reply) const
     for (const QJsonValue& id : reply.value(QStringLiteral("present")).toArray())
         present.append(id.toInt());
     const QJsonArray pieces = reply.value(QStringLiteral("pieces")).toArray();
+    // The loaded elements still on the page. A changed piece now runs over the
+    // elements the edit removed (a paragraph made a heading is a new element), so its
+    // source runs to the next element still there, end tags and final line end included.
+    QVector<int> kept;
+    for (const QJsonValue& p : pieces) {
+        const int id = p.toArray().at(0).toInt();
+        if (id >= 0 && std::binary_search(present.begin(), present.end(), id))
+            kept.append(id);
+    }
+    std::sort(kept.begin(), kept.end());
     // Unchanged when the pieces are those loaded, in their order, all left alone.
     bool same = pieces.size() == present.size();
     QString out;
@@ -443,7 +455,7 @@ QByteArray CSite::PageBytes(const QJsonObject& reply) const
             continue;
         }
         QString text = piece.at(1).toString();
-        const QString source = m_map.Stretch(id, present);
+        const QString source = m_map.Stretch(id, kept);
         QString head;
         QString tail;
         if (!TakeSourceAround(&text, piece.at(2).toString(), source, &head, &tail) && i == pieces.size() - 1)

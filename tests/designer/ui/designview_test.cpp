@@ -428,3 +428,17 @@ TEST_F(DesignViewTest, SavingAnUnchangedPageGivesBackItsBytesAndEverySaveTheSame
         d->app->CloseAllDocuments();
     }
 }
+
+TEST_F(DesignViewTest, AParagraphMadeAHeadingKeepsThePagesEnd)
+{
+    const QByteArray page = "<html><head><title>Caf\xe9</title></head><body>\n<p>Hello <b id=\"b\">there</b></p>\n</body></html>\n";
+    CCEditView* view = d->OpenPage(QStringLiteral("heading.htm"), page);
+    ASSERT_NE(view, nullptr);
+    Focus(view);
+    CaretAtEnd(view, QStringLiteral("b"));
+    ASSERT_TRUE(d->Execute(ID_HEADING1));
+    ASSERT_TRUE(WaitFor([&] { return view->GetDocument()->IsModified(); }));
+    ASSERT_TRUE(d->Execute(ID_FILE_SAVE));
+    EXPECT_EQ(testenv::ReadFile(view->GetPathName()).toStdString(),
+              "<html><head><title>Caf\xe9</title></head><body>\n<h1>Hello <b id=\"b\">there</b></h1>\n</body></html>\n");
+}
