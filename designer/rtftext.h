@@ -1,5 +1,6 @@
 #pragma once
 // Small byte helpers shared by the two RTF converters.
+#include "foundation/stringutil.h"
 #include <cstdint>
 #include <string>
 
@@ -8,16 +9,7 @@ inline bool IsAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-inline int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+inline int HexValue(char c) { return HexDigitValue(c); }
 
 // A decimal number (a leading '-' allowed) up to the first character that is no
 // digit; saturates at the int range, so a parameter of any length stays in range.

@@ -1,4 +1,5 @@
 #include "editor/codeexport.h"
+#include "foundation/stringutil.h"
 
 #include "editor/scintillasettings.h"
 #include "foundation/colortext.h"
@@ -57,16 +58,8 @@ QByteArray WithCrLf(const QByteArray& text)
     return out;
 }
 
-int HexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return 0;
-}
+// A character that is no hex digit counts as 0.
+int HexDigit(char ch) { return qMax(0, HexDigitValue(ch)); }
 
 int HexPair(const QByteArray& text, int at)
 {

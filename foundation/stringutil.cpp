@@ -175,3 +175,14 @@ void SortInUtf8Order(QStringList& array, int threads)
 }
 
 QString QuoteText(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}

@@ -24,6 +24,8 @@ QString IntToDecimal(int value);
 // Base 10, optional sign after leading white space, stops at the first other
 // character; clamped to the int range.
 int DecimalToInt(const QString& text);
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
 // Appends the parts between ';' characters, empty parts included, the last always.
 void SplitAtSemicolons(const QString& text, QStringList& array);
 

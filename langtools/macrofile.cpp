@@ -1,4 +1,5 @@
 #include "langtools/macrofile.h"
+#include "foundation/stringutil.h"
 
 #include <QFile>
 
@@ -86,17 +87,6 @@ QByteArray Escaped(const QByteArray& text)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 QByteArray Unescaped(const QByteArray& text)
 {
     QByteArray out;
@@ -105,9 +95,9 @@ QByteArray Unescaped(const QByteArray& text)
         if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
             out += '\\';
             ++i;
-        } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0
-                   && HexDigit(text[i + 3]) >= 0) {
-            out += char(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+        } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexDigitValue(text[i + 2]) >= 0
+                   && HexDigitValue(text[i + 3]) >= 0) {
+            out += char(HexDigitValue(text[i + 2]) * 16 + HexDigitValue(text[i + 3]));
             i += 3;
         } else {
             out += text[i];
