@@ -263,8 +263,13 @@ TEST_F(DesignCommandsTest, CtrlKMakesTheSelectionALink)
     ASSERT_NE(target, nullptr);
     QApplication::setActiveWindow(view->window());
     target->setFocus(Qt::OtherFocusReason);
+    // The renderer takes the click later; the selection is made only after it
+    // has landed, or the late click would collapse it.
+    designertest::Run(view, QStringLiteral("window.__clicked = false; document.addEventListener('mouseup', function() { window.__clicked = true; });"));
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-    ASSERT_TRUE(WaitFor([view] { return designertest::Run(view, QStringLiteral("document.hasFocus()")).toBool(); }));
+    ASSERT_TRUE(WaitFor([view] {
+        return designertest::Run(view, QStringLiteral("document.hasFocus() && window.__clicked")).toBool();
+    }));
     SelectText(view, QStringLiteral("s"));
     QAction* link = d->mainWnd->FindCommandAction(ID_INSERT_LINK);
     ASSERT_NE(link, nullptr);
