@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 using namespace platform;
 
 namespace {
@@ -61,15 +63,16 @@ TEST(HugePages, WholeHugePagesOfABigBlockAreAdvisedAndItsBytesKept)
 
 TEST(HugePages, BlocksHoldingNoWholeHugePageAreLeftAlone)
 {
-    // A page-aligned mapping of 3 MiB starting 1 MiB past a huge page boundary
-    // holds no whole huge page from its second byte on.
+    // A fresh mapping of its own: heap memory may sit in a region that other
+    // tests of this program advised already.
     const std::size_t huge = std::size_t(2) << 20;
-    auto* block = static_cast<unsigned char*>(std::aligned_alloc(huge, 4 * huge));
-    ASSERT_NE(block, nullptr);
+    void* mapped = mmap(nullptr, 4 * huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* block = reinterpret_cast<unsigned char*>((reinterpret_cast<std::uintptr_t>(mapped) + huge - 1) & ~(huge - 1));
     unsigned char* inner = block + huge / 2;
     AdviseHugePages(inner, huge);                 // 1 MiB .. 3 MiB: no whole page
     AdviseHugePages(nullptr, 8 * huge);           // nothing to advise
     EXPECT_FALSE(HasHugeAdvice(block + huge + 4096));
-    std::free(block);
+    munmap(mapped, 4 * huge);
 }
 } // namespace
