@@ -9,9 +9,10 @@
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/settings/inifile.h"
 #include "langtools/langtools_ids.h"
 #include "platform/appfolder.h"
 #include "platform/ui/document.h"

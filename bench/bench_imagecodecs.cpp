@@ -3,13 +3,13 @@
 // Throughput is reported as decoded device pixels (4 bytes each) per second.
 // Target: ours within 1.5 times Qt's time for JPEG and PNG.
 #include "bench/benchmain.h"
-#include "foundation/bmpfile.h"
+#include "foundation/images/bmpfile.h"
 #include "foundation/imagefixtures.h"
-#include "foundation/imagefile.h"
-#include "foundation/jpegcodec.h"
-#include "foundation/pcxcodec.h"
-#include "foundation/pngcodec.h"
-#include "foundation/tiffcodec.h"
+#include "foundation/images/imagefile.h"
+#include "foundation/images/jpegcodec.h"
+#include "foundation/images/pcxcodec.h"
+#include "foundation/images/pngcodec.h"
+#include "foundation/images/tiffcodec.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -4,11 +4,12 @@
 // sends once the page has been laid out and painted. Pavilo is then closed with
 // code 5. Target: under 1.5 s warm for the 1 MB page (the first, cold start is
 // not counted).
-#include "foundation/applink.h"
-#include "foundation/foundation_ids.h"
-#include "foundation/appservices.h"
-#include "foundation/inifile.h"
-#include "foundation/companionbrowser.h"
+#include "foundation/app/applink.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/settings/inifile.h"
+#include "foundation/app/companionbrowser.h"
 #include "platform/appfolder.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Load and save of a settings file of 10,000 keys in 200 sections (target: < 20 ms
 // for one load plus one save).
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include <QTemporaryDir>
 

@@ -2,7 +2,7 @@
 // functions of a 50 MB one without keeping tokens, by one thread and by four.
 #include "editor/functionlist.h"
 #include "editor/functionscan.h"
-#include "foundation/tokenizer.h"
+#include "foundation/script/tokenizer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // rest of the text for every line, 14 s) and reading a MENUDEF block of 100,000
 // items from the file.
 #include "designer/menuctl.h"
-#include "foundation/textbuffer.h"
+#include "foundation/text/textbuffer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "browser/debugenv.h"
 #include "browser/browser_ids.h"
-#include "foundation/companionbrowser.h"
+#include "foundation/app/companionbrowser.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "browser/browser_ids.h"
 #include "browser/ui/debugrelay.h"
 #include "browser/ui/paviloframe.h"
-#include "foundation/companionbrowser.h"
+#include "foundation/app/companionbrowser.h"
 
 #include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"

@@ -2,7 +2,7 @@
 #include "designer/designer_ids.h"
 #include "editor/editor_ids.h"
 #include "editor/htmlinserts.h"
-#include "foundation/colortext.h"
+#include "foundation/text/colortext.h"
 
 static_assert(designer::ID_INSERT_DATE == ID_INSERT_DATE && designer::ID_INSERT_TIME == ID_INSERT_TIME &&
                   designer::ID_INSERT_DATE_TIME == ID_INSERT_DATE_TIME,

@@ -1,7 +1,7 @@
 #pragma once
 // The call history "History.ini": per page, the script functions called there,
 // each with its declared parameter list and the values last entered.
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "editor/htmlinserts.h"
-#include "foundation/pathutil.h"
-#include "foundation/texterwb.h"
+#include "foundation/files/pathutil.h"
+#include "foundation/text/texterwb.h"
 
 namespace {
 

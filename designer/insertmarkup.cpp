@@ -1,7 +1,7 @@
 #include "designer/insertmarkup.h"
 
 #include "editor/htmlinserts.h"
-#include "foundation/colortext.h"
+#include "foundation/text/colortext.h"
 
 #include <QFileInfo>
 #include <algorithm>

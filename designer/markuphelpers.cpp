@@ -1,8 +1,9 @@
 #include "designer/markuphelpers.h"
 
 #include "designer/htmlfactory.h"
-#include "foundation/appservices.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/settings/sectionnames.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,11 @@
 #include "designer/menucolors.h"
 
 #include "designer/webmenu_ids.h"
-#include "foundation/appservices.h"
-#include "foundation/colortext.h"
-#include "foundation/pathutil.h"
-#include "foundation/textbuffer.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/text/colortext.h"
+#include "foundation/files/pathutil.h"
+#include "foundation/text/textbuffer.h"
 #include "platform/atomicfile.h"
 #include "platform/prompt.h"
 

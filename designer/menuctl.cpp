@@ -1,7 +1,7 @@
 #include "designer/menuctl.h"
 
-#include "foundation/pathutil.h"
-#include "foundation/textbuffer.h"
+#include "foundation/files/pathutil.h"
+#include "foundation/text/textbuffer.h"
 #include "platform/atomicfile.h"
 #include "platform/prompt.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small byte helpers shared by the two RTF converters.
-#include "foundation/stringutil.h"
+#include "foundation/text/stringutil.h"
 #include <cstdint>
 #include <string>
 

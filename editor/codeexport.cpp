@@ -1,8 +1,8 @@
 #include "editor/codeexport.h"
-#include "foundation/stringutil.h"
+#include "foundation/text/stringutil.h"
 
 #include "editor/scintillasettings.h"
-#include "foundation/colortext.h"
+#include "foundation/text/colortext.h"
 
 #include <QStringList>
 

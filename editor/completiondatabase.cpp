@@ -1,7 +1,7 @@
 #include "editor/completiondatabase.h"
 
 #include "editor/editor_ids.h"
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // The completion database (an index with the "Alias" section and one settings
 // file per object, all in one folder of the program folder) and the ordered list
 // text the completion lists are built in.
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "editor/editor_ids.h"
 #include "editor/functionlist.h"
 #include "editor/wordindex.h"
-#include "foundation/textbuffer.h"
+#include "foundation/text/textbuffer.h"
 
 #include <QSet>
 

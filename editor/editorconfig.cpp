@@ -4,8 +4,8 @@
 #include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 #include "editor/scintillasettings.h"
-#include "foundation/inifile.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/inifile.h"
+#include "foundation/settings/sectionnames.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "editor/functionlist.h"
 
 #include "editor/editor_ids.h"
-#include "foundation/appservices.h"
-#include "foundation/stringutil.h"
+#include "foundation/app/sessionstate.h"
+#include "foundation/text/stringutil.h"
 
 #include <climits>
 

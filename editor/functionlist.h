@@ -3,8 +3,8 @@
 // list while the user types, and the way back from an entry to its definition.
 // The view side (CScintillaMDIView) supplies the text and moves the caret.
 #include "editor/functionscan.h"
-#include "foundation/frameroles.h"
-#include "foundation/tokenizer.h"
+#include "foundation/app/frameroles.h"
+#include "foundation/script/tokenizer.h"
 
 #include <QByteArray>
 #include <QObject>

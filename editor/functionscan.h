@@ -3,7 +3,7 @@
 // keeping the tokens: the entries of BuildFunctionEntries and, for go to
 // definition, where each candidate name token stands. Lets a large text be listed
 // in steps, reading the text where it lives.
-#include "foundation/tokenizer.h"
+#include "foundation/script/tokenizer.h"
 
 #include <QStringList>
 #include <atomic>

@@ -1,9 +1,10 @@
 #include "editor/scintillasettings.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
 #include "editor/editor_ids.h"
-#include "foundation/appservices.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/settings/inifile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "editor/solutionlibrary.h"
 
-#include "foundation/appservices.h"
-#include "foundation/folderutil.h"
-#include "foundation/pathutil.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/files/folderutil.h"
+#include "foundation/files/pathutil.h"
 
 #include <QDir>
 

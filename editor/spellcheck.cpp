@@ -1,9 +1,9 @@
 #include "editor/spellcheck.h"
 
 #include "editor/functionlist.h"
-#include "foundation/appservices.h"
-#include "foundation/pathutil.h"
-#include "foundation/tokenizer.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/files/pathutil.h"
+#include "foundation/script/tokenizer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,11 @@
 #include "langtools/appscriptsite.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
-#include "foundation/frameroles.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/output.h"
+#include "foundation/app/sessionstate.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/app/frameroles.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptprefix.h"
 

@@ -1,8 +1,8 @@
 #include "langtools/buildrun.h"
 
-#include "foundation/appservices.h"
-#include "foundation/phpconfig.h"
-#include "foundation/toolmacros.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/settings/phpconfig.h"
+#include "foundation/app/toolmacros.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 // Names and numbers of the cleaner, the code reformatter and the XML tools.
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
 namespace langtools {
 // Option files below the program folder.

@@ -1,6 +1,6 @@
 #include "langtools/exetool.h"
 
-#include "foundation/programfiles.h"
+#include "foundation/files/programfiles.h"
 #include "platform/atomicfile.h"
 #include "platform/prompt.h"
 

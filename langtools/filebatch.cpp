@@ -1,6 +1,6 @@
 #include "langtools/filebatch.h"
 
-#include "foundation/stringutil.h"
+#include "foundation/text/stringutil.h"
 
 CFileBatchResult RunFileBatch(QStringList paths, const std::function<QString(const QString&)>& work,
                               const std::function<bool(int, int, const QString&)>& progress)

@@ -1,7 +1,7 @@
 #include "langtools/jsdebugger.h"
 #include "langtools/devtoolsclient.h"
 
-#include "foundation/pathutil.h"
+#include "foundation/files/pathutil.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 #include "langtools/macrofile.h"
-#include "foundation/stringutil.h"
+#include "foundation/text/stringutil.h"
 
 #include <QFile>
 

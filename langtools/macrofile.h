@@ -2,7 +2,7 @@
 // Recorded editing commands and the macro file that holds them: "Macros/<name>.mac"
 // in the settings text format, section "<name>_Control" with "MaxCommands" and
 // section "<name>" with one key per command, "message,wParam,text".
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,11 @@
 #include "langtools/reformatter.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
-#include "foundation/appservices.h"
-#include "foundation/inifile.h"
-#include "foundation/pathutil.h"
-#include "foundation/tokenizer.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/output.h"
+#include "foundation/settings/inifile.h"
+#include "foundation/files/pathutil.h"
+#include "foundation/script/tokenizer.h"
 #include "langtools/cleanup_ids.h"
 
 #include <algorithm>

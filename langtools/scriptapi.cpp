@@ -5,7 +5,7 @@
 #include "langtools/scriptjs.h"
 #include "langtools/scriptsite.h"
 #include "langtools/scripttext.h"
-#include "foundation/pathutil.h"
+#include "foundation/files/pathutil.h"
 #include "platform/appfolder.h"
 #include "platform/prompt.h"
 

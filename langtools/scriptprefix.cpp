@@ -1,6 +1,6 @@
 #include "langtools/scriptprefix.h"
 
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 #include "langtools/langtools_ids.h"
 
 #include <QFile>

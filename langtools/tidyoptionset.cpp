@@ -1,7 +1,7 @@
 #include "langtools/tidyoptionset.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "langtools/cleanup_ids.h"
 #include "langtools/cleaneroptions.h"
 

@@ -1,7 +1,8 @@
 #include "langtools/xmlcommands.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/output.h"
 #include "langtools/cleanup_ids.h"
 #include "platform/prompt.h"
 

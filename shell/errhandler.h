@@ -2,7 +2,7 @@
 // The error list: the places a run or a check reported as problems, walked with
 // First, Previous, Next and Last Error. Each entry is "file;line;column" with the
 // index of the Output line that reported it.
-#include "foundation/frameroles.h"
+#include "foundation/app/frameroles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "shell/frameoptions.h"
 #include "shell/shell_ids.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "shell/ftppublish.h"
 
-#include "foundation/appservices.h"
-#include "foundation/inifile.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/settings/inifile.h"
 #include "platform/prompt.h"
 #include "shell/sitepasswords.h"
 #include "shell/websites.h"

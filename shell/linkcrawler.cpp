@@ -1,6 +1,6 @@
 #include "shell/linkcrawler.h"
 
-#include "foundation/linkscan.h"
+#include "foundation/text/linkscan.h"
 
 #include <QStringDecoder>
 #include <QUrl>

@@ -3,7 +3,7 @@
 #include "platform/atomicfile.h"
 #include "shell/shell_ids.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include <QDir>
 #include <QFileInfo>

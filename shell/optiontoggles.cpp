@@ -5,7 +5,7 @@
 #include "shell/frameoptions.h"
 #include "shell/shell_ids.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 namespace {
 constexpr char kKeySaveOnCompile[] = "SaveOnCompile";

@@ -1,7 +1,7 @@
 #pragma once
 // Named constants of the application shell: resources, control ids, timers,
 // string ids, settings sections and keys.
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
 // Resources.
 enum : int {

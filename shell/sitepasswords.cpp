@@ -6,7 +6,7 @@
 
 #include "shell/sitepasswords.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "platform/profilestore.h"
 #include "shell/websites.h"
 

@@ -1,8 +1,8 @@
 #include "shell/websites.h"
 
-#include "foundation/pathutil.h"
-#include "foundation/inifile.h"
-#include "foundation/sectionnames.h"
+#include "foundation/files/pathutil.h"
+#include "foundation/settings/inifile.h"
+#include "foundation/settings/sectionnames.h"
 
 namespace websites {
 namespace {

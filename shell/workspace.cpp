@@ -1,9 +1,9 @@
 #include "shell/workspace.h"
 
-#include "foundation/foundation_ids.h"
-#include "foundation/sectionnames.h"
-#include "foundation/historylist.h"
-#include "foundation/inifile.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/settings/sectionnames.h"
+#include "foundation/settings/historylist.h"
+#include "foundation/settings/inifile.h"
 #include "platform/profilestore.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 
 #include "browser/browser_ids.h"
 #include "browser/favorites.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/app/foundation_ids.h"
 #include "platform/appfolder.h"
 #include "platform/prompt.h"
 #include "platform/resourcedata.h"

@@ -2,7 +2,7 @@
 // Pavilo's main window: toolbar, address box, busy indicator, status bar, the
 // Favorites menu, and its end of the inter-program link (registered as "PVL").
 // Closing first tells Quarn ("disconnect") and ends the window a moment later.
-#include "foundation/applink.h"
+#include "foundation/app/applink.h"
 #include "platform/ui/cmdtarget.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "designer/ui/ceditdoc.h"
 #include "designer/ui/ceditview.h"
 
-#include "foundation/historylist.h"
+#include "foundation/settings/historylist.h"
 #include "platform/prompt.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "designer/ui/designsite.h"
 
 #include "editor/htmlgenerators.h"
-#include "foundation/appservices.h"
-#include "foundation/frameroles.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/app/frameroles.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
 #include "platform/ui/document.h"

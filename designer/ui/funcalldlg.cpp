@@ -1,7 +1,7 @@
 #include "designer/ui/funcalldlg.h"
 
 #include "designer/pageviewer_ids.h"
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 #include "platform/prompt.h"
 
 #include <QComboBox>

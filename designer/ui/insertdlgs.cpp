@@ -1,7 +1,7 @@
 #include "designer/ui/insertdlgs.h"
 
 #include "designer/insertmarkup.h"
-#include "foundation/stringutil.h"
+#include "foundation/text/stringutil.h"
 #include "foundation/ui/bmpbtn.h"
 #include "platform/prompt.h"
 #include "platform/ui/dialogbuttons.h"

@@ -1,7 +1,7 @@
 #include "designer/ui/menucolordlg.h"
 
 #include "designer/webmenu_ids.h"
-#include "foundation/colortext.h"
+#include "foundation/text/colortext.h"
 #include "foundation/ui/getstr.h"
 #include "platform/prompt.h"
 

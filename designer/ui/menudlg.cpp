@@ -2,7 +2,7 @@
 
 #include "designer/ui/menupreview.h"
 #include "designer/webmenu_ids.h"
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "platform/ui/desktopopen.h"

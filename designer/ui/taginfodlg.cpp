@@ -1,8 +1,8 @@
 #include "designer/ui/taginfodlg.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
 #include "designer/webmenu_ids.h"
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
 #include "platform/prompt.h"
 
 #include <QCheckBox>

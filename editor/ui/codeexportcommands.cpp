@@ -6,7 +6,7 @@
 #include "editor/scintillasettings.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/pathutil.h"
+#include "foundation/files/pathutil.h"
 #include "platform/atomicfile.h"
 #include "platform/prompt.h"
 

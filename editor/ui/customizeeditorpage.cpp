@@ -1,7 +1,7 @@
 #include "editor/ui/customizeeditorpage.h"
 
 #include "editor/editorpage.h"
-#include "foundation/appservices.h"
+#include "foundation/app/resstrings.h"
 #include "foundation/ui/bmpbtn.h"
 #include "platform/prompt.h"
 

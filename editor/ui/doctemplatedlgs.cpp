@@ -1,8 +1,9 @@
 #include "editor/ui/doctemplatedlgs.h"
 
 #include "editor/editor_ids.h"
-#include "foundation/appservices.h"
-#include "foundation/folderutil.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/sessionstate.h"
+#include "foundation/files/folderutil.h"
 #include "platform/prompt.h"
 #include "platform/ui/document.h"
 #include "platform/ui/dialogbuttons.h"

@@ -2,7 +2,7 @@
 // New-document templates: File/Save as Template... stores the active document in
 // the program's "Template" folder with a description kept in "Template.ini"; File/
 // New from Template... picks one of them for a new document.
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include <QDialog>
 

@@ -9,8 +9,10 @@
 #include "editor/ui/scintillatext.h"
 #include "editor/ui/simplehtmlgenerators.h"
 #include "editor/ui/textprompt.h"
-#include "foundation/appservices.h"
-#include "foundation/frameroles.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/sessionstate.h"
+#include "foundation/app/frameroles.h"
 #include "platform/prompt.h"
 #include "foundation/ui/colordialog.h"
 

@@ -3,9 +3,9 @@
 #include "editor/editor_ids.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/zipreader.h"
-#include "foundation/appservices.h"
-#include "foundation/folderutil.h"
-#include "foundation/pathutil.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/files/folderutil.h"
+#include "foundation/files/pathutil.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 

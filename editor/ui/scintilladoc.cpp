@@ -1,9 +1,8 @@
 #include "editor/ui/scintilladoc.h"
 
 #include "editor/ui/scintillaview.h"
-#include "foundation/appservices.h"
-#include "foundation/historylist.h"
-#include "foundation/frameroles.h"
+#include "foundation/settings/historylist.h"
+#include "foundation/app/frameroles.h"
 #include "platform/archive.h"
 
 #include <QApplication>

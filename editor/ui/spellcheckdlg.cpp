@@ -2,8 +2,8 @@
 
 #include "editor/editor_ids.h"
 #include "editor/spellcheck.h"
-#include "foundation/appservices.h"
-#include "foundation/pathutil.h"
+#include "foundation/app/output.h"
+#include "foundation/files/pathutil.h"
 #include "foundation/ui/linklabel.h"
 #include "platform/profilestore.h"
 #include "platform/prompt.h"

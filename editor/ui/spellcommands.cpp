@@ -6,7 +6,7 @@
 #include "editor/ui/codeviewextension.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/spellcheckdlg.h"
-#include "foundation/pathutil.h"
+#include "foundation/files/pathutil.h"
 #include "platform/profilestore.h"
 #include "platform/prompt.h"
 

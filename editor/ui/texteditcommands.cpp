@@ -6,8 +6,7 @@
 #include "editor/ui/scintillactrl.h"
 #include "editor/ui/scintillatext.h"
 #include "editor/ui/textprompt.h"
-#include "foundation/appservices.h"
-#include "foundation/frameroles.h"
+#include "foundation/app/frameroles.h"
 
 #include <Qsci/qsciscintillabase.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/ui/bmp.h"
 
-#include "foundation/bmpfile.h"
+#include "foundation/images/bmpfile.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // The image object: one picture held as a device bitmap (an RGB32 QImage) with an
 // optional palette (a colour table) and an optional transparent colour. Decoding
 // and encoding are done by the codecs of foundation/imagefile.h.
-#include "foundation/imagefile.h"
+#include "foundation/images/imagefile.h"
 #include "platform/wintypes.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "foundation/ui/bmpbtn.h"
 
-#include "foundation/imagefile.h"
+#include "foundation/images/imagefile.h"
 #include "foundation/ui/bmp.h"
 #include "foundation/ui/drawhelpers.h"
 #include "foundation/ui/mediaplayer.h"

@@ -3,7 +3,7 @@
 // behaviour described by a chain of codes ("C:&New~U:<NEW~L:1~") kept apart from
 // text(), which holds only the caption. Its numeric objectName is its control id;
 // what the original sent its parent as commands comes out of the command signal.
-#include "foundation/buttoncodes.h"
+#include "foundation/text/buttoncodes.h"
 
 #include <QAbstractButton>
 #include <QTimer>

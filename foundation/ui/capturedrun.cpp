@@ -1,9 +1,10 @@
 #include "foundation/ui/capturedrun.h"
 
-#include "foundation/appservices.h"
-#include "foundation/frameroles.h"
-#include "foundation/outputlines.h"
-#include "foundation/pathutil.h"
+#include "foundation/app/output.h"
+#include "foundation/app/sessionstate.h"
+#include "foundation/app/frameroles.h"
+#include "foundation/app/outputlines.h"
+#include "foundation/files/pathutil.h"
 #include "foundation/ui/eventsound.h"
 
 #include <QApplication>

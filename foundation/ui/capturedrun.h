@@ -1,7 +1,8 @@
 #pragma once
 // Runs a command-line program hidden and shows what it writes, line by line, in the
 // Output list while it runs.
-#include "foundation/toolmacros.h"
+#include "foundation/app/toolmacros.h"
+#include "foundation/app/output.h"
 
 #include <QString>
 #include <QStringList>

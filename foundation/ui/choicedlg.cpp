@@ -1,6 +1,6 @@
 #include "foundation/ui/choicedlg.h"
 
-#include "foundation/foundation_ids.h"
+#include "foundation/app/foundation_ids.h"
 #include "platform/prompt.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "foundation/ui/dirlist.h"
 
-#include "foundation/foundation_ids.h"
-#include "foundation/pathutil.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/files/pathutil.h"
 #include "platform/prompt.h"
 
 #include <QDir>

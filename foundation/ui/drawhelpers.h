@@ -2,7 +2,7 @@
 // Drawing helpers of the owner-drawn button and the property list: solid fills,
 // inclusive frames, bevels, and the framed box with caption and caption shadow.
 // Rectangles are left, top, right, bottom; lines leave out their end point.
-#include "foundation/buttonlook.h"
+#include "foundation/text/buttonlook.h"
 #include "platform/wintypes.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "foundation/ui/elistbox.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 namespace {
 const QString kItemsKey = QStringLiteral("Items");

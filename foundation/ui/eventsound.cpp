@@ -1,6 +1,6 @@
 #include "foundation/ui/eventsound.h"
 
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 
 #include <QApplication>
 #include <QFileInfo>

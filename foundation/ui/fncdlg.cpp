@@ -1,9 +1,9 @@
 #include "foundation/ui/fncdlg.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/settings/inifile.h"
 #include "platform/prompt.h"
 #include "foundation/ui/linklabel.h"
 

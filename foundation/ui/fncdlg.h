@@ -1,7 +1,7 @@
 #pragma once
 // The notice shown when a page cannot be handed to the sibling program Fennic:
 // the link failed, with a link to where Fennic can be downloaded.
-#include "foundation/applink.h"
+#include "foundation/app/applink.h"
 
 #include <QDialog>
 

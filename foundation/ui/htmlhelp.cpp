@@ -1,8 +1,9 @@
 #include "foundation/ui/htmlhelp.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/sectionnames.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/foundation_ids.h"
 #include "foundation/ui/helpviewer.h"
 #include "platform/prompt.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/ui/listboxhelpers.h"
 
-#include "foundation/inifile.h"
-#include "foundation/pathutil.h"
+#include "foundation/settings/inifile.h"
+#include "foundation/files/pathutil.h"
 
 #include <QDir>
 #include <QListWidget>

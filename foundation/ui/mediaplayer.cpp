@@ -1,6 +1,6 @@
 #include "foundation/ui/mediaplayer.h"
 
-#include "foundation/imagefile.h"
+#include "foundation/images/imagefile.h"
 #include "foundation/ui/bmp.h"
 
 #include <QAudioDevice>

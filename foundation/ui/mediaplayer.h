@@ -4,7 +4,7 @@
 // driven like command messages (modes and positions), and the slide script that
 // shows bitmaps, plays media and waits. Without an audio device everything stays
 // silent instead of failing; video windows are made on first use.
-#include "foundation/slidescript.h"
+#include "foundation/images/slidescript.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "foundation/ui/picklist.h"
 
-#include "foundation/foundation_ids.h"
+#include "foundation/app/foundation_ids.h"
 #include "foundation/ui/pickedit.h"
 
 CPickList::CPickList(QWidget* parent) : CEListBox(parent)

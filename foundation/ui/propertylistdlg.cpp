@@ -1,9 +1,9 @@
 #include "foundation/ui/propertylistdlg.h"
 
-#include "foundation/appservices.h"
-#include "foundation/colortext.h"
-#include "foundation/pathutil.h"
-#include "foundation/textbuffer.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/text/colortext.h"
+#include "foundation/files/pathutil.h"
+#include "foundation/text/textbuffer.h"
 #include "platform/prompt.h"
 
 #include <QAbstractItemView>

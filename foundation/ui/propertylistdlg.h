@@ -2,7 +2,7 @@
 // The property list: a two-column list (name, value) with in-place editors and a
 // movable divider, and the modal dialog that asks for the values of a property
 // spec (the field header of code templates).
-#include "foundation/propertyitem.h"
+#include "foundation/settings/propertyitem.h"
 
 #include <QAbstractScrollArea>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "foundation/ui/windowhelpers.h"
 
-#include "foundation/appservices.h"
+#include "foundation/app/resstrings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "foundation/ui/zvmessage.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/app/foundation_ids.h"
 #include "platform/prompt.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "langtools/ui/addtoolsdlg.h"
 
-#include "foundation/appservices.h"
-#include "foundation/programfiles.h"
-#include "foundation/toolmacros.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/files/programfiles.h"
+#include "foundation/app/toolmacros.h"
 #include "foundation/ui/folderdialog.h"
 #include "foundation/ui/getstr.h"
 #include "langtools/langtools_ids.h"

@@ -1,6 +1,6 @@
 #include "langtools/ui/codeviewscriptsite.h"
 
-#include "foundation/appservices.h"
+#include "foundation/app/activeviews.h"
 #include "foundation/ui/getstr.h"
 #include "platform/wintypes.h"
 #include "langtools/scripthost.h"

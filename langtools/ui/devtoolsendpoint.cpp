@@ -1,6 +1,6 @@
 #include "langtools/ui/devtoolsendpoint.h"
 
-#include "foundation/companionbrowser.h"
+#include "foundation/app/companionbrowser.h"
 #include "platform/localmessage.h"
 
 #include <QElapsedTimer>

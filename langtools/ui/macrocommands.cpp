@@ -2,7 +2,7 @@
 
 #include "editor/ui/scintillactrl.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 #include "foundation/ui/dirlist.h"
 #include "foundation/ui/getstr.h"
 #include "langtools/langtools_ids.h"

@@ -1,6 +1,6 @@
 #include "langtools/ui/optionfile.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "platform/prompt.h"
 
 #include <QFileInfo>

@@ -1,8 +1,7 @@
 #include "langtools/ui/scriptcommands.h"
 
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
-#include "foundation/frameroles.h"
+#include "foundation/app/frameroles.h"
 #include "foundation/ui/phpsetup.h"
 #include "langtools/buildrun.h"
 #include "langtools/langtools_ids.h"

@@ -1,7 +1,8 @@
 #include "langtools/ui/tidyhtmldlg.h"
 
-#include "foundation/appservices.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/settings/inifile.h"
 #include "langtools/cleanup_ids.h"
 #include "langtools/ui/optionfile.h"
 #include "platform/prompt.h"

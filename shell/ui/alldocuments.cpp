@@ -1,6 +1,6 @@
 #include "shell/ui/alldocuments.h"
 
-#include "foundation/foundation_ids.h"
+#include "foundation/app/foundation_ids.h"
 #include "foundation/ui/choicedlg.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"

@@ -5,8 +5,8 @@
 #include "shell/ui/codeviewaccess.h"
 #include "shell/ui/editmdiapp.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/foundation_ids.h"
 #include "foundation/ui/dirlist.h"
 #include "foundation/ui/getstr.h"
 #include "langtools/ui/codeviewscriptsite.h"

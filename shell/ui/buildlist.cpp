@@ -1,7 +1,7 @@
 #include "shell/ui/buildlist.h"
 
 #include "editor/functionlist.h"
-#include "foundation/stringutil.h"
+#include "foundation/text/stringutil.h"
 #include "foundation/ui/windowhelpers.h"
 #include "platform/resourcedata.h"
 #include "platform/ui/mdiframe.h"

@@ -3,8 +3,8 @@
 // lines that sends a configured command to the main window on a double-click and
 // shows a configured pop-up menu on a right-click. The Functions list keeps its
 // lines sorted in byte order, the Output list in arrival order.
-#include "foundation/appservices.h"
-#include "foundation/frameroles.h"
+#include "foundation/app/output.h"
+#include "foundation/app/frameroles.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>

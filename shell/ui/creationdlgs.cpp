@@ -1,7 +1,8 @@
 #include "shell/ui/creationdlgs.h"
 
-#include "foundation/appservices.h"
-#include "foundation/historylist.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/settings/historylist.h"
 #include "foundation/ui/folderdialog.h"
 #include "foundation/ui/timedmsgdlg.h"
 #include "platform/atomicfile.h"

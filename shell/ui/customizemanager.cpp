@@ -10,7 +10,6 @@
 #include "shell/ui/toolbarspage.h"
 #include "shell/workspace.h"
 
-#include "foundation/appservices.h"
 #include "platform/afxres.h"
 #include "platform/profilestore.h"
 #include "platform/ui/resourceloader.h"

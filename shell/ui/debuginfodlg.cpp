@@ -1,6 +1,6 @@
 #include "shell/ui/debuginfodlg.h"
 
-#include "foundation/appservices.h"
+#include "foundation/app/resstrings.h"
 #include "foundation/ui/htmlhelp.h"
 #include "foundation/ui/linklabel.h"
 #include "platform/ui/mdiframe.h"

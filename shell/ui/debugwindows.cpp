@@ -4,7 +4,7 @@
 #include "shell/ui/editmdiapp.h"
 
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
 #include "foundation/ui/timedmsgdlg.h"
 #include "langtools/debugcommandstate.h"
 #include "langtools/langtools_ids.h"

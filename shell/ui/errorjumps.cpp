@@ -6,8 +6,8 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/app/foundation_ids.h"
 
 #include <QFileInfo>
 

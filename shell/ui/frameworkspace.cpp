@@ -8,8 +8,8 @@
 #include "shell/workspace.h"
 
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
-#include "foundation/historylist.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/settings/historylist.h"
 #include "platform/profilestore.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"

@@ -1,8 +1,9 @@
 #include "shell/ui/localserverdlg.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/settings/sectionnames.h"
 #include "foundation/ui/getdirbutton.h"
 #include "platform/prompt.h"
 #include "platform/ui/dialogbuttons.h"

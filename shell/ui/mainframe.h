@@ -3,8 +3,8 @@
 // panes, the options read at start and the link endpoint. Its timers, error jumps
 // and AutoScripts are small classes of their own; the debugger and the commands of
 // other windows reach it through CMainFrameHooks.
-#include "foundation/applink.h"
-#include "foundation/frameroles.h"
+#include "foundation/app/applink.h"
+#include "foundation/app/frameroles.h"
 #include "platform/ui/document.h"
 #include "platform/ui/mdiframe.h"
 #include "shell/errhandler.h"

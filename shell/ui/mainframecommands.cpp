@@ -19,7 +19,9 @@
 
 #include "editor/editorconfig.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/files/appfolder.h"
 #include "foundation/ui/htmlhelp.h"
 #include "foundation/ui/windowhelpers.h"
 #include "langtools/langtools_ids.h"

@@ -10,8 +10,10 @@
 #include "shell/ui/resourcebrowser.h"
 #include "shell/ui/websitesrole.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/sessionstate.h"
+#include "foundation/app/foundation_ids.h"
 #include "platform/prompt.h"
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"

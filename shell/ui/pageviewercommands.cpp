@@ -5,7 +5,7 @@
 #include "shell/ui/buildlist.h"
 #include "shell/ui/mainframe.h"
 
-#include "foundation/appservices.h"
+#include "foundation/app/resstrings.h"
 #include "platform/prompt.h"
 
 void CPageViewerCommands::Install(CMainFrame* frame)

@@ -1,6 +1,7 @@
 #include "shell/ui/quickhelp.h"
 
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
 #include "shell/shell_ids.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/toolwindowplace.h"

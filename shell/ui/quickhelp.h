@@ -3,7 +3,7 @@
 // "Bin/QuickHelp/<word>.htm" of the program folder for the command just used,
 // unless quick help is switched off. Made hidden with the frame and kept; its
 // geometry is saved with the workspace.
-#include "foundation/frameroles.h"
+#include "foundation/app/frameroles.h"
 
 #include <QDialog>
 

@@ -6,9 +6,10 @@
 #include "shell/ui/mainframe.h"
 
 #include "editor/editor_ids.h"
-#include "foundation/appservices.h"
-#include "foundation/resourcetype.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/files/resourcetype.h"
+#include "foundation/settings/sectionnames.h"
 #include "foundation/ui/bmpbtn.h"
 #include "foundation/ui/folderdialog.h"
 #include "foundation/ui/popupmenu.h"

@@ -5,8 +5,8 @@
 // it. Made hidden with the frame and kept for the whole run; its place, size and
 // visibility go with the workspace. The media player is made when a sound or
 // video is first previewed.
-#include "foundation/frameroles.h"
-#include "foundation/historylist.h"
+#include "foundation/app/frameroles.h"
+#include "foundation/settings/historylist.h"
 #include "foundation/ui/flexdialog.h"
 #include "platform/ui/cmdtarget.h"
 

@@ -5,7 +5,7 @@
 #include "shell/recoverystore.h"
 #include "shell/shell_ids.h"
 
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
 #include "platform/archive.h"
 #include "platform/instancechecker.h"
 #include "platform/prompt.h"

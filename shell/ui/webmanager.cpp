@@ -1,6 +1,6 @@
 #include "shell/ui/webmanager.h"
 
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
 #include "foundation/ui/getstr.h"
 #include "platform/prompt.h"
 #include "platform/ui/dialogbuttons.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/websitesrole.h"
 
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
 #include "platform/prompt.h"
 #include "shell/ftppublish.h"
 #include "shell/shell_ids.h"

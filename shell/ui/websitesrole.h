@@ -1,7 +1,7 @@
 #pragma once
 // The web sites as the rest of the program reaches them (the IWebSites role of the
 // main window), and the main window's Manage Websites and Local Server commands.
-#include "foundation/frameroles.h"
+#include "foundation/app/frameroles.h"
 
 class CMainFrame;
 

@@ -1,6 +1,6 @@
 // The element generators' markup and the page-text helpers.
 #include "designer/htmlfactory.h"
-#include "foundation/texterwb.h"
+#include "foundation/text/texterwb.h"
 #include "support/testenv.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // media and layer markup helpers.
 #include "designer/htmlfactory.h"
 #include "designer/markuphelpers.h"
-#include "foundation/appservices.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/settings/sectionnames.h"
 #include "platform/stringtable.h"
 #include "support/testenv.h"
 

@@ -1,7 +1,7 @@
 // Code templates: the word a Ctrl+Space expands, the indentation inserted text
 // takes, the caret mark, and the titles listed from the store.
 #include "editor/codetemplates.h"
-#include "foundation/pathutil.h"
+#include "foundation/files/pathutil.h"
 #include "support/testenv.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "editor/codeviewoptions.h"
 #include "editor/completionswitches.h"
 #include "editor/scintillasettings.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "support/testenv.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "editor/functionlist.h"
 #include "editor/editor_ids.h"
-#include "foundation/appservices.h"
+#include "foundation/app/sessionstate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The editor settings record: its defaults, and the EDITOR section it is kept in.
 #include "editor/editor_ids.h"
 #include "editor/scintillasettings.h"
-#include "foundation/appservices.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/settings/inifile.h"
 #include "platform/stringtable.h"
 #include "support/testenv.h"
 

@@ -3,7 +3,7 @@
 // damaged archives report an error.
 #include "editor/zipreader.h"
 #include "editor/zipfixture.h"
-#include "foundation/pathutil.h"
+#include "foundation/files/pathutil.h"
 #include "support/testenv.h"
 
 #include <QDir>

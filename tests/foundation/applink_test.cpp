@@ -1,5 +1,5 @@
-#include "foundation/applink.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/app/applink.h"
+#include "foundation/app/foundation_ids.h"
 
 #include "platform/appfolder.h"
 #include "platform/profilestore.h"

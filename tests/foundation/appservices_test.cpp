@@ -1,6 +1,10 @@
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/activeviews.h"
+#include "foundation/app/output.h"
 
-#include "foundation/foundation_ids.h"
+#include "foundation/app/foundation_ids.h"
 #include "platform/stringtable.h"
 #include "support/fakeframeroles.h"
 #include "support/testenv.h"

@@ -1,5 +1,5 @@
-#include "foundation/bmpfile.h"
-#include "foundation/dib.h"
+#include "foundation/images/bmpfile.h"
+#include "foundation/images/dib.h"
 #include "imagefixtures.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "foundation/buttoncodes.h"
+#include "foundation/text/buttoncodes.h"
 
 #include "platform/stringtable.h"
 

@@ -1,8 +1,8 @@
 // Starting the companion browser: the page lands in Settings.ini where Pavilo reads
 // it, and only a debug session's start carries the loopback debugging endpoint.
-#include "foundation/appservices.h"
-#include "foundation/companionbrowser.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/companionbrowser.h"
+#include "foundation/settings/inifile.h"
 #include "support/testenv.h"
 
 #include <QTcpServer>

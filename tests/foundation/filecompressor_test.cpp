@@ -1,4 +1,4 @@
-#include "foundation/filecompressor.h"
+#include "foundation/files/filecompressor.h"
 
 #include "support/testenv.h"
 

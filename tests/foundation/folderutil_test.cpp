@@ -1,7 +1,7 @@
-#include "foundation/folderutil.h"
-#include "foundation/inifile.h"
-#include "foundation/intlist.h"
-#include "foundation/propertyitem.h"
+#include "foundation/files/folderutil.h"
+#include "foundation/settings/inifile.h"
+#include "foundation/text/intlist.h"
+#include "foundation/settings/propertyitem.h"
 
 #include "support/testenv.h"
 

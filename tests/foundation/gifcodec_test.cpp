@@ -1,5 +1,5 @@
-#include "foundation/dib.h"
-#include "foundation/gifcodec.h"
+#include "foundation/images/dib.h"
+#include "foundation/images/gifcodec.h"
 #include "imagefixtures.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "foundation/historylist.h"
+#include "foundation/settings/historylist.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "support/testenv.h"
 
 #include <QFile>

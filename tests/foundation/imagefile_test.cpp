@@ -1,4 +1,4 @@
-#include "foundation/imagefile.h"
+#include "foundation/images/imagefile.h"
 #include "imagefixtures.h"
 #include "support/fakeprompt.h"
 

@@ -2,7 +2,7 @@
 // Builders of small image files for the codec tests and the benchmark: GIF (an
 // LZW stream of literal codes, with a clear code before the code width would grow)
 // and Targa, plus DIBs of known pixels.
-#include "foundation/dib.h"
+#include "foundation/images/dib.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

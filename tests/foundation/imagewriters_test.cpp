@@ -1,11 +1,11 @@
 // Every image writer on a full disk: the old file stays whole and the writer says
 // it failed.
-#include "foundation/bmpfile.h"
-#include "foundation/dib.h"
-#include "foundation/jpegcodec.h"
-#include "foundation/pcxcodec.h"
-#include "foundation/pngcodec.h"
-#include "foundation/tiffcodec.h"
+#include "foundation/images/bmpfile.h"
+#include "foundation/images/dib.h"
+#include "foundation/images/jpegcodec.h"
+#include "foundation/images/pcxcodec.h"
+#include "foundation/images/pngcodec.h"
+#include "foundation/images/tiffcodec.h"
 #include "imagefixtures.h"
 #include "support/smalldisk.h"
 #include "support/testenv.h"

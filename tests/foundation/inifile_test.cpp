@@ -1,4 +1,4 @@
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include "support/testenv.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/dib.h"
-#include "foundation/imagefile.h"
-#include "foundation/jpegcodec.h"
+#include "foundation/images/dib.h"
+#include "foundation/images/imagefile.h"
+#include "foundation/images/jpegcodec.h"
 #include "imagefixtures.h"
 
 #include <QTemporaryDir>

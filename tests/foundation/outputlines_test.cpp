@@ -1,4 +1,4 @@
-#include "foundation/outputlines.h"
+#include "foundation/app/outputlines.h"
 
 #include <gtest/gtest.h>
 

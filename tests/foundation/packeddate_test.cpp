@@ -1,6 +1,6 @@
-#include "foundation/diskspace.h"
-#include "foundation/packeddate.h"
-#include "foundation/ticks.h"
+#include "foundation/files/diskspace.h"
+#include "foundation/settings/packeddate.h"
+#include "foundation/app/ticks.h"
 
 #include <QTemporaryDir>
 

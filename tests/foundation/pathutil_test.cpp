@@ -1,4 +1,4 @@
-#include "foundation/pathutil.h"
+#include "foundation/files/pathutil.h"
 
 #include "support/testenv.h"
 

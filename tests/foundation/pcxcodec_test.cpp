@@ -1,5 +1,5 @@
-#include "foundation/dib.h"
-#include "foundation/pcxcodec.h"
+#include "foundation/images/dib.h"
+#include "foundation/images/pcxcodec.h"
 #include "imagefixtures.h"
 
 #include <QBuffer>

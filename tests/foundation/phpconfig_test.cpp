@@ -1,7 +1,8 @@
-#include "foundation/phpconfig.h"
+#include "foundation/settings/phpconfig.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/app/foundation_ids.h"
 #include "support/testenv.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "foundation/dib.h"
-#include "foundation/pngcodec.h"
+#include "foundation/images/dib.h"
+#include "foundation/images/pngcodec.h"
 #include "imagefixtures.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "foundation/programfiles.h"
+#include "foundation/files/programfiles.h"
 
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 
 #include <gtest/gtest.h>
 

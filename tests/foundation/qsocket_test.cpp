@@ -1,4 +1,4 @@
-#include "foundation/qsocket.h"
+#include "foundation/app/qsocket.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "foundation/rectmath.h"
+#include "foundation/images/rectmath.h"
 
 #include <gtest/gtest.h>
 

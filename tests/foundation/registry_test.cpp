@@ -1,4 +1,4 @@
-#include "foundation/registry.h"
+#include "foundation/settings/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Resource types by extension and shortcuts followed to their targets.
-#include "foundation/resourcetype.h"
+#include "foundation/files/resourcetype.h"
 
 #include "support/testenv.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/slidescript.h"
+#include "foundation/images/slidescript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/stopwatch.h"
+#include "foundation/app/stopwatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "foundation/linkscan.h"
-#include "foundation/stringutil.h"
+#include "foundation/text/linkscan.h"
+#include "foundation/text/stringutil.h"
 
 #include <QHash>
 #include <QRandomGenerator>
-#include "foundation/tokenlist.h"
+#include "foundation/script/tokenlist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/taginsert.h"
+#include "foundation/text/taginsert.h"
 
 #include <gtest/gtest.h>
 

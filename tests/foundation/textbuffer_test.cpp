@@ -1,8 +1,8 @@
-#include "foundation/colortext.h"
-#include "foundation/textbuffer.h"
-#include "foundation/textmacros.h"
-#include "foundation/texterwb.h"
-#include "foundation/appservices.h"
+#include "foundation/text/colortext.h"
+#include "foundation/text/textbuffer.h"
+#include "foundation/text/textmacros.h"
+#include "foundation/text/texterwb.h"
+#include "foundation/files/appfolder.h"
 
 #include "support/testenv.h"
 

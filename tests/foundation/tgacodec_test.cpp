@@ -1,5 +1,5 @@
-#include "foundation/dib.h"
-#include "foundation/tgacodec.h"
+#include "foundation/images/dib.h"
+#include "foundation/images/tgacodec.h"
 #include "imagefixtures.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "foundation/dib.h"
-#include "foundation/tiffcodec.h"
+#include "foundation/images/dib.h"
+#include "foundation/images/tiffcodec.h"
 #include "imagefixtures.h"
 
 #include <QTemporaryDir>

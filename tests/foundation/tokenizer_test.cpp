@@ -1,4 +1,4 @@
-#include "foundation/tokenizer.h"
+#include "foundation/script/tokenizer.h"
 #include "support/testenv.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,9 @@
-#include "foundation/toolmacros.h"
+#include "foundation/app/toolmacros.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/foundation_ids.h"
 #include "support/fakeframeroles.h"
 #include "support/fakeprompt.h"
 

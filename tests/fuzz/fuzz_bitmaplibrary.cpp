@@ -1,5 +1,5 @@
 // Bitmap library files: any record the reader returns decodes.
-#include "foundation/bmpfile.h"
+#include "foundation/images/bmpfile.h"
 #include "imagecheck.h"
 
 #include <cstdint>

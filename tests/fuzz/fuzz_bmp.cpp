@@ -1,6 +1,6 @@
 // BMP files: a DIB the reader accepts decodes, and writing it back gives the same
 // block again.
-#include "foundation/bmpfile.h"
+#include "foundation/images/bmpfile.h"
 #include "imagecheck.h"
 
 #include <cstdint>

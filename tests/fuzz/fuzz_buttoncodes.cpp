@@ -1,7 +1,7 @@
 // The owner-drawn button's code grammar: any text parses in bounded time, the
 // caption never comes from beyond the read limit, and a code set into any text
 // reads back.
-#include "foundation/buttoncodes.h"
+#include "foundation/text/buttoncodes.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

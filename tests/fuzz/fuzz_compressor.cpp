@@ -1,6 +1,6 @@
 // Compressed form: compress then expand gives the input back; expanding any
 // bytes ends, within a bound of output the input can produce.
-#include "foundation/filecompressor.h"
+#include "foundation/files/filecompressor.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // GIF files: whatever the reader returns decodes to pixels of its size.
-#include "foundation/gifcodec.h"
+#include "foundation/images/gifcodec.h"
 #include "imagecheck.h"
 
 #include <cstdint>

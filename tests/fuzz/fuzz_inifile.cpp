@@ -1,5 +1,5 @@
 // Settings text: any file loads; what is saved loads back to the same store.
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "fuzzcheck.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // JPEG files: decoded rows fill exactly the image they describe, and failures come
 // with a message.
-#include "foundation/dib.h"
-#include "foundation/jpegcodec.h"
+#include "foundation/images/dib.h"
+#include "foundation/images/jpegcodec.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

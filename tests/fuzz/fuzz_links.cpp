@@ -1,6 +1,6 @@
 // Page scanning of the link verifier: any page scans; every link found is a non-empty
 // value of a tag of the page (character references decoded, so not always its text).
-#include "foundation/linkscan.h"
+#include "foundation/text/linkscan.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

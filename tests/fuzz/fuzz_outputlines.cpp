@@ -1,6 +1,6 @@
 // Captured output: however the output is cut into pieces, the same trimmed lines
 // come out, none holding a line break.
-#include "foundation/outputlines.h"
+#include "foundation/app/outputlines.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

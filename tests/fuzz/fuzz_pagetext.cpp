@@ -3,7 +3,7 @@
 // and without "</head>" stays as it was.
 #include "designer/htmlfactory.h"
 #include "designer/markuphelpers.h"
-#include "foundation/texterwb.h"
+#include "foundation/text/texterwb.h"
 #include "fuzzcheck.h"
 
 #include <QByteArray>

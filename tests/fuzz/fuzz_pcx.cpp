@@ -1,6 +1,6 @@
 // PCX files: a decoded image decodes to pixels, and the writer's file of it reads
 // back to the same pixels.
-#include "foundation/pcxcodec.h"
+#include "foundation/images/pcxcodec.h"
 #include "imagecheck.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // php.ini text: any file reads; a value written can be read back, and writing the
 // same value again changes nothing.
-#include "foundation/phpconfig.h"
+#include "foundation/settings/phpconfig.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // PNG files: whatever the reader returns decodes to pixels, and the writer's file of
 // it reads back to the same pixels.
-#include "foundation/pngcodec.h"
+#include "foundation/images/pngcodec.h"
 #include "imagecheck.h"
 
 #include <cstdint>

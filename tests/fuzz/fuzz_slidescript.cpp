@@ -1,6 +1,6 @@
 // Slide scripts: any bytes parse; every command found has its slot in range and a
 // file name where it needs one.
-#include "foundation/slidescript.h"
+#include "foundation/images/slidescript.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

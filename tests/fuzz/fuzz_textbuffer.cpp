@@ -1,8 +1,8 @@
 // The text buffer and the HTML-aware search: any text and pattern give a match
 // that really is the pattern with only white space between, searching back finds
 // what searching forward found, and the line splits lose no byte.
-#include "foundation/textbuffer.h"
-#include "foundation/texterwb.h"
+#include "foundation/text/textbuffer.h"
+#include "foundation/text/texterwb.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

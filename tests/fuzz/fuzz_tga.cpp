@@ -1,5 +1,5 @@
 // Targa files: whatever the reader returns decodes; a refusal carries a code.
-#include "foundation/tgacodec.h"
+#include "foundation/images/tgacodec.h"
 #include "imagecheck.h"
 
 #include <cstdint>

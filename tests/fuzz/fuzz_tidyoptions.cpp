@@ -2,7 +2,7 @@
 // the same, and whatever was read the Tidy library takes and cleans a page with.
 #include "langtools/cleaneroptions.h"
 #include "langtools/tidyoptionset.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "fuzzcheck.h"
 #include "fuzzfile.h"
 

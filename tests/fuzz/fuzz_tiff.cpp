@@ -1,6 +1,6 @@
 // TIFF files: whatever the reader returns decodes to pixels, and the writer's file
 // of it reads back to the same pixels.
-#include "foundation/tiffcodec.h"
+#include "foundation/images/tiffcodec.h"
 #include "imagecheck.h"
 
 #include <cstdint>

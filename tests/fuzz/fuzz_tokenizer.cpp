@@ -2,8 +2,8 @@
 // (1-based first and last character; an empty string ends one below its start)
 // stay inside the text and the tokens follow each other in order. The same for
 // the JavaScript scan, whose tokens are never empty.
-#include "foundation/customexception.h"
-#include "foundation/tokenizer.h"
+#include "foundation/script/customexception.h"
+#include "foundation/script/tokenizer.h"
 #include "fuzzcheck.h"
 
 #include <algorithm>

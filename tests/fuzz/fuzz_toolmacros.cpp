@@ -1,7 +1,7 @@
 // Tool command templates: expansion ends, inserts every value exactly as it is
 // (never expanding macro text inside a value), and a value never changes how the
 // command splits into arguments.
-#include "foundation/toolmacros.h"
+#include "foundation/app/toolmacros.h"
 #include "fuzzcheck.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #pragma once
 // Properties shared by the image fuzz targets: every DIB a reader returns decodes to
 // pixels of its own size, and a writer's output reads back to the same pixels.
-#include "foundation/dib.h"
+#include "foundation/images/dib.h"
 #include "fuzzcheck.h"
 
 #include <QByteArray>

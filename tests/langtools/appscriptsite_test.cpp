@@ -2,8 +2,11 @@
 // line, prefix file and the time-limit setting.
 #include "scriptfakes.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/app/output.h"
+#include "foundation/app/sessionstate.h"
+#include "foundation/app/foundation_ids.h"
 #include "langtools/appscriptsite.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptprefix.h"

@@ -1,6 +1,6 @@
 // Which language tool Syntax Check and Execute pick, the PHP command line, and the
 // error log's new lines.
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 #include "langtools/buildrun.h"
 
 #include <gtest/gtest.h>

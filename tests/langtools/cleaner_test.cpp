@@ -2,8 +2,8 @@
 // whether its result is used, the generator mark and the shipped presets.
 #include "outputcapture.h"
 
-#include "foundation/appservices.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/settings/inifile.h"
 #include "langtools/cleaneroptions.h"
 #include "langtools/cleanup.h"
 #include "langtools/tidycleaner.h"

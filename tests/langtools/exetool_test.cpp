@@ -1,5 +1,5 @@
 // The external tools file and how a tool's command becomes a program and its arguments.
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 #include "langtools/buildrun.h"
 #include "langtools/exetool.h"
 #include "support/smalldisk.h"

@@ -2,7 +2,7 @@
 // Records what the cleaner, the reformatter and the XML tools write into the Output
 // list, the error list and the status bar, installed as the application's services
 // for one test.
-#include "foundation/appservices.h"
+#include "foundation/app/output.h"
 #include "support/fakeframeroles.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // linked Artistic Style, and real formatting runs.
 #include "outputcapture.h"
 
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
 #include "langtools/reformatter.h"
 #include "langtools/scriptengine.h"
 #include "scriptfakes.h"

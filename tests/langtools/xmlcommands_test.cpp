@@ -2,7 +2,7 @@
 // error-list entries and the summary.
 #include "outputcapture.h"
 
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
 #include "langtools/xmlcommands.h"
 #include "support/testenv.h"
 

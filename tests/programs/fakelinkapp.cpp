@@ -5,7 +5,7 @@
 //   FAKE_LINK_EXIT     "1": end at once without registering
 //   FAKE_LINK_LOG      file that receives one line "<code>:<text>" per message
 // It ends after its first message, or after 20 s.
-#include "foundation/applink.h"
+#include "foundation/app/applink.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "shell/frameoptions.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "support/testenv.h"
 
 #include <QTemporaryDir>

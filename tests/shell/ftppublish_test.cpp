@@ -4,8 +4,8 @@
 #include "shell/sitepasswords.h"
 #include "shell/websites.h"
 
-#include "foundation/appservices.h"
-#include "foundation/inifile.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/settings/inifile.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
 

@@ -1,6 +1,6 @@
 #include "shell/linkreport.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "support/testenv.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "shell/frameoptions.h"
 #include "shell/shell_ids.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "support/testenv.h"
 
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "shell/resourcebrowserrules.h"
 
 #include "editor/editor_ids.h"
-#include "foundation/historylist.h"
-#include "foundation/resourcetype.h"
+#include "foundation/settings/historylist.h"
+#include "foundation/files/resourcetype.h"
 
 #include <gtest/gtest.h>
 

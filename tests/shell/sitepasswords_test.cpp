@@ -8,7 +8,7 @@
 
 #include "shell/sitepasswords.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "support/testenv.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // which site holds a file, its web address and its remote folder.
 #include "shell/websites.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The workspace kept between runs: documents, toolbars, recent files, placement.
 #include "shell/workspace.h"
 
-#include "foundation/historylist.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/historylist.h"
+#include "foundation/settings/inifile.h"
 #include "platform/profilestore.h"
 #include "support/testenv.h"
 

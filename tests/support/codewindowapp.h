@@ -5,7 +5,8 @@
 // removing them: closing its documents still reaches them.
 #include "editor/editor_ids.h"
 #include "editor/editorconfig.h"
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "platform/ui/doctemplate.h"

@@ -2,10 +2,12 @@
 // One fake per role of the main window (foundation/frameroles.h). Each installs
 // itself in FrameRoles() while it lives and puts back what was there before, so a
 // test holds only the roles it exercises; each records what the program asked of it.
-#include "foundation/appservices.h"
-#include "foundation/sectionnames.h"
-#include "foundation/foundation_ids.h"
-#include "foundation/frameroles.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/app/sessionstate.h"
+#include "foundation/settings/sectionnames.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/app/frameroles.h"
 
 #include <QList>
 #include <QStringList>

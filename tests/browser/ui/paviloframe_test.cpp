@@ -3,7 +3,7 @@
 // close sequence as Quarn sees it over the link.
 #include "browser/ui/oskadiview.h"
 #include "browser/ui/paviloframe.h"
-#include "foundation/applink.h"
+#include "foundation/app/applink.h"
 #include "pavilotest.h"
 #include "support/fakeprompt.h"
 #include "support/menumnemonics.h"

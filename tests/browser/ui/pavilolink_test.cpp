@@ -4,8 +4,8 @@
 // debugging endpoint that only a debug session opens.
 #include "browser/ui/oskadiview.h"
 #include "browser/ui/paviloframe.h"
-#include "foundation/applink.h"
-#include "foundation/companionbrowser.h"
+#include "foundation/app/applink.h"
+#include "foundation/app/companionbrowser.h"
 #include "pavilotest.h"
 #include "platform/profilestore.h"
 #include "support/testenv.h"

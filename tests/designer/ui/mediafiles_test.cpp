@@ -4,7 +4,6 @@
 #include "designer/elementdlg_ids.h"
 #include "designer/markuphelpers.h"
 #include "designer/ui/mediafiles.h"
-#include "foundation/appservices.h"
 #include "picturedialog.h"
 #include "support/controlbyid.h"
 #include "support/fakeprompt.h"

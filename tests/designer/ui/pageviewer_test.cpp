@@ -4,7 +4,6 @@
 #include "designer/ui/internalviewer.h"
 
 #include "browser/ui/pavilotest.h"
-#include "foundation/appservices.h"
 #include "support/codewindowapp.h"
 #include "support/fakeframeroles.h"
 #include "support/fakeprompt.h"

@@ -1,9 +1,10 @@
 // Printing a code window to PDF through File/Print, and the Print Options dialog.
 #include "codewindowfixture.h"
+#include "foundation/settings/appsettings.h"
 
 #include "editor/editor_ids.h"
 #include "editor/ui/codeprint.h"
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "platform/afxres.h"
 #include "support/codewindowapp.h"
 

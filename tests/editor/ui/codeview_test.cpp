@@ -1,6 +1,9 @@
 // The code window as a user meets it: files open and save back byte for byte,
 // the text is coloured, folds, bookmarks, typing and undo, a failed save, reload.
 #include "codewindowfixture.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/sessionstate.h"
 
 #include "editor/codeviewoptions.h"
 #include "editor/editor_ids.h"
@@ -9,7 +12,7 @@
 #include "editor/ui/codeviewextension.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/historylist.h"
+#include "foundation/settings/historylist.h"
 #include "platform/afxres.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"

@@ -1,6 +1,7 @@
 // Find, Functions list and go to definition in a code window opened from a file,
 // through the commands and the main window's periodic check as the user meets them.
 #include "codewindowfixture.h"
+#include "foundation/app/sessionstate.h"
 
 #include "editor/editor_ids.h"
 #include "editor/functionlist.h"

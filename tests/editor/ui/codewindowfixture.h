@@ -2,7 +2,6 @@
 // An editing control with the fakes the insert and text commands talk to: the
 // view host, the main window's roles and the prompt service.
 #include "editor/ui/codeviewhost.h"
-#include "foundation/appservices.h"
 #include "support/fakeframeroles.h"
 #include "support/fakeprompt.h"
 

@@ -2,8 +2,10 @@
 // with their parents' members, the tip of the member moved to, call tips and
 // keyword lists.
 #include "codewindowfixture.h"
+#include "foundation/settings/appsettings.h"
 
 #include "editor/completiondatabase.h"
+#include "foundation/files/appfolder.h"
 #include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 #include "editor/editorconfig.h"

@@ -8,7 +8,6 @@
 #include "editor/ui/insertsolutiondlg.h"
 #include "editor/ui/installcomponents.h"
 #include "editor/zipfixture.h"
-#include "foundation/appservices.h"
 #include "foundation/ui/linklabel.h"
 #include "foundation/ui/timedmsgdlg.h"
 #include "platform/ui/view.h"

@@ -1,6 +1,8 @@
 // The Editor page of the Customize dialog: what it shows, what Apply writes, and
 // that every open code window follows.
 #include "editor/editorconfig.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
 #include "editor/scintillasettings.h"
 #include "editor/ui/customizeeditorpage.h"
 #include "foundation/ui/bmpbtn.h"

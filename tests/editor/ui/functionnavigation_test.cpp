@@ -1,6 +1,7 @@
 // Go to definition on a real editing control: the Functions list's tokens, the
 // text around them, and the rebuild when the text moved since the list was made.
 #include "codewindowfixture.h"
+#include "foundation/app/sessionstate.h"
 #include "editor/functionlist.h"
 #include "editor/ui/functionnavigation.h"
 

@@ -2,6 +2,7 @@
 // selection afterwards, one undo step each, and the dialogs and main-frame
 // services they use.
 #include "codewindowfixture.h"
+#include "foundation/app/sessionstate.h"
 #include "editor/editor_ids.h"
 #include "editor/htmlgenerators.h"
 #include "editor/ui/insertcommands.h"

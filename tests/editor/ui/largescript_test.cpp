@@ -2,6 +2,7 @@
 // input events from the control's own text, follows typing done meanwhile, and
 // leads to the definitions as a list built at once would.
 #include "codewindowfixture.h"
+#include "foundation/app/sessionstate.h"
 
 #include "editor/completionlists.h"
 #include "editor/functionlist.h"

@@ -6,7 +6,7 @@
 #include "editor/spellcheck.h"
 #include "editor/ui/spellcheckdlg.h"
 #include "editor/ui/spellcommands.h"
-#include "foundation/appservices.h"
+#include "foundation/app/output.h"
 #include "platform/profilestore.h"
 #include "support/codewindowapp.h"
 #include "support/fakeprompt.h"

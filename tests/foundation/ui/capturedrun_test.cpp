@@ -1,8 +1,9 @@
 #include "foundation/ui/capturedrun.h"
 
-#include "foundation/appservices.h"
-#include "foundation/toolmacros.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/output.h"
+#include "foundation/app/toolmacros.h"
+#include "foundation/app/foundation_ids.h"
 #include "foundation/ui/eventsound.h"
 #include "foundation/ui/getstr.h"
 #include "support/fakeframeroles.h"

@@ -1,6 +1,6 @@
 #include "foundation/ui/flexdialog.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

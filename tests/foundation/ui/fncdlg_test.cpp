@@ -1,6 +1,6 @@
 // The notice after a failed hand-over to the sibling program: it opens when
 // neither a registered Fennic nor the program file beside Quarn can take the page.
-#include "foundation/applink.h"
+#include "foundation/app/applink.h"
 #include "foundation/ui/fncdlg.h"
 #include "foundation/ui/linklabel.h"
 #include "platform/profilestore.h"

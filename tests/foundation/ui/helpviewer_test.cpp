@@ -2,7 +2,7 @@
 #include "foundation/ui/htmlhelp.h"
 #include "foundation/ui/popupmenu.h"
 
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 #include "platform/ui/cmdtarget.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"

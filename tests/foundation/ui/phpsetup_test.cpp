@@ -1,8 +1,10 @@
 #include "foundation/ui/phpsetup.h"
 
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
-#include "foundation/phpconfig.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/resstrings.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/settings/phpconfig.h"
 #include "foundation/ui/zvmessage.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"

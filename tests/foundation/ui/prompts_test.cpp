@@ -1,5 +1,5 @@
-#include "foundation/foundation_ids.h"
-#include "foundation/inifile.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/settings/inifile.h"
 #include "foundation/ui/choicedlg.h"
 #include "foundation/ui/dirlist.h"
 #include "foundation/ui/getdirbutton.h"

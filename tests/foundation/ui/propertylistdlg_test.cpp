@@ -1,6 +1,6 @@
 // The property list dialog driven as a user would: rows, in-place editors and
 // the values handed out to a code template.
-#include "foundation/textbuffer.h"
+#include "foundation/text/textbuffer.h"
 #include "foundation/ui/propertylistdlg.h"
 
 #include "support/fakeprompt.h"

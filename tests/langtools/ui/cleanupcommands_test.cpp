@@ -2,7 +2,8 @@
 // their controls, the real Tidy, Artistic Style and Xerces behind them.
 #include "langtools/outputcapture.h"
 
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
 #include "langtools/cleanup_ids.h"
 #include "langtools/ui/cleanupcommands.h"
 #include "langtools/ui/reformatcodedlg.h"

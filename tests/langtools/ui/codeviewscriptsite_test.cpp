@@ -1,7 +1,8 @@
 // The program's script site (offscreen): each code view carries its own host, the
 // process runner's per-line filter runs on the active code view, and other views
 // have no host.
-#include "foundation/appservices.h"
+#include "foundation/app/output.h"
+#include "foundation/app/sessionstate.h"
 #include "langtools/scripthost.h"
 #include "langtools/ui/codeviewscriptsite.h"
 #include "langtools/ui/scintillascripteditor.h"

@@ -1,5 +1,4 @@
 // Syntax Check and Execute from a real code window's Build menu commands.
-#include "foundation/appservices.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/ui/scriptcommands.h"
 #include "support/codewindowapp.h"

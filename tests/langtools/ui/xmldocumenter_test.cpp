@@ -2,7 +2,7 @@
 #include "langtools/ui/xmldocumenter.h"
 
 #include "editor/ui/scintillactrl.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/app/foundation_ids.h"
 #include "support/codewindowapp.h"
 #include "support/fakeprompt.h"
 

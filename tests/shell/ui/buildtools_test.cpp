@@ -8,9 +8,10 @@
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
-#include "foundation/programfiles.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/output.h"
+#include "foundation/app/foundation_ids.h"
+#include "foundation/files/programfiles.h"
 #include "langtools/exetool.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/ui/cleanupcommands.h"

@@ -1,7 +1,7 @@
 // The project and page creation dialogs open, collect their texts and close.
 #include "shell/ui/creationdlgs.h"
 
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 #include "platform/ui/desktopopen.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"

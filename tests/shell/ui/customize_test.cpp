@@ -1,6 +1,7 @@
 // The Customize dialog of the main window: its pages, the Toolbars page and the
 // state the customize manager keeps between runs.
 #include "shell/shell_ids.h"
+#include "foundation/settings/appsettings.h"
 #include "shell/ui/customizedlg.h"
 #include "shell/ui/customizemanager.h"
 #include "shell/ui/editmdiapp.h"

@@ -1,6 +1,7 @@
 // Options > Customize Settings, Editor page: a change made there reaches every
 // open code window and Settings.ini.
 #include "shell/shell_ids.h"
+#include "foundation/settings/appsettings.h"
 #include "shell/ui/customizedlg.h"
 #include "shell/ui/customizemanager.h"
 #include "shell/ui/editmdiapp.h"

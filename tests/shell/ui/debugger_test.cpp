@@ -10,9 +10,9 @@
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/applink.h"
-#include "foundation/appservices.h"
-#include "foundation/companionbrowser.h"
+#include "foundation/app/applink.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/companionbrowser.h"
 #include "foundation/ui/timedmsgdlg.h"
 #include "langtools/langtools_ids.h"
 #include "platform/profilestore.h"

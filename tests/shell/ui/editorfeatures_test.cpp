@@ -9,7 +9,6 @@
 #include "editor/ui/installcomponents.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
 #include "platform/profilestore.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"

@@ -5,7 +5,6 @@
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/scintillatext.h"
-#include "foundation/appservices.h"
 #include "platform/profilestore.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"

@@ -8,8 +8,8 @@
 #include "shell/ui/lockkeys.h"
 
 #include "editor/completionswitches.h"
-#include "foundation/appservices.h"
-#include "foundation/applink.h"
+#include "foundation/app/activeviews.h"
+#include "foundation/app/applink.h"
 #include "platform/afxres.h"
 #include "platform/appfolder.h"
 #include "platform/instancechecker.h"

@@ -10,7 +10,7 @@
 #include "browser/ui/pavilotest.h"
 #include "designer/pageviewer_ids.h"
 #include "designer/ui/internalviewer.h"
-#include "foundation/appservices.h"
+#include "foundation/files/appfolder.h"
 #include "platform/ui/document.h"
 #include "support/fakeprompt.h"
 #include "support/testenv.h"

@@ -8,7 +8,7 @@
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/ui/scriptcommands.h"
 #include "platform/ui/doctemplate.h"

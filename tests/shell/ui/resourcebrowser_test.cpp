@@ -11,7 +11,8 @@
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/sessionstate.h"
 #include "foundation/ui/bmpbtn.h"
 #include "platform/afxres.h"
 #include "platform/ui/desktopopen.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The base of the tests that run the whole shell: each starts from the state of a
 // first start (no splash screen, no profile key, no Settings.ini, empty settings).
-#include "foundation/appservices.h"
-#include "foundation/foundation_ids.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/app/foundation_ids.h"
 #include "platform/profilestore.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"

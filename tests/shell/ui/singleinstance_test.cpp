@@ -1,5 +1,5 @@
 // Two copies of the real program: the second hands its file to the first and ends.
-#include "foundation/applink.h"
+#include "foundation/app/applink.h"
 #include "platform/profilestore.h"
 #include "support/testenv.h"
 

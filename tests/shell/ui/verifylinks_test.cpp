@@ -5,7 +5,7 @@
 
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
-#include "foundation/appservices.h"
+#include "foundation/settings/appsettings.h"
 #include "platform/afxres.h"
 #include "platform/profilestore.h"
 #include "platform/ui/desktopopen.h"

@@ -8,8 +8,8 @@
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 
-#include "foundation/appservices.h"
-#include "foundation/historylist.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/settings/historylist.h"
 #include "platform/afxres.h"
 #include "platform/appfolder.h"
 #include "platform/profilestore.h"

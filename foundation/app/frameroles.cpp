@@ -1,0 +1,7 @@
+#include "foundation/app/frameroles.h"
+
+CFrameRoles& FrameRoles()
+{
+    static CFrameRoles roles;
+    return roles;
+}

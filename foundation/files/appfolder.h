@@ -1,0 +1,6 @@
+#pragma once
+// The program folder, ending in '/'.
+#include <QString>
+
+QString GetAppFolder();
+void FillAppFolder(QString& out);

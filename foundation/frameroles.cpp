@@ -1,7 +1,0 @@
-#include "foundation/frameroles.h"
-
-CFrameRoles& FrameRoles()
-{
-    static CFrameRoles roles;
-    return roles;
-}
