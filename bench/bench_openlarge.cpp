@@ -5,7 +5,6 @@
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/editor_ids.h"
-#include "editor/editorconfig.h"
 #include "foundation/appservices.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
@@ -64,7 +63,6 @@ void BM_OpenLargeScript(benchmark::State& state)
         f.open(QIODevice::WriteOnly);
         f.write(MakeScript(kFileBytes));
     }
-    LoadEditorConfiguration(theSettings, GetAppFolder());
     CWinApp app;
     auto* frame = new CMDIFrameWnd;
     app.m_pMainWnd = frame;
