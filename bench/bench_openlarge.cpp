@@ -65,7 +65,6 @@ void BM_OpenLargeScript(benchmark::State& state)
         f.open(QIODevice::WriteOnly);
         f.write(MakeScript(kFileBytes));
     }
-    LoadEditorConfiguration(theSettings, GetAppFolder());
     CWinApp app;
     auto* frame = new CMDIFrameWnd;
     app.m_pMainWnd = frame;

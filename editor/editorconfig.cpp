@@ -1,6 +1,5 @@
 #include "editor/editorconfig.h"
 
-#include "editor/codeviewoptions.h"
 #include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 #include "editor/scintillasettings.h"
@@ -9,11 +8,7 @@
 
 #include <optional>
 
-CEditorKeywords theEditorKeywords;
-
 namespace {
-bool g_loaded = false;
-
 const char kBuiltInKeywords[] =
     "break false in this void continue for new true while delete function null typeof with else if return var "
     "case debugger export super catch default extends switch class do finally throw const enum import try @cc_on "
@@ -29,8 +24,9 @@ std::optional<short> ReadShort(const CIniFile& ini, const char* section, const c
         return std::nullopt;
     return v;
 }
+} // namespace
 
-void ReadSwitches(const CIniFile& ini)
+void LoadCompletionSwitches(const CIniFile& ini)
 {
     if (auto v = ReadShort(ini, kSecIntellisense, kKeyAuto))
         SetAutoCompleteOn(*v == 1);
@@ -38,12 +34,7 @@ void ReadSwitches(const CIniFile& ini)
         SetListUniqueOn(*v == 1);
     if (auto v = ReadShort(ini, kSecIntellisense, kKeyScanlines))
         SetCompletionScanLines(*v);
-    if (auto v = ReadShort(ini, kSecGeneral, kKeyLineNo))
-        SetLineNumbersOn(*v != 0);
-    if (auto v = ReadShort(ini, kSecGeneral, kKeyFoldMargin))
-        SetFoldMarginOn(*v != 0);
 }
-} // namespace
 
 CEditorKeywords::CEditorKeywords() : m_set0(QByteArray(kBuiltInKeywords) + ' '), m_set1(kKeywordSet1) {}
 
@@ -70,16 +61,3 @@ void CEditorKeywords::Load(const QString& path)
         }
     }
 }
-
-void LoadEditorConfiguration(const CIniFile& settings, const QString& appFolder)
-{
-    theEditorSettings.SetDefaults();
-    // A partly read section must leave nothing behind.
-    if (!theEditorSettings.LoadFrom(settings))
-        theEditorSettings.SetDefaults();
-    ReadSwitches(settings);
-    theEditorKeywords.Load(appFolder + QLatin1String(kKeywordsFile));
-    g_loaded = true;
-}
-
-bool IsEditorConfigurationLoaded() { return g_loaded; }

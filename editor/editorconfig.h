@@ -1,8 +1,6 @@
 #pragma once
-// The code editor's configuration in one place: the looks of the EDITOR section
-// (theEditorSettings), the completion and margin switches, and the keyword lists of
-// Keywords.ini. The program loads it once at start-up and again whenever the
-// settings change; the code views take it from here (CScintillaMDIView::Apply).
+// The code editor's configuration beside its settings (editorsettings.h): the
+// keyword lists of Keywords.ini, and the completion switches read at start-up.
 #include <QByteArray>
 #include <QString>
 
@@ -19,16 +17,12 @@ public:
     // first missing number; a missing file leaves the built-in words.
     void Load(const QString& path);
 
+    bool operator==(const CEditorKeywords& other) const { return m_set0 == other.m_set0 && m_set1 == other.m_set1; }
+
     QByteArray m_set0;
     QByteArray m_set1;
 };
 
-extern CEditorKeywords theEditorKeywords;
-
-// Reads the EDITOR section into theEditorSettings (all defaults when a key is
-// missing), the switches ("Intellisense" Auto, ListUnique and Scanlines, "General"
-// LineNo and FoldMargin; a missing key keeps the switch as it is) and the
-// Keywords.ini of the program folder into theEditorKeywords.
-void LoadEditorConfiguration(const CIniFile& settings, const QString& appFolder);
-// Whether LoadEditorConfiguration ran in this process.
-bool IsEditorConfigurationLoaded();
+// Reads the completion switches ("Intellisense" Auto, ListUnique and Scanlines; a
+// missing key keeps the switch as it is).
+void LoadCompletionSwitches(const CIniFile& settings);

@@ -11,18 +11,6 @@
 #include <utility>
 
 namespace {
-JSScintillaSettings DefaultEditorSettings()
-{
-    JSScintillaSettings settings;
-    settings.SetDefaults();
-    return settings;
-}
-}
-
-// Usable before the settings are loaded: the defaults.
-JSScintillaSettings theEditorSettings = DefaultEditorSettings();
-
-namespace {
 int g_pixelsPerInch = 96;
 
 struct ColorKey {
@@ -150,6 +138,30 @@ COLORREF CScintillaSettings::ElementColor(int element) const
     return entry ? entry->color : 0;
 }
 
+void CScintillaSettings::ColourUnusedAsDefault()
+{
+    const COLORREF defaultColour = ElementColor(ELEM_DEFAULT);
+    for (int element : {int(ELEM_UNUSED7), int(ELEM_UNUSED9), int(ELEM_UNUSED10)})
+        if (ScintillaStyleEntry* entry = Element(element))
+            entry->color = defaultColour;
+}
+
+bool CScintillaSettings::operator==(const CScintillaSettings& other) const
+{
+    for (int i = 0; i < kEntries; ++i) {
+        const ScintillaStyleEntry& a = m_styles[i];
+        const ScintillaStyleEntry& b = other.m_styles[i];
+        if (a.color != b.color || a.bold != b.bold || a.italic != b.italic || m_elementTable[i] != other.m_elementTable[i])
+            return false;
+    }
+    for (int i = 0; i < kLexerStyles; ++i)
+        if (m_styleTable[i] != other.m_styleTable[i])
+            return false;
+    return m_font.lfHeight == other.m_font.lfHeight && m_font.lfFaceName == other.m_font.lfFaceName &&
+           m_syntaxColouring == other.m_syntaxColouring && m_autoIndent == other.m_autoIndent &&
+           m_tabWidth == other.m_tabWidth && m_backgroundSpellChecking == other.m_backgroundSpellChecking;
+}
+
 int JSScintillaSettings::Load() { return LoadFrom(theSettings); }
 
 int JSScintillaSettings::Save() { return SaveTo(theSettings); }
@@ -207,10 +219,7 @@ int JSScintillaSettings::LoadFrom(const CIniFile& store)
         if (ScintillaStyleEntry* entry = Element(key.element))
             entry->color = colour;
     }
-    const COLORREF defaultColour = ElementColor(ELEM_DEFAULT);
-    for (int element : {int(ELEM_UNUSED7), int(ELEM_UNUSED9), int(ELEM_UNUSED10)})
-        if (ScintillaStyleEntry* entry = Element(element))
-            entry->color = defaultColour;
+    ColourUnusedAsDefault();
 
     for (const ColorKey& key : kStyleKeys) {
         CRect rect;
@@ -224,7 +233,7 @@ int JSScintillaSettings::LoadFrom(const CIniFile& store)
     return 1;
 }
 
-int JSScintillaSettings::SaveTo(CIniFile& store)
+int JSScintillaSettings::SaveTo(CIniFile& store) const
 {
     const QString section = Section();
     store.SetInt(section, LoadStr(IDS_EDITOR_SYNTAX_COLOURING), m_syntaxColouring ? 1 : 0);

@@ -59,6 +59,13 @@ public:
     ScintillaStyleEntry* Element(int element);
     const ScintillaStyleEntry* Element(int element) const;
     COLORREF ElementColor(int element) const;
+    // Elements 7, 9 and 10 have no key of their own: they take the DEFAULT colour,
+    // as every load gives them.
+    void ColourUnusedAsDefault();
+
+    // Every member equal.
+    bool operator==(const CScintillaSettings& other) const;
+    bool operator!=(const CScintillaSettings& other) const { return !(*this == other); }
 
     ScintillaStyleEntry m_styles[kEntries];
     ScintillaFont m_font;
@@ -81,10 +88,8 @@ public:
 
     // The same on any store (Save writes and saves that store).
     int LoadFrom(const CIniFile& store);
-    int SaveTo(CIniFile& store);
+    int SaveTo(CIniFile& store) const;
 };
-
-extern JSScintillaSettings theEditorSettings;
 
 // Vertical pixels per inch used to turn points into font heights and back; the
 // main window measures its screen at start-up, 96 until then.

@@ -1,7 +1,7 @@
 #include "shell/optiontoggles.h"
-#include "editor/codeviewoptions.h"
 #include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
+#include "editor/editorsettings.h"
 #include "shell/frameoptions.h"
 #include "shell/shell_ids.h"
 
@@ -24,6 +24,18 @@ const COptionToggle kToggles[] = {
     {ID_OPT_CONFIRM_TRANSFERS, kSecGeneral, kKeyGetPut, true},
 };
 
+// The margin switches live in the program's editor settings, whose owner announces
+// the change to the code views.
+void SetMarginSwitch(int command, bool on)
+{
+    CEditorSettingsOwner* owner = InstalledEditorSettings();
+    if (!owner)
+        return;
+    CEditorSettings settings = owner->Get();
+    (command == ID_VIEW_LINE_NUMBERS ? settings.m_lineNumbers : settings.m_foldMargin) = on;
+    owner->Set(settings);
+}
+
 bool StoredValue(const CIniFile& settings, const COptionToggle& t, short fallback)
 {
     short v = fallback;
@@ -43,8 +55,8 @@ const COptionToggle* FindOptionToggle(int command)
 bool GetToggleValue(const COptionToggle& t, const CFrameOptions& o, const CIniFile& settings)
 {
     switch (t.command) {
-    case ID_VIEW_LINE_NUMBERS: return IsLineNumbersOn();
-    case ID_VIEW_FOLD_MARGIN: return IsFoldMarginOn();
+    case ID_VIEW_LINE_NUMBERS: return CurrentEditorSettings().m_lineNumbers;
+    case ID_VIEW_FOLD_MARGIN: return CurrentEditorSettings().m_foldMargin;
     case ID_OPT_AUTOCOMPLETE: return IsAutoCompleteOn();
     case ID_OPT_LIST_UNIQUE: return IsListUniqueOn();
     case ID_OPT_AUTO_RELOAD: return o.autoReload;
@@ -59,8 +71,8 @@ bool FlipToggle(const COptionToggle& t, CFrameOptions& o, CIniFile& settings)
 {
     const bool on = !GetToggleValue(t, o, settings);
     switch (t.command) {
-    case ID_VIEW_LINE_NUMBERS: SetLineNumbersOn(on); break;
-    case ID_VIEW_FOLD_MARGIN: SetFoldMarginOn(on); break;
+    case ID_VIEW_LINE_NUMBERS:
+    case ID_VIEW_FOLD_MARGIN: SetMarginSwitch(t.command, on); break;
     case ID_OPT_AUTOCOMPLETE: SetAutoCompleteOn(on); break;
     case ID_OPT_LIST_UNIQUE: SetListUniqueOn(on); break;
     case ID_OPT_AUTO_RELOAD: o.autoReload = on; break;

@@ -1,8 +1,8 @@
 #include "editor/ui/codeexportcommands.h"
 
 #include "editor/codeexport.h"
-#include "editor/codeviewoptions.h"
 #include "editor/editor_ids.h"
+#include "editor/editorsettings.h"
 #include "editor/scintillasettings.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/ui/scintillamdiview.h"
@@ -20,7 +20,7 @@ using B = QsciScintillaBase;
 
 QVector<QString> FillExportStyles(CScintillaMDIView& view)
 {
-    const QVector<QString> defs = BuildExportStyles(theEditorSettings);
+    const QVector<QString> defs = BuildExportStyles(CurrentEditorSettings().m_looks);
     for (int s = 0; s < kExportStyleCount; ++s)
         view.m_strExportStyles[s] = defs[s];
     return defs;
@@ -139,8 +139,9 @@ QByteArray BuildViewRtf(CScintillaMDIView& view, long start, long end)
 {
     const ExportSource source = ReadSource(view);
     const QVector<QString> defs = FillExportStyles(view);
-    const int points = EditorFontHeightToPoints(theEditorSettings.m_font.lfHeight);
-    return BuildRtf(defs, source, start, end, theEditorSettings.m_font.lfFaceName, points > 0 ? 2 * points : 0);
+    const ScintillaFont& font = CurrentEditorSettings().m_looks.m_font;
+    const int points = EditorFontHeightToPoints(font.lfHeight);
+    return BuildRtf(defs, source, start, end, font.lfFaceName, points > 0 ? 2 * points : 0);
 }
 
 bool ExportRtf(CScintillaMDIView& view, const QString& path, long start, long end)

@@ -1,7 +1,9 @@
 #include "editor/ui/customizeeditorpage.h"
+#include "foundation/settings/appsettings.h"
 
 #include "editor/editorpage.h"
 #include "foundation/app/resstrings.h"
+#include "editor/editorsettings.h"
 #include "foundation/ui/bmpbtn.h"
 #include "platform/prompt.h"
 
@@ -85,8 +87,8 @@ QCheckBox* MakeCheck(QWidget* parent, int id, const QString& text)
 }
 } // namespace
 
-COXCustomizeEditorPage::COXCustomizeEditorPage(std::function<void()> applyToViews, QWidget* parent)
-    : CCustomizePage(parent), m_applyToViews(std::move(applyToViews))
+COXCustomizeEditorPage::COXCustomizeEditorPage(CEditorSettingsOwner* settings, QWidget* parent)
+    : CCustomizePage(parent), m_owner(settings)
 {
     setObjectName(QString::number(IDD));
     for (auto& entry : m_settings.m_styles)
@@ -171,7 +173,7 @@ QString COXCustomizeEditorPage::GetGroup() { return QStringLiteral("Customize");
 
 void COXCustomizeEditorPage::PreparePage()
 {
-    m_settings.CopyFrom(theEditorSettings);
+    m_settings.CopyFrom(m_owner ? m_owner->Get().m_looks : CurrentEditorSettings().m_looks);
     m_tabSpin->setRange(kMinTabWidth, kMaxTabWidth);
     m_color->clear();
     for (int i = 0; i < kEditorPaletteSize; ++i)
@@ -231,10 +233,13 @@ bool COXCustomizeEditorPage::OnManagerClose(bool ok)
 
 void COXCustomizeEditorPage::CommitSettings()
 {
-    theEditorSettings.CopyFrom(m_settings);
-    theEditorSettings.Save();
-    if (m_applyToViews)
-        m_applyToViews();
+    CEditorSettings settings = m_owner ? m_owner->Get() : CurrentEditorSettings();
+    settings.m_looks.CopyFrom(m_settings);
+    // What reading the section back would give the keyless kinds.
+    settings.m_looks.ColourUnusedAsDefault();
+    settings.Save(theSettings);
+    if (m_owner)
+        m_owner->Set(settings);
 }
 
 int COXCustomizeEditorPage::SelectedElement() const

@@ -2,13 +2,15 @@
 // The Editor page of the Customize dialog: tab width, the editor's switches, its
 // font, and the colour, bold and italic of each kind of text, with the background
 // and caret colours. It edits a private copy of the editor settings; Apply (or OK)
-// writes the copy back, saves the EDITOR section and has every code view follow.
+// saves the EDITOR section and assigns the copy to the program's settings, which
+// every open code view follows.
 #include "editor/scintillasettings.h"
 #include "platform/ui/customizepage.h"
 
-#include <functional>
+#include <QPointer>
 
 class CBmpBtn;
+class CEditorSettingsOwner;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,9 +38,9 @@ public:
         IDC_CARET = 2017,
     };
 
-    // applyToViews runs after the settings were written: it has every open code
-    // view read the EDITOR section again.
-    explicit COXCustomizeEditorPage(std::function<void()> applyToViews, QWidget* parent = nullptr);
+    // settings: the program's editor settings, which the page reads on its first
+    // display and assigns on Apply.
+    explicit COXCustomizeEditorPage(CEditorSettingsOwner* settings, QWidget* parent = nullptr);
 
     // The page's name in the dialog's list, its tool tip and group.
     static QString GetTitle();
@@ -69,7 +71,7 @@ private:
     void ShowFontText();
     int SelectedElement() const;
 
-    std::function<void()> m_applyToViews;
+    QPointer<CEditorSettingsOwner> m_owner;
     QComboBox* m_color;
     CBmpBtn* m_background;
     CBmpBtn* m_caret;

@@ -1,9 +1,8 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/settings/sectionnames.h"
 
-#include "editor/codeviewoptions.h"
 #include "editor/editor_ids.h"
-#include "editor/editorconfig.h"
+#include "editor/editorsettings.h"
 #include "editor/functionlist.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/scintillasettings.h"
@@ -79,12 +78,6 @@ QList<CScintillaMDIView*>& OpenCodeViews()
 
 const QList<CScintillaMDIView*>& AllCodeViews() { return OpenCodeViews(); }
 
-void ApplyEditorSettingsToAllViews()
-{
-    for (CScintillaMDIView* view : OpenCodeViews())
-        view->ApplyEditorSettings();
-}
-
 CScintillaMDIView::CScintillaMDIView(QWidget* parent)
     : CScintillaView(parent), m_insertCommands(std::make_unique<CInsertCommands>(&GetCtrl(), this)),
       m_textCommands(std::make_unique<CTextEditCommands>(&GetCtrl(), this))
@@ -96,10 +89,12 @@ CScintillaMDIView::CScintillaMDIView(QWidget* parent)
     m_completion = new CCompletionController(&GetCtrl(), &GetCtrl().CompletionLayer());
     m_completion->BindState(&m_bWordListOpen, &m_nTemplateStart, &m_nTemplateEnd);
     m_completion->SetSmartIndent([this](int ch) {
-        if (theEditorSettings.m_autoIndent)
+        if (CurrentEditorSettings().m_looks.m_autoIndent)
             m_textCommands->SmartIndent(ch);
     });
     m_completion->TrackText([this] { return TextGeneration(); });
+    if (CEditorSettingsOwner* settings = InstalledEditorSettings())
+        connect(settings, &CEditorSettingsOwner::Changed, this, &CScintillaMDIView::OnEditorSettingsChanged);
 }
 
 void CScintillaMDIView::Serialize(CArchive& ar)
@@ -122,8 +117,21 @@ CScintillaMDIDoc* CScintillaMDIView::GetDocument() const { return qobject_cast<C
 
 void CScintillaMDIView::ApplyEditorSettings()
 {
-    Apply(theEditorKeywords);
-    Apply(theEditorSettings);
+    const CEditorSettings& settings = CurrentEditorSettings();
+    Apply(settings.m_keywords);
+    Apply(settings.m_looks);
+}
+
+void CScintillaMDIView::OnEditorSettingsChanged(const CEditorSettings& previous)
+{
+    const CEditorSettings& now = CurrentEditorSettings();
+    if (!now.SameLooks(previous))
+        ApplyEditorSettings();
+    auto& c = GetCtrl();
+    if (now.m_lineNumbers != previous.m_lineNumbers)
+        c.send(B::SCI_SETMARGINWIDTHN, MARGIN_LINE_NUMBERS, now.m_lineNumbers ? kLineNumberMarginWidth : 0);
+    if (now.m_foldMargin != previous.m_foldMargin)
+        c.send(B::SCI_SETMARGINWIDTHN, MARGIN_FOLD, now.m_foldMargin ? kFoldMarginWidth : 0);
 }
 
 void CScintillaMDIView::Apply(const JSScintillaSettings& settings)
@@ -216,9 +224,9 @@ void CScintillaMDIView::OnInitialUpdate()
     CScintillaView::OnInitialUpdate();
     ApplyEditorSettings();
     SetUpControl();
-    if (IsLineNumbersOn())
+    if (CurrentEditorSettings().m_lineNumbers)
         ToggleLineNumbers();
-    if (IsFoldMarginOn())
+    if (CurrentEditorSettings().m_foldMargin)
         ToggleFoldMargin();
 
     int maximize = 1;

@@ -17,6 +17,7 @@ class CTextEditCommands;
 class CScintillaMDIDoc;
 class CCompletionController;
 class CEditorKeywords;
+class CEditorSettings;
 class JSScintillaSettings;
 
 class CScintillaMDIView : public CScintillaView, public ICodeViewHost {
@@ -33,9 +34,12 @@ public:
     bool OnCmdMsg(int id, Kind kind, CCmdUI* ui) override;
     bool OnNotify(SCNotification& scn) override;
 
-    // The editor's configuration as the program loaded it (editorconfig.h): the
-    // keyword lists, then lexer, keywords, looks and indent rules into the control.
+    // The program's editor settings (editorsettings.h): the keyword lists, then
+    // lexer, keywords, looks and indent rules into the control.
     void ApplyEditorSettings();
+    // The settings changed from previous: the looks are pushed again when they
+    // differ, each margin is shown or hidden when its switch differs.
+    void OnEditorSettingsChanged(const CEditorSettings& previous);
     void Apply(const CEditorKeywords& keywords);
     void Apply(const JSScintillaSettings& settings);
     // Colours the whole text; a very large one up to the end of the screen, the
@@ -183,8 +187,5 @@ private:
 
 // The active code view of the main window, or nullptr.
 CScintillaMDIView* GetActiveCodeView();
-// Hands the editor's configuration to every open code view; the program calls it
-// whenever it has loaded the configuration again.
-void ApplyEditorSettingsToAllViews();
 // Every code view that exists now, in the order they were made.
 const QList<CScintillaMDIView*>& AllCodeViews();

@@ -1,6 +1,5 @@
 // The code view's command map and the helpers it offers other parts.
 #include "editor/codetemplates.h"
-#include "editor/codeviewoptions.h"
 #include "editor/editor_ids.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/ui/insertcommands.h"

@@ -1,7 +1,7 @@
 #include "editor/ui/spellcommands.h"
 
 #include "editor/editor_ids.h"
-#include "editor/scintillasettings.h"
+#include "editor/editorsettings.h"
 #include "editor/spellcheck.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/ui/scintillamdiview.h"
@@ -376,7 +376,7 @@ int CheckChangedAndShown(CScintillaMDIView& view, ISpellCheck& checker)
 void BackgroundSpellCheck(CScintillaMDIView& view)
 {
     g_lastCheckedLines = 0;
-    if (!theEditorSettings.m_backgroundSpellChecking)
+    if (!CurrentEditorSettings().m_looks.m_backgroundSpellChecking)
         return;
     CScintillaCtrl& c = view.GetCtrl();
     if (c.send(B::SCI_GETSELECTIONSTART) != c.send(B::SCI_GETSELECTIONEND))

@@ -52,18 +52,6 @@ void BackgroundSpellCheck(CView* view)
         ::BackgroundSpellCheck(*v);
 }
 
-void ToggleLineNumbers(CView* view)
-{
-    if (CScintillaMDIView* v = Code(view))
-        v->ToggleLineNumbers();
-}
-
-void ToggleFoldMargin(CView* view)
-{
-    if (CScintillaMDIView* v = Code(view))
-        v->ToggleFoldMargin();
-}
-
 void GoToLine(CView* view, int line)
 {
     if (CScintillaMDIView* v = Code(view))

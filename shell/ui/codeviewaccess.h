@@ -15,8 +15,6 @@ void BuildFunctionList(CView* view, bool force, bool fill);
 bool GoToFunction(CView* view, const QString& entry);
 void RefreshFunctionListIfChanged(CView* view);
 void BackgroundSpellCheck(CView* view);
-void ToggleLineNumbers(CView* view);
-void ToggleFoldMargin(CView* view);
 // Makes the 0-based line visible (a negative line is the first) and puts the caret there.
 void GoToLine(CView* view, int line);
 // Selects the first occurrence of text (case-sensitive) from the start; false when none.

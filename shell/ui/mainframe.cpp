@@ -14,6 +14,9 @@
 #include "shell/ui/lockkeys.h"
 #include "shell/ui/stylebar.h"
 
+#include "editor/editor_ids.h"
+#include "editor/editorconfig.h"
+#include "editor/editorsettings.h"
 #include "editor/ui/customizeeditorpage.h"
 #include "foundation/settings/appsettings.h"
 #include "foundation/app/resstrings.h"
@@ -82,6 +85,7 @@ CMainFrame::CMainFrame()
     m_watcher = std::make_unique<CCordaxFileWatcher>(
         this, [this](unsigned flags, const QString& path) { OnFileChanged(flags, path); });
     m_watcher->SetClosingQuery([this] { return m_options.closing; });
+    m_editorSettings = new CEditorSettingsOwner(this);
 }
 
 CMainFrame::~CMainFrame()
@@ -143,9 +147,7 @@ bool CMainFrame::Create()
     DockBars();
     m_customize = new CCustomizeManager(this);
     m_customize->AddPageFactory(COXCustomizeEditorPage::GetTitle(), COXCustomizeEditorPage::GetTooltip(),
-                                [](CMainFrame* frame) {
-                                    return new COXCustomizeEditorPage([frame] { frame->ReloadEditorConfiguration(); });
-                                });
+                                [](CMainFrame* frame) { return new COXCustomizeEditorPage(frame->EditorSettings()); });
     m_customize->LoadToolbarState();
     // Lines written before the Output list existed move into it.
     for (const QString& line : OutputStandIn().lines)
@@ -156,7 +158,12 @@ bool CMainFrame::Create()
 
     LoadSettingsFile(GetAppFolder() + QLatin1String(kSettingsFile));
     m_options.Read(theSettings);
-    ReloadEditorConfiguration();
+    CEditorSettings editorSettings;
+    editorSettings.Load(theSettings);
+    editorSettings.LoadKeywords(GetAppFolder() + QLatin1String(kKeywordsFile));
+    m_editorSettings->Set(editorSettings);
+    InstallEditorSettings(m_editorSettings);
+    LoadCompletionSwitches(theSettings);
     // Put before every script the script host executes.
     LoadScriptPrefix(GetAppFolder() + QLatin1String(langtools::kScriptPrefixFile));
 

@@ -27,6 +27,7 @@ class QTimer;
 class QToolBar;
 class CBuildList;
 class CCustomizeManager;
+class CEditorSettingsOwner;
 class CEFilesList;
 class CInfoTabBar;
 class CProjTabBar;
@@ -87,9 +88,9 @@ public:
     CErrHandler& GetErrHandler() { return m_errors; }
 
     CFrameOptions& Options() { return m_options; }
-    // Reads the code editor's configuration from the settings and Keywords.ini and
-    // hands it to every open code view (at start-up, and whenever the settings change).
-    void ReloadEditorConfiguration();
+    // The program's editor settings (editorsettings.h): loaded once at start-up from
+    // the settings and Keywords.ini; the code views follow their changes.
+    CEditorSettingsOwner* EditorSettings() const { return m_editorSettings; }
     QToolBar* GetToolBar(int controlId) const;
     CStyleBar* GetStyleBar() const { return m_styleBar; }
     CInfoTabBar* GetInfoPane() const { return m_infoPane; }
@@ -194,6 +195,7 @@ private:
     void OnMakerPage(int id);
 
     CFrameOptions m_options;
+    CEditorSettingsOwner* m_editorSettings = nullptr;
     CErrHandler m_errors;
     QMap<int, QToolBar*> m_toolBars;
     CStyleBar* m_styleBar = nullptr;

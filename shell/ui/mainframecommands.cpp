@@ -17,7 +17,6 @@
 #include "shell/ui/stylebar.h"
 #include "shell/weblinks.h"
 
-#include "editor/editorconfig.h"
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/settings/appsettings.h"
 #include "foundation/app/resstrings.h"
@@ -44,18 +43,6 @@ bool RunHook(CMainFrame* frame, int id)
     return MainFrameHooks().command && MainFrameHooks().command(frame, id);
 }
 
-// The first view of every code-editor document (the documents of the first template).
-QList<CView*> FirstCodeViews()
-{
-    QList<CView*> views;
-    CWinApp* app = AfxGetApp();
-    if (!app || app->GetDocTemplates().isEmpty())
-        return views;
-    for (CDocument* doc : app->GetDocTemplates().first()->GetDocuments())
-        if (CView* view = doc->GetFirstView(); codeview::IsCodeView(view))
-            views << view;
-    return views;
-}
 }
 
 void CMainFrame::MapFrameCommands()
@@ -252,16 +239,9 @@ void CMainFrame::MapPaneListCommands()
 void CMainFrame::OnToggle(int id)
 {
     const COptionToggle* toggle = FindOptionToggle(id);
+    // The code views follow the margin switches themselves (editorsettings.h).
     FlipToggle(*toggle, m_options, theSettings);
     switch (id) {
-    case ID_VIEW_LINE_NUMBERS:
-        for (CView* view : FirstCodeViews())
-            codeview::ToggleLineNumbers(view);
-        break;
-    case ID_VIEW_FOLD_MARGIN:
-        for (CView* view : FirstCodeViews())
-            codeview::ToggleFoldMargin(view);
-        break;
     case ID_OPT_NO_QUICKHELP:
         if (QWidget* popup = GetOwnedWindow(IDD_QUICK_HELP); popup && popup->isVisible())
             popup->hide();
@@ -269,12 +249,6 @@ void CMainFrame::OnToggle(int id)
     default:
         break;
     }
-}
-
-void CMainFrame::ReloadEditorConfiguration()
-{
-    LoadEditorConfiguration(theSettings, GetAppFolder());
-    ApplyEditorSettingsToAllViews();
 }
 
 void CMainFrame::ShowDocumentFolder(const QString& folder)

@@ -1,9 +1,9 @@
 #include "editor/editorconfig.h"
 
-#include "editor/codeviewoptions.h"
 #include "editor/completionswitches.h"
 #include "editor/scintillasettings.h"
 #include "foundation/settings/inifile.h"
+#include "editor/editorsettings.h"
 #include "support/testenv.h"
 
 #include <QTemporaryDir>
@@ -17,19 +17,12 @@ protected:
         ASSERT_TRUE(folder.isValid());
         ResetSwitches();
     }
-    void TearDown() override
-    {
-        ResetSwitches();
-        theEditorSettings.SetDefaults();
-        theEditorKeywords = CEditorKeywords();
-    }
+    void TearDown() override { ResetSwitches(); }
     static void ResetSwitches()
     {
         SetAutoCompleteOn(true);
         SetListUniqueOn(false);
         SetCompletionScanLines(40);
-        SetLineNumbersOn(false);
-        SetFoldMarginOn(false);
     }
     QString Folder() const { return folder.path() + '/'; }
     QTemporaryDir folder;
@@ -52,9 +45,11 @@ TEST_F(EditorConfig, SwitchesAsEachReadsThem)
             ini.SetString("General", key, t.value);
         for (const char* key : {"Auto", "ListUnique", "Scanlines"})
             ini.SetString("Intellisense", key, t.value);
-        LoadEditorConfiguration(ini, Folder());
-        EXPECT_EQ(IsLineNumbersOn(), t.nonZeroOn);
-        EXPECT_EQ(IsFoldMarginOn(), t.nonZeroOn);
+        CEditorSettings settings;
+        settings.Load(ini);
+        LoadCompletionSwitches(ini);
+        EXPECT_EQ(settings.m_lineNumbers, t.nonZeroOn);
+        EXPECT_EQ(settings.m_foldMargin, t.nonZeroOn);
         EXPECT_EQ(IsAutoCompleteOn(), t.oneOn);
         EXPECT_EQ(IsListUniqueOn(), t.oneOn);
         short n = 0;
@@ -68,26 +63,27 @@ TEST_F(EditorConfig, MissingKeysKeepTheSwitchesAndAPartSectionGivesTheDefaults)
     SetAutoCompleteOn(false);
     SetListUniqueOn(true);
     SetCompletionScanLines(7);
-    SetLineNumbersOn(true);
+    CEditorSettings settings;
+    settings.m_lineNumbers = true;
     CIniFile ini;
     ini.SetString("EDITOR", "TABSIZE", "3");
-    theEditorSettings.m_tabWidth = 9;
-    LoadEditorConfiguration(ini, Folder());
-    EXPECT_TRUE(IsEditorConfigurationLoaded());
+    settings.m_looks.m_tabWidth = 9;
+    settings.Load(ini);
+    LoadCompletionSwitches(ini);
     EXPECT_FALSE(IsAutoCompleteOn());
     EXPECT_TRUE(IsListUniqueOn());
     EXPECT_EQ(GetCompletionScanLines(), 7);
-    EXPECT_TRUE(IsLineNumbersOn());
-    EXPECT_FALSE(IsFoldMarginOn());
-    EXPECT_EQ(theEditorSettings.m_tabWidth, 4);
+    EXPECT_TRUE(settings.m_lineNumbers);
+    EXPECT_FALSE(settings.m_foldMargin);
+    EXPECT_EQ(settings.m_looks.m_tabWidth, 4);
 
     // A whole section is taken as it stands.
     JSScintillaSettings stored;
     stored.SetDefaults();
     stored.m_tabWidth = 3;
     stored.SaveTo(ini);
-    LoadEditorConfiguration(ini, Folder());
-    EXPECT_EQ(theEditorSettings.m_tabWidth, 3);
+    settings.Load(ini);
+    EXPECT_EQ(settings.m_looks.m_tabWidth, 3);
 }
 
 TEST_F(EditorConfig, KeywordsOfEachSectionAsWrittenAndLowerCased)
@@ -97,13 +93,14 @@ TEST_F(EditorConfig, KeywordsOfEachSectionAsWrittenAndLowerCased)
     EXPECT_EQ(builtIn.m_set1, QByteArray("delete typeof void"));
 
     // Without Keywords.ini the lists are the built-in ones.
-    LoadEditorConfiguration(CIniFile(), Folder());
-    EXPECT_EQ(theEditorKeywords.m_set0, builtIn.m_set0);
+    CEditorSettings settings;
+    settings.LoadKeywords(Folder() + "Keywords.ini");
+    EXPECT_EQ(settings.m_keywords.m_set0, builtIn.m_set0);
 
     // Entries 0, 1 and 3: the missing 2 ends the section.
     ASSERT_TRUE(testenv::WriteFile(Folder() + "Keywords.ini",
                                    "[Keywords]\r\n0=Math\r\n1=JSON\r\n3=Skipped\r\n[Preproc]\r\n0=X\r\n[User1]\r\n0=div\r\n"));
-    LoadEditorConfiguration(CIniFile(), Folder());
-    EXPECT_EQ(theEditorKeywords.m_set0, builtIn.m_set0 + "Math math JSON json div div X x ");
-    EXPECT_EQ(theEditorKeywords.m_set1, builtIn.m_set1);
+    settings.LoadKeywords(Folder() + "Keywords.ini");
+    EXPECT_EQ(settings.m_keywords.m_set0, builtIn.m_set0 + "Math math JSON json div div X x ");
+    EXPECT_EQ(settings.m_keywords.m_set1, builtIn.m_set1);
 }

@@ -231,20 +231,21 @@ TEST_F(ScintillaSettingsTest, CopyFromTakesEveryField)
     EXPECT_EQ(0, b.m_backgroundSpellChecking);
 }
 
-TEST_F(ScintillaSettingsTest, GlobalRecordUsesTheProgramSettingsFile)
+TEST_F(ScintillaSettingsTest, RecordLoadAndSaveUseTheProgramSettingsFile)
 {
     LoadSettingsFile(path); // no file yet: the first save creates it
-    theEditorSettings.SetDefaults();
-    theEditorSettings.m_tabWidth = 3;
-    ASSERT_EQ(1, theEditorSettings.Save());
+    JSScintillaSettings record;
+    record.SetDefaults();
+    record.m_tabWidth = 3;
+    ASSERT_EQ(1, record.Save());
     CIniFile reread;
     reread.Load(path);
     int tab = 0;
     EXPECT_TRUE(reread.GetInt("EDITOR", "TABSIZE", tab));
     EXPECT_EQ(3, tab);
-    theEditorSettings.SetDefaults();
-    EXPECT_EQ(1, theEditorSettings.Load());
-    EXPECT_EQ(3, theEditorSettings.m_tabWidth);
+    record.SetDefaults();
+    EXPECT_EQ(1, record.Load());
+    EXPECT_EQ(3, record.m_tabWidth);
 }
 
 TEST_F(ScintillaSettingsTest, SaveIntoAFolderThatIsGoneReportsFailure)

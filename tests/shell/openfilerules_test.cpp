@@ -1,5 +1,6 @@
 #include "shell/openfilerules.h"
 #include "editor/editor_ids.h"
+#include "editor/editorsettings.h"
 #include "shell/optiontoggles.h"
 #include "shell/frameoptions.h"
 #include "shell/shell_ids.h"
@@ -84,6 +85,9 @@ TEST(OptionToggles, StoreTheFlippedValueAndSaveOnlyWhereTheyShould)
         {ID_OPT_NO_QUICKHELP, "General", "NoQuickHelp", false, 1},
         {ID_OPT_CONFIRM_TRANSFERS, "General", "GetPut", true, 0},
     };
+    // The margin switches live in the program's editor settings.
+    CEditorSettingsOwner editorSettings;
+    InstallEditorSettings(&editorSettings);
     QTemporaryDir dir;
     for (const auto& c : cases) {
         const QString file = dir.filePath(QString::number(c.command) + ".ini");

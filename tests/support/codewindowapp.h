@@ -1,12 +1,13 @@
 #pragma once
 // A program with the code-editor template and an MDI main window, as offscreen tests
-// of code windows need it; it loads the editor's configuration as the program does at
-// start-up. Make it after installing the fakes it talks to and drop it before
+// of code windows need it; it loads and owns the editor settings as the program does
+// at start-up. Make it after installing the fakes it talks to and drop it before
 // removing them: closing its documents still reaches them.
 #include "editor/editor_ids.h"
 #include "editor/editorconfig.h"
 #include "foundation/settings/appsettings.h"
 #include "foundation/files/appfolder.h"
+#include "editor/editorsettings.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "platform/ui/doctemplate.h"
@@ -23,7 +24,12 @@ class CCodeWindowApp {
 public:
     CCodeWindowApp()
     {
-        LoadEditorConfiguration(theSettings, GetAppFolder());
+        CEditorSettings loaded;
+        loaded.Load(theSettings);
+        loaded.LoadKeywords(GetAppFolder() + QLatin1String(kKeywordsFile));
+        settings.Set(loaded);
+        InstallEditorSettings(&settings);
+        LoadCompletionSwitches(theSettings);
         app = std::make_unique<CWinApp>();
         mainWnd = new CMDIFrameWnd;
         app->m_pMainWnd = mainWnd;
@@ -54,7 +60,15 @@ public:
         return ViewOf(Open(path));
     }
     bool Execute(int id) { return mainWnd->ExecuteCommand(id); }
+    // Changes the program's editor settings as the Customize page or a menu toggle does.
+    template <class Change> void ChangeSettings(Change change)
+    {
+        CEditorSettings changed = settings.Get();
+        change(changed);
+        settings.Set(changed);
+    }
 
+    CEditorSettingsOwner settings;
     QTemporaryDir dir;
     std::unique_ptr<CWinApp> app;
     CMDIFrameWnd* mainWnd = nullptr;

@@ -8,7 +8,6 @@
 #include "designer/ui/insertdlgs.h"
 #include "designer/ui/designergenerators.h"
 #include "designer/ui/tagmenu.h"
-#include "editor/editorconfig.h"
 #include "editor/htmlgenerators.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
@@ -130,7 +129,6 @@ class DesignCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LoadEditorConfiguration(theSettings, GetAppFolder());
         d->app->AddDocTemplate(CMultiDocTemplate::Create<CScintillaMDIDoc, CMDIChildWnd, CScintillaMDIView>(
             kCodeEditorResource, QStringLiteral("\nUntitled\njs\nAll Files (*.*)\n.js\njs.Document\nTolvane File")));
         platform::SetDesktopOpener([this](const QString& target) {

@@ -5,9 +5,8 @@
 #include "foundation/files/appfolder.h"
 #include "foundation/app/sessionstate.h"
 
-#include "editor/codeviewoptions.h"
 #include "editor/editor_ids.h"
-#include "editor/editorconfig.h"
+#include "editor/editorsettings.h"
 #include "editor/scintillasettings.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/ui/scintilladoc.h"
@@ -180,7 +179,7 @@ TEST_F(CodeViewTest, KeywordsIniAddsEachWordAsWrittenAndLowerCased)
     // Entries 0, 1 and 3: the missing 2 ends the section.
     testenv::WriteFile(testenv::AppFolder() + QLatin1String(kKeywordsFile),
                        "[Keywords]\r\n0=Math\r\n1=JSON\r\n3=Skipped\r\n[User1]\r\n0=div\r\n");
-    LoadEditorConfiguration(theSettings, GetAppFolder());
+    win->ChangeSettings([](CEditorSettings& s) { s.LoadKeywords(GetAppFolder() + QLatin1String(kKeywordsFile)); });
     const QString path = Write(QStringLiteral("k.js"), "Math math JSON json Skipped div x\n");
     CScintillaMDIDoc* doc = Open(path);
     ASSERT_TRUE(doc);
@@ -197,11 +196,8 @@ TEST_F(CodeViewTest, KeywordsIniAddsEachWordAsWrittenAndLowerCased)
 
 TEST_F(CodeViewTest, FoldMarginClickFoldsAndUnfolds)
 {
-    SetFoldMarginOn(true);
-    SetLineNumbersOn(true);
+    win->ChangeSettings([](CEditorSettings& s) { s.m_foldMargin = s.m_lineNumbers = true; });
     CScintillaMDIDoc* doc = Open(testenv::Fixture(QStringLiteral("codeview/sample.js")));
-    SetFoldMarginOn(false);
-    SetLineNumbersOn(false);
     ASSERT_TRUE(doc);
     CScintillaCtrl& c = ViewOf(doc)->GetCtrl();
     EXPECT_EQ(c.send(B::SCI_GETMARGINWIDTHN, MARGIN_LINE_NUMBERS), kLineNumberMarginWidth);
@@ -500,7 +496,7 @@ TEST_F(CodeViewTest, ShippedKeywordListsColourScriptPageAndServerWords)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Keywords.ini"),
                             testenv::AppFolder() + QLatin1String(kKeywordsFile)));
-    LoadEditorConfiguration(theSettings, GetAppFolder());
+    win->ChangeSettings([](CEditorSettings& s) { s.LoadKeywords(GetAppFolder() + QLatin1String(kKeywordsFile)); });
     const QString path =
         Write(QStringLiteral("words.js"), "Promise globalThis await div onclick color echo foreach Dim dim zzz\n");
     CScintillaMDIDoc* doc = Open(path);
@@ -556,13 +552,13 @@ TEST_F(CodeViewTest, ChangedSettingsReachEveryOpenView)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(StyleAtText(first->GetCtrl(), "Math"), sci::SCE_C_IDENTIFIER);
 
-    theEditorSettings.m_tabWidth = 7;
-    theEditorKeywords.m_set0 += "Math ";
-    ApplyEditorSettingsToAllViews();
+    win->ChangeSettings([](CEditorSettings& s) {
+        s.m_looks.m_tabWidth = 7;
+        s.m_keywords.m_set0 += "Math ";
+    });
     for (CScintillaMDIView* view : {first, second}) {
         EXPECT_EQ(view->GetCtrl().SendScintilla(B::SCI_GETTABWIDTH), 7);
         EXPECT_EQ(StyleAtText(view->GetCtrl(), "Math"), sci::SCE_C_WORD);
     }
-    LoadEditorConfiguration(theSettings, GetAppFolder());
 }
 }

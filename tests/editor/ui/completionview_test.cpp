@@ -9,6 +9,7 @@
 #include "editor/completionswitches.h"
 #include "editor/editor_ids.h"
 #include "editor/editorconfig.h"
+#include "editor/editorsettings.h"
 #include "editor/ui/calltipwindow.h"
 #include "editor/ui/completioncontroller.h"
 #include "editor/ui/scintilladoc.h"
@@ -41,7 +42,10 @@ protected:
         SetAutoCompleteOn(true);
         SetListUniqueOn(false);
 
-        LoadEditorConfiguration(theSettings, GetAppFolder());
+        CEditorSettings loaded;
+        loaded.Load(theSettings);
+        settings.Set(loaded);
+        InstallEditorSettings(&settings);
         app = std::make_unique<CWinApp>();
         mainWnd = new CMDIFrameWnd;
         app->m_pMainWnd = mainWnd;
@@ -67,7 +71,6 @@ protected:
         app.reset();
         QDir(testenv::AppFolder() + COMPLETION_DB_FOLDER).removeRecursively();
         QFile::remove(testenv::AppFolder() + "Keywords.ini");
-        LoadEditorConfiguration(theSettings, GetAppFolder());
         ResetCompletionDatabase();
     }
 
@@ -83,6 +86,7 @@ protected:
         return items;
     }
 
+    CEditorSettingsOwner settings;
     QTemporaryDir dir;
     CFakePrompt prompt;
     CFakeQuickHelp quickHelp;
@@ -144,8 +148,9 @@ TEST_F(CompletionViewTest, EnterKeepsATypedWordThatNoItemStartsWith)
     // The shipped keywords, which offer "alert" for "al".
     QFile::remove(testenv::AppFolder() + "Keywords.ini");
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Keywords.ini"), testenv::AppFolder() + "Keywords.ini"));
-    LoadEditorConfiguration(theSettings, GetAppFolder());
-    view->ApplyEditorSettings();
+    CEditorSettings withKeywords = settings.Get();
+    withKeywords.LoadKeywords(testenv::AppFolder() + "Keywords.ini");
+    settings.Set(withKeywords);
     // "al" lists "alert" and shows its tip; the tip stops the list being rebuilt,
     // so "alpha" matches nothing while "alert" stays highlighted.
     Type("al");

@@ -4,6 +4,7 @@
 #include "foundation/settings/appsettings.h"
 #include "foundation/files/appfolder.h"
 #include "editor/scintillasettings.h"
+#include "editor/editorsettings.h"
 #include "editor/ui/customizeeditorpage.h"
 #include "foundation/ui/bmpbtn.h"
 #include "support/codewindowapp.h"
@@ -32,18 +33,15 @@ protected:
         ASSERT_TRUE(dir.isValid());
         theSettings.RemoveAll();
         theSettings.Load(dir.filePath(QStringLiteral("Settings.ini")));
-        theEditorSettings.SetDefaults();
+        CEditorSettings stored;
         // A colour written by hand that the page's palette does not have.
-        theEditorSettings.m_styles[ELEM_COMMENTS].color = RGB(0, 100, 0);
-        theEditorSettings.Save();
+        stored.m_looks.m_styles[ELEM_COMMENTS].color = RGB(0, 100, 0);
+        stored.Save(theSettings);
         win = std::make_unique<CCodeWindowApp>();
         views = {win->OpenScript("var a = 1; // one\n"), win->OpenScript("if (b) {}\n")};
         ASSERT_TRUE(views[0] && views[1]);
-        page = std::make_unique<Page>([this] {
-            ++applied;
-            LoadEditorConfiguration(theSettings, GetAppFolder());
-            ApplyEditorSettingsToAllViews();
-        });
+        QObject::connect(&win->settings, &CEditorSettingsOwner::Changed, [this] { ++applied; });
+        page = std::make_unique<Page>(&win->settings);
         page->show();
         page->PreparePage();
     }
@@ -52,7 +50,6 @@ protected:
         page.reset();
         win.reset();
         theSettings.RemoveAll();
-        theEditorSettings.SetDefaults();
     }
     template <class T> T* C(int id) { return Child<T>(*page, id); }
     void SelectElement(int row) { C<QListWidget>(Page::IDC_ELEMENTS)->setCurrentRow(row); }
@@ -116,7 +113,9 @@ TEST_F(CustomizeEditorPageTest, ShowsTheSettingsAndApplyRecoloursEveryWindow)
     EXPECT_TRUE(testenv::ReadFile(dir.filePath("Settings.ini")).contains("KEYWORDS=255,0,0"));
     for (CScintillaMDIView* v : views)
         EXPECT_EQ(v->GetCtrl().send(B::SCI_STYLEGETFORE, kKeywordStyle), long(RGB(255, 0, 0)));
-    EXPECT_EQ(theEditorSettings.m_styles[ELEM_UNUSED7].color, theEditorSettings.m_styles[ELEM_DEFAULT].color);
+    // The keyless kinds take the DEFAULT colour, as reading the section back gives them.
+    const JSScintillaSettings& looks = win->settings.Get().m_looks;
+    EXPECT_EQ(looks.m_styles[ELEM_UNUSED7].color, looks.m_styles[ELEM_DEFAULT].color);
 
     // Apply with nothing changed writes the same values again.
     theSettings.SetString(kEditor, QStringLiteral("KEYWORDS"), QString());
@@ -140,7 +139,7 @@ TEST_F(CustomizeEditorPageTest, BoldAndItalicGoToTheSelectedKindOnly)
         EXPECT_EQ(page->Record().m_styles[i].color, before.m_styles[i].color) << i;
     }
     // Nothing reaches the program's settings before Apply.
-    EXPECT_EQ(theEditorSettings.m_styles[3].bold, 0);
+    EXPECT_EQ(win->settings.Get().m_looks.m_styles[3].bold, 0);
     ASSERT_TRUE(page->OnManagerClose(true));
     EXPECT_EQ(Stored("STRINGS_STYLE"), "1,0,0,0");
     EXPECT_EQ(views[0]->GetCtrl().send(B::SCI_STYLEGETBOLD, 6), 1);

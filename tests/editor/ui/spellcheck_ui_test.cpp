@@ -47,7 +47,10 @@ protected:
         InstallOutputSink(nullptr);
         platform::UserProfile().DeleteKey(SpellCheckerProfileKey());
         QDir(testenv::AppFolder() + "Dictionaries").removeRecursively();
-        theEditorSettings.m_backgroundSpellChecking = 0;
+    }
+    void BackgroundChecking(bool on)
+    {
+        win->ChangeSettings([on](CEditorSettings& s) { s.m_looks.m_backgroundSpellChecking = on ? 1 : 0; });
     }
     CScintillaMDIView* Window(const QByteArray& text)
     {
@@ -195,7 +198,7 @@ TEST_F(SpellCheckUiTest, AnUnusableDictionaryIsReportedOnceByTheBackgroundCheck)
     ASSERT_TRUE(testenv::WriteFile(testenv::AppFolder() + "Dictionaries/en_US.dic", ""));
     ASSERT_TRUE(testenv::WriteFile(testenv::AppFolder() + "Dictionaries/en_US.aff", ""));
     CScintillaMDIView* view = Window("<body>wrld</body>");
-    theEditorSettings.m_backgroundSpellChecking = 1;
+    BackgroundChecking(true);
     BackgroundSpellCheck(*view);
     BackgroundSpellCheck(*view);
     ASSERT_EQ(prompt.messages.size(), 1);
@@ -207,10 +210,10 @@ TEST_F(SpellCheckUiTest, AnUnusableDictionaryIsReportedOnceByTheBackgroundCheck)
 
     // With the dictionary back and background checking off, the timer does nothing.
     QDir(testenv::AppFolder() + "Dictionaries").removeRecursively();
-    theEditorSettings.m_backgroundSpellChecking = 0;
+    BackgroundChecking(false);
     BackgroundSpellCheck(*view);
     EXPECT_TRUE(MarkedWords(view).isEmpty());
-    theEditorSettings.m_backgroundSpellChecking = 1;
+    BackgroundChecking(true);
     BackgroundSpellCheck(*view);
     EXPECT_EQ(MarkedWords(view), QStringList({"wrld"}));
 }
@@ -227,7 +230,7 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckCoversOnlyTheLinesShownAndTheLinesCha
     CScintillaCtrl& c = view->GetCtrl();
     c.send(B::SCI_GOTOPOS, 0);
     QApplication::processEvents();
-    theEditorSettings.m_backgroundSpellChecking = 1;
+    BackgroundChecking(true);
     const long shown = c.send(B::SCI_LINESONSCREEN);
     ASSERT_GT(shown, 3);
     ASSERT_LT(shown, 400);
@@ -284,7 +287,7 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckReadsTagsAndTheBodyAroundTheLinesItCh
     text += "</body>\n";
     CScintillaMDIView* view = Window(text);
     CScintillaCtrl& c = view->GetCtrl();
-    theEditorSettings.m_backgroundSpellChecking = 1;
+    BackgroundChecking(true);
     win->Execute(ID_EDIT_SPELL_CHECK);
     const QStringList whole = MarkedWords(view);
     EXPECT_EQ(whole, QStringList({"helo", "bla", "wrld"}));

@@ -7,7 +7,8 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 
-#include "editor/scintillasettings.h"
+#include "editor/editor_ids.h"
+#include "editor/editorsettings.h"
 #include "editor/ui/customizeeditorpage.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 using B = QsciScintillaBase;
@@ -51,13 +53,13 @@ protected:
             QCoreApplication::processEvents();
         }
         CEditMDIApp::CodeEditorClasses() = {};
+        QFile::remove(testenv::AppFolder() + QLatin1String(kKeywordsFile));
         theSettings.RemoveAll();
-        theEditorSettings.SetDefaults();
     }
-    CScintillaMDIView* OpenScript(const QString& name)
+    CScintillaMDIView* OpenScript(const QString& name, const QByteArray& text = "var a = 1;\n")
     {
         const QString path = files.filePath(name);
-        testenv::WriteFile(path, "var a = 1;\n");
+        testenv::WriteFile(path, text);
         CDocument* doc = app->OpenDocumentFile(path);
         return doc ? qobject_cast<CScintillaMDIView*>(doc->GetFirstView()) : nullptr;
     }
@@ -146,4 +148,62 @@ TEST_F(CustomizeEditor, OkColoursEveryOpenWindowAndWritesSettings)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(c->GetCtrl().send(B::SCI_GETTABWIDTH), 8);
     EXPECT_TRUE(OnDisk().contains("TABSIZE=8"));
+}
+
+TEST_F(CustomizeEditor, ApplyAndOkReachBothWindowsFromTheDialogAloneAndCancelChangesNothing)
+{
+    CScintillaMDIView* a = OpenScript("a.js", "Math.max(1);\n");
+    CScintillaMDIView* b = OpenScript("b.js", "Math.min(2);\n");
+    ASSERT_TRUE(a && b);
+    CEditorSettingsOwner* settings = app->GetMainFrame()->EditorSettings();
+    ASSERT_TRUE(settings);
+    int changes = 0;
+    QObject::connect(settings, &CEditorSettingsOwner::Changed, [&changes] { ++changes; });
+    const auto tabs = [&] {
+        return QList<long>{a->GetCtrl().send(B::SCI_GETTABWIDTH), b->GetCtrl().send(B::SCI_GETTABWIDTH)};
+    };
+    const auto typeTabWidth = [](QWidget* page, const char* width) {
+        QLineEdit* edit = Control<QLineEdit>(page, Page::IDC_TAB_WIDTH);
+        edit->selectAll();
+        QTest::keyClicks(edit, width);
+    };
+    ASSERT_EQ(tabs(), QList<long>({4, 4}));
+    // Written behind the dialog's back after start-up: taking the dialog's values
+    // must not read them in.
+    theSettings.SetInt(QStringLiteral("General"), QStringLiteral("LineNo"), 1);
+    ASSERT_TRUE(testenv::WriteFile(testenv::AppFolder() + QLatin1String(kKeywordsFile), "[Keywords]\r\n0=Math\r\n"));
+
+    CCustomizeDlg* dlg = OpenEditorPage();
+    ASSERT_TRUE(dlg);
+    QWidget* page = dlg->GetActivePage();
+    ASSERT_TRUE(qobject_cast<Page*>(page));
+    typeTabWidth(page, "6");
+    Click(dlg, IDC_CUST_APPLY);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(tabs(), QList<long>({6, 6}));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(OnDisk().contains("TABSIZE=6"));
+
+    typeTabWidth(page, "3");
+    Click(dlg, IDOK);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(tabs(), QList<long>({3, 3}));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(settings->Get().m_looks.m_tabWidth, 3);
+
+    ASSERT_EQ(OpenEditorPage(), dlg);
+    typeTabWidth(page, "11");
+    Click(dlg, IDCANCEL);
+    EXPECT_EQ(tabs(), QList<long>({3, 3}));
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(OnDisk().contains("TABSIZE=3"));
+
+    // Nothing was read back: no line numbers, and "Math" is no keyword in either window.
+    EXPECT_FALSE(settings->Get().m_lineNumbers);
+    CScintillaMDIView* c = OpenScript("c.js");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->GetCtrl().send(B::SCI_GETMARGINWIDTHN, 0), 0);
+    EXPECT_EQ(c->GetCtrl().send(B::SCI_GETTABWIDTH), 3);
+    for (CScintillaMDIView* v : {a, b})
+        EXPECT_EQ(v->GetCtrl().send(B::SCI_GETSTYLEAT, 0), 11); // an identifier, not a keyword (5)
 }

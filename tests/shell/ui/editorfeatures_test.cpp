@@ -3,7 +3,7 @@
 // Components runs the package's installer in the script engine, Insert Solution
 // shows the library, and the spell timer squiggles the active page.
 #include "editor/editor_ids.h"
-#include "editor/scintillasettings.h"
+#include "editor/editorsettings.h"
 #include "editor/ui/etreectrl.h"
 #include "editor/ui/insertsolutiondlg.h"
 #include "editor/ui/installcomponents.h"
@@ -52,7 +52,6 @@ protected:
         EndProgram(app);
         MainFrameHooks() = CMainFrameHooks();
         CEditMDIApp::CodeEditorClasses() = {};
-        theEditorSettings.m_backgroundSpellChecking = 0;
         for (const char* folder : {"Template", "Components", "Temp", "Solutions"})
             QDir(testenv::AppFolder() + folder).removeRecursively();
     }
@@ -127,7 +126,9 @@ TEST_F(EditorFeatures, InsertSolutionIsTheFramesWindowAndTheTimerChecksSpelling)
     app->OpenDocumentFile(page);
     Pump(5);
     ASSERT_NE(Active(), nullptr);
-    theEditorSettings.m_backgroundSpellChecking = 1;
+    CEditorSettings checking = F()->EditorSettings()->Get();
+    checking.m_looks.m_backgroundSpellChecking = 1;
+    F()->EditorSettings()->Set(checking);
     // The timer's tick, brought forward.
     F()->Timers().Set(TIMER_SPELL, 1);
     Pump(30);

@@ -7,7 +7,7 @@
 #include "shell/ui/mainframe.h"
 #include "shell/ui/panes.h"
 
-#include "editor/codeviewoptions.h"
+#include "editor/editorsettings.h"
 #include "editor/completionswitches.h"
 #include "editor/ui/codeprint.h"
 #include "editor/ui/findreplace.h"
@@ -71,8 +71,6 @@ protected:
         // The editor's program-wide switches start from their own defaults in every test.
         SetAutoCompleteOn(true);
         SetListUniqueOn(false);
-        SetLineNumbersOn(false);
-        SetFoldMarginOn(false);
         platform::SetDesktopOpener([this](const QString& what) {
             opened << what;
             return true;
@@ -937,12 +935,12 @@ TEST_F(CodeFrame, LineNumbersAndFoldMarginToggleEveryCodeWindow)
     F()->SendCommand(ID_VIEW_LINE_NUMBERS);
     EXPECT_GT(width(a, 0), 0);
     EXPECT_GT(width(b, 0), 0);
-    EXPECT_TRUE(IsLineNumbersOn());
+    EXPECT_TRUE(F()->EditorSettings()->Get().m_lineNumbers);
     // A window opened afterwards shows the margin too.
     EXPECT_GT(width(View(Open(File("c.js"))), 0), 0);
     F()->SendCommand(ID_VIEW_FOLD_MARGIN);
     EXPECT_GT(width(a, 2), 0);
-    EXPECT_TRUE(IsFoldMarginOn());
+    EXPECT_TRUE(F()->EditorSettings()->Get().m_foldMargin);
     F()->SendCommand(ID_OPT_AUTOCOMPLETE);
     EXPECT_FALSE(IsAutoCompleteOn());
 }
