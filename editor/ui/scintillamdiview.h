@@ -30,7 +30,6 @@ public:
     void OnInitialUpdate() override;
     // Loading also starts indexing the words of a large text for word lists.
     void Serialize(CArchive& ar) override;
-    bool OnCmdMsg(int id, Kind kind, CCmdUI* ui) override;
     bool OnNotify(SCNotification& scn) override;
 
     // The editor's configuration as the program loaded it (editorconfig.h): the
