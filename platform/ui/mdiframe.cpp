@@ -476,4 +476,7 @@ void CMDIFrameWnd::OnSubWindowActivated(QMdiSubWindow* window)
         before->OnActivateView(false, now, before);
     if (now)
         now->OnActivateView(true, now, before);
+    // The commands the new view serves take their state now, not at the next idle
+    // tick: a key pressed at once must not meet the state of the window before.
+    UpdateActions(m_actions.values());
 }

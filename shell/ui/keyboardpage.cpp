@@ -179,7 +179,8 @@ QString CKeyboardPage::KeysOnlyName(int id) const
 void CKeyboardPage::AddKeysOnly()
 {
     // The commands the main window's routing reaches (not another program's, not
-    // only a list's own pop-up) that stand in no menu, and every key of the tables.
+    // only a list's own pop-up) that stand in no menu, every key of the tables and
+    // every toolbar button.
     QSet<int> shown;
     for (QTreeWidgetItemIterator it(m_commands); *it; ++it)
         if (const int id = (*it)->data(0, kIdRole).toInt())
@@ -193,6 +194,11 @@ void CKeyboardPage::AddKeysOnly()
             candidates << id;
     }
     candidates << m_manager->GetDefaultShortcuts().Commands() << m_table.Commands();
+    // A toolbar button's command before any view has registered it.
+    for (const QToolBar* bar : m_frame->findChildren<QToolBar*>())
+        for (const QAction* a : bar->actions())
+            if (const int id = CMDIFrameWnd::CommandIdOf(a))
+                candidates << id;
     QList<QPair<QString, int>> rows;
     for (int id : candidates) {
         if (shown.contains(id) || !CCustomizeManager::IsCustomizableCommand(id))

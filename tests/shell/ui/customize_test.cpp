@@ -11,6 +11,9 @@
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/customizeeditorpage.h"
+#include "editor/ui/findreplaceextension.h"
+#include "editor/ui/templatecommands.h"
+#include "langtools/ui/scriptcommands.h"
 #include "editor/ui/textprompt.h"
 #include "platform/afxres.h"
 #include "platform/profilestore.h"
@@ -576,6 +579,10 @@ QMap<QString, QString> KeyboardRows(QWidget* page)
 
 TEST_F(Customize, CommandsWithoutAMenuItemAreListedUnderKeysOnlyAndTakeANewKey)
 {
+    // The code view's commands, registered as the program does at start-up.
+    InstallFindReplace();
+    InstallTemplateCommands();
+    InstallScriptCommands();
     Start();
     // The user opens the dialog from its menu item.
     QAction* item = platform::FindMenuAction(Frame()->menuBar(), ID_OPT_CUSTOMIZE);
