@@ -2,8 +2,8 @@
 
 #include "editor/editor_ids.h"
 #include "editor/editorpage.h"
-#include "foundation/inifile.h"
-#include "foundation/sectionnames.h"
+#include "foundation/settings/inifile.h"
+#include "foundation/settings/sectionnames.h"
 
 namespace {
 CEditorSettingsOwner* g_installed = nullptr;

@@ -6,6 +6,7 @@
 #include "shell/ui/editorfeatures.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/measureprobe.h"
+#include "shell/ui/commandowners.h"
 #include "shell/ui/verifylinksdlg.h"
 #include "shell/ui/websitesrole.h"
 
@@ -71,23 +72,7 @@ int main(int argc, char* argv[])
     CTracingPrompt prompt(trace);
     platform::InstallPrompt(&prompt);
 
-    InstallPropertyListPrompter();
-    InstallFindReplace();
-    InstallCodeExport();
-    InstallCodePrinting();
-    InstallFileCommands();
-    CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
-    CEditMDIApp::DesignerClasses() = {[] { return new CCEditDoc; }, [] { return new CCEditView; }};
-    InstallScriptCommands();
-    InstallCleanupCommands();
-    InstallXmlDocumenter();
-    InstallToolCommands();
-    InstallMacroCommands();
-    InstallLinkVerifier();
-    InstallWebSiteCommands();
-    InstallDebugCommands();
-    InstallEditorFeatures();
-    InstallDesignerGenerators();
+    InstallCommandOwners();
     CEditMDIApp app;
     if (!trace.isEmpty())
         QObject::connect(&app, &CEditMDIApp::documentOpened, [trace](const QString& path) {

@@ -44,6 +44,7 @@ QString SettingOf(const char* key, const QString& fallback)
 
 COskadiView::COskadiView(pavilo::CMainFrame* frame) : QWebEngineView(frame), m_frame(frame)
 {
+    SetCommandContext(CommandContext::Pavilo);
     setObjectName(QStringLiteral("59648"));
     connect(this, &QWebEngineView::loadStarted, m_frame, &pavilo::CMainFrame::StartAnimation);
     connect(this, &QWebEngineView::loadFinished, this, &COskadiView::OnLoadFinished);

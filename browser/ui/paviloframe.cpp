@@ -57,6 +57,7 @@ namespace pavilo {
 
 CMainFrame::CMainFrame()
 {
+    SetCommandContext(CommandContext::Pavilo);
     MapCommand(ID_APP_ABOUT, [this] { OnAbout(); });
     MapCommand(ID_FILE_CLOSE, [this] { close(); });
     MapCommand(ID_ADDRESS_ENTER, [this] { OnAddressEntered(); });

@@ -76,6 +76,7 @@ CCEditView::PairDialog& CCEditView::SetGridDialog()
 
 CCEditView::CCEditView(QWidget* parent) : CView(parent)
 {
+    SetCommandContext(CommandContext::DesignerView);
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (const RouteEntry& entry : RouteTable()) {
         switch (entry.handler) {

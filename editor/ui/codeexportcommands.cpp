@@ -98,6 +98,7 @@ void OnEditCopyAsRtf(CScintillaMDIView& view)
 
 class CCodeExportExtension : public ICodeViewExtension {
 public:
+    QList<int> CommandIds() const override { return {ID_FILE_EXPORT, ID_EDIT_COPY_AS_RTF}; }
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override
     {
         if (id != ID_FILE_EXPORT && id != ID_EDIT_COPY_AS_RTF)

@@ -126,6 +126,7 @@ public:
         m_margins.remove(&view);
     }
 
+    QList<int> CommandIds() const override { return {afx::ID_FILE_PRINT, afx::ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_OPTIONS, afx::ID_FILE_PAGE_SETUP}; }
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override
     {
         if (id != afx::ID_FILE_PRINT && id != afx::ID_FILE_PRINT_PREVIEW && id != ID_FILE_PRINT_OPTIONS &&

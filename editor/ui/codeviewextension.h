@@ -5,6 +5,7 @@
 #include "platform/ui/cmdtarget.h"
 
 #include <QList>
+#include <QString>
 
 class CScintillaMDIView;
 struct SCNotification;
@@ -20,8 +21,13 @@ public:
     virtual void OnNotify(CScintillaMDIView& /*view*/, SCNotification& /*scn*/) {}
     // The view got the keyboard focus.
     virtual void OnViewFocus(CScintillaMDIView& /*view*/) {}
-    // Commands the view's own map does not serve; true when handled (or, for
-    // Kind::Probe, when a handler exists).
+    // The commands this extension serves in every code view: while it is added they
+    // stand in the command registry for the code-view context, each reaching
+    // OnCmdMsg with the active code view.
+    virtual QList<int> CommandIds() const { return {}; }
+    // The name of one that stands in no menu (the Keyboard page lists it by it).
+    virtual QString CommandName(int /*id*/) const { return {}; }
+    // One of CommandIds; true when handled (or, for Kind::Probe, when a handler exists).
     virtual bool OnCmdMsg(CScintillaMDIView& /*view*/, int /*id*/, CCmdTarget::Kind /*kind*/, CCmdUI* /*ui*/)
     {
         return false;

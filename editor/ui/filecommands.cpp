@@ -105,6 +105,8 @@ void OnFileTransfer(CScintillaMDIView& view, bool upload)
 
 class CFileCommands : public ICodeViewExtension {
 public:
+    QList<int> CommandIds() const override { return {ID_CODE_VIEW_DESIGNER, ID_CODE_VIEW_IN_BROWSER, ID_CODE_VIEW_IN_BROWSER_LOCALHOST, ID_CODE_VIEW_IN_BROWSER_INTERNET,
+                ID_CODE_FILE_GET, ID_CODE_FILE_PUT, ID_CODE_PUBLISH_WITH_SKIFFER}; }
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override
     {
         switch (id) {

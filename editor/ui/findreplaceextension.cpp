@@ -30,6 +30,13 @@ public:
             CScintillaFinder::CloseFindReplaceDialog();
     }
 
+    QString CommandName(int id) const override
+    {
+        return id == ID_EDIT_FIND_WORD_NEXT       ? QStringLiteral("Find Word at Caret Forward")
+               : id == ID_EDIT_FIND_WORD_PREVIOUS ? QStringLiteral("Find Word at Caret Backward")
+                                                  : QString();
+    }
+    QList<int> CommandIds() const override { return {afx::ID_EDIT_FIND, afx::ID_EDIT_REPLACE, afx::ID_EDIT_REPEAT, ID_EDIT_FIND_WORD_NEXT, ID_EDIT_FIND_WORD_PREVIOUS}; }
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override
     {
         switch (id) {

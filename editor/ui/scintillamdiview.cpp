@@ -1,5 +1,6 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/settings/sectionnames.h"
+#include "platform/ui/commandregistry.h"
 
 #include "editor/editor_ids.h"
 #include "editor/editorsettings.h"
@@ -58,11 +59,27 @@ bool g_firstView = true;
 
 void AddCodeViewExtension(ICodeViewExtension* extension)
 {
-    if (extension && !Extensions().contains(extension))
-        Extensions().append(extension);
+    if (!extension || Extensions().contains(extension))
+        return;
+    Extensions().append(extension);
+    for (int id : extension->CommandIds()) {
+        if (const QString name = extension->CommandName(id); !name.isEmpty())
+            CCommandRegistry::Instance().SetName(id, name);
+        CCommandRegistry::Instance().Register(
+            id, CommandContext::CodeView,
+            [extension](CCmdTarget& live, int command, CCmdTarget::Kind kind, CCmdUI* ui) {
+                auto* view = dynamic_cast<CScintillaMDIView*>(&live);
+                return view && extension->OnCmdMsg(*view, command, kind, ui);
+            },
+            true, extension);
+    }
 }
 
-void RemoveCodeViewExtension(ICodeViewExtension* extension) { Extensions().removeAll(extension); }
+void RemoveCodeViewExtension(ICodeViewExtension* extension)
+{
+    Extensions().removeAll(extension);
+    CCommandRegistry::Instance().Unregister(extension);
+}
 
 const QList<ICodeViewExtension*>& CodeViewExtensions() { return Extensions(); }
 

@@ -31,7 +31,6 @@ public:
     void OnInitialUpdate() override;
     // Loading also starts indexing the words of a large text for word lists.
     void Serialize(CArchive& ar) override;
-    bool OnCmdMsg(int id, Kind kind, CCmdUI* ui) override;
     bool OnNotify(SCNotification& scn) override;
 
     // The program's editor settings (editorsettings.h): the keyword lists, then

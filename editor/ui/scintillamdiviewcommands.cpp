@@ -111,15 +111,6 @@ void CScintillaMDIView::MapViewCommands()
     }
 }
 
-bool CScintillaMDIView::OnCmdMsg(int id, Kind kind, CCmdUI* ui)
-{
-    if (DispatchOwn(id, kind, ui))
-        return true;
-    for (ICodeViewExtension* ext : CodeViewExtensions())
-        if (ext->OnCmdMsg(*this, id, kind, ui))
-            return true;
-    return CScintillaView::OnCmdMsg(id, kind, ui);
-}
 
 // ---- markers ------------------------------------------------------------------
 

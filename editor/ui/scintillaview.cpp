@@ -177,6 +177,7 @@ void SetCodePage(CScintillaCtrl& c, bool singleByte)
 
 CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CScintillaCtrl(this))
 {
+    SetCommandContext(CommandContext::CodeView);
     m_bUsingMetric = QLocale().measurementSystem() == QLocale::MetricSystem;
     m_ctrl->SetNotifyTarget(this);
     // Files are bytes shown as UTF-8, unless a file is not valid UTF-8 (LoadText).

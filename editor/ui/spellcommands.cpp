@@ -40,6 +40,7 @@ void SetSpellIndicatorLook(CScintillaCtrl& c)
 
 class CSpellCommands : public ICodeViewExtension {
 public:
+    QList<int> CommandIds() const override { return {ID_EDIT_SPELL_CHECK}; }
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override
     {
         if (id != ID_EDIT_SPELL_CHECK)

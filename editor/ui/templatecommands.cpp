@@ -41,6 +41,11 @@ public:
         });
     }
 
+    QString CommandName(int id) const override
+    {
+        return id == ID_EXPAND_CODE_TEMPLATE ? QStringLiteral("Expand Code Template") : QString();
+    }
+    QList<int> CommandIds() const override { return {ID_EXPAND_CODE_TEMPLATE, ID_INSERT_CODE_TEMPLATE, ID_MANAGE_CODE_TEMPLATES, ID_FILE_SAVE_AS_TEMPLATE}; }
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override
     {
         if (id != ID_EXPAND_CODE_TEMPLATE && id != ID_INSERT_CODE_TEMPLATE && id != ID_MANAGE_CODE_TEMPLATES

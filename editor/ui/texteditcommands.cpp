@@ -1,5 +1,6 @@
 #include "editor/ui/texteditcommands.h"
 
+#include "platform/ui/commandregistry.h"
 #include "editor/editor_ids.h"
 #include "editor/textcommands.h"
 #include "editor/ui/codeviewhost.h"
@@ -28,6 +29,9 @@ QByteArray SortDescending(const QByteArray& t) { return SortLines(t, true); }
 
 CTextEditCommands::CTextEditCommands(QsciScintillaBase* ctrl, ICodeViewHost* host) : m_ctrl(ctrl), m_host(host)
 {
+    // Keys-only commands: listed on the Keyboard page by these names.
+    CCommandRegistry::Instance().SetName(ID_POPUP_OPERATORS, QStringLiteral("Operators Menu at Caret"));
+    CCommandRegistry::Instance().SetName(ID_POPUP_CLEANUP, QStringLiteral("Clean-up Menu at Caret"));
 }
 
 const QList<int>& CTextEditCommands::CommandIds()

@@ -118,6 +118,13 @@ void CCleanupCommands::FlipSwitch(const char* key)
     theSettings.Save();
 }
 
+QList<int> CCleanupCommands::CommandIds() const
+{
+    return {kIdAutoCleanupAfterDesigner, kIdXmlAutoFormat, kIdXmlListFatalOnly, kIdCleanup, kIdRepeatCleanup,
+            kIdCleanupFiles, kIdReformatCode, kIdRepeatReformat, kIdReformatFiles, kIdXmlCheck, kIdXmlValidate,
+            kIdXmlFormat};
+}
+
 bool CCleanupCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui)
 {
     const char* switchKey = nullptr;

@@ -151,6 +151,8 @@ QString CMacroCommands::GetPlayMacroMenuText()
            + QStringLiteral("\tCtrl+M");
 }
 
+QList<int> CMacroCommands::CommandIds() const { return {kIdRecordMacro, kIdPlayMacro, kIdMacros}; }
+
 bool CMacroCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui)
 {
     if (id != kIdRecordMacro && id != kIdPlayMacro && id != kIdMacros)

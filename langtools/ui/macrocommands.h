@@ -50,6 +50,7 @@ IMacro& GetMacroRecorder();
 
 class CMacroCommands : public ICodeViewExtension {
 public:
+    QList<int> CommandIds() const override;
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override;
     void OnNotify(CScintillaMDIView& view, SCNotification& scn) override;
     void OnViewFocus(CScintillaMDIView& view) override;

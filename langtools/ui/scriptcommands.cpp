@@ -27,6 +27,16 @@ bool IsBuildCommand(int id)
 }
 }
 
+QList<int> CScriptCommands::CommandIds() const
+{
+    return {langtools::kIdSyntaxCheck, langtools::kIdExecute, langtools::kIdPhpLint, langtools::kIdExecuteThroughConsole};
+}
+
+QString CScriptCommands::CommandName(int id) const
+{
+    return id == langtools::kIdPhpLint ? QStringLiteral("PHP Syntax Check") : QString();
+}
+
 bool CScriptCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui)
 {
     if (!IsBuildCommand(id))

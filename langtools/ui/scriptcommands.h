@@ -9,6 +9,8 @@
 
 class CScriptCommands : public ICodeViewExtension {
 public:
+    QList<int> CommandIds() const override;
+    QString CommandName(int id) const override;
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override;
 
     void OnSyntaxCheck(CScintillaMDIView& view);

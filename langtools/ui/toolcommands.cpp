@@ -144,6 +144,14 @@ void RunExternalTool(int id, const QString& filePath, const QString& fileFolder,
     RunCaptured(launch.arguments, nullptr, true, launch.filterScript, launch.folder);
 }
 
+QList<int> CToolCommands::CommandIds() const
+{
+    QList<int> ids{kIdEditTools};
+    for (int id = kIdFirstTool; id <= kIdLastTool; ++id)
+        ids << id;
+    return ids;
+}
+
 bool CToolCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui)
 {
     if (id != kIdEditTools && (id < kIdFirstTool || id > kIdLastTool))

@@ -9,6 +9,7 @@
 
 class CToolCommands : public ICodeViewExtension {
 public:
+    QList<int> CommandIds() const override;
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override;
     void OnViewInitialUpdate(CScintillaMDIView& view) override;
 

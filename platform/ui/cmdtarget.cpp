@@ -1,4 +1,5 @@
 #include "platform/ui/cmdtarget.h"
+#include "platform/ui/commandregistry.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,59 +28,37 @@ void CCmdUI::ApplyTo(QLabel* indicator) const
         indicator->setText(m_strText);
 }
 
-CCmdTarget::~CCmdTarget() = default;
+CCmdTarget::~CCmdTarget() { CCommandRegistry::Instance().Unbind(this); }
 
 bool CCmdTarget::OnCmdMsg(int id, Kind kind, CCmdUI* ui) { return DispatchOwn(id, kind, ui); }
 
 bool CCmdTarget::DispatchOwn(int id, Kind kind, CCmdUI* ui)
 {
-    switch (kind) {
-    case Kind::Execute:
-        if (auto it = m_commands.find(id); it != m_commands.end()) {
-            // Copy: the handler may close the window that owns this map.
-            auto handler = it->second;
-            handler();
-            return true;
-        }
-        for (const Range& r : m_ranges)
-            if (r.command && id >= r.first && id <= r.last) {
-                auto handler = r.command;
-                handler(id);
-                return true;
-            }
-        return false;
-    case Kind::Update:
-        if (auto it = m_updates.find(id); it != m_updates.end()) {
-            it->second(ui);
-            return true;
-        }
-        for (const Range& r : m_ranges)
-            if (r.update && id >= r.first && id <= r.last) {
-                r.update(ui);
-                return true;
-            }
-        return false;
-    case Kind::Probe:
-        if (m_commands.count(id))
-            return true;
-        for (const Range& r : m_ranges)
-            if (r.command && id >= r.first && id <= r.last)
-                return true;
-        return false;
-    }
-    return false;
+    return CCommandRegistry::Instance().Dispatch(*this, id, kind, ui);
 }
 
-void CCmdTarget::MapCommand(int id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
+void CCmdTarget::SetCommandContext(CommandContext context)
+{
+    m_context = context;
+    CCommandRegistry::Instance().Rebind(this);
+}
+
+void CCmdTarget::MapCommand(int id, std::function<void()> handler)
+{
+    CCommandRegistry::Instance().Bind(this, id, std::move(handler));
+}
 
 void CCmdTarget::MapCommandRange(int first, int last, std::function<void(int)> handler)
 {
-    m_ranges.push_back({first, last, std::move(handler), nullptr});
+    CCommandRegistry::Instance().BindRange(this, first, last, std::move(handler), nullptr);
 }
 
-void CCmdTarget::MapUpdate(int id, std::function<void(CCmdUI*)> handler) { m_updates[id] = std::move(handler); }
+void CCmdTarget::MapUpdate(int id, std::function<void(CCmdUI*)> handler)
+{
+    CCommandRegistry::Instance().Bind(this, id, std::move(handler));
+}
 
 void CCmdTarget::MapUpdateRange(int first, int last, std::function<void(CCmdUI*)> handler)
 {
-    m_ranges.push_back({first, last, nullptr, std::move(handler)});
+    CCommandRegistry::Instance().BindRange(this, first, last, nullptr, std::move(handler));
 }

@@ -1,13 +1,11 @@
 #pragma once
-// Command routing by numeric id. Every object that can handle commands keeps a
-// map from id to handler and from id to update handler; the main frame walks the
-// targets in order (view, document, child frame, main frame, application) and the
-// first that has a handler wins.
+// Command routing by numeric id. The handlers live in the command registry
+// (commandregistry.h): an object's own (MapCommand, MapUpdate) and its context's.
+// The main frame walks the live objects in order (view, document, child frame,
+// main frame, application) and the first that has a handler wins.
 #include <QString>
 
 #include <functional>
-#include <map>
-#include <vector>
 
 class QAction;
 class QLabel;
@@ -47,6 +45,16 @@ public:
     bool m_bTextSet = false;
 };
 
+// The window kind a command serves (see commandregistry.h).
+enum class CommandContext {
+    None,         // only the object's own commands (documents, child frames, the application)
+    AnyWindow,    // the main frame: served whatever window is active
+    CodeView,     // the active code view
+    DesignerView, // the active designer view
+    OutputList,   // the Output list and its pop-up menu (served through the main frame)
+    Pavilo,       // the companion browser's frame
+};
+
 class CCmdTarget {
 public:
     enum class Kind {
@@ -62,9 +70,14 @@ public:
     // Convenience for callers that hold one target.
     bool HasCommandHandler(int id) { return OnCmdMsg(id, Kind::Probe, nullptr); }
 
+    // The context whose registered commands this object serves besides its own.
+    CommandContext GetCommandContext() const { return m_context; }
+
 protected:
-    // Only this object's own maps, without routing further.
+    // This object's own commands and its context's, from the command registry,
+    // without routing further.
     bool DispatchOwn(int id, Kind kind, CCmdUI* ui);
+    void SetCommandContext(CommandContext context);
 
     void MapCommand(int id, std::function<void()> handler);
     void MapCommandRange(int first, int last, std::function<void(int)> handler);
@@ -85,12 +98,5 @@ protected:
     }
 
 private:
-    struct Range {
-        int first, last;
-        std::function<void(int)> command;
-        std::function<void(CCmdUI*)> update;
-    };
-    std::map<int, std::function<void()>> m_commands;
-    std::map<int, std::function<void(CCmdUI*)>> m_updates;
-    std::vector<Range> m_ranges;
+    CommandContext m_context = CommandContext::None;
 };

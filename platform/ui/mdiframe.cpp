@@ -1,4 +1,5 @@
 #include "platform/ui/mdiframe.h"
+#include "platform/ui/commandregistry.h"
 
 #include "platform/afxres.h"
 #include "platform/ui/commandkey.h"
@@ -145,6 +146,7 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
     connect(m_pIdleTimer, &QTimer::timeout, this, &CMDIFrameWnd::OnIdle);
     m_pIdleTimer->start(kIdleTickMs);
 
+    SetCommandContext(CommandContext::AnyWindow);
     MapCommand(afx::ID_WINDOW_NEW, [this] { OnWindowNew(); });
     MapUpdate(afx::ID_WINDOW_NEW, [this](CCmdUI* ui) {
         CDocument* doc = GetActiveDocument();
@@ -281,8 +283,12 @@ bool CMDIFrameWnd::UpdateCommandUI(CCmdUI& ui, CCmdTarget* first)
     if (RouteCmdMsg(ui.m_nID, Kind::Update, &ui, first))
         return true;
     const bool handled = RouteCmdMsg(ui.m_nID, Kind::Probe, nullptr, first);
-    ui.Enable(handled || !m_bAutoMenuEnable);
-    return handled;
+    // A registered command that no live object here serves (a view's command with
+    // no such view active) has nothing to run: disabled, whatever the frame's rule
+    // for unknown ids.
+    const bool registered = CCommandRegistry::Instance().IsRegistered(ui.m_nID);
+    ui.Enable(handled || (!m_bAutoMenuEnable && !registered));
+    return handled || registered;
 }
 
 QAction* CMDIFrameWnd::FindCommandAction(int id) const { return m_actions.value(id, nullptr); }
@@ -470,4 +476,7 @@ void CMDIFrameWnd::OnSubWindowActivated(QMdiSubWindow* window)
         before->OnActivateView(false, now, before);
     if (now)
         now->OnActivateView(true, now, before);
+    // The commands the new view serves take their state now, not at the next idle
+    // tick: a key pressed at once must not meet the state of the window before.
+    UpdateActions(m_actions.values());
 }

@@ -69,8 +69,9 @@ public:
     // Runs the update handler (if any) and, when the command is not disabled, its handler.
     bool ExecuteCommand(int id, CCmdTarget* first = nullptr);
     // Fills ui from the first update handler; without one, enabled exactly when
-    // some target handles the command (always enabled when m_bAutoMenuEnable is
-    // off). False when neither exists.
+    // some target handles the command (when m_bAutoMenuEnable is off, also when
+    // the command registry does not know it). False when neither a handler exists
+    // nor the registry knows the command.
     bool UpdateCommandUI(CCmdUI& ui, CCmdTarget* first = nullptr);
     bool m_bAutoMenuEnable = true;
 

@@ -12,6 +12,7 @@
 
 #include "platform/afxres.h"
 #include "platform/profilestore.h"
+#include "platform/ui/commandregistry.h"
 #include "platform/ui/resourceloader.h"
 
 #include <QAction>
@@ -116,6 +117,10 @@ void CCustomizeManager::SetUpShortcuts()
     QSet<int> known;
     for (int id : m_defaults.Commands())
         known.insert(id);
+    // Keys-only commands keep their stored keys too.
+    for (int id : CCommandRegistry::Instance().Commands())
+        if (IsCustomizableCommand(id))
+            known.insert(id);
     if (QMenuBar* bar = m_frame->menuBar()) {
         QList<QAction*> pending = bar->actions();
         while (!pending.isEmpty()) {

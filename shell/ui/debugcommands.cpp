@@ -1,5 +1,6 @@
 #include "shell/ui/debugcommands.h"
 #include "foundation/settings/sectionnames.h"
+#include "platform/ui/commandregistry.h"
 #include "shell/ui/debugwindows.h"
 
 #include "shell/shell_ids.h"
@@ -111,6 +112,11 @@ void CDebugCommands::Guard(const std::function<void()>& work)
     } catch (const CDebugError& error) {
         platform::MessageBox(error.GetText(), MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+QList<int> CDebugCommands::CommandIds() const
+{
+    return {kIdStartDebug, kIdToggleBreakpoint, kIdClearAllBreakpoints, kIdRunToCursor, kIdInspectVariable, kIdAddToWatch};
 }
 
 bool CDebugCommands::OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui)
@@ -595,10 +601,15 @@ void InstallDebugCommands(std::unique_ptr<IDebugEndpoint> endpoint)
         if (CDebugCommands* c = GetDebugCommands())
             c->OnBrowserClosing();
     };
-    hooks.debugCommand = [](CMainFrame*, int id, CCmdTarget::Kind kind, CCmdUI* ui) {
-        CDebugCommands* c = GetDebugCommands();
-        return c && c->OnFrameCommand(id, kind, ui);
-    };
+    // Connect, Break, Continue, the steps, Stop, the windows and the help serve any window.
+    for (int id : kFrameCommands)
+        CCommandRegistry::Instance().Register(
+            id, CommandContext::AnyWindow,
+            [](CCmdTarget&, int command, CCmdTarget::Kind kind, CCmdUI* ui) {
+                CDebugCommands* c = GetDebugCommands();
+                return c && c->OnFrameCommand(command, kind, ui);
+            },
+            true, Installed().get());
 }
 
 void UninstallDebugCommands()
@@ -606,5 +617,6 @@ void UninstallDebugCommands()
     if (!Installed())
         return;
     RemoveCodeViewExtension(Installed().get());
+    CCommandRegistry::Instance().Unregister(Installed().get());
     Installed().reset();
 }

@@ -37,6 +37,7 @@ public:
     const QString& GetBreakPath() const { return m_breakPath; }
     // ICodeViewExtension: Start Debug, Toggle and Clear All Breakpoints, Run to
     // Cursor, Inspect Variable, Add to Watch.
+    QList<int> CommandIds() const override;
     bool OnCmdMsg(CScintillaMDIView& view, int id, CCmdTarget::Kind kind, CCmdUI* ui) override;
     // The main frame's debug commands and the debugger's help.
     bool OnFrameCommand(int id, CCmdTarget::Kind kind, CCmdUI* ui);

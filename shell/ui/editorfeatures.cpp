@@ -21,7 +21,10 @@ void InstallEditorFeatures()
         switch (id) {
         case ID_FILE_NEW_FROM_TEMPLATE:
             return ChooseNewDocumentTemplate(frame);
-        case ID_INSTALL_COMPONENTS: {
+        // Download Additional Components opens the same installer, whose button
+        // leads to the download page.
+        case ID_INSTALL_COMPONENTS:
+        case ID_DOWNLOAD_COMPONENTS: {
             CInstallComponents dialog(
                 [](CScintillaMDIView& view, const QByteArray& text, const QString& path) {
                     codeview::RunScript(&view, text, path, true);

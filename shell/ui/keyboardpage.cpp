@@ -4,6 +4,7 @@
 #include "shell/ui/mainframe.h"
 
 #include "platform/prompt.h"
+#include "platform/ui/commandregistry.h"
 #include "platform/wintypes.h"
 
 #include <QGridLayout>
@@ -15,8 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
+#include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -148,6 +152,7 @@ void CKeyboardPage::FillCommands()
                 auto* top = new QTreeWidgetItem(m_commands, {PlainText(a->text())});
                 AddMenu(top, a->menu());
             }
+    AddKeysOnly();
     RefreshKeysColumn();
     ShowCommandKeys();
 }
@@ -157,6 +162,66 @@ void CKeyboardPage::RefreshKeysColumn()
     for (QTreeWidgetItemIterator it(m_commands); *it; ++it)
         if (const int id = (*it)->data(0, kIdRole).toInt())
             (*it)->setText(1, KeysShown(m_table.GetKeys(id)));
+}
+
+QString CKeyboardPage::KeysOnlyName(int id) const
+{
+    if (QString name = CCommandRegistry::Instance().Name(id); !name.isEmpty())
+        return name;
+    // A toolbar button's tip without its key hint: "Set Bookmark (Ctrl+F2)".
+    for (const QToolBar* bar : m_frame->findChildren<QToolBar*>())
+        for (const QAction* a : bar->actions())
+            if (CMDIFrameWnd::CommandIdOf(a) == id && !a->toolTip().isEmpty())
+                return a->toolTip().section(QLatin1String(" ("), 0, 0).trimmed();
+    return QString();
+}
+
+void CKeyboardPage::AddKeysOnly()
+{
+    // The commands the main window's routing reaches (not another program's, not
+    // only a list's own pop-up) that stand in no menu, every key of the tables and
+    // every toolbar button.
+    QSet<int> shown;
+    for (QTreeWidgetItemIterator it(m_commands); *it; ++it)
+        if (const int id = (*it)->data(0, kIdRole).toInt())
+            shown.insert(id);
+    const CCommandRegistry& registry = CCommandRegistry::Instance();
+    QList<int> candidates;
+    for (int id : registry.Commands()) {
+        const CCommandRegistry::Known k = registry.Find(id);
+        if (k.Serves(CommandContext::AnyWindow) || k.Serves(CommandContext::CodeView) ||
+            k.Serves(CommandContext::DesignerView) || k.Serves(CommandContext::OutputList))
+            candidates << id;
+    }
+    candidates << m_manager->GetDefaultShortcuts().Commands() << m_table.Commands();
+    // A toolbar button's command before any view has registered it.
+    for (const QToolBar* bar : m_frame->findChildren<QToolBar*>())
+        for (const QAction* a : bar->actions())
+            if (const int id = CMDIFrameWnd::CommandIdOf(a))
+                candidates << id;
+    QList<QPair<QString, int>> rows;
+    for (int id : candidates) {
+        if (shown.contains(id) || !CCustomizeManager::IsCustomizableCommand(id))
+            continue;
+        QString name = KeysOnlyName(id);
+        const bool hasKeys = !m_manager->GetDefaultShortcuts().GetKeys(id).isEmpty() || !m_table.GetKeys(id).isEmpty();
+        // A range's ids without a name of their own (the designer's forwarded
+        // commands) would be bare numbers.
+        if (name.isEmpty() && !hasKeys)
+            continue;
+        if (name.isEmpty())
+            name = tr("Command %1").arg(id);
+        shown.insert(id);
+        rows << qMakePair(name, id);
+    }
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    auto* group = new QTreeWidgetItem(m_commands, {tr("Keys only")});
+    for (const auto& [name, id] : rows) {
+        auto* item = new QTreeWidgetItem(group, {name});
+        item->setData(0, kIdRole, id);
+    }
 }
 
 int CKeyboardPage::CurrentCommand() const

@@ -1,6 +1,6 @@
 #pragma once
 // The Keyboard page of the Customize dialog: every command of the menus with its
-// keys; a new key is typed into the key field, which shows the command that has
+// keys, and the registered commands that stand in no menu under "Keys only"; a new key is typed into the key field, which shows the command that has
 // it now; Assign asks before it takes a key from another command; Remove drops the
 // chosen key; Reset brings back the program's first keys. Nothing changes before
 // Apply or OK.
@@ -29,6 +29,9 @@ public:
 
 private:
     void FillCommands();
+    // Registered commands with no menu item, under "Keys only".
+    void AddKeysOnly();
+    QString KeysOnlyName(int id) const;
     void ShowCommandKeys();
     void ShowKeyOwner();
     void OnAssign();

@@ -44,9 +44,6 @@ struct CMainFrameHooks {
     std::function<bool()> isDebuggerAtBreak;
     std::function<void(CMainFrame*)> attachToLoadedPage;
     std::function<void(CMainFrame*)> stopDebugging;
-    // The debugger's frame commands (Connect, Break, Continue, the steps, Stop, its
-    // help): runs one or fills its update state; false when not the debugger's.
-    std::function<bool(CMainFrame*, int id, CCmdTarget::Kind kind, CCmdUI* ui)> debugCommand;
     // Commands whose windows belong to other parts of the program (web sites, local
     // server, link verifier, template chooser, component installer, ASCII
     // table, Insert Solution before its window exists). False when not handled.

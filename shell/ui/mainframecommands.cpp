@@ -26,8 +26,10 @@
 #include "langtools/langtools_ids.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
+#include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/document.h"
+#include "platform/ui/commandregistry.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/view.h"
 #include "platform/ui/winapp.h"
@@ -161,19 +163,20 @@ void CMainFrame::MapFrameCommands()
 
     MapPaneListCommands();
 
-    // The debugger's commands.
-    using namespace langtools;
-    for (int id : {kIdConnectDebugger, kIdBreak, kIdContinue, kIdStepInto, kIdStepOver, kIdStepOut, kIdStopDebugging,
-                   kIdDebuggerHelp, kIdDebuggerRequirements, kIdViewLocals, kIdViewStackFrames, kIdBreakpoints,
-                   kIdWatch}) {
-        MapCommand(id, [this, id] {
-            if (MainFrameHooks().debugCommand)
-                MainFrameHooks().debugCommand(this, id, Kind::Execute, nullptr);
-        });
-        MapUpdate(id, [this, id](CCmdUI* ui) {
-            if (MainFrameHooks().debugCommand)
-                MainFrameHooks().debugCommand(this, id, Kind::Update, ui);
-        });
+    // Commands that stand in no menu are listed on the Keyboard page by these names.
+    CCommandRegistry& registry = CCommandRegistry::Instance();
+    registry.SetName(ID_HELP_CONTEXT, QStringLiteral("Help on Word at Caret"));
+    registry.SetName(ID_FILE_OPEN_ALT, QStringLiteral("Open (second key)"));
+    registry.SetName(ID_OUTPUT_GOTO_ERROR, QStringLiteral("Go to Error of Output Line"));
+    // The pane lists' pop-up items, by list and item.
+    for (int menuId : {int(IDR_LIST_MENU), int(IDR_DOCDIR_MENU)}) {
+        QList<platform::MenuItemData> popups;
+        if (!platform::LoadMenuResource(menuId, popups))
+            continue;
+        for (const platform::MenuItemData& popup : popups)
+            for (const platform::MenuItemData& item : popup.children)
+                if (item.kind == platform::MenuItemData::Command && registry.Name(item.id).isEmpty())
+                    registry.SetName(item.id, popup.text + QStringLiteral(" list: ") + item.text.section('\t', 0, 0));
     }
 }
 
@@ -208,6 +211,9 @@ void CMainFrame::MapPaneListCommands()
     MapCommand(ID_OUTPUT_COPY_ALL, [this] { GetOutputList()->CopyAll(); });
     MapCommand(ID_OUTPUT_CLEAR, [this] { GetOutputList()->Clear(); });
     MapCommand(ID_OUTPUT_GOTO_ERROR, [this] { m_errorJumps.OnOutputGoToError(); });
+    // Shown in the Output list's pop-up menu, served here.
+    for (int id : {ID_OUTPUT_COPY_LINE, ID_OUTPUT_COPY_ALL, ID_OUTPUT_CLEAR, ID_OUTPUT_GOTO_ERROR})
+        CCommandRegistry::Instance().AddContext(id, CommandContext::OutputList);
 
     auto selectedDocDirPath = [this]() -> QString {
         CEFilesList* list = GetDocDirList();

@@ -2,7 +2,7 @@
 // writes back, and how its owner announces a change.
 #include "editor/editorsettings.h"
 
-#include "foundation/inifile.h"
+#include "foundation/settings/inifile.h"
 #include "platform/stringtable.h"
 #include "support/testenv.h"
 

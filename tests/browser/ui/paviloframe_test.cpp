@@ -4,6 +4,7 @@
 #include "browser/ui/oskadiview.h"
 #include "browser/ui/paviloframe.h"
 #include "foundation/app/applink.h"
+#include "platform/ui/commandregistry.h"
 #include "pavilotest.h"
 #include "support/fakeprompt.h"
 #include "support/menumnemonics.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QPrinterInfo>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -299,4 +301,40 @@ TEST_F(PaviloWindow, PrintWritesThePageToAPdfFileWhereNoPrinterExists)
     Action(57607)->trigger();
     QTest::qWait(200);
     EXPECT_EQ(done.count(), 1);
+}
+
+TEST_F(PaviloWindow, EveryCommandItShowsIsRegisteredForItAndRunsOrIsDisabled)
+{
+    const QString page = Page("walk.htm", "Walk");
+    Open(page);
+    ASSERT_TRUE(WaitForTitle("Walk"));
+    frame->UpdateCommands();
+    // The menu bar, the toolbars and the keys: every action that carries a command.
+    QList<QAction*> shown = frame->actions();
+    QList<QAction*> pending = frame->menuBar()->actions();
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        pending << bar->actions();
+    while (!pending.isEmpty()) {
+        QAction* a = pending.takeFirst();
+        if (a->menu())
+            pending << a->menu()->actions();
+        else
+            shown << a;
+    }
+    const CCommandRegistry& registry = CCommandRegistry::Instance();
+    QStringList faults;
+    int walked = 0;
+    for (QAction* a : shown) {
+        const int id = a->property("commandId").toInt();
+        if (id <= 0)
+            continue;
+        ++walked;
+        const QString what = QString::number(id) + " " + QString(a->text()).remove('&');
+        if (!registry.Find(id).Serves(CommandContext::Pavilo))
+            faults << "not registered for Pavilo: " + what;
+        else if (a->isEnabled() && !frame->HasCommandHandler(id))
+            faults << "enabled, nothing runs: " + what;
+    }
+    EXPECT_GT(walked, 20);
+    EXPECT_EQ(faults.join('\n').toStdString(), "");
 }

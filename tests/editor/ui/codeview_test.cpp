@@ -466,6 +466,7 @@ TEST_F(CodeViewTest, ExtensionsSeeNotificationsAndServeCommands)
             if (scn.nmhdr.code == sci::SCN_CHARADDED)
                 chars += char(scn.ch);
         }
+        QList<int> CommandIds() const override { return {kOwnCommand}; }
         bool OnCmdMsg(CScintillaMDIView&, int id, CCmdTarget::Kind kind, CCmdUI*) override
         {
             if (id != kOwnCommand)

@@ -2,6 +2,7 @@
 // state the customize manager keeps between runs.
 #include "shell/shell_ids.h"
 #include "foundation/settings/appsettings.h"
+#include "shell/ui/buildlist.h"
 #include "shell/ui/customizedlg.h"
 #include "shell/ui/customizemanager.h"
 #include "shell/ui/editmdiapp.h"
@@ -11,6 +12,9 @@
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/customizeeditorpage.h"
+#include "editor/ui/findreplaceextension.h"
+#include "editor/ui/templatecommands.h"
+#include "langtools/ui/scriptcommands.h"
 #include "editor/ui/textprompt.h"
 #include "platform/afxres.h"
 #include "platform/profilestore.h"
@@ -554,4 +558,104 @@ TEST_F(Customize, TabsTurnIntoFreeWindowsThatCascadeAndTheChoiceStays)
     EXPECT_EQ(Frame()->GetMdiArea()->viewMode(), QMdiArea::TabbedView);
     Restart();
     EXPECT_EQ(Frame()->GetMdiArea()->viewMode(), QMdiArea::TabbedView);
+}
+
+namespace {
+// The rows of the Keyboard page's tree: "Top > ... > Command" and the keys shown.
+QMap<QString, QString> KeyboardRows(QWidget* page)
+{
+    QMap<QString, QString> rows;
+    auto* tree = page->findChild<QTreeWidget*>(QString::number(IDC_KEYS_COMMANDS));
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (!(*it)->data(0, Qt::UserRole).toInt())
+            continue;
+        QString path = (*it)->text(0);
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            path = p->text(0) + " > " + path;
+        rows.insert(path, (*it)->text(1));
+    }
+    return rows;
+}
+}
+
+TEST_F(Customize, CommandsWithoutAMenuItemAreListedUnderKeysOnlyAndTakeANewKey)
+{
+    // The code view's commands, registered as the program does at start-up.
+    InstallFindReplace();
+    InstallTemplateCommands();
+    InstallScriptCommands();
+    Start();
+    // The user opens the dialog from its menu item.
+    QAction* item = platform::FindMenuAction(Frame()->menuBar(), ID_OPT_CUSTOMIZE);
+    ASSERT_TRUE(item);
+    item->trigger();
+    CCustomizeDlg* dlg = Frame()->findChild<CCustomizeDlg*>(QString::number(IDD_CUSTOMIZE));
+    ASSERT_TRUE(dlg);
+    ShowPage(dlg, "Keyboard");
+    QWidget* page = dlg->GetActivePage();
+    const QMap<QString, QString> rows = KeyboardRows(page);
+    const struct {
+        const char* path;
+        const char* keys;
+    } expected[] = {
+        {"Keys only > Go to Error of Output Line", "Ctrl+Alt+Shift+F12"},
+        {"Keys only > PHP Syntax Check", "Ctrl+Shift+F8"},
+        {"Keys only > Find Word at Caret Forward", "Ctrl+F3"},
+        {"Keys only > Expand Code Template", "Ctrl+Space"},
+        {"Keys only > Help on Word at Caret", "F1"},
+        {"Keys only > Open (second key)", "Ctrl+Shift+O"},
+        {"Keys only > Set Bookmark", ""},                 // a toolbar button's command
+        {"Keys only > Output list: Clear", ""},           // a pane list's pop-up item
+        {"Build > Syntax Check", "Ctrl+F8, Shift+F8"},  // the Shift+F8 twin beside its menu key
+        {"Build > Inspect Variable (HTML)", "Ctrl+Shift+V"}, // the debugger's keys
+        {"Build > Watch", "Ctrl+Alt+W"},
+        {"Build > Step Into", ""},
+    };
+    for (const auto& e : expected) {
+        ASSERT_TRUE(rows.contains(e.path)) << e.path;
+        EXPECT_EQ(rows.value(e.path), e.keys) << e.path;
+    }
+    // No command is listed twice, and no row is a bare number.
+    QMap<int, int> seen;
+    auto* tree = Control<QTreeWidget>(page, IDC_KEYS_COMMANDS);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (const int id = (*it)->data(0, Qt::UserRole).toInt(); id && (*it)->parent() &&
+                                                                  (*it)->parent()->text(0) == "Keys only") {
+            EXPECT_EQ(++seen[id], 1) << (*it)->text(0).toStdString();
+            EXPECT_FALSE(platform::FindMenuAction(Frame()->menuBar(), id)) << id;
+        }
+
+    // Ctrl+Alt+J instead of Ctrl+Alt+Shift+F12 for the Output list's jump.
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == "Go to Error of Output Line")
+            tree->setCurrentItem(*it);
+    EXPECT_EQ(CurrentKeys(page), QStringList{"Ctrl+Alt+Shift+F12"});
+    PressNewKey(page, Qt::CTRL | Qt::ALT | Qt::Key_J);
+    EXPECT_EQ(Owner(page), "Currently unassigned");
+    Click(page, IDC_KEYS_ASSIGN);
+    Control<QListWidget>(page, IDC_KEYS_CURRENT)->setCurrentRow(0);
+    Click(page, IDC_KEYS_REMOVE);
+    EXPECT_EQ(CurrentKeys(page), QStringList{"Ctrl+Alt+J"});
+    Click(dlg, IDOK);
+    Activate();
+
+    // An Output line naming a file and line: the new key jumps there, the old does nothing.
+    CScintillaMDIView* view = OpenCode("one\ntwo\nthree\nfour\n");
+    ASSERT_TRUE(view);
+    const QString path = view->GetDocument()->GetPathName();
+    Frame()->GetOutputList()->AddLine(path + ";3;1");
+    Frame()->GetOutputList()->SelectLine(Frame()->GetOutputList()->GetCount() - 1);
+    view->GetCtrl().setFocus();
+    QTest::keyClick(view->GetCtrl().viewport(), Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetCaretLine(), 0);
+    QTest::keyClick(view->GetCtrl().viewport(), Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetCaretLine(), 2);
+
+    // The key stays after a restart.
+    view->GetDocument()->SetModifiedFlag(false);
+    Restart();
+    EXPECT_EQ(Frame()->GetCommandAction(ID_OUTPUT_GOTO_ERROR)->shortcuts(),
+              QList<QKeySequence>{QKeySequence("Ctrl+Alt+J")});
 }

@@ -12,6 +12,7 @@
 #include "platform/profilestore.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
+#include "platform/ui/resourceloader.h"
 #include "shell/shell_ids.h"
 #include "shell/ui/buildlist.h"
 #include "shell/ui/codeviewaccess.h"
@@ -23,7 +24,9 @@
 #include "support/testenv.h"
 #include "shelltest.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenuBar>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -111,6 +114,18 @@ TEST_F(EditorFeatures, InstallRunsThePackagesScriptInTheScriptEngine)
     Pump(50);
     EXPECT_TRUE(F()->GetOutputList()->GetAllText().contains("Sample component installed"))
         << F()->GetOutputList()->GetAllText().toStdString();
+}
+
+TEST_F(EditorFeatures, BothComponentMenuItemsOpenTheInstaller)
+{
+    for (int id : {ID_INSTALL_COMPONENTS, ID_DOWNLOAD_COMPONENTS}) {
+        prompt.dialogsShown.clear();
+        QAction* item = platform::FindMenuAction(F()->menuBar(), id);
+        ASSERT_TRUE(item) << id;
+        item->trigger();
+        Pump(5);
+        EXPECT_EQ(prompt.dialogsShown, QStringList{QString::number(IDD_INSTALL_COMPONENTS)}) << id;
+    }
 }
 
 TEST_F(EditorFeatures, InsertSolutionIsTheFramesWindowAndTheTimerChecksSpelling)
