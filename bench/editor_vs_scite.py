@@ -4,14 +4,14 @@
 Each program runs as its own process on a private X server (Xvfb with openbox),
 with a fresh profile and the file on the command line. From the launch the
 benchmark measures:
-  shown    the program's window mapped (not a splash screen);
+  shown    the program's main window mapped (not a splash screen nor a tool window);
   settled  the start of the first 300 ms in which the process used no more than
            one clock tick (10 ms) of processor time, read from /proc/PID/stat;
   peak     the peak resident memory, VmHWM of /proc/PID/status;
 and for typing, after the program has settled: each key pressed through XTest,
-the time until the window's last drawing of it (X Damage, no drawing for 150 ms
-after it), and the processor time the process used per key until it settled
-again after the last key.
+the time until the main window's first drawing after it (X Damage; the next key
+follows when no drawing came for 150 ms), and the processor time the process
+used per key until it settled again after the last key.
 Peers: `scite FILE` (SciTE_HOME and HOME an empty folder) and `Quarn FILE`
 (XDG_CONFIG_HOME, XDG_DATA_HOME and the program's data folder fresh copies).
 Both include process start. Inputs are real library code (Debian's libjs-jquery,
@@ -203,7 +203,8 @@ class Run:
                              capture_output=True, text=True, env=dict(os.environ, DISPLAY=self.display)).stdout.split()
         wait_settled(self.proc.pid, time.monotonic(), 300)
         cpu = (cpu_ticks(self.proc.pid) - before) * 1000.0 / TICK
-        return [float(x) for x in out], cpu / max(1, len(keys))
+        # The first drawing after each key: the key shown.
+        return [float(x) for x in out[0::2]], cpu / max(1, len(keys))
 
     def peak_mib(self):
         return peak_kib(self.proc.pid) / 1024.0
@@ -219,7 +220,9 @@ class Run:
 def launcher(name, quarn, scratch, display):
     """A function that starts the program on a file with a fresh profile."""
     def start(path):
-        home = tempfile.mkdtemp(prefix=name + "-", dir=scratch)
+        # Apart from the inputs' folder, which a program's folder view may watch.
+        os.makedirs(os.path.join(scratch, "homes"), exist_ok=True)
+        home = tempfile.mkdtemp(prefix=name + "-", dir=os.path.join(scratch, "homes"))
         env = {k: v for k, v in os.environ.items() if not k.startswith(("QUARN_", "SciTE_", "XDG_"))}
         env.update(DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
@@ -328,11 +331,16 @@ def main():
     if not os.access(args.quarn, os.X_OK):
         print("editor_vs_scite: %s is missing" % args.quarn)
         return 1
-    scratch = tempfile.mkdtemp(prefix="quarn-vs-scite-")
+    # Not under /tmp: a program's folder view watches the folders on the way to its
+    # files, and a busy /tmp would measure the machine's other work.
+    cache = os.path.join(os.path.expanduser("~"), ".cache")
+    os.makedirs(cache, exist_ok=True)
+    scratch = tempfile.mkdtemp(prefix="quarn-vs-scite-", dir=cache)
     XWATCH = os.path.join(scratch, "xwatch")
     subprocess.run(["cc", "-O2", "-o", XWATCH, os.path.join(HERE, "xwatch.c"), "-lX11", "-lXdamage", "-lXtst"],
                    check=True)
-    inputs = write_inputs(scratch)
+    os.makedirs(os.path.join(scratch, "inputs"))
+    inputs = write_inputs(os.path.join(scratch, "inputs"))
     x = XServer(args.display or free_display())
     only = set(filter(None, args.only.split(",")))
     try:

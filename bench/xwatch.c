@@ -1,14 +1,15 @@
 /* The X side of bench/editor_vs_scite.py: what a user sees, measured the same way
  * for every program.
  *   xwatch shown PID TIMEOUT_S
- *       waits until a top-level window of process PID (not a splash screen) is
- *       mapped; prints its id and
+ *       waits until the main window of process PID (not a splash screen nor a
+ *       tool window) is mapped; prints its id and
  *       the monotonic time (seconds) it was seen mapped.
  *   xwatch keys WINDOW QUIET_MS TIMEOUT_S KEYSYM...
  *       gives WINDOW the focus, then for each key presses and releases it through
  *       XTest and waits until the window has been drawn (X Damage) and no more
  *       drawing follows for QUIET_MS; prints one line per key: the milliseconds from
- *       the press to the last drawing of that key (-1 when nothing was drawn before
+ *       the press to the first drawing after it (the key shown) and to the last
+ *       drawing before the quiet stretch (-1 when nothing was drawn before
  *       TIMEOUT_S).
  * Times are CLOCK_MONOTONIC, the clock Python's time.monotonic() reads. */
 #include <X11/Xatom.h>
@@ -55,11 +56,12 @@ static int IgnoreErrors(Display* d, XErrorEvent* e)
     return 0;
 }
 
-/* A splash screen is not the program's window. */
-static int IsSplash(Display* d, Window w)
+/* A splash screen or a tool window is not the program's main window; the first
+ * type a window gives is the one it prefers. */
+static int IsNotMainWindow(Display* d, Window w)
 {
     Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-    Atom splash = XInternAtom(d, "_NET_WM_WINDOW_TYPE_SPLASH", False);
+    Atom normal = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
     Atom type;
     int format;
     unsigned long count, after;
@@ -67,8 +69,7 @@ static int IsSplash(Display* d, Window w)
     int found = 0;
     if (XGetWindowProperty(d, w, typeAtom, 0, 16, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
         data)
-        for (unsigned long i = 0; i < count; ++i)
-            found |= ((Atom*)data)[i] == splash;
+        found = count > 0 && ((Atom*)data)[0] != normal;
     if (data)
         XFree(data);
     return found;
@@ -81,7 +82,7 @@ static Window FindMapped(Display* d, Window w, long pid, int depth)
     g_badWindow = 0;
     if (!XGetWindowAttributes(d, w, &a) || g_badWindow)
         return 0;
-    if (depth > 0 && a.map_state == IsViewable && WindowPid(d, w) == pid && !IsSplash(d, w))
+    if (depth > 0 && a.map_state == IsViewable && WindowPid(d, w) == pid && !IsNotMainWindow(d, w))
         return w;
     if (depth > 2)
         return 0;
@@ -114,10 +115,12 @@ static int Shown(Display* d, long pid, double timeout)
 }
 
 /* Waits for drawing on the window; returns the time of the last drawing before a
- * quiet stretch of quiet seconds, or -1 when none came before the deadline. */
-static double LastDrawing(Display* d, int damageEvent, double quiet, double deadline)
+ * quiet stretch of quiet seconds, or -1 when none came before the deadline; the
+ * first drawing's time goes to *first. */
+static double LastDrawing(Display* d, int damageEvent, double quiet, double deadline, double* first)
 {
     double last = -1;
+    *first = -1;
     int fd = ConnectionNumber(d);
     for (;;) {
         while (XPending(d)) {
@@ -127,6 +130,8 @@ static double LastDrawing(Display* d, int damageEvent, double quiet, double dead
                 XDamageNotifyEvent* de = (XDamageNotifyEvent*)&e;
                 XDamageSubtract(d, de->damage, None, None);
                 last = Now();
+                if (*first < 0)
+                    *first = last;
             }
         }
         const double now = Now();
@@ -151,7 +156,8 @@ static int Keys(Display* d, Window w, double quiet, double timeout, int argc, ch
     Damage damage = XDamageCreate(d, w, XDamageReportNonEmpty);
     XSync(d, False);
     /* Whatever was pending (the focus change, a caret blink) is drawn first. */
-    LastDrawing(d, damageEvent, quiet, Now() + quiet);
+    double first;
+    LastDrawing(d, damageEvent, quiet, Now() + quiet, &first);
     for (int i = 0; i < argc; ++i) {
         KeySym sym = XStringToKeysym(keys[i]);
         KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
@@ -163,8 +169,8 @@ static int Keys(Display* d, Window w, double quiet, double timeout, int argc, ch
         XTestFakeKeyEvent(d, code, True, CurrentTime);
         XTestFakeKeyEvent(d, code, False, CurrentTime);
         XFlush(d);
-        const double drawn = LastDrawing(d, damageEvent, quiet, start + timeout);
-        printf("%.3f\n", drawn < 0 ? -1.0 : (drawn - start) * 1000.0);
+        const double last = LastDrawing(d, damageEvent, quiet, start + timeout, &first);
+        printf("%.3f %.3f\n", first < 0 ? -1.0 : (first - start) * 1000.0, last < 0 ? -1.0 : (last - start) * 1000.0);
         fflush(stdout);
     }
     XDamageDestroy(d, damage);

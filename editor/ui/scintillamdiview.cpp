@@ -278,8 +278,10 @@ void CScintillaMDIView::OnSavePointLeft(SCNotification&)
 
 void CScintillaMDIView::OnModified(SCNotification& scn)
 {
-    if (scn.modificationType & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE))
-        m_completion->OnTextChanged(scn.position);
+    if (scn.modificationType & B::SC_MOD_BEFOREINSERT)
+        m_completion->OnTextChanging(scn.position, 0, scn.length);
+    else if (scn.modificationType & B::SC_MOD_BEFOREDELETE)
+        m_completion->OnTextChanging(scn.position, scn.length, 0);
     // A fold point that disappears must not leave its lines hidden.
     if ((scn.modificationType & B::SC_MOD_CHANGEFOLD) && scn.foldLevelPrev > scn.foldLevelNow) {
         GetCtrl().send(B::SCI_SETFOLDEXPANDED, uintptr_t(scn.line), 1);
