@@ -102,8 +102,16 @@ CScintillaMDIView::CScintillaMDIView(QWidget* parent)
 void CScintillaMDIView::Serialize(CArchive& ar)
 {
     CScintillaView::Serialize(ar);
-    if (ar.IsLoading())
-        m_completion->OnTextReplaced();
+    if (!ar.IsLoading())
+        return;
+    m_completion->OnTextReplaced();
+    auto& c = GetCtrl();
+    m_bLongLines = false;
+    if (c.GetLength() > kLongLineLimit) {
+        const long lines = c.send(B::SCI_GETLINECOUNT);
+        for (long line = 0; line < lines && !m_bLongLines; ++line)
+            m_bLongLines = c.send(B::SCI_LINELENGTH, uintptr_t(line)) > kLongLineLimit;
+    }
 }
 
 CScintillaMDIView::~CScintillaMDIView()
@@ -248,6 +256,11 @@ void CScintillaMDIView::OnInitialUpdate()
     m_bPrintFooter = footer != 0;
 
     Colourise();
+    if (m_bLongLines)
+        if (IStatusBar* status = FrameRoles().statusBar)
+            status->SetStatusText(QStringLiteral("A line is longer than %1 MB (a minified file): the Functions list "
+                                                 "does not follow typing in this file (Refresh Functions List updates it)")
+                                      .arg(kLongLineLimit >> 20));
 
     for (ICodeViewExtension* ext : CodeViewExtensions())
         ext->OnViewInitialUpdate(*this);
@@ -424,6 +437,8 @@ void CScintillaMDIView::BuildFunctionList(bool force, bool fill)
 
 void CScintillaMDIView::RefreshFunctionListIfChanged()
 {
+    if (m_bLongLines)
+        return;
     CFunctionListState::RefreshIfChanged(this, GetCaretLine(), [this] { return GetCurrentLineText(); },
                                          FunctionListSource(this));
 }
