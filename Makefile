@@ -39,6 +39,8 @@ test: build asan test-only
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target quarn_bench
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@bash tools/deps.sh bench
+	python3 bench/editor_vs_scite.py --quarn $(BUILD)/app/Quarn
 
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 6

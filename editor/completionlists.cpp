@@ -249,7 +249,6 @@ void CCompletionLists::BuildWordList(const QByteArray& typed, QByteArray& list)
         return;
     if (list.size() >= WORD_LIST_LIMIT)
         return;
-    const QByteArray text = m_document.GetText();
     const QByteArray pattern = word.toLower();
     auto offer = [&](const char* at, qsizetype size) {
         const QByteArray found(at, size);
@@ -259,15 +258,19 @@ void CCompletionLists::BuildWordList(const QByteArray& typed, QByteArray& list)
     };
     // The words of the indexed part come in the order they first occur, as a search
     // from the start would meet them; later occurrences would change nothing.
-    int from = 0;
+    qsizetype from = 0;
     CWordIndex* index = m_document.GetWordIndex();
     if (index && std::all_of(pattern.begin(), pattern.end(), IsWordByte)) {
-        if (!index->ForEachWord(text.constData(), text.size(), pattern, offer))
+        if (!index->ForEachWord(pattern, offer))
             return;
-        from = int(index->Covered());
+        from = index->Covered();
     }
+    // The text is read only for the part not indexed yet.
+    if (index && from > 0 && from >= m_document.GetTextLength())
+        return;
+    const QByteArray text = m_document.GetText();
     while (list.size() < WORD_LIST_LIMIT) {
-        const int at = FindWordStartNoCase(text, pattern, from);
+        const int at = FindWordStartNoCase(text, pattern, int(from));
         if (at < 0)
             return;
         int end = at;

@@ -17,6 +17,8 @@ public:
     virtual QByteArray GetLineText(int line) = 0;
     // The whole text; it need only stay valid until the document changes.
     virtual QByteArray GetText() = 0;
+    // The whole text's size, which need not read the text.
+    virtual qsizetype GetTextLength() { return GetText().size(); }
     // The distinct words of the text GetText() gives, indexed up to some point; the
     // rest of the text is searched as it stands. None: the whole text is searched.
     virtual CWordIndex* GetWordIndex() { return nullptr; }

@@ -159,6 +159,9 @@ constexpr int ID_INDICATOR_DOC_ENCODING = 59143;
 constexpr int TIMER_VIEW_RELAYOUT = 229;
 constexpr int TIMER_VIEW_FLASH = 300;
 constexpr int kRelayoutDelayMs = 5;
+// A line longer than this (a minified script) is not read again for the Functions
+// list on each change.
+constexpr long kLongLineLimit = 1L << 20;
 constexpr int kFlashIntervalMs = 300;
 // Editor markers and their masks.
 constexpr int MARKER_BOOKMARK = 0;

@@ -1,12 +1,15 @@
 #include "editor/wordindex.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 namespace {
 
-constexpr qsizetype kNoChange = std::numeric_limits<qsizetype>::max();
+constexpr qsizetype kOrphan = std::numeric_limits<qsizetype>::max();
 constexpr std::size_t kFirstSlots = 1024;
+// Bytes read at a time while looking back for the start of a word.
+constexpr qsizetype kLookBehind = 64;
 
 struct CWordBytes {
     bool word[256];
@@ -40,41 +43,29 @@ CWordIndex::CWordIndex() { Clear(); }
 void CWordIndex::Clear()
 {
     m_words.clear();
-    m_wordSlots.clear();
+    m_bytes.clear();
     m_slots.assign(kFirstSlots, 0);
     for (auto& list : m_byFirst)
         list.clear();
+    std::fill(std::begin(m_unsorted), std::end(m_unsorted), false);
+    m_orphans.clear();
+    m_pending = Pending();
     m_covered = 0;
-    m_changedAt = kNoChange;
 }
 
 void CWordIndex::TextChangedAt(qsizetype position)
 {
-    if (position < m_changedAt)
-        m_changedAt = position;
+    // A word that ends where the indexed part ends may have grown into the change.
+    if (m_pending.active || position <= m_covered)
+        Clear();
 }
 
-void CWordIndex::ApplyChange(const char* text, qsizetype length)
+std::size_t CWordIndex::WordCount() const
 {
-    if (m_changedAt > m_covered) {
-        m_changedAt = kNoChange;
-        return;
-    }
-    // A word that ends at the change may have grown into it: it goes too.
-    qsizetype from = std::min(m_changedAt, length);
-    while (from > 0 && IsWordByte(text[from - 1]))
-        --from;
-    while (!m_words.empty() && m_words.back().position >= from) {
-        m_slots[m_wordSlots.back()] = 0;
-        m_byFirst[m_words.back().first].pop_back();
-        m_wordSlots.pop_back();
-        m_words.pop_back();
-    }
-    m_covered = from;
-    m_changedAt = kNoChange;
+    return std::size_t(std::count_if(m_words.begin(), m_words.end(), [](const Word& w) { return w.count > 0; }));
 }
 
-std::size_t CWordIndex::FindSlot(const char* text, qsizetype start, qsizetype size, quint32 hash) const
+std::size_t CWordIndex::FindSlot(const char* bytes, qsizetype size, quint32 hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -82,14 +73,13 @@ std::size_t CWordIndex::FindSlot(const char* text, qsizetype start, qsizetype si
         if (slot == 0)
             return i;
         const Word& w = m_words[slot - 1];
-        if (w.hash == hash && qsizetype(w.size) == size && std::memcmp(text + w.position, text + start, std::size_t(size)) == 0)
+        if (w.hash == hash && qsizetype(w.size) == size && std::memcmp(m_bytes.data() + w.bytes, bytes, std::size_t(size)) == 0)
             return i;
     }
 }
 
 void CWordIndex::Grow()
 {
-    // Placed again in the order the words came in, which keeps emptying a slot safe.
     m_slots.assign(m_slots.size() * 2, 0);
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t id = 0; id < m_words.size(); ++id) {
@@ -97,17 +87,175 @@ void CWordIndex::Grow()
         while (m_slots[i] != 0)
             i = (i + 1) & mask;
         m_slots[i] = quint32(id + 1);
-        m_wordSlots[id] = quint32(i);
     }
+}
+
+void CWordIndex::AddOccurrence(const char* bytes, qsizetype size, qsizetype position)
+{
+    const quint32 hash = HashBytes(bytes, size);
+    std::size_t slot = FindSlot(bytes, size, hash);
+    if (m_slots[slot] != 0) {
+        Word& w = m_words[m_slots[slot] - 1];
+        ++w.count;
+        if (position < w.position) {
+            w.position = position;
+            m_unsorted[w.first] = true;
+        }
+        return;
+    }
+    if ((m_words.size() + 1) * 2 > m_slots.size()) {
+        Grow();
+        slot = FindSlot(bytes, size, hash);
+    }
+    const unsigned char first = AsciiLower(bytes[0]);
+    std::vector<quint32>& list = m_byFirst[first];
+    if (!list.empty() && m_words[list.back()].position > position)
+        m_unsorted[first] = true;
+    m_slots[slot] = quint32(m_words.size() + 1);
+    list.push_back(quint32(m_words.size()));
+    m_words.push_back({quint32(m_bytes.size()), quint32(size), hash, 1, position, first});
+    m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+}
+
+void CWordIndex::RemoveOccurrence(const char* bytes, qsizetype size, qsizetype position)
+{
+    const std::size_t slot = FindSlot(bytes, size, HashBytes(bytes, size));
+    if (m_slots[slot] == 0)
+        return;
+    const quint32 id = m_slots[slot] - 1;
+    Word& w = m_words[id];
+    if (w.count > 0)
+        --w.count;
+    if (w.position == position) {
+        w.position = kOrphan;
+        m_unsorted[w.first] = true;
+        m_orphans.push_back(id);
+    }
+}
+
+void CWordIndex::ForEachWordIn(const RangeReader& text, qsizetype from, qsizetype to,
+                               const std::function<void(const char*, qsizetype, qsizetype)>& word) const
+{
+    if (to <= from)
+        return;
+    const char* p = text(from, to - from);
+    const qsizetype n = to - from;
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && !IsWordByte(p[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && IsWordByte(p[i]))
+            ++i;
+        if (i > start)
+            word(p + start, i - start, from + start);
+    }
+}
+
+void CWordIndex::BeforeChange(const RangeReader& text, qsizetype length, qsizetype position, qsizetype deleted,
+                              qsizetype inserted)
+{
+    if (m_pending.active)
+        Clear();
+    if (length >= qsizetype(std::numeric_limits<quint32>::max()))
+        return;
+    // The words the edit touches: from the start of the one it begins in to the end
+    // of the one it ends in (a word beside the edit may grow into it).
+    qsizetype start = std::min(position, length);
+    while (start > 0) {
+        const qsizetype chunk = std::min(start, kLookBehind);
+        const char* p = text(start - chunk, chunk);
+        qsizetype k = chunk;
+        while (k > 0 && IsWordByte(p[k - 1]))
+            --k;
+        start -= chunk - k;
+        if (k > 0)
+            break;
+    }
+    m_pending = Pending();
+    m_pending.active = true;
+    m_pending.start = start;
+    m_pending.delta = inserted - deleted;
+    if (start >= m_covered) {
+        // Only the part not yet indexed changes.
+        m_pending.end = kOrphan;
+        return;
+    }
+    qsizetype end = std::min(position + deleted, length);
+    const qsizetype ahead = std::min(length, m_covered + 1);
+    if (end < ahead) {
+        const char* p = text(end, ahead - end);
+        qsizetype k = 0;
+        while (end + k < ahead && IsWordByte(p[k]))
+            ++k;
+        end += k;
+    }
+    m_pending.crossesCovered = end > m_covered;
+    m_pending.end = std::min(end, m_covered);
+    ForEachWordIn(text, start, m_pending.end,
+                  [this](const char* bytes, qsizetype size, qsizetype at) { RemoveOccurrence(bytes, size, at); });
+}
+
+void CWordIndex::AfterChange(const RangeReader& text, qsizetype length)
+{
+    if (!m_pending.active) {
+        TextChangedAt(0);
+        return;
+    }
+    const Pending pending = m_pending;
+    m_pending = Pending();
+    if (pending.end == kOrphan)
+        return;
+    if (pending.crossesCovered) {
+        // Everything from the edit on is indexed again by the next steps; the words
+        // that first occurred there occurred nowhere before it.
+        m_covered = pending.start;
+        m_orphans.clear();
+        return;
+    }
+    for (Word& w : m_words)
+        if (w.position != kOrphan && w.position >= pending.end)
+            w.position += pending.delta;
+    m_covered += pending.delta;
+    const qsizetype newEnd = pending.end + pending.delta;
+    ForEachWordIn(text, pending.start, newEnd,
+                  [this](const char* bytes, qsizetype size, qsizetype at) { AddOccurrence(bytes, size, at); });
+    // A word whose first occurrence went, and which still occurs, first occurs
+    // after the edit now.
+    for (const quint32 id : m_orphans) {
+        Word& w = m_words[id];
+        if (w.position != kOrphan || w.count == 0)
+            continue;
+        const qsizetype size = w.size;
+        const char* word = m_bytes.data() + w.bytes;
+        const qsizetype n = m_covered - newEnd;
+        const char* p = n > 0 ? text(newEnd, n) : nullptr;
+        qsizetype from = 0;
+        while (p && from + size <= n) {
+            const void* hit = memmem(p + from, std::size_t(n - from), word, std::size_t(size));
+            if (!hit)
+                break;
+            const qsizetype at = static_cast<const char*>(hit) - p;
+            if ((at == 0 || !IsWordByte(p[at - 1])) && (at + size == n || !IsWordByte(p[at + size]))) {
+                w.position = newEnd + at;
+                break;
+            }
+            from = at + 1;
+        }
+        // Not found: the counts were wrong, which cannot be mended here.
+        if (w.position == kOrphan)
+            w.count = 0;
+    }
+    m_orphans.clear();
+    (void)length;
 }
 
 bool CWordIndex::Step(const char* text, qsizetype length, qsizetype bytes)
 {
-    // Positions are held in 32 bits; a larger text is searched as it stands.
+    // Positions past 4 GB are not indexed; a larger text is searched as it stands.
     if (length >= qsizetype(std::numeric_limits<quint32>::max()))
         return true;
-    ApplyChange(text, length);
-    if (m_covered > length)
+    if (m_pending.active || m_covered > length)
         Clear();
     const qsizetype stop = std::min(length, m_covered + bytes);
     qsizetype i = m_covered;
@@ -119,37 +267,29 @@ bool CWordIndex::Step(const char* text, qsizetype length, qsizetype bytes)
         const qsizetype start = i;
         while (i < length && IsWordByte(text[i]))
             ++i;
-        const qsizetype size = i - start;
-        const quint32 hash = HashBytes(text + start, size);
-        std::size_t slot = FindSlot(text, start, size, hash);
-        if (m_slots[slot] != 0)
-            continue;
-        if ((m_words.size() + 1) * 2 > m_slots.size()) {
-            Grow();
-            slot = FindSlot(text, start, size, hash);
-        }
-        const unsigned char first = AsciiLower(text[start]);
-        m_slots[slot] = quint32(m_words.size() + 1);
-        m_wordSlots.push_back(quint32(slot));
-        m_byFirst[first].push_back(quint32(m_words.size()));
-        m_words.push_back({quint32(start), quint32(size), hash, first});
+        AddOccurrence(text + start, i - start, start);
     }
     m_covered = i;
     return m_covered >= length;
 }
 
-bool CWordIndex::ForEachWord(const char* text, qsizetype length, const QByteArray& lowerPrefix,
-                             const std::function<bool(const char*, qsizetype)>& found)
+bool CWordIndex::ForEachWord(const QByteArray& lowerPrefix, const std::function<bool(const char*, qsizetype)>& found)
 {
-    ApplyChange(text, length);
     if (lowerPrefix.isEmpty())
         return true;
+    const unsigned char first = static_cast<unsigned char>(lowerPrefix[0]);
+    std::vector<quint32>& list = m_byFirst[first];
+    if (m_unsorted[first]) {
+        std::stable_sort(list.begin(), list.end(),
+                         [this](quint32 a, quint32 b) { return m_words[a].position < m_words[b].position; });
+        m_unsorted[first] = false;
+    }
     const qsizetype m = lowerPrefix.size();
-    for (const quint32 id : m_byFirst[static_cast<unsigned char>(lowerPrefix[0])]) {
+    for (const quint32 id : list) {
         const Word& w = m_words[id];
-        if (qsizetype(w.size) < m)
+        if (qsizetype(w.size) < m || w.count == 0 || w.position >= m_covered)
             continue;
-        const char* word = text + w.position;
+        const char* word = m_bytes.data() + w.bytes;
         qsizetype k = 1;
         while (k < m && AsciiLower(word[k]) == static_cast<unsigned char>(lowerPrefix[k]))
             ++k;

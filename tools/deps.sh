@@ -18,6 +18,11 @@ pkgs=(
   xvfb openbox xdotool x11-utils x11-apps
   libsecret-1-dev gnome-keyring
 )
+# `deps.sh bench`: also what `make bench` runs beside the program (SciTE as the
+# peer editor, and the X libraries its window watcher is built with).
+if [ "${1:-}" = bench ]; then
+  pkgs+=(scite libxdamage-dev libxtst-dev)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -56,22 +56,47 @@ void CCompletionController::OnTextReplaced()
     if (!m_generation)
         return;
     m_wordIndex.Clear();
+    m_changeReported = false;
     m_indexGeneration = m_generation();
     if (SyncWordIndex())
         m_indexTimer.start(0);
 }
 
-void CCompletionController::OnTextChanged(long position)
+void CCompletionController::OnTextChanging(long position, long deleted, long inserted)
 {
     if (!m_generation)
         return;
+    // This change's report has moved the generation on by one already.
+    FinishChange(m_generation() - 1);
     // One report per change: a generation further on means one went unreported.
-    if (m_generation() == m_indexGeneration + 1) {
-        m_wordIndex.TextChangedAt(position);
-        m_indexGeneration = m_generation();
+    if (m_generation() == m_indexGeneration + 1 && Send(QsciScintillaBase::SCI_GETLENGTH) >= kIndexWordsFrom) {
+        m_wordIndex.BeforeChange([this](qsizetype start, qsizetype size) { return RangePointer(start, size); },
+                                 Send(QsciScintillaBase::SCI_GETLENGTH), position, deleted, inserted);
+        m_changeReported = true;
+    } else {
+        m_wordIndex.Clear();
     }
+    m_indexGeneration = m_generation();
     if (SyncWordIndex() && !m_indexTimer.isActive())
         m_indexTimer.start(0);
+}
+
+void CCompletionController::FinishChange(quint64 generation)
+{
+    if (!m_changeReported)
+        return;
+    m_changeReported = false;
+    if (generation == m_indexGeneration)
+        m_wordIndex.AfterChange([this](qsizetype start, qsizetype size) { return RangePointer(start, size); },
+                                Send(QsciScintillaBase::SCI_GETLENGTH));
+    else
+        m_wordIndex.Clear();
+}
+
+const char* CCompletionController::RangePointer(qsizetype start, qsizetype size) const
+{
+    return reinterpret_cast<const char*>(
+        m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), long(size)));
 }
 
 bool CCompletionController::SyncWordIndex()
@@ -79,6 +104,7 @@ bool CCompletionController::SyncWordIndex()
     if (!m_generation)
         return false;
     if (m_generation() != m_indexGeneration) {
+        m_changeReported = false;
         m_wordIndex.Clear();
         m_indexGeneration = m_generation();
     }
@@ -88,6 +114,9 @@ bool CCompletionController::SyncWordIndex()
 void CCompletionController::IndexWordsStep()
 {
     if (!SyncWordIndex())
+        return;
+    FinishChange(m_generation());
+    if (m_wordIndex.IsComplete(Send(QsciScintillaBase::SCI_GETLENGTH)))
         return;
     const QByteArray text = GetText();
     QElapsedTimer clock;
@@ -104,6 +133,7 @@ CWordIndex* CCompletionController::GetWordIndex()
 {
     if (!SyncWordIndex())
         return nullptr;
+    FinishChange(m_generation());
     if (!m_wordIndex.IsComplete(Send(QsciScintillaBase::SCI_GETLENGTH)) && !m_indexTimer.isActive())
         m_indexTimer.start(0);
     return &m_wordIndex;
@@ -167,6 +197,8 @@ QByteArray CCompletionController::GetLineText(int line)
     text.truncate(std::min(length, got));
     return text;
 }
+
+qsizetype CCompletionController::GetTextLength() { return Send(QsciScintillaBase::SCI_GETLENGTH); }
 
 QByteArray CCompletionController::GetText()
 {

@@ -60,9 +60,11 @@ public:
     // Word lists of a large text read an index of its words, built in steps between
     // input events; `generation` tells whether the text changed without a report.
     void TrackText(std::function<quint64()> generation);
-    // The text was loaded again, or changed at `position` (inserted or deleted there).
+    // The text was loaded again; or is about to change at `position` (`deleted`
+    // bytes replaced by `inserted` ones). The index follows the change the next
+    // time it is read, the control reporting nothing after a change.
     void OnTextReplaced();
-    void OnTextChanged(long position);
+    void OnTextChanging(long position, long deleted, long inserted);
 
     CAutoCompleteLayer& Layer() { return m_layer; }
     CCompletionLists& Lists() { return m_lists; }
@@ -71,6 +73,7 @@ public:
     int GetCaretLine() override;
     QByteArray GetLineText(int line) override;
     QByteArray GetText() override;
+    qsizetype GetTextLength() override;
     CWordIndex* GetWordIndex() override;
 
 private:
@@ -81,6 +84,11 @@ private:
     // changed unreported.
     bool SyncWordIndex();
     void IndexWordsStep();
+    // Completes the index's following of the change last reported, when the text's
+    // generation is still the one that change made.
+    void FinishChange(quint64 generation);
+    // Reads the text around an edit without moving the control's gap far.
+    const char* RangePointer(qsizetype start, qsizetype size) const;
 
     QsciScintillaBase* m_ctrl;
     std::unique_ptr<CAutoCompleteLayer> m_ownLayer;
@@ -96,6 +104,7 @@ private:
     std::function<void(const QByteArray&)> m_insertTemplate;
     std::function<quint64()> m_generation;
     quint64 m_indexGeneration = 0;
+    bool m_changeReported = false;
     CWordIndex m_wordIndex;
     QTimer m_indexTimer;
 };

@@ -117,8 +117,16 @@ CScintillaMDIView::CScintillaMDIView(QWidget* parent)
 void CScintillaMDIView::Serialize(CArchive& ar)
 {
     CScintillaView::Serialize(ar);
-    if (ar.IsLoading())
-        m_completion->OnTextReplaced();
+    if (!ar.IsLoading())
+        return;
+    m_completion->OnTextReplaced();
+    auto& c = GetCtrl();
+    m_bLongLines = false;
+    if (c.GetLength() > kLongLineLimit) {
+        const long lines = c.send(B::SCI_GETLINECOUNT);
+        for (long line = 0; line < lines && !m_bLongLines; ++line)
+            m_bLongLines = c.send(B::SCI_LINELENGTH, uintptr_t(line)) > kLongLineLimit;
+    }
 }
 
 CScintillaMDIView::~CScintillaMDIView()
@@ -276,6 +284,11 @@ void CScintillaMDIView::OnInitialUpdate()
     m_bPrintFooter = footer != 0;
 
     Colourise();
+    if (m_bLongLines)
+        if (IStatusBar* status = FrameRoles().statusBar)
+            status->SetStatusText(QStringLiteral("A line is longer than %1 MB (a minified file): the Functions list "
+                                                 "does not follow typing in this file (Refresh Functions List updates it)")
+                                      .arg(kLongLineLimit >> 20));
 
     for (ICodeViewExtension* ext : CodeViewExtensions())
         ext->OnViewInitialUpdate(*this);
@@ -306,8 +319,10 @@ void CScintillaMDIView::OnSavePointLeft(SCNotification&)
 
 void CScintillaMDIView::OnModified(SCNotification& scn)
 {
-    if (scn.modificationType & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE))
-        m_completion->OnTextChanged(scn.position);
+    if (scn.modificationType & B::SC_MOD_BEFOREINSERT)
+        m_completion->OnTextChanging(scn.position, 0, scn.length);
+    else if (scn.modificationType & B::SC_MOD_BEFOREDELETE)
+        m_completion->OnTextChanging(scn.position, scn.length, 0);
     // A fold point that disappears must not leave its lines hidden.
     if ((scn.modificationType & B::SC_MOD_CHANGEFOLD) && scn.foldLevelPrev > scn.foldLevelNow) {
         GetCtrl().send(B::SCI_SETFOLDEXPANDED, uintptr_t(scn.line), 1);
@@ -450,6 +465,8 @@ void CScintillaMDIView::BuildFunctionList(bool force, bool fill)
 
 void CScintillaMDIView::RefreshFunctionListIfChanged()
 {
+    if (m_bLongLines)
+        return;
     CFunctionListState::RefreshIfChanged(this, GetCaretLine(), [this] { return GetCurrentLineText(); },
                                          FunctionListSource(this));
 }

@@ -44,6 +44,10 @@ public:
     // Colours the whole text; a very large one up to the end of the screen, the
     // rest in idle time.
     void Colourise();
+    // Whether the file had a line above kLongLineLimit when it was read: the
+    // Functions list then does not follow typing in it (each look at the caret line
+    // copied and searched megabytes, and each refresh went through the whole text).
+    bool HasLongLines() const { return m_bLongLines; }
 
     // Markers of the caret line.
     long CaretLineHasMarker(int mask);
@@ -137,6 +141,7 @@ public:
     QString m_strScriptPath;
     QByteArray m_strScriptText;
     bool m_bScriptRetry = false;
+    bool m_bLongLines = false;
 
     static constexpr int kFlashFirstTickMs = 300;
 

@@ -24,6 +24,10 @@
 namespace {
 using namespace langtools;
 
+// Larger XML files open as they stand: Tidy's tree of a file of tens of megabytes
+// took seconds and most of a gigabyte to build, for a view the user did not ask for.
+constexpr long kXmlAutoFormatLimit = 4L << 20;
+
 QString General()
 {
     return QString::fromLatin1(kSecGeneral);
@@ -180,6 +184,13 @@ void CCleanupCommands::OnViewInitialUpdate(CScintillaMDIView& view)
     if (QFileInfo(view.GetDocPathName()).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0
         || !IsSwitchOn(kKeyXmlAutoformat))
         return;
+    if (view.GetCtrl().GetLength() > kXmlAutoFormatLimit) {
+        if (IStatusBar* status = FrameRoles().statusBar)
+            status->SetStatusText(QStringLiteral("The XML file is larger than %1 MB: shown as it is, not formatted "
+                                                 "(XML > Format formats it)")
+                                      .arg(kXmlAutoFormatLimit >> 20));
+        return;
+    }
     CDocument* doc = view.CView::GetDocument();
     const bool edited = doc && doc->IsModified();
     OnXmlFormat(view);

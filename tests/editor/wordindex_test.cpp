@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -123,6 +126,51 @@ TEST_F(WordIndexTest, HoldsEachWordOnceAndFillsTheListInTheOrderWordsFirstOccur)
     EXPECT_EQ(Words(indexed, "wx"), "wxyz?1");
     EXPECT_EQ(Words(indexed, "wx"), Words(plain, "wx"));
     EXPECT_LT(index.Covered(), 1);
+}
+
+TEST_F(WordIndexTest, EditsReportedBeforeAndAfterAreFollowedWithoutStartingAgain)
+{
+    const char* const pieces[] = {"alpha", "Alpha", "ALPHA1", "al_x", "ab", "aB", "b_2", "Beta", "c1", "C1c",
+                                  "\xC3\xA4rger", "\xC3\x84r", "x9", "alphabet", " ", " ", "\n", "(", ");", ".", "a"};
+    std::mt19937 random(29);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int i = 0; i < 600; ++i)
+        text += pieces[pick(21)];
+    const CWordIndex::RangeReader reader = [&](qsizetype start, qsizetype) { return text.constData() + start; };
+    // Edited once whole and once while only partly indexed.
+    for (const bool whole : {true, false}) {
+        index.Clear();
+        index.Step(text.constData(), text.size(), whole ? text.size() : text.size() / 2);
+        const qsizetype covered = index.Covered();
+        for (int round = 0; round < 400; ++round) {
+            const int at = pick(int(text.size()) + 1);
+            const int deleted = pick(4) == 0 ? std::min(pick(14), int(text.size()) - at) : 0;
+            QByteArray insert;
+            for (int n = deleted > 0 ? pick(2) : pick(3) + 1; n > 0; --n)
+                insert += pieces[pick(21)];
+            if (round % 5 == 0)
+                insert = QByteArray(1, "alpha_"[round % 6]); // one typed character
+            index.BeforeChange(reader, text.size(), at, deleted, insert.size());
+            text.replace(at, deleted, insert);
+            index.AfterChange(reader, text.size());
+            ExpectSameLists(whole ? "edited" : "edited while indexing");
+        }
+        if (whole) {
+            // Nothing was indexed again: the edits were followed where they were made.
+            EXPECT_TRUE(index.IsComplete(text.size()));
+            EXPECT_GT(covered, 0);
+        }
+        while (!index.Step(text.constData(), text.size(), 97)) {
+        }
+        ExpectSameLists("indexed to the end");
+        // Each distinct word of the text is held once, none that left it.
+        QSet<QByteArray> distinct;
+        for (const QByteArray& piece : QByteArray(text).replace('\n', ' ').replace('(', ' ').replace(')', ' ')
+                                           .replace(';', ' ').replace('.', ' ').split(' '))
+            if (!piece.isEmpty())
+                distinct.insert(piece);
+        EXPECT_EQ(index.WordCount(), std::size_t(distinct.size()));
+    }
 }
 
 } // namespace

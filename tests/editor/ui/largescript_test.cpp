@@ -172,7 +172,9 @@ TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
     expectWholeSearch("typed at the end");
     c.SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(c.GetLength() / 2), " zqMiddle FirstTwo ");
     expectWholeSearch("typed in the middle");
-    EXPECT_LT(index->Covered(), c.GetLength() / 2 + 1);
+    // Followed where the text changed: what was indexed after it stays indexed (only
+    // the words typed at the end may still wait for the next step).
+    EXPECT_GE(index->Covered(), c.GetLength() - qstrlen("\nfirstOne(); zqEnd"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
     EXPECT_EQ(words(completion.Lists(), "zq"), "zqEnd?1 zqMiddle?1");
     expectWholeSearch("indexed again");

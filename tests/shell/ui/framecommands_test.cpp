@@ -908,6 +908,42 @@ TEST_F(CodeFrame, FunctionsListGoesToTheDefinition)
     EXPECT_FALSE(F()->GoToFunction("missing ()"));
 }
 
+// A file with a line of megabytes (a minified script) is not read again for the
+// Functions list as the user types in it; the user's Refresh still lists it; the
+// status bar says so. Other files follow typing as before.
+TEST_F(CodeFrame, TheFunctionsListDoesNotFollowTypingInAFileWithAVeryLongLine)
+{
+    Start();
+    QByteArray minified = "function first(a){return a}";
+    while (minified.size() <= (1 << 20))
+        minified += "var v" + QByteArray::number(minified.size()) + "=[1,2,3].map(function(x){return x*2});";
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool follows;
+    } cases[] = {{"min.js", minified + "\n", false}, {"plain.js", "function first(a) {\n}\n", true}};
+    for (const auto& c : cases) {
+        const QString path = File(c.name, c.text);
+        CScintillaMDIView* v = View(Open(path));
+        ASSERT_TRUE(v) << c.name;
+        EXPECT_EQ(Status().contains("longer than 1 MB"), !c.follows) << c.name << ": " << Status().toStdString();
+        F()->SendCommand(ID_FUNC_REFRESH);
+        CBuildList* fn = F()->GetFunctionsListBox();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fn->GetAllText().contains("first (a)"); }, 20000)) << c.name;
+        // A function typed at the start of the long line, as the user types.
+        v->GetCtrl().setFocus();
+        v->GetCtrl().send(QsciScintillaBase::SCI_GOTOPOS, 0);
+        QTest::keyClicks(v->GetCtrl().viewport(), "function added(b){}");
+        Pump(1600); // two looks at the caret line
+        EXPECT_EQ(fn->GetAllText().contains("added (b)"), c.follows) << c.name;
+        F()->SendCommand(ID_FUNC_REFRESH);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fn->GetAllText().contains("added (b)"); }, 20000)) << c.name;
+        // Unchanged bytes on disk until the user saves.
+        EXPECT_TRUE(testenv::ReadFile(path) == c.text) << c.name;
+        v->GetDocument()->SetModifiedFlag(false);
+    }
+}
+
 TEST_F(CodeFrame, LinkCodeOneSelectsTheText)
 {
     Start();

@@ -12,6 +12,7 @@
 #include "foundation/app/foundation_ids.h"
 #include "foundation/files/programfiles.h"
 #include "langtools/exetool.h"
+#include "langtools/cleanup_ids.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/ui/cleanupcommands.h"
 #include "langtools/ui/macrocommands.h"
@@ -32,7 +33,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -199,6 +202,31 @@ TEST_F(LangToolsUse, AutoFormattedXmlIsNeverWrittenBySaveAllOrAToolRun)
     QTest::keyClicks(formatted->GetCtrl().viewport(), "x");
     Click(ID_FILE_SAVE_ALL);
     EXPECT_EQ(testenv::ReadFile(xmlPath), formatted->GetCtrl().GetText());
+}
+
+TEST_F(LangToolsUse, AVeryLargeXmlFileOpensAsItIsWithANoteAndIsFormattedOnlyOnRequest)
+{
+    // Over 4 MB, with its own line ends: shown byte for byte, not formatted.
+    QByteArray xml = "<?xml version=\"1.0\"?>\r\n<list>\r\n";
+    for (int i = 0; xml.size() <= (4 << 20); ++i)
+        xml += "<item n='" + QByteArray::number(i) + "'><name>caf\xc3\xa9</name>  <v>1</v></item>\r\n";
+    xml += "</list>\r\n";
+    const QString path = File("large.xml", xml);
+    Start();
+    CScintillaMDIView* view = Open(path);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->GetCtrl().GetText() == xml);
+    EXPECT_FALSE(view->CView::GetDocument()->IsModified());
+    QLabel* status = F()->statusBar()->findChild<QLabel*>("0");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().contains("not formatted")) << status->text().toStdString();
+    Click(ID_FILE_SAVE_ALL);
+    EXPECT_TRUE(testenv::ReadFile(path) == xml);
+    // The user's own Format still formats it.
+    view->GetCtrl().setFocus();
+    Click(kIdXmlFormat);
+    EXPECT_FALSE(view->GetCtrl().GetText() == xml);
+    EXPECT_TRUE(view->GetCtrl().GetText().contains("caf\xc3\xa9"));
 }
 
 TEST_F(LangToolsUse, MacroTypingBlanksAndBackQuotesPlaysTheSameFromItsFile)
