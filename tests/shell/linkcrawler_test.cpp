@@ -362,6 +362,11 @@ TEST(LinkCrawler, StopEndsWithinASecondAndLeavesNoThread)
     const int atStop = server.Requests();
     EXPECT_GE(crawler.Stop(), 1);
     EXPECT_LT(timer.elapsed(), 1000);
+    // A joined thread leaves /proc a moment after the join returns.
+    QElapsedTimer gone;
+    gone.start();
+    while (SpiderThreadsAlive() > 0 && gone.elapsed() < 500)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(SpiderThreadsAlive(), 0);
     EXPECT_FALSE(crawler.IsBusy());
     EXPECT_TRUE(rec.rows.isEmpty());
