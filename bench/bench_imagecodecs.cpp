@@ -1,7 +1,7 @@
 // Decoding a 4000 x 3000 picture in every format the image object reads, side by
 // side with Qt's own image reader on the same bytes where Qt reads the format.
 // Throughput is reported as decoded device pixels (4 bytes each) per second.
-// Target: ours within 1.5 times Qt's time for JPEG and PNG.
+// Target: ours within Qt's time for JPEG, within 1.5 times for the others.
 #include "bench/benchmain.h"
 #include "foundation/bmpfile.h"
 #include "foundation/imagefixtures.h"
@@ -127,21 +127,30 @@ void BM_Qt(benchmark::State& state, const char* format, const char* qtFormat)
 }
 }
 
-BENCHMARK_CAPTURE(BM_Ours, JPEG, "JPG")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, JPEG, "JPG", "jpeg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, PNG, "PNG")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, PNG, "PNG", "png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, BMP, "BMP")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, BMP, "BMP", "bmp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, GIF, "GIF")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, GIF, "GIF", "gif")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, TIFF, "TIF")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, TIFF, "TIF", "tiff")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, TGA, "TGA")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, TGA, "TGA", "tga")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, PCX, "PCX")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ours, JPEG, "JPG")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, JPEG, "JPG", "jpeg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, PNG, "PNG")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, PNG, "PNG", "png")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, BMP, "BMP")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, BMP, "BMP", "bmp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, GIF, "GIF")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, GIF, "GIF", "gif")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, TIFF, "TIF")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, TIFF, "TIF", "tiff")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, TGA, "TGA")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, TGA, "TGA", "tga")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, PCX, "PCX")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithCoreApplication(argc, argv);
+    quarnbench::PrintPeerCommand("each decoder", "QImageReader(&buffer, format).read() on the same bytes in memory, "
+                                 "in this process (Qt " QT_VERSION_STR ")");
+    return RunBenchmarksWithCoreApplication(argc, argv, [] {
+        const double megapixels = double(kWidth) * kHeight / 1e6;
+        for (const char* format : {"JPEG", "PNG", "BMP", "GIF", "TIFF", "TGA"})
+            quarnbench::PrintComparison(std::string(format) + " decode of 4000 x 3000",
+                                        quarnbench::Seconds(std::string("BM_Ours/") + format), "Qt",
+                                        quarnbench::Seconds(std::string("BM_Qt/") + format), megapixels, "Mpixel/s",
+                                        std::string(format) == "JPEG" ? 1.0 : 1.5);
+    });
 }

@@ -1,9 +1,10 @@
-// View in Browser with the companion browser: from Quarn's start of Pavilo on a
+// View in Browser with the companion browser: from Quarn's start of the Pavilo process on a
 // 1 MB page (the page written into Settings.ini, Pavilo started from the program
 // folder) until Pavilo reports the page loaded over the link (code 3), which it
 // sends once the page has been laid out and painted. Pavilo is then closed with
 // code 5. Target: under 1.5 s warm for the 1 MB page (the first, cold start is
 // not counted).
+#include "bench/benchmain.h"
 #include "foundation/applink.h"
 #include "foundation/foundation_ids.h"
 #include "foundation/appservices.h"
@@ -126,9 +127,10 @@ int main(int argc, char** argv)
 {
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithCoreApplication(argc, argv, [] {
+        const double ms = quarnbench::Seconds("BM_ViewInBrowserToPageShown/1048576") * 1000;
+        if (ms > 0)
+            std::printf("Pavilo showing a 1 MB page, process start to page loaded: %.0f ms (goal <= 1500 ms)%s\n", ms,
+                        ms <= 1500 ? "" : " MISSED");
+    });
 }
