@@ -127,10 +127,10 @@ void BM_Qt(benchmark::State& state, const char* format, const char* qtFormat)
 }
 }
 
-BENCHMARK_CAPTURE(BM_Ours, JPEG, "JPG")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Qt, JPEG, "JPG", "jpeg")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Ours, PNG, "PNG")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Qt, PNG, "PNG", "png")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, JPEG, "JPG")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_Qt, JPEG, "JPG", "jpeg")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_Ours, PNG, "PNG")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_Qt, PNG, "PNG", "png")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK_CAPTURE(BM_Ours, BMP, "BMP")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Qt, BMP, "BMP", "bmp")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Ours, GIF, "GIF")->Unit(benchmark::kMillisecond)->UseRealTime();

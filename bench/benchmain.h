@@ -54,6 +54,8 @@ inline void PrintPeerCommand(const std::string& what, const std::string& command
 inline void PrintComparison(const std::string& what, double ours, const std::string& peer, double theirs,
                             double amount, const char* unit, double goal)
 {
+    if (ours <= 0 && theirs <= 0)
+        return; // neither ran (a filter left both out, or both failed and said so)
     if (ours <= 0 || theirs <= 0) {
         std::printf("%s: Quarn %s, %s %s: no ratio\n", what.c_str(), ours > 0 ? "ran" : "did not run", peer.c_str(),
                     theirs > 0 ? "ran" : "did not run");
