@@ -3,7 +3,9 @@
 // folder) until Pavilo reports the page loaded over the link (code 3), which it
 // sends once the page has been laid out and painted. Pavilo is then closed with
 // code 5. Target: under 1.5 s warm for the 1 MB page (the first, cold start is
-// not counted).
+// not counted). Its peer: the engine's bare view (a QApplication with one shown
+// QWebEngineView loading the page) in a process of its own, from its start until it
+// says the load finished: what any program on this engine pays for the page.
 #include "bench/benchmain.h"
 #include "foundation/applink.h"
 #include "foundation/foundation_ids.h"
@@ -21,13 +23,54 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QProcess>
 #include <QTimer>
+#include <QWebEngineView>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
 const QString kPavilo = QStringLiteral(QUARN_APP_DIR "/Pavilo");
+const char kBareViewFlag[] = "--bare-view";
+
+int RunBareView(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&](bool ok) {
+        std::printf("%s\n", ok ? "loaded" : "failed");
+        std::fflush(stdout);
+        app.quit();
+    });
+    view.setUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[2])));
+    view.show();
+    return QApplication::exec();
+}
+
+// Milliseconds from the start of the bare view's process until it reports the page.
+qint64 RunBareViewOnce(const QString& page)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments({QLatin1String(kBareViewFlag), page});
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    while (!p.canReadLine() && p.state() != QProcess::NotRunning && clock.elapsed() < 30000)
+        p.waitForReadyRead(30000 - int(clock.elapsed()));
+    const qint64 ms = clock.elapsed();
+    const bool loaded = p.readLine().trimmed() == "loaded";
+    p.waitForFinished(5000);
+    if (p.state() != QProcess::NotRunning)
+        p.kill();
+    p.waitForFinished(5000);
+    return loaded ? ms : -1;
+}
 
 QByteArray MakePage(int bytes)
 {
@@ -119,6 +162,30 @@ void BM_ViewInBrowserToPageShown(benchmark::State& state)
         state.SetIterationTime(double(ms) / 1000.0);
     }
 }
+void BM_BareWebEngineViewToPageLoaded(benchmark::State& state)
+{
+    static QTemporaryDir root;
+    const QString page = root.filePath(QStringLiteral("page %1.html").arg(state.range(0)));
+    {
+        QFile f(page);
+        f.open(QIODevice::WriteOnly);
+        f.write(MakePage(int(state.range(0))));
+    }
+    if (RunBareViewOnce(page) < 0) { // cold start, not counted
+        state.SkipWithError("the bare view did not load the page");
+        return;
+    }
+    for (auto _ : state) {
+        const qint64 ms = RunBareViewOnce(page);
+        if (ms < 0) {
+            state.SkipWithError("the bare view did not load the page");
+            return;
+        }
+        state.SetIterationTime(double(ms) / 1000.0);
+    }
+}
+BENCHMARK(BM_BareWebEngineViewToPageLoaded)->Arg(1 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The 1 KB page shows what the program's own start costs.
 BENCHMARK(BM_ViewInBrowserToPageShown)->Arg(1 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }
@@ -127,10 +194,21 @@ int main(int argc, char** argv)
 {
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (argc > 2 && std::strcmp(argv[1], kBareViewFlag) == 0)
+        return RunBareView(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    quarnbench::PrintPeerCommand("Pavilo", std::string(argv[0]) + " --bare-view <page> (one QWebEngineView showing "
+                                               "the page, offscreen; process start to loadFinished)");
     return RunBenchmarksWithCoreApplication(argc, argv, [] {
-        const double ms = quarnbench::Seconds("BM_ViewInBrowserToPageShown/1048576") * 1000;
-        if (ms > 0)
-            std::printf("Pavilo showing a 1 MB page, process start to page loaded: %.0f ms (goal <= 1500 ms)%s\n", ms,
-                        ms <= 1500 ? "" : " MISSED");
+        const double ours = quarnbench::Seconds("BM_ViewInBrowserToPageShown/1048576");
+        quarnbench::PrintComparison("Pavilo's 1 MB page, process start to page loaded", ours, "the bare QWebEngineView",
+                                    quarnbench::Seconds("BM_BareWebEngineViewToPageLoaded/1048576"), 1.0, nullptr,
+                                    1.1);
+        quarnbench::PrintComparison("Pavilo's 1 KB page (its own start)", quarnbench::Seconds("BM_ViewInBrowserToPageShown/1024"),
+                                    "the bare QWebEngineView",
+                                    quarnbench::Seconds("BM_BareWebEngineViewToPageLoaded/1024"), 1.0, nullptr, 1.1);
+        if (ours > 0)
+            std::printf("Pavilo's 1 MB page: %.0f ms (goal <= 1500 ms)%s\n", ours * 1000,
+                        ours <= 1.5 ? "" : " MISSED");
     });
 }

@@ -1,6 +1,7 @@
 // Tokenizing real library code (jQuery, Lodash, Moment, D3 and the TypeScript
 // compiler, 12 MB) by the script tokenizer's JavaScript rules beside acorn's
-// tokenizer on the same files in node, both warm and without process start; the
+// tokenizer on the same files in node, both warm, without process start and the best
+// of five passes; the
 // word-map tokenizer the Functions list uses on the same files; and listing the
 // functions of 50 MB of that code without keeping tokens, by one thread and by four.
 #include "bench/benchmain.h"
@@ -29,17 +30,20 @@ void BM_TokenizeJavaScriptLibraries(benchmark::State& state)
     CTokenizer tokenizer;
     int tokens = 0;
     for (auto _ : state) {
-        tokens = 0;
-        for (const QByteArray& text : quarnbench::RealScripts()) {
-            tokenizer.TokenizeJavaScript(text);
-            tokens += tokenizer.GetTokenCount();
-        }
-        benchmark::DoNotOptimize(tokens);
+        state.SetIterationTime(quarnbench::BestPassSeconds([&] {
+            tokens = 0;
+            for (const QByteArray& text : quarnbench::RealScripts()) {
+                tokenizer.TokenizeJavaScript(text);
+                tokens += tokenizer.GetTokenCount();
+            }
+            benchmark::DoNotOptimize(tokens);
+        }));
     }
     state.SetBytesProcessed(state.iterations() * quarnbench::RealScriptBytes());
     state.counters["tokens"] = tokens;
 }
-BENCHMARK(BM_TokenizeJavaScriptLibraries)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// Each iteration is the best of several passes, as on acorn's side.
+BENCHMARK(BM_TokenizeJavaScriptLibraries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_AcornTokenizeLibraries(benchmark::State& state)
 {

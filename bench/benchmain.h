@@ -50,7 +50,8 @@ inline void PrintPeerCommand(const std::string& what, const std::string& command
 }
 
 // "<what>: Quarn 12.3 MB/s (405 ms), <peer> 10.0 MB/s (500 ms), ratio 0.81 (Quarn's
-// time / <peer>'s; goal <= 1.00)": both rates of `amount` units of work per run.
+// time / <peer>'s; goal <= 1.00)": both rates of `amount` units of work per run, or
+// only the times when there is no unit.
 inline void PrintComparison(const std::string& what, double ours, const std::string& peer, double theirs,
                             double amount, const char* unit, double goal)
 {
@@ -59,6 +60,10 @@ inline void PrintComparison(const std::string& what, double ours, const std::str
     if (ours <= 0 || theirs <= 0) {
         std::printf("%s: Quarn %s, %s %s: no ratio\n", what.c_str(), ours > 0 ? "ran" : "did not run", peer.c_str(),
                     theirs > 0 ? "ran" : "did not run");
+    } else if (!unit) {
+        const double ratio = ours / theirs;
+        std::printf("%s: Quarn %.0f ms, %s %.0f ms, ratio %.2f (Quarn's time / %s's; goal <= %.2f)%s\n", what.c_str(),
+                    ours * 1000, peer.c_str(), theirs * 1000, ratio, peer.c_str(), goal, ratio <= goal ? "" : " MISSED");
     } else {
         const double ratio = ours / theirs;
         std::printf("%s: Quarn %.1f %s (%.0f ms), %s %.1f %s (%.0f ms), ratio %.2f (Quarn's time / %s's; goal <= %.2f)%s\n",

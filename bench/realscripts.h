@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,23 @@ inline qint64 RealScriptBytes()
 }
 
 constexpr int kAcornPasses = 5;
+
+// The program's side of the same protocol: two passes over the files to warm up, then
+// the best wall time of kAcornPasses passes.
+template <typename Pass>
+double BestPassSeconds(Pass&& pass)
+{
+    pass();
+    pass();
+    double best = 1e30;
+    for (int i = 0; i < kAcornPasses; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        pass();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
+    }
+    return best;
+}
 
 inline QStringList AcornArguments(const char* mode)
 {
