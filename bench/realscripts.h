@@ -25,28 +25,36 @@ inline QStringList RealScriptFiles()
             QStringLiteral("/usr/share/nodejs/typescript/lib/typescript.js")};
 }
 
-// The files' texts, or an empty list when one is missing.
+// The texts of the files, or an empty list when one is missing.
+inline std::vector<QByteArray> ReadScripts(const QStringList& files)
+{
+    std::vector<QByteArray> texts;
+    for (const QString& path : files) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::vector<QByteArray>();
+        texts.push_back(f.readAll());
+    }
+    return texts;
+}
+
 inline const std::vector<QByteArray>& RealScripts()
 {
-    static const std::vector<QByteArray> scripts = [] {
-        std::vector<QByteArray> texts;
-        for (const QString& path : RealScriptFiles()) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                return std::vector<QByteArray>();
-            texts.push_back(f.readAll());
-        }
-        return texts;
-    }();
+    static const std::vector<QByteArray> scripts = ReadScripts(RealScriptFiles());
     return scripts;
+}
+
+inline qint64 ScriptBytes(const std::vector<QByteArray>& scripts)
+{
+    qint64 bytes = 0;
+    for (const QByteArray& text : scripts)
+        bytes += text.size();
+    return bytes;
 }
 
 inline qint64 RealScriptBytes()
 {
-    qint64 bytes = 0;
-    for (const QByteArray& text : RealScripts())
-        bytes += text.size();
-    return bytes;
+    return ScriptBytes(RealScripts());
 }
 
 constexpr int kAcornPasses = 5;
@@ -68,22 +76,22 @@ double BestPassSeconds(Pass&& pass)
     return best;
 }
 
-inline QStringList AcornArguments(const char* mode)
+inline QStringList AcornArguments(const char* mode, const QStringList& files)
 {
     QStringList args{QStringLiteral(QUARN_SOURCE_DIR "/bench/acorn_pass.js"), QLatin1String(mode),
                      QString::number(kAcornPasses)};
-    return args + RealScriptFiles();
+    return args + files;
 }
 
-inline std::string AcornCommand(const char* mode)
+inline std::string AcornCommand(const char* mode, const QStringList& files = RealScriptFiles())
 {
-    return "NODE_PATH=/usr/share/nodejs node " + AcornArguments(mode).join(QLatin1Char(' ')).toStdString()
+    return "NODE_PATH=/usr/share/nodejs node " + AcornArguments(mode, files).join(QLatin1Char(' ')).toStdString()
         + " (acorn " + mode + " over the files, the best of " + std::to_string(kAcornPasses)
         + " timed passes inside node after two warm-up passes: node's start left out)";
 }
 
 // One run of the acorn command: the seconds of one pass it reports, or -1.
-inline double RunAcorn(const char* mode, QString* error)
+inline double RunAcorn(const char* mode, QString* error, const QStringList& files = RealScriptFiles())
 {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty()) {
@@ -94,7 +102,7 @@ inline double RunAcorn(const char* mode, QString* error)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NODE_PATH"), QStringLiteral("/usr/share/nodejs"));
     p.setProcessEnvironment(env);
-    p.start(node, AcornArguments(mode));
+    p.start(node, AcornArguments(mode, files));
     p.waitForFinished(-1);
     const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
     bool ok = false;
