@@ -96,61 +96,78 @@ QString TidyConfigFile()
     return path;
 }
 
-void BM_CleanupLegacyPage5MB(benchmark::State& state)
+const QByteArray& LegacyPageBytes()
 {
-    QFile f(LegacyFile());
-    f.open(QIODevice::ReadOnly);
-    const QByteArray page = f.readAll();
-    const CTidyOptionSet options = LegacyOptions();
-    for (auto _ : state) {
-        QByteArray result;
-        RunCleanupWith(options, page, false, result);
-        if (result.isEmpty()) {
-            state.SkipWithError("no output");
-            break;
-        }
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+    static const QByteArray page = [] {
+        QFile f(LegacyFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return page;
+}
+
+bool CleanupOnce()
+{
+    QByteArray result;
+    RunCleanupWith(LegacyOptions(), LegacyPageBytes(), false, result);
+    return !result.isEmpty();
 }
 
 // The same library the cleaner calls, with the options read from the file the tidy
 // program would be given: the messages kept in memory as the cleaner keeps them.
-void BM_LibtidyLegacyPage5MB(benchmark::State& state)
+bool LibtidyOnce()
 {
-    QFile f(LegacyFile());
-    f.open(QIODevice::ReadOnly);
-    QByteArray page = f.readAll();
-    const QByteArray config = QFile::encodeName(TidyConfigFile());
+    static const QByteArray config = QFile::encodeName(TidyConfigFile());
+    QByteArray page = LegacyPageBytes();
+    TidyDoc doc = tidyCreate();
+    TidyBuffer input, output, messages;
+    tidyBufInit(&output);
+    tidyBufInit(&messages);
+    tidyBufInit(&input);
+    tidyBufAttach(&input, reinterpret_cast<byte*>(page.data()), uint(page.size()));
+    int status = tidyLoadConfig(doc, config.constData());
+    if (status >= 0)
+        status = tidySetErrorBuffer(doc, &messages);
+    if (status >= 0)
+        status = tidyParseBuffer(doc, &input);
+    if (status >= 0)
+        status = tidyCleanAndRepair(doc);
+    if (status >= 0)
+        status = tidyRunDiagnostics(doc);
+    if (status >= 0)
+        status = tidySaveBuffer(doc, &output);
+    const bool empty = output.size == 0;
+    tidyBufDetach(&input);
+    tidyBufFree(&output);
+    tidyBufFree(&messages);
+    tidyRelease(doc);
+    return status >= 0 && !empty;
+}
+
+double g_bestCleanup = 0, g_bestLibtidy = 0;
+
+// The cleaner and libtidy in turn, so that a busy machine weighs on both alike: the
+// time is the cleaner's; the best of each side goes to the comparison line.
+void BM_CleanupAndLibtidyInTurn(benchmark::State& state)
+{
+    double best[2] = {1e30, 1e30};
     for (auto _ : state) {
-        TidyDoc doc = tidyCreate();
-        TidyBuffer input, output, messages;
-        tidyBufInit(&output);
-        tidyBufInit(&messages);
-        tidyBufInit(&input);
-        tidyBufAttach(&input, reinterpret_cast<byte*>(page.data()), uint(page.size()));
-        int status = tidyLoadConfig(doc, config.constData());
-        if (status >= 0)
-            status = tidySetErrorBuffer(doc, &messages);
-        if (status >= 0)
-            status = tidyParseBuffer(doc, &input);
-        if (status >= 0)
-            status = tidyCleanAndRepair(doc);
-        if (status >= 0)
-            status = tidyRunDiagnostics(doc);
-        if (status >= 0)
-            status = tidySaveBuffer(doc, &output);
-        const bool empty = output.size == 0;
-        tidyBufDetach(&input);
-        tidyBufFree(&output);
-        tidyBufFree(&messages);
-        tidyRelease(doc);
-        if (status < 0 || empty) {
-            state.SkipWithError("libtidy gave no output");
-            break;
+        double seconds[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!(side == 0 ? CleanupOnce() : LibtidyOnce())) {
+                state.SkipWithError(side == 0 ? "the cleaner gave no output" : "libtidy gave no output");
+                return;
+            }
+            seconds[side] = double(timer.nsecsElapsed()) / 1e9;
+            best[side] = std::min(best[side], seconds[side]);
         }
+        state.SetIterationTime(seconds[0]);
+        state.counters["libtidy ms"] = seconds[1] * 1000;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+    g_bestCleanup = best[0];
+    g_bestLibtidy = best[1];
+    state.SetBytesProcessed(int64_t(state.iterations()) * LegacyPageBytes().size());
 }
 
 // Wall seconds of one run of a program with its report thrown away unread.
@@ -249,8 +266,7 @@ void BM_XmllintStream50MB(benchmark::State& state)
 // The XML check first: its peak memory is read before a page tree has been built.
 BENCHMARK(BM_XmlCheck50MB)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_XmllintStream50MB)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
-BENCHMARK(BM_CleanupLegacyPage5MB)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_LibtidyLegacyPage5MB)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_CleanupAndLibtidyInTurn)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 }
 
 int main(int argc, char** argv)
@@ -270,7 +286,7 @@ int main(int argc, char** argv)
         quarnbench::PrintComparison("XML check of a 50 MB file", quarnbench::Seconds("BM_XmlCheck50MB"),
                                     "xmllint --stream", quarnbench::Seconds("BM_XmllintStream50MB"), mb, "MB/s", 1.0);
         const double page = double(QFileInfo(LegacyFile()).size()) / (1024.0 * 1024.0);
-        quarnbench::PrintComparison("cleanup of a 5 MB legacy page", quarnbench::Seconds("BM_CleanupLegacyPage5MB"),
-                                    "libtidy", quarnbench::Seconds("BM_LibtidyLegacyPage5MB"), page, "MB/s", 1.1);
+        quarnbench::PrintComparison("cleanup of a 5 MB legacy page (best of 3 in turn)", g_bestCleanup, "libtidy",
+                                    g_bestLibtidy, page, "MB/s", 1.1);
     });
 }

@@ -43,6 +43,19 @@ inline double Seconds(const std::string& prefix)
     return 0;
 }
 
+inline std::string GoalText(double goal)
+{
+    char text[32] = "";
+    if (goal > 0)
+        std::snprintf(text, sizeof text, "; goal <= %.2f", goal);
+    return text;
+}
+
+inline const char* Missed(double ratio, double goal)
+{
+    return goal > 0 && ratio > goal ? " MISSED" : "";
+}
+
 inline void PrintPeerCommand(const std::string& what, const std::string& command)
 {
     std::printf("peer for %s: %s\n", what.c_str(), command.c_str());
@@ -51,7 +64,7 @@ inline void PrintPeerCommand(const std::string& what, const std::string& command
 
 // "<what>: Quarn 12.3 MB/s (405 ms), <peer> 10.0 MB/s (500 ms), ratio 0.81 (Quarn's
 // time / <peer>'s; goal <= 1.00)": both rates of `amount` units of work per run, or
-// only the times when there is no unit.
+// only the times when there is no unit; a goal of 0 sets none.
 inline void PrintComparison(const std::string& what, double ours, const std::string& peer, double theirs,
                             double amount, const char* unit, double goal)
 {
@@ -62,13 +75,13 @@ inline void PrintComparison(const std::string& what, double ours, const std::str
                     theirs > 0 ? "ran" : "did not run");
     } else if (!unit) {
         const double ratio = ours / theirs;
-        std::printf("%s: Quarn %.0f ms, %s %.0f ms, ratio %.2f (Quarn's time / %s's; goal <= %.2f)%s\n", what.c_str(),
-                    ours * 1000, peer.c_str(), theirs * 1000, ratio, peer.c_str(), goal, ratio <= goal ? "" : " MISSED");
+        std::printf("%s: Quarn %.0f ms, %s %.0f ms, ratio %.2f (Quarn's time / %s's%s)%s\n", what.c_str(), ours * 1000,
+                    peer.c_str(), theirs * 1000, ratio, peer.c_str(), GoalText(goal).c_str(), Missed(ratio, goal));
     } else {
         const double ratio = ours / theirs;
-        std::printf("%s: Quarn %.1f %s (%.0f ms), %s %.1f %s (%.0f ms), ratio %.2f (Quarn's time / %s's; goal <= %.2f)%s\n",
+        std::printf("%s: Quarn %.1f %s (%.0f ms), %s %.1f %s (%.0f ms), ratio %.2f (Quarn's time / %s's%s)%s\n",
                     what.c_str(), amount / ours, unit, ours * 1000, peer.c_str(), amount / theirs, unit,
-                    theirs * 1000, ratio, peer.c_str(), goal, ratio <= goal ? "" : " MISSED");
+                    theirs * 1000, ratio, peer.c_str(), GoalText(goal).c_str(), Missed(ratio, goal));
     }
     std::fflush(stdout);
 }
