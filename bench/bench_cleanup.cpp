@@ -229,6 +229,8 @@ void BM_XmlCheck50MB(benchmark::State& state)
     state.counters["peak MiB"] = PeakMiB();
 }
 
+double g_xmllintStart = -1;
+
 QStringList XmllintArguments(const QString& file)
 {
     return {QStringLiteral("--stream"), QStringLiteral("--noout"), file};
@@ -261,6 +263,7 @@ void BM_XmllintStream50MB(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(LargeXmlFile()).size());
     state.counters["start ms"] = start * 1000;
+    g_xmllintStart = start;
 }
 
 // The XML check first: its peak memory is read before a page tree has been built.
@@ -283,8 +286,25 @@ int main(int argc, char** argv)
                                        "its process start and file writes)");
     return quarnbench::RunAndCompare(argc, argv, [] {
         const double mb = double(QFileInfo(LargeXmlFile()).size()) / (1024.0 * 1024.0);
-        quarnbench::PrintComparison("XML check of a 50 MB file", quarnbench::Seconds("BM_XmlCheck50MB"),
-                                    "xmllint --stream", quarnbench::Seconds("BM_XmllintStream50MB"), mb, "MB/s", 1.0);
+        // The check and xmllint in turn, less xmllint's start: the best of five each.
+        const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+        const double start = quarnbench::Seconds("BM_XmllintStream50MB") > 0 ? g_xmllintStart : -1;
+        const auto best = quarnbench::BestInTurn(
+            5,
+            [] {
+                QElapsedTimer timer;
+                timer.start();
+                XMLCommands commands;
+                commands.SetInputFile(LargeXmlFile());
+                commands.Check();
+                return commands.FatalErrors() == 0 ? double(timer.nsecsElapsed()) / 1e9 : -1.0;
+            },
+            [&] {
+                const double seconds = start < 0 ? -1 : RunProgram(xmllint, XmllintArguments(LargeXmlFile()));
+                return seconds < 0 ? -1 : std::max(seconds - start, 1e-6);
+            });
+        quarnbench::PrintComparison("XML check of a 50 MB file (best of 5 in turn)", best.first, "xmllint --stream",
+                                    best.second, mb, "MB/s", 1.0);
         const double page = double(QFileInfo(LegacyFile()).size()) / (1024.0 * 1024.0);
         quarnbench::PrintComparison("cleanup of a 5 MB legacy page (best of 3 in turn)", g_bestCleanup, "libtidy",
                                     g_bestLibtidy, page, "MB/s", 1.1);

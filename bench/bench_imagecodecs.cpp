@@ -15,7 +15,10 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QElapsedTimer>
 #include <QMap>
+
+#include <tuple>
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +96,29 @@ void Report(benchmark::State& state, const QByteArray& file)
     state.counters["file_MB"] = double(file.size()) / (1024.0 * 1024.0);
 }
 
+// Wall seconds of one decode by each side, or -1 when it failed.
+double OursOnce(const char* format)
+{
+    QElapsedTimer timer;
+    timer.start();
+    LoadedImage image;
+    const bool ok = DecodeImageBytes(format, Files()[format], image) && image.pixels.width == kWidth;
+    return ok ? double(timer.nsecsElapsed()) / 1e9 : -1;
+}
+
+double QtOnce(const char* format, const char* qtFormat)
+{
+    QByteArray bytes = Files()[format];
+    QElapsedTimer timer;
+    timer.start();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtFormat);
+    reader.setAllocationLimit(0);
+    const QImage image = reader.read();
+    return image.width() == kWidth ? double(timer.nsecsElapsed()) / 1e9 : -1;
+}
+
 void BM_Ours(benchmark::State& state, const char* format)
 {
     const QByteArray& file = Files()[format];
@@ -147,10 +173,20 @@ int main(int argc, char** argv)
                                  "in this process (Qt " QT_VERSION_STR ")");
     return RunBenchmarksWithCoreApplication(argc, argv, [] {
         const double megapixels = double(kWidth) * kHeight / 1e6;
-        for (const char* format : {"JPEG", "PNG", "BMP", "GIF", "TIFF", "TGA"})
+        // The goals' two formats once more, decoded in turn: the best of five each.
+        for (const auto& [name, format, qtFormat] :
+             {std::tuple<const char*, const char*, const char*>{"JPEG", "JPG", "jpeg"}, {"PNG", "PNG", "png"}}) {
+            const auto best = quarnbench::BestInTurn(
+                5, [format = format] { return OursOnce(format); },
+                [format = format, qtFormat = qtFormat] { return QtOnce(format, qtFormat); });
+            quarnbench::PrintComparison(std::string(name) + " decode of 4000 x 3000 (best of 5 in turn)", best.first,
+                                        "Qt", best.second, megapixels, "Mpixel/s",
+                                        std::string(name) == "JPEG" ? 1.0 : 1.5);
+        }
+        for (const char* format : {"BMP", "GIF", "TIFF", "TGA"})
             quarnbench::PrintComparison(std::string(format) + " decode of 4000 x 3000",
                                         quarnbench::Seconds(std::string("BM_Ours/") + format), "Qt",
                                         quarnbench::Seconds(std::string("BM_Qt/") + format), megapixels, "Mpixel/s",
-                                        std::string(format) == "JPEG" ? 1.0 : std::string(format) == "PNG" ? 1.5 : 0);
+                                        0);
     });
 }

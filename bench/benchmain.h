@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace quarnbench {
 
@@ -84,6 +87,22 @@ inline void PrintComparison(const std::string& what, double ours, const std::str
                     theirs * 1000, ratio, peer.c_str(), GoalText(goal).c_str(), Missed(ratio, goal));
     }
     std::fflush(stdout);
+}
+
+// Runs `ours` and `peer` in turn `rounds` times, so that a busy machine weighs on both
+// alike: the best seconds of each, 0 for a side that failed (returned a negative).
+inline std::pair<double, double> BestInTurn(int rounds, const std::function<double()>& ours,
+                                            const std::function<double()>& peer)
+{
+    double best[2] = {1e30, 1e30};
+    for (int i = 0; i < rounds; ++i)
+        for (int side = 0; side < 2; ++side) {
+            const double seconds = side == 0 ? ours() : peer();
+            if (seconds < 0)
+                return {0, 0};
+            best[side] = std::min(best[side], seconds);
+        }
+    return {best[0], best[1]};
 }
 
 // Runs the benchmarks, then `compare`, which prints the comparison lines.
