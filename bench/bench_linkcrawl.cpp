@@ -66,7 +66,7 @@ QByteArray Page(int i, int pages, const QByteArray& origin)
         case 1: body += "<p><a href=\"./" + t + "\">dot</a></p>\n"; break;
         case 2: body += "<p><a href=\"" + folder + t + "\">root</a></p>\n"; break;
         case 3: body += "<p><a href=\"" + origin + folder + t + "\">full</a></p>\n"; break;
-        case 4: body += "<p><a href=\"" + t + "#part2\">part</a></p>\n"; break;
+        case 4: body += "<p><a href=\"" + t + "#more\">more</a></p>\n"; break;
         case 5: body += "<p><a href=\"" + t + "?from=" + QByteArray::number(i % 3) + "&amp;view=print\">query</a></p>\n"; break;
         case 6: body += "<p><a href=\"sub/../" + t + "\">back</a></p>\n"; break;
         case 7: body += "<P><A HREF=" + t + ">upper</A></P>\n"; break;
