@@ -38,7 +38,7 @@ test: build asan test-only
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target quarn_bench
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@for b in $(BUILD)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; done
 	@bash tools/deps.sh bench
 	python3 bench/editor_vs_scite.py --quarn $(BUILD)/app/Quarn
 

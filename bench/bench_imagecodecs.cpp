@@ -1,7 +1,7 @@
 // Decoding a 4000 x 3000 picture in every format the image object reads, side by
 // side with Qt's own image reader on the same bytes where Qt reads the format.
 // Throughput is reported as decoded device pixels (4 bytes each) per second.
-// Target: ours within 1.5 times Qt's time for JPEG and PNG.
+// Target: ours within Qt's time for JPEG, within 1.5 times for PNG.
 #include "bench/benchmain.h"
 #include "foundation/images/bmpfile.h"
 #include "foundation/imagefixtures.h"
@@ -15,7 +15,10 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QElapsedTimer>
 #include <QMap>
+
+#include <tuple>
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +96,29 @@ void Report(benchmark::State& state, const QByteArray& file)
     state.counters["file_MB"] = double(file.size()) / (1024.0 * 1024.0);
 }
 
+// Wall seconds of one decode by each side, or -1 when it failed.
+double OursOnce(const char* format)
+{
+    QElapsedTimer timer;
+    timer.start();
+    LoadedImage image;
+    const bool ok = DecodeImageBytes(format, Files()[format], image) && image.pixels.width == kWidth;
+    return ok ? double(timer.nsecsElapsed()) / 1e9 : -1;
+}
+
+double QtOnce(const char* format, const char* qtFormat)
+{
+    QByteArray bytes = Files()[format];
+    QElapsedTimer timer;
+    timer.start();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtFormat);
+    reader.setAllocationLimit(0);
+    const QImage image = reader.read();
+    return image.width() == kWidth ? double(timer.nsecsElapsed()) / 1e9 : -1;
+}
+
 void BM_Ours(benchmark::State& state, const char* format)
 {
     const QByteArray& file = Files()[format];
@@ -127,21 +153,40 @@ void BM_Qt(benchmark::State& state, const char* format, const char* qtFormat)
 }
 }
 
-BENCHMARK_CAPTURE(BM_Ours, JPEG, "JPG")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, JPEG, "JPG", "jpeg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, PNG, "PNG")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, PNG, "PNG", "png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, BMP, "BMP")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, BMP, "BMP", "bmp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, GIF, "GIF")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, GIF, "GIF", "gif")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, TIFF, "TIF")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, TIFF, "TIF", "tiff")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, TGA, "TGA")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Qt, TGA, "TGA", "tga")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Ours, PCX, "PCX")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ours, JPEG, "JPG")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_Qt, JPEG, "JPG", "jpeg")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_Ours, PNG, "PNG")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_Qt, PNG, "PNG", "png")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_Ours, BMP, "BMP")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, BMP, "BMP", "bmp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, GIF, "GIF")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, GIF, "GIF", "gif")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, TIFF, "TIF")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, TIFF, "TIF", "tiff")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, TGA, "TGA")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Qt, TGA, "TGA", "tga")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ours, PCX, "PCX")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithCoreApplication(argc, argv);
+    quarnbench::PrintPeerCommand("each decoder", "QImageReader(&buffer, format).read() on the same bytes in memory, "
+                                 "in this process (Qt " QT_VERSION_STR ")");
+    return RunBenchmarksWithCoreApplication(argc, argv, [] {
+        const double megapixels = double(kWidth) * kHeight / 1e6;
+        // The goals' two formats once more, decoded in turn: the best of five each.
+        for (const auto& [name, format, qtFormat] :
+             {std::tuple<const char*, const char*, const char*>{"JPEG", "JPG", "jpeg"}, {"PNG", "PNG", "png"}}) {
+            const auto best = quarnbench::BestInTurn(
+                5, [format = format] { return OursOnce(format); },
+                [format = format, qtFormat = qtFormat] { return QtOnce(format, qtFormat); });
+            quarnbench::PrintComparison(std::string(name) + " decode of 4000 x 3000 (best of 5 in turn)", best.first,
+                                        "Qt", best.second, megapixels, "Mpixel/s",
+                                        std::string(name) == "JPEG" ? 1.0 : 1.5);
+        }
+        for (const char* format : {"BMP", "GIF", "TIFF", "TGA"})
+            quarnbench::PrintComparison(std::string(format) + " decode of 4000 x 3000",
+                                        quarnbench::Seconds(std::string("BM_Ours/") + format), "Qt",
+                                        quarnbench::Seconds(std::string("BM_Qt/") + format), megapixels, "Mpixel/s",
+                                        0);
+    });
 }

@@ -1,23 +1,25 @@
-// The link verifier on generated sites served by an HTTP server in a process of its
-// own on 127.0.0.1: links checked per second on a 2,000-page site side by side with
-// the `linkchecker` program on the same site and server (both rates, their ratio,
-// and the broken links each found), and the verifier's peak memory on a 500-page and
-// a 2,000-page site.
+// The link verifier on generated sites of ordinary pages (links written relative,
+// with "./" and "../", from the root, as full addresses, with fragments and query
+// strings, in upper case, unquoted and single-quoted, to folders, pictures, style
+// sheets and scripts), served from disk by Python's HTTP server in a process of its
+// own on 127.0.0.1: the whole 2,000-page site checked by the verifier and by the
+// `linkchecker` program with the same server (both times, less linkchecker's start
+// on a one-page site, their ratio, URLs and the broken links each found), and the
+// verifier's peak memory on a 500-page and a 2,000-page site.
 #include "bench/benchmain.h"
 #include "shell/linkcrawler.h"
-
-#include "support/loopbackhttp.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,111 +32,108 @@
 #include <string>
 
 namespace {
-const char kServeFlag[] = "--serve-link-sites";
+// Python's file server, telling linkchecker not to pace itself on the host (it keeps
+// to 10 requests a second on a host that does not say so).
+const char kServer[] =
+    "import functools, http.server, sys\n"
+    "class Handler(http.server.SimpleHTTPRequestHandler):\n"
+    "    def end_headers(self):\n"
+    "        self.send_header('LinkChecker', 'unlimited')\n"
+    "        super().end_headers()\n"
+    "    def log_message(self, *args):\n"
+    "        pass\n"
+    "server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=sys.argv[1]))\n"
+    "print(server.server_address[1], flush=True)\n"
+    "server.serve_forever()\n";
 
-// The site under /s<pages>/: page i links to 20 pages of the site (the next one among
-// them, so every page is reached) and to one or two missing pages, 90% of the page
-// count of distinct missing pages in all.
-QByteArray Page(int i, int pages)
+// Page i of the site in folder /s<pages>/: 20 links to pages of the site in the
+// forms pages use (the next page among them, so every page is reached), a picture,
+// a style sheet, a script, an anchor on the page, the folder's sub/ page and one or
+// two missing pages, 90% of the page count of distinct missing pages in all.
+QByteArray Page(int i, int pages, const QByteArray& origin)
 {
+    const QByteArray folder = "/s" + QByteArray::number(pages) + "/";
     const int missing = pages * 9 / 10;
-    QByteArray body = "<html><head><title>Page " + QByteArray::number(i) + "</title></head><body>\n";
+    QByteArray body = "<!DOCTYPE html>\n<html><head><title>Page " + QByteArray::number(i)
+        + "</title>\n<link rel=\"stylesheet\" href=\"../s" + QByteArray::number(pages) + "/style.css\">\n"
+          "<script src=\"" + folder + "app.js\"></script></head>\n<body><a name=\"top\"></a>\n"
+          "<p><img src=\"img/pic" + QByteArray::number(i % 50) + ".png\" alt=\"\"> <a href=\"#top\">top</a> "
+          "<a href=\"sub/\">more</a></p>\n";
     for (int k = 0; k < 20; ++k) {
-        const int target = k == 0 ? (i + 1) % pages : (i * 31 + k * 97) % pages;
-        body += "<p><a href=\"p" + QByteArray::number(target) + ".htm\">page " + QByteArray::number(target) + "</a></p>\n";
+        const QByteArray t = "p" + QByteArray::number(k == 0 ? (i + 1) % pages : (i * 31 + k * 97) % pages) + ".htm";
+        switch (k % 10) {
+        case 0: body += "<p><a href=\"" + t + "\">next</a></p>\n"; break;
+        case 1: body += "<p><a href=\"./" + t + "\">dot</a></p>\n"; break;
+        case 2: body += "<p><a href=\"" + folder + t + "\">root</a></p>\n"; break;
+        case 3: body += "<p><a href=\"" + origin + folder + t + "\">full</a></p>\n"; break;
+        case 4: body += "<p><a href=\"" + t + "#more\">more</a></p>\n"; break;
+        case 5: body += "<p><a href=\"" + t + "?from=" + QByteArray::number(i % 3) + "&amp;view=print\">query</a></p>\n"; break;
+        case 6: body += "<p><a href=\"sub/../" + t + "\">back</a></p>\n"; break;
+        case 7: body += "<P><A HREF=" + t + ">upper</A></P>\n"; break;
+        case 8: body += "<p><a href='" + t + "'>single</a></p>\n"; break;
+        default: body += "<p><a class=\"nav\" title=\"go\" href=\"" + t + "\">plain</a></p>\n"; break;
+        }
     }
     if (i < missing)
         body += "<a href=\"missing/m" + QByteArray::number(i) + ".htm\">gone</a>\n";
     if (i < pages * 6 / 10)
-        body += "<a href=\"missing/m" + QByteArray::number(i * 5 % missing) + ".htm\">gone too</a>\n";
+        body += "<a href=\"" + folder + "missing/m" + QByteArray::number(i * 5 % missing) + ".htm\">gone too</a>\n";
     return body + "</body></html>\n";
 }
 
-testhttp::Reply Site(const QByteArray& path)
+bool WriteFile(const QString& path, const QByteArray& bytes)
 {
-    testhttp::Reply r;
-    // linkchecker paces itself on a host unless the host answers with this header.
-    r.headers = "LinkChecker: unlimited\r\n";
-    const QList<QByteArray> parts = path.split('/'); // "", "s2000", "p12.htm"
-    bool ok = false;
-    const int pages = parts.value(1).mid(1).toInt(&ok);
-    if (ok && parts.size() == 3 && parts[1].startsWith('s') && parts[2].startsWith('p') && parts[2].endsWith(".htm")) {
-        bool valid = false;
-        const int n = parts[2].mid(1, parts[2].size() - 5).toInt(&valid);
-        if (valid && n >= 0 && n < pages) {
-            r.body = Page(n, pages);
-            return r;
-        }
-    }
-    r.status = 404;
-    r.body = "<html><body>Not found</body></html>";
-    return r;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// The server process: prints its port, serves until its input closes.
-int ServeSites()
+bool WriteSite(const QString& root, int pages, const QByteArray& origin)
 {
-    testhttp::CLoopbackHttpServer server;
-    if (!server.Start(Site))
-        return 1;
-    std::printf("%d\n", server.Port());
-    std::fflush(stdout);
-    char c;
-    while (::read(0, &c, 1) > 0) {
-    }
-    server.Stop();
-    return 0;
+    const QString folder = root + QStringLiteral("/s%1/").arg(pages);
+    bool ok = WriteFile(folder + "style.css", "body { margin: 1em; }\n") && WriteFile(folder + "app.js", "var app = 1;\n")
+        && WriteFile(folder + "sub/index.html", "<html><body><a href=\"../p0.htm\">home</a></body></html>\n");
+    for (int i = 0; i < 50 && ok; ++i)
+        ok = WriteFile(folder + QStringLiteral("img/pic%1.png").arg(i), "\x89PNG\r\n\x1a\n");
+    for (int i = 0; i < pages && ok; ++i)
+        ok = WriteFile(folder + QStringLiteral("p%1.htm").arg(i), Page(i, pages, origin));
+    return ok;
 }
 
-// The server process seen from the benchmark.
+QString PythonServerCommand(const QString& root)
+{
+    return QStringLiteral("python3 -c \"%1\" %2").arg(QString::fromLatin1(kServer).replace('\n', QStringLiteral("\\n")), root);
+}
+
+// The server process with the sites on disk.
 class CSiteServer {
 public:
     bool Start()
     {
-        int in[2], out[2];
-        if (::pipe(in) != 0)
+        if (!m_root.isValid())
             return false;
-        if (::pipe(out) != 0) {
-            ::close(in[0]);
-            ::close(in[1]);
+        m_process.setProgram(QStandardPaths::findExecutable(QStringLiteral("python3")));
+        m_process.setArguments({QStringLiteral("-c"), QString::fromLatin1(kServer), m_root.path()});
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start();
+        if (!m_process.waitForReadyRead(30000))
             return false;
-        }
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::close(in[0]);
-            ::close(in[1]);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl("/proc/self/exe", "bench_linkcrawl", kServeFlag, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        m_input = in[1];
-        std::string line;
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(out[0]);
-        m_port = std::atoi(line.c_str());
-        return m_pid > 0 && m_port > 0;
+        m_port = m_process.readLine().trimmed().toInt();
+        const QByteArray origin = "http://127.0.0.1:" + QByteArray::number(m_port);
+        return m_port > 0 && WriteSite(m_root.path(), 500, origin) && WriteSite(m_root.path(), 2000, origin)
+            && WriteFile(m_root.filePath(QStringLiteral("one/p0.htm")), "<html><body>alone</body></html>\n");
     }
     ~CSiteServer()
     {
-        if (m_input >= 0)
-            ::close(m_input);
-        if (m_pid > 0) {
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
+        m_process.kill();
+        m_process.waitForFinished(5000);
     }
     QString Base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString Root() const { return m_root.path(); }
 
 private:
-    pid_t m_pid = -1;
-    int m_input = -1;
+    QTemporaryDir m_root;
+    QProcess m_process;
     int m_port = 0;
 };
 
@@ -218,6 +217,10 @@ bool RunLinkchecker(const std::string& start, Crawl& crawl)
         ::close(out[1]);
         ::setenv("HOME", home.path().toLocal8Bit().constData(), 1);
         const std::string file = "csv/utf-8/" + csv;
+        std::printf("peer for the link verifier: HOME=%s linkchecker -f %s --no-status --no-warnings -t 20 -F %s %s "
+                    "(the file holding \"[checking] maxrequestspersecond=100000 threads=20 [filtering] checkextern=0\")\n",
+                    home.path().toLocal8Bit().constData(), config.c_str(), file.c_str(), start.c_str());
+        std::fflush(stdout);
         ::execlp("linkchecker", "linkchecker", "-f", config.c_str(), "--no-status", "--no-warnings", "-t", "20",
                  "-F", file.c_str(), start.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
@@ -268,6 +271,8 @@ bool RunLinkchecker(const std::string& start, Crawl& crawl)
     return true;
 }
 
+double g_ours = 0, g_theirs = 0;
+
 void BM_LinkCrawl(benchmark::State& state)
 {
     CSiteServer server;
@@ -276,6 +281,9 @@ void BM_LinkCrawl(benchmark::State& state)
         return;
     }
     const QString small = server.Base() + QStringLiteral("/s500/p0.htm");
+    // Once, before anything is timed: the server's and the page cache's first reads.
+    Crawl warm;
+    RunVerifier(small, warm);
     const QString large = server.Base() + QStringLiteral("/s2000/p0.htm");
     Crawl ours500, ours;
     for (auto _ : state) {
@@ -296,11 +304,17 @@ void BM_LinkCrawl(benchmark::State& state)
                 ours500.urls, ours500.seconds, ours500.peakMiB, ours.urls, ours.seconds, rate, ours.peakMiB,
                 static_cast<long long>(ours.broken.size()));
 
-    Crawl theirs;
-    if (!RunLinkchecker(large.toStdString(), theirs) || theirs.seconds <= 0) {
+    Crawl theirs, alone;
+    if (!RunLinkchecker(server.Base().toStdString() + "/one/p0.htm", alone)
+        || !RunLinkchecker(large.toStdString(), theirs) || theirs.seconds <= alone.seconds) {
         state.SetLabel("linkchecker could not be run (tools/deps.sh installs it)");
         return;
     }
+    // Its start and end, read on a one-page site, are left out as the verifier's are.
+    theirs.seconds -= alone.seconds;
+    state.counters["linkchecker_start_s"] = alone.seconds;
+    g_ours = ours.seconds;
+    g_theirs = theirs.seconds;
     const double theirRate = double(theirs.urls) / theirs.seconds;
     const QSet<QString> onlyOurs = QSet<QString>(ours.broken).subtract(theirs.broken);
     const QSet<QString> onlyTheirs = QSet<QString>(theirs.broken).subtract(ours.broken);
@@ -311,9 +325,9 @@ void BM_LinkCrawl(benchmark::State& state)
     state.counters["ratio"] = rate / theirRate;
     state.counters["broken_only_ours"] = double(onlyOurs.size());
     state.counters["broken_only_linkchecker"] = double(onlyTheirs.size());
-    std::printf("linkchecker: %ld URLs in %.2f s (%.0f URLs/s), peak %.1f MiB, %lld broken\n", theirs.urls,
-                theirs.seconds, theirRate, theirs.peakMiB, static_cast<long long>(theirs.broken.size()));
-    std::printf("ratio %.1fx; broken links: %lld in both, %lld only the verifier's, %lld only linkchecker's\n",
+    std::printf("linkchecker: %ld URLs in %.2f s (its start, %.2f s, left out) (%.0f URLs/s), peak %.1f MiB, %lld broken\n", theirs.urls,
+                theirs.seconds, alone.seconds, theirRate, theirs.peakMiB, static_cast<long long>(theirs.broken.size()));
+    std::printf("rate ratio %.2f (verifier's URLs/s / linkchecker's); broken links: %lld in both, %lld only the verifier's, %lld only linkchecker's\n",
                 rate / theirRate, static_cast<long long>(QSet<QString>(ours.broken).intersect(theirs.broken).size()),
                 static_cast<long long>(onlyOurs.size()), static_cast<long long>(onlyTheirs.size()));
     for (const QString& url : onlyOurs.values().mid(0, 5))
@@ -327,7 +341,9 @@ BENCHMARK(BM_LinkCrawl)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], kServeFlag) == 0)
-        return ServeSites();
-    return RunBenchmarksWithCoreApplication(argc, argv);
+    std::printf("site server: %s\n", qPrintable(PythonServerCommand(QStringLiteral("<site folder>"))));
+    return RunBenchmarksWithCoreApplication(argc, argv, [] {
+        quarnbench::PrintComparison("checking the whole 2,000-page site", g_ours, "linkchecker", g_theirs, 2000.0,
+                                    "pages/s", 1.0);
+    });
 }

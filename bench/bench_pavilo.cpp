@@ -1,15 +1,18 @@
-// View in Browser with the companion browser: from Quarn's start of Pavilo on a
+// View in Browser with the companion browser: from Quarn's start of the Pavilo process on a
 // 1 MB page (the page written into Settings.ini, Pavilo started from the program
 // folder) until Pavilo reports the page loaded over the link (code 3), which it
 // sends once the page has been laid out and painted. Pavilo is then closed with
 // code 5. Target: under 1.5 s warm for the 1 MB page (the first, cold start is
-// not counted).
+// not counted). Its peer: the engine's bare view (a QApplication with one shown
+// QWebEngineView loading the page) in a process of its own, from its start until it
+// says the load finished: what any program on this engine pays for the page.
+#include "bench/benchmain.h"
 #include "foundation/app/applink.h"
 #include "foundation/app/foundation_ids.h"
-#include "foundation/settings/appsettings.h"
-#include "foundation/files/appfolder.h"
 #include "foundation/settings/inifile.h"
 #include "foundation/app/companionbrowser.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/files/appfolder.h"
 #include "platform/appfolder.h"
 
 #include <benchmark/benchmark.h>
@@ -21,13 +24,63 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QProcess>
 #include <QTimer>
+#include <QWebEngineView>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
 const QString kPavilo = QStringLiteral(QUARN_APP_DIR "/Pavilo");
+const char kBareViewFlag[] = "--bare-view";
+
+int RunBareView(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&](bool ok) {
+        std::printf("%s\n", ok ? "loaded" : "failed");
+        std::fflush(stdout);
+        app.quit();
+    });
+    view.setUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[2])));
+    view.show();
+    return QApplication::exec();
+}
+
+// Milliseconds from the start of the bare view's process until it reports the page.
+// The best seconds of Pavilo and of the bare view, by page size.
+std::map<int64_t, std::pair<double, double>>& Best()
+{
+    static std::map<int64_t, std::pair<double, double>> best;
+    return best;
+}
+
+qint64 RunBareViewOnce(const QString& page)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments({QLatin1String(kBareViewFlag), page});
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    while (!p.canReadLine() && p.state() != QProcess::NotRunning && clock.elapsed() < 30000)
+        p.waitForReadyRead(30000 - int(clock.elapsed()));
+    const qint64 ms = clock.elapsed();
+    const bool loaded = p.readLine().trimmed() == "loaded";
+    p.waitForFinished(5000);
+    if (p.state() != QProcess::NotRunning)
+        p.kill();
+    p.waitForFinished(5000);
+    return loaded ? ms : -1;
+}
 
 QByteArray MakePage(int bytes)
 {
@@ -111,13 +164,28 @@ void BM_ViewInBrowserToPageShown(benchmark::State& state)
         return;
     }
     state.counters["cold_ms"] = double(ms);
+    if (RunBareViewOnce(page) < 0) { // the bare view's cold start, not counted either
+        state.SkipWithError("the bare view did not load the page");
+        return;
+    }
+    // Pavilo and the bare view in turn, so that a busy machine weighs on both alike.
+    qint64 bestOurs = -1, bestBare = -1;
     for (auto _ : state) {
         if (!RunOnce(page, quarn, reports, ms)) {
             state.SkipWithError("Pavilo did not report the page");
             return;
         }
         state.SetIterationTime(double(ms) / 1000.0);
+        const qint64 bare = RunBareViewOnce(page);
+        if (bare < 0) {
+            state.SkipWithError("the bare view did not load the page");
+            return;
+        }
+        bestOurs = bestOurs < 0 ? ms : std::min(bestOurs, ms);
+        bestBare = bestBare < 0 ? bare : std::min(bestBare, bare);
+        state.counters["bare_view_ms"] = double(bare);
     }
+    Best()[state.range(0)] = {double(bestOurs) / 1000.0, double(bestBare) / 1000.0};
 }
 // The 1 KB page shows what the program's own start costs.
 BENCHMARK(BM_ViewInBrowserToPageShown)->Arg(1 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -127,9 +195,20 @@ int main(int argc, char** argv)
 {
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (argc > 2 && std::strcmp(argv[1], kBareViewFlag) == 0)
+        return RunBareView(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    quarnbench::PrintPeerCommand("Pavilo", std::string(argv[0]) + " --bare-view <page> (one QWebEngineView showing "
+                                               "the page, offscreen; process start to loadFinished)");
+    return RunBenchmarksWithCoreApplication(argc, argv, [] {
+        const auto large = Best()[1 << 20], small = Best()[1 << 10];
+        const double ours = large.first;
+        quarnbench::PrintComparison("Pavilo's 1 MB page, process start to page loaded (best of 5 in turn)", large.first,
+                                    "the bare QWebEngineView", large.second, 1.0, nullptr, 1.1);
+        quarnbench::PrintComparison("Pavilo's 1 KB page (its own start; best of 5 in turn)", small.first,
+                                    "the bare QWebEngineView", small.second, 1.0, nullptr, 1.1);
+        if (ours > 0)
+            std::printf("Pavilo's 1 MB page: %.0f ms (goal <= 1500 ms)%s\n", ours * 1000,
+                        ours <= 1.5 ? "" : " MISSED");
+    });
 }

@@ -1,59 +1,79 @@
-// Syntax Check of a 5 MB script in the embedded engine, as the Build menu runs it:
-// the whole editor text compiled (not run) in a fresh global. Target: 20 MB/s.
+// Syntax Check of real library code (jQuery, Lodash, Moment and the TypeScript
+// compiler, 11.8 MB) in the embedded engine, as the Build menu runs it: each editor
+// text compiled (not run) in a fresh global; beside acorn parsing the same files
+// in node, both warm, without process start and the best of five passes. Target:
+// 20 MB/s. D3 is left out: the engine reads the editor's text a byte a character,
+// and D3's Greek identifiers (UTF-8) then read as illegal characters.
 #include "bench/benchmain.h"
+#include "bench/realscripts.h"
 #include "langtools/scriptfakes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 namespace {
-QByteArray MakeScript(int bytes)
+QStringList CheckedFiles()
 {
-    QByteArray script;
-    script.reserve(bytes + 1024);
-    for (int i = 0; script.size() < bytes; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        script += "// Widget " + n + ": state, rendering and events\r\n"
-                  "function Widget" + n + "(element, options) {\r\n"
-                  "    this.element = element;\r\n"
-                  "    this.options = options || { width: 100, height: 40, title: \"Widget " + n + "\" };\r\n"
-                  "    this.items = [];\r\n"
-                  "}\r\n"
-                  "Widget" + n + ".prototype.render = function (data) {\r\n"
-                  "    var html = '<ul class=\"list\">';\r\n"
-                  "    for (var k = 0; k < data.length; k++) {\r\n"
-                  "        if (data[k] && data[k].visible !== false) {\r\n"
-                  "            html += '<li>' + String(data[k].name).replace(/[<>&]/g, '') + '</li>';\r\n"
-                  "        }\r\n"
-                  "    }\r\n"
-                  "    this.element.innerHTML = html + '</ul>';\r\n"
-                  "    return this.items.length * " + n + " / 3.5;\r\n"
-                  "};\r\n"
-                  "var widget" + n + " = new Widget" + n + "(null, { width: " + n + ", tags: ['a', 'b'] });\r\n\r\n";
-    }
-    return script;
+    QStringList files = quarnbench::RealScriptFiles();
+    files.removeIf([](const QString& f) { return f.endsWith(QLatin1String("/d3.js")); });
+    return files;
 }
 
-void BM_SyntaxCheck5MB(benchmark::State& state)
+const std::vector<QByteArray>& CheckedScripts()
 {
+    static const std::vector<QByteArray> scripts = quarnbench::ReadScripts(CheckedFiles());
+    return scripts;
+}
+
+void BM_SyntaxCheckLibraries(benchmark::State& state)
+{
+    if (CheckedScripts().empty()) {
+        state.SkipWithError("the library scripts are missing (tools/deps.sh installs them)");
+        return;
+    }
     CHostFixture f;
-    f.editor.text = MakeScript(5 * 1024 * 1024);
+    std::string unclean;
     for (auto _ : state) {
-        f.host.RunScript(false, nullptr, nullptr, true);
-        if (f.site.LastStatus() != QLatin1String("No errors found")) {
-            state.SkipWithError("the script did not check cleanly");
-            break;
+        state.SetIterationTime(quarnbench::BestPassSeconds([&] {
+            for (std::size_t i = 0; i < CheckedScripts().size(); ++i) {
+                f.editor.text = CheckedScripts()[i]; // shares the data: no copy timed
+                f.host.RunScript(false, nullptr, nullptr, true);
+                if (unclean.empty() && f.site.LastStatus() != QLatin1String("No errors found"))
+                    unclean = (CheckedFiles()[int(i)] + QLatin1String(": ") + f.site.LastStatus())
+                                  .toStdString();
+            }
+        }));
+        if (!unclean.empty()) {
+            state.SkipWithError(unclean.c_str());
+            return;
         }
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * f.editor.text.size());
-    state.counters["MB/s"] = benchmark::Counter(double(f.editor.text.size()) / (1024.0 * 1024.0),
-                                                benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(int64_t(state.iterations()) * quarnbench::ScriptBytes(CheckedScripts()));
 }
-BENCHMARK(BM_SyntaxCheck5MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Each iteration is the best of several passes, as on acorn's side.
+BENCHMARK(BM_SyntaxCheckLibraries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_AcornParseLibraries(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QString error;
+        const double seconds = quarnbench::RunAcorn("parse", &error, CheckedFiles());
+        if (seconds <= 0) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * quarnbench::ScriptBytes(CheckedScripts()));
+}
+BENCHMARK(BM_AcornParseLibraries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 }
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithCoreApplication(argc, argv);
+    quarnbench::PrintPeerCommand("the Syntax Check", quarnbench::AcornCommand("parse", CheckedFiles()));
+    return RunBenchmarksWithCoreApplication(argc, argv, [] {
+        quarnbench::PrintComparison("syntax check of 11.8 MB of library code", quarnbench::Seconds("BM_SyntaxCheckLibraries"),
+                                    "acorn", quarnbench::Seconds("BM_AcornParseLibraries"),
+                                    double(quarnbench::ScriptBytes(CheckedScripts())) / (1024.0 * 1024.0), "MB/s", 1.0);
+    });
 }

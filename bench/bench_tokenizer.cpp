@@ -1,5 +1,11 @@
-// Tokenizing a 5 MB script the way the Functions list does, and listing the
-// functions of a 50 MB one without keeping tokens, by one thread and by four.
+// Tokenizing real library code (jQuery, Lodash, Moment, D3 and the TypeScript
+// compiler, 12 MB) by the script tokenizer's JavaScript rules beside acorn's
+// tokenizer on the same files in node, both warm, without process start and the best
+// of five passes; the
+// word-map tokenizer the Functions list uses on the same files; and listing the
+// functions of 50 MB of that code without keeping tokens, by one thread and by four.
+#include "bench/benchmain.h"
+#include "bench/realscripts.h"
 #include "editor/functionlist.h"
 #include "editor/functionscan.h"
 #include "foundation/script/tokenizer.h"
@@ -8,52 +14,87 @@
 
 namespace {
 
-QByteArray MakeScript(qsizetype size)
+bool HaveScripts(benchmark::State& state)
 {
-    const QByteArray block =
-        "/* Shopping cart helpers.\r\n * Kept small on purpose. */\r\n"
-        "function addItem(cart, item, quantity) {\r\n"
-        "    // one line per item\r\n"
-        "    var price = item.price * quantity - 15;\r\n"
-        "    if (quantity <= 0 || price > 100000) { return false; }\r\n"
-        "    cart.items.push({ name: item.name, price: price, note: \"added \\\"now\\\"\" });\r\n"
-        "    cart.total = cart.total + price;\r\n"
-        "    return cart.items.length != 0 && 'ok';\r\n"
-        "}\r\n"
-        "var render = function(list, target) {\r\n"
-        "    for (var i = 0; i < list.length; i++) target.innerHTML += '<li>' + list[i] + '</li>';\r\n"
-        "};\r\n"
-        "Cart.prototype.clear = new function() { this.items = []; this.total = 0.0; };\r\n\r\n";
-    QByteArray script;
-    script.reserve(size + block.size());
-    while (script.size() < size)
-        script += block;
-    return script;
+    if (quarnbench::RealScripts().empty()) {
+        state.SkipWithError("the library scripts are missing (tools/deps.sh installs them)");
+        return false;
+    }
+    return true;
 }
 
-void BM_TokenizeScript(benchmark::State& state)
+void BM_TokenizeJavaScriptLibraries(benchmark::State& state)
 {
+    if (!HaveScripts(state))
+        return;
+    CTokenizer tokenizer;
+    int tokens = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(quarnbench::BestPassSeconds([&] {
+            tokens = 0;
+            for (const QByteArray& text : quarnbench::RealScripts()) {
+                tokenizer.TokenizeJavaScript(text);
+                tokens += tokenizer.GetTokenCount();
+            }
+            benchmark::DoNotOptimize(tokens);
+        }));
+    }
+    state.SetBytesProcessed(state.iterations() * quarnbench::RealScriptBytes());
+    state.counters["tokens"] = tokens;
+}
+// Each iteration is the best of several passes, as on acorn's side.
+BENCHMARK(BM_TokenizeJavaScriptLibraries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_AcornTokenizeLibraries(benchmark::State& state)
+{
+    if (!HaveScripts(state))
+        return;
+    for (auto _ : state) {
+        QString error;
+        const double seconds = quarnbench::RunAcorn("tokenize", &error);
+        if (seconds <= 0) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * quarnbench::RealScriptBytes());
+}
+BENCHMARK(BM_AcornTokenizeLibraries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The word-map tokenizer, as the Functions list scans a document.
+void BM_TokenizeLibrariesWithWordMap(benchmark::State& state)
+{
+    if (!HaveScripts(state))
+        return;
     CTokenizer tokenizer;
     tokenizer.LoadWordMap();
     tokenizer.AddKeyword(500, 0);
     tokenizer.AddKeyword(501, 0);
-    tokenizer.GetSource() = MakeScript(5 * 1024 * 1024);
-    // The editor reuses one tokenizer, so its token store is already grown.
-    tokenizer.Tokenize();
+    int tokens = 0;
     for (auto _ : state) {
-        tokenizer.Tokenize();
-        benchmark::DoNotOptimize(tokenizer.GetTokenCount());
+        tokens = 0;
+        for (const QByteArray& text : quarnbench::RealScripts()) {
+            tokenizer.GetSource() = text;
+            tokenizer.Tokenize();
+            tokens += tokenizer.GetTokenCount();
+        }
     }
-    state.SetBytesProcessed(state.iterations() * tokenizer.GetSource().size());
-    state.counters["tokens"] = tokenizer.GetTokenCount();
+    state.SetBytesProcessed(state.iterations() * quarnbench::RealScriptBytes());
+    state.counters["tokens"] = tokens;
 }
-BENCHMARK(BM_TokenizeScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TokenizeLibrariesWithWordMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ListFunctionsLargeScript(benchmark::State& state)
 {
+    if (!HaveScripts(state))
+        return;
     CTokenizer tokenizer;
     SetUpTokenizer(tokenizer);
-    const QByteArray script = MakeScript(50 * 1024 * 1024);
+    QByteArray script;
+    while (script.size() < 50 * 1024 * 1024)
+        for (const QByteArray& text : quarnbench::RealScripts())
+            script += text + '\n';
     QStringList entries;
     CFunctionIndex index;
     for (auto _ : state)
@@ -66,4 +107,12 @@ BENCHMARK(BM_ListFunctionsLargeScript)->ArgName("threads")->Arg(1)->Arg(4)->UseR
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    quarnbench::PrintPeerCommand("the JavaScript tokenizer", quarnbench::AcornCommand("tokenize"));
+    return RunBenchmarksWithCoreApplication(argc, argv, [] {
+        quarnbench::PrintComparison("tokenizing 12 MB of library code", quarnbench::Seconds("BM_TokenizeJavaScriptLibraries"),
+                                    "acorn", quarnbench::Seconds("BM_AcornTokenizeLibraries"),
+                                    double(quarnbench::RealScriptBytes()) / (1024.0 * 1024.0), "MB/s", 1.0);
+    });
+}

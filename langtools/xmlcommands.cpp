@@ -89,8 +89,10 @@ public:
         // Never the network: the entity reads as empty and the refusal is listed.
         if (!m_listFatal) {
             ++errors;
-            Report(m_locator ? int(m_locator->getLineNumber()) : 0, m_locator ? int(m_locator->getColumnNumber()) : 0,
-                   "error: ", QStringLiteral("%1 was not read: only local files are used").arg(system));
+            // The check sets no content handler (it costs a fifth of its time), so
+            // there the place comes with the request.
+            const Locator* at = m_locator ? m_locator : id->getLocator();
+            Report(at ? int(at->getLineNumber()) : 0, at ? int(at->getColumnNumber()) : 0, "error: ", QStringLiteral("%1 was not read: only local files are used").arg(system));
         }
         static const XMLByte nothing[] = {0};
         return new MemBufInputSource(nothing, 0, id->getSystemId(), false);
@@ -174,7 +176,7 @@ void XMLCommands::Check()
     if (!m_reader)
         return;
     m_reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
-    Parse();
+    Parse(false);
 }
 
 void XMLCommands::Validate()
@@ -182,7 +184,7 @@ void XMLCommands::Validate()
     if (!m_reader)
         return;
     m_reader->setFeature(XMLUni::fgSAX2CoreValidation, true);
-    Parse();
+    Parse(true);
 }
 
 bool XMLCommands::IsXmlCommand(int id) const
@@ -204,14 +206,15 @@ bool XMLCommands::OnXmlCommand(int id)
     }
 }
 
-void XMLCommands::Parse()
+void XMLCommands::Parse(bool contentHandler)
 {
     WriteOutput(nullptr);
     WriteOutput(QStringLiteral("Processing: ") + m_name + QStringLiteral("..."));
 
     XMLErrorHandler handler(m_name, m_listFatal);
     m_reader->setErrorHandler(&handler);
-    m_reader->setContentHandler(&handler);
+    // Well-formedness needs no element events: the reader skips building them.
+    m_reader->setContentHandler(contentHandler ? &handler : nullptr);
     m_reader->setXMLEntityResolver(&handler);
     const std::u16string systemId = ToXml(m_name);
     try {

@@ -40,7 +40,8 @@ public:
     int FatalErrors() const { return m_fatal; }
 
 private:
-    void Parse();
+    // contentHandler: element events are wanted (validation), not only the errors.
+    void Parse(bool contentHandler);
     void PrintSummary();
 
     std::unique_ptr<XERCES_CPP_NAMESPACE::SAX2XMLReaderImpl> m_reader;

@@ -12,8 +12,10 @@ pkgs=(
   libjpeg-dev libtiff-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
   fonts-liberation php-cli
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  tidy libxml2-utils linkchecker
+  # The benchmarks' peers and real library code (bench/).
+  tidy libxml2-utils linkchecker python3
   libjs-jquery libjs-lodash libjs-moment libjs-d3
+  nodejs node-acorn node-typescript
   clang libclang-rt-14-dev lld
   xvfb openbox xdotool x11-utils x11-apps
   libsecret-1-dev gnome-keyring

@@ -84,6 +84,10 @@ bool CMainFrame::Create(const QString& commandLinePage)
     BuildToolBar();
     BuildAddressBar();
     BuildStatusBar();
+    // The page starts loading before the favourites and the link are read, which the
+    // engine's processes overlap; the load can only finish from the event loop, after
+    // the link below is open.
+    m_view->OnInitialUpdate(commandLinePage);
 
     m_favoriteAddresses.clear();
     QList<FavoriteItem> favorites;
@@ -108,7 +112,6 @@ bool CMainFrame::Create(const QString& commandLinePage)
         close();
     });
 
-    m_view->OnInitialUpdate(commandLinePage);
     return true;
 }
 

@@ -63,16 +63,15 @@ bool DecodeImageBytes(const QString& ext, const QByteArray& bytes, LoadedImage& 
     if (ext == QLatin1String("TGA"))
         return FromDib(LoadTgaBytes(bytes, code), out);
     if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG")) {
-        int w = 0, h = 0, rowSize = 0;
         JpegMessage message;
-        const QByteArray rows = LoadJpegBytesAsBgr(bytes, w, h, rowSize, message);
+        const bool ok = LoadJpegBytesAsPixels(bytes, out.pixels, message);
         if (jpegMessage)
             *jpegMessage = message.text;
         if (jpegCaption)
             *jpegCaption = message.caption;
         if (jpegError)
             *jpegError = message.error;
-        return !rows.isEmpty() && BgrRowsToPixels(rows, w, h, rowSize, out.pixels);
+        return ok;
     }
     if (ext == QLatin1String("GIF")) {
         GifInfo info;

@@ -62,9 +62,15 @@ enum class DecodeStatus { Ok, Fatal, TooLarge };
 // The buffer for the rows comes from the caller once the size is known.
 typedef unsigned char* (*AllocRows)(void* context, int width, int height, int rowSize);
 
+// Bottom-up BGR rows of a 24-bit DIB, or top-down BGRA pixels with opaque alpha (the
+// device pixels, which the library writes straight into the image: no second pass).
+enum class RowLayout { DibBgr, TopDownBgra };
+
 DecodeStatus DecodeJpeg(const unsigned char* data, unsigned long size, AllocRows alloc, void* context, ErrorManager& err,
-                        int& width, int& height, int& rowSize)
+                        int& width, int& height, int& rowSize, RowLayout layout = RowLayout::DibBgr)
 {
+    const bool topDown = layout == RowLayout::TopDownBgra;
+    const int bytesPerPixel = topDown ? 4 : 3;
     jpeg_decompress_struct cinfo;
     jpeg_progress_mgr progress;
     unsigned char* volatile cmyk = nullptr;
@@ -81,7 +87,7 @@ DecodeStatus DecodeJpeg(const unsigned char* data, unsigned long size, AllocRows
     jpeg_mem_src(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);
     const bool inkColours = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = inkColours ? JCS_CMYK : JCS_EXT_BGR;
+    cinfo.out_color_space = inkColours ? JCS_CMYK : topDown ? JCS_EXT_BGRA : JCS_EXT_BGR;
     jpeg_calc_output_dimensions(&cinfo);
     if (!ImageSizeAllowed(cinfo.output_width, cinfo.output_height)) {
         jpeg_destroy_decompress(&cinfo);
@@ -89,7 +95,7 @@ DecodeStatus DecodeJpeg(const unsigned char* data, unsigned long size, AllocRows
     }
     width = int(cinfo.output_width);
     height = int(cinfo.output_height);
-    rowSize = int(DibRowSize(width, 24));
+    rowSize = topDown ? 4 * width : int(DibRowSize(width, 24));
     unsigned char* rows = alloc(context, width, height, rowSize);
     if (!rows) {
         jpeg_destroy_decompress(&cinfo);
@@ -106,7 +112,8 @@ DecodeStatus DecodeJpeg(const unsigned char* data, unsigned long size, AllocRows
     // Adobe files store the inks inverted.
     const bool inverted = cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < cinfo.output_height) {
-        unsigned char* row = rows + std::size_t(rowSize) * (cinfo.output_height - 1 - cinfo.output_scanline);
+        const JDIMENSION y = topDown ? cinfo.output_scanline : cinfo.output_height - 1 - cinfo.output_scanline;
+        unsigned char* row = rows + std::size_t(rowSize) * y;
         JSAMPROW target = cmyk ? cmyk : row;
         if (jpeg_read_scanlines(&cinfo, &target, 1) != 1)
             break;
@@ -119,12 +126,20 @@ DecodeStatus DecodeJpeg(const unsigned char* data, unsigned long size, AllocRows
                     y = 255 - y;
                     k = 255 - k;
                 }
-                row[3 * x] = std::uint8_t(y * k / 255);
-                row[3 * x + 1] = std::uint8_t(m * k / 255);
-                row[3 * x + 2] = std::uint8_t(c * k / 255);
+                unsigned char* px = row + bytesPerPixel * x;
+                px[0] = std::uint8_t(y * k / 255);
+                px[1] = std::uint8_t(m * k / 255);
+                px[2] = std::uint8_t(c * k / 255);
+                if (topDown)
+                    px[3] = 0xFF;
             }
         }
     }
+    // Rows a damaged file never gave stay black, as the zeroed rows of a DIB read.
+    if (topDown)
+        for (JDIMENSION y = cinfo.output_scanline; y < cinfo.output_height; ++y)
+            for (int x = 0; x < width; ++x)
+                std::memcpy(rows + std::size_t(rowSize) * y + 4 * std::size_t(x), "\0\0\0\xff", 4);
     jpeg_finish_decompress(&cinfo);
     std::free(cmyk);
     cmyk = nullptr;
@@ -140,6 +155,15 @@ unsigned char* AllocInto(void* context, int width, int height, int rowSize)
         return nullptr;
     std::memset(out->data(), 0, std::size_t(out->size()));
     return reinterpret_cast<unsigned char*>(out->data());
+}
+
+unsigned char* AllocPixels(void* context, int width, int height, int)
+{
+    auto* out = static_cast<PixelImage*>(context);
+    out->pixels.resize(std::size_t(width) * std::size_t(height));
+    out->width = width;
+    out->height = height;
+    return reinterpret_cast<unsigned char*>(out->pixels.data());
 }
 
 bool EncodeJpeg(const unsigned char* rows, const unsigned char* grey, int quality, int width, int height, int rowSize,
@@ -199,6 +223,31 @@ QByteArray LoadJpegBytesAsBgr(const QByteArray& file, int& width, int& height, i
     height = h;
     rowSize = r;
     return rows;
+}
+
+bool LoadJpegBytesAsPixels(const QByteArray& file, PixelImage& out, JpegMessage& message)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA bytes are the pixels 0xAARRGGBB only on little-endian machines");
+    out = PixelImage();
+    message = JpegMessage();
+    ErrorManager err;
+    int w = 0, h = 0, r = 0;
+    const DecodeStatus status = DecodeJpeg(reinterpret_cast<const unsigned char*>(file.constData()),
+                                           static_cast<unsigned long>(file.size()), AllocPixels, &out, err, w, h, r,
+                                           RowLayout::TopDownBgra);
+    if (status != DecodeStatus::Ok)
+        out = PixelImage();
+    if (status == DecodeStatus::TooLarge) {
+        message = {QStringLiteral("JPG out of memory"), QString(), true};
+        return false;
+    }
+    if (status == DecodeStatus::Fatal) {
+        message = {QString::fromLocal8Bit(err.fatal), QStringLiteral("JPG Fatal Error"), true};
+        return false;
+    }
+    if (err.warning[0])
+        message = {QString::fromLocal8Bit(err.warning), QStringLiteral("JPEG Error"), false};
+    return !out.IsNull();
 }
 
 QByteArray LoadJpegAsBgr(const QString& path, int& width, int& height, int& rowSize, JpegMessage& message)

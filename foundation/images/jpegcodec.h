@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct PixelImage;
+
 // What the codec has to tell the user; the caller shows it through the prompt
 // service (codecs never show anything themselves).
 struct JpegMessage {
@@ -19,6 +21,9 @@ struct JpegMessage {
 // Null on failure with the message to show.
 QByteArray LoadJpegBytesAsBgr(const QByteArray& file, int& width, int& height, int& rowSize, JpegMessage& message);
 QByteArray LoadJpegAsBgr(const QString& path, int& width, int& height, int& rowSize, JpegMessage& message);
+// The same pixels decoded straight into device pixels (0xFFRRGGBB, top row first):
+// false with the message to show.
+bool LoadJpegBytesAsPixels(const QByteArray& file, PixelImage& out, JpegMessage& message);
 
 // Encodes bottom-up BGR rows of `rowSize` bytes; quality 0..100; without the colour
 // flag a greyscale file is written.

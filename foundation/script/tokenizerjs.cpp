@@ -237,7 +237,7 @@ private:
         case TK_IDENTIFIER: {
             const std::size_t len = std::size_t(lastEnd - lastStart);
             for (const char* word : kRegexWords)
-                if (std::strlen(word) == len && std::memcmp(word, s + lastStart, len) == 0)
+                if (word[0] == char(s[lastStart]) && std::strlen(word) == len && std::memcmp(word, s + lastStart, len) == 0)
                     return true;
             return false;
         }
@@ -257,7 +257,7 @@ private:
     {
         const std::size_t len = std::size_t(end - start);
         for (const char* word : {"if", "while", "for", "with"})
-            if (std::strlen(word) == len && std::memcmp(word, s + start, len) == 0)
+            if (word[0] == char(s[start]) && std::strlen(word) == len && std::memcmp(word, s + start, len) == 0)
                 return true;
         return false;
     }
@@ -265,6 +265,9 @@ private:
     int Punctuator(int i) const
     {
         for (const char* p : kPunctuators) {
+            // Most characters begin none of them: the first byte settles it cheaply.
+            if (p[0] != char(s[i]))
+                continue;
             const int len = int(std::strlen(p));
             if (i + len <= n && std::memcmp(s + i, p, std::size_t(len)) == 0) {
                 // "?." before a digit is the conditional operator and a number.

@@ -96,8 +96,9 @@ TEST(JpegCodec, GreyFilesGiveEqualChannels)
     EXPECT_LE(std::abs(int(p.At(0, 0) & 0xFF) - (0xF0 + 0x40 + 0x20) / 3), 6);
 }
 
-// Writes a 2 x 1 four-channel file with the library directly.
-QByteArray CmykFile(const unsigned char* inks)
+// Writes a 2 x 1 four-channel file with the library directly; without the Adobe
+// marker the inks are read as stored.
+QByteArray CmykFile(const unsigned char* inks, bool adobe = true)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -112,6 +113,7 @@ QByteArray CmykFile(const unsigned char* inks)
     cinfo.in_color_space = JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
+    cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     JSAMPROW row = const_cast<JSAMPROW>(inks);
     jpeg_write_scanlines(&cinfo, &row, 1);
@@ -180,4 +182,45 @@ TEST(JpegCodec, WriterRefusesNothingToWrite)
     EXPECT_FALSE(WriteJpegFromBgr(dir.filePath("no/such/a.jpg"), px, 100, true, 2, 2, 8, message));
     EXPECT_EQ(message.text, QStringLiteral("Can't open %1\n").arg(dir.filePath("no/such/a.jpg")));
 }
+}
+
+// The image object takes its pixels straight from the library: they are the DIB
+// rows' pixels exactly, with the same messages, for every kind of file.
+TEST(JpegCodec, DevicePixelsAreTheDibRowsExactly)
+{
+    const unsigned char inks[8] = {255, 200, 40, 255, 10, 0, 255, 128};
+    QByteArray odd = MakeDib(37, 23, 24, 0);
+    for (int i = 0; i < 37 * 23; ++i)
+        DibPixels(odd)[DibRowSize(37, 24) * std::size_t(i / 37) + 3 * std::size_t(i % 37) + std::size_t(i % 3)] =
+            static_cast<unsigned char>(i * 7);
+    const QByteArray good = Encode(BlockDib(64, 64), true, 90);
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"colour, padded rows, odd size", Encode(odd, true, 75)},
+        {"colour blocks", good},
+        {"grey", Encode(BlockDib(40, 24), false)},
+        {"CMYK with the Adobe marker", CmykFile(inks)},
+        {"CMYK without it", CmykFile(inks, false)},
+        {"cut in the middle of the data", good.left((good.indexOf("\xFF\xDA") + good.size()) / 2)},
+        {"header only", good.left(good.indexOf("\xFF\xC0") + 10)},
+        {"not a JPEG", QByteArray("not a jpeg file at all")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegMessage wantMessage, gotMessage;
+        const PixelImage want = Decode(c.file, &wantMessage);
+        PixelImage got;
+        EXPECT_EQ(LoadJpegBytesAsPixels(c.file, got, gotMessage), !want.IsNull());
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_EQ(got.height, want.height);
+        EXPECT_TRUE(got.pixels == want.pixels);
+        EXPECT_EQ(gotMessage.text, wantMessage.text);
+        EXPECT_EQ(gotMessage.caption, wantMessage.caption);
+        EXPECT_EQ(gotMessage.error, wantMessage.error);
+        LoadedImage loaded;
+        EXPECT_EQ(DecodeImageBytes(QStringLiteral("JPG"), c.file, loaded), !want.IsNull());
+        EXPECT_TRUE(loaded.pixels.pixels == want.pixels);
+    }
 }

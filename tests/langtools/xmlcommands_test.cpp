@@ -115,12 +115,21 @@ TEST_F(XmlCheck, SchemaBesideTheFileValidates)
 
 TEST_F(XmlCheck, RemoteDtdIsNeverFetched)
 {
-    RunXmlCommand(Doc(),
-                  "<?xml version=\"1.0\"?>\n<!DOCTYPE note SYSTEM \"http://192.0.2.1/note.dtd\">\n<note/>\n", true);
-    const QStringList problems = Problems();
-    ASSERT_EQ(problems.size(), 1) << output.lines.join('\n').toStdString();
-    EXPECT_TRUE(problems.first().contains(QLatin1String("only local files")));
-    EXPECT_TRUE(Summary().contains(QStringLiteral("Fatal errors: 0")));
+    // The check and the validation name the same place: the line of the DOCTYPE.
+    for (const bool check : {true, false}) {
+        SCOPED_TRACE(check ? "check" : "validate");
+        RunXmlCommand(Doc(),
+                      "<?xml version=\"1.0\"?>\n<!DOCTYPE note SYSTEM \"http://192.0.2.1/note.dtd\">\n<note/>\n",
+                      check);
+        const QStringList problems = Problems();
+        ASSERT_GE(problems.size(), 1) << output.lines.join('\n').toStdString();
+        EXPECT_TRUE(problems.first().startsWith(Doc() + "(2) : error:  "));
+        EXPECT_TRUE(problems.first().contains(QLatin1String("only local files")));
+        if (check) {
+            EXPECT_EQ(problems.size(), 1);
+            EXPECT_TRUE(Summary().contains(QStringLiteral("Fatal errors: 0")));
+        }
+    }
 }
 
 TEST_F(XmlCheck, DocumentReadFromItsFileAndTheHiddenPopupCommands)
