@@ -62,4 +62,7 @@ private:
     QsciScintillaBase* m_ctrl;
     ICodeViewHost* m_host;
     bool m_wordWrap = false;
+    // The caret position the Fold Selection update last looked at, and what it found there.
+    long m_foldCheckedPos = -1;
+    bool m_foldAllowed = false;
 };

@@ -8,6 +8,7 @@
 #include "langtools/debugcommandstate.h"
 #include "langtools/debugwatchlist.h"
 #include "langtools/jsdebugger.h"
+#include "shell/ui/debugwindows.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,9 +18,6 @@
 #include <memory>
 
 class CMainFrame;
-class CStackFramesDialog;
-class CVariablesDialog;
-class CWatchDlg;
 class CScintillaMDIView;
 class IDebugEndpoint;
 class QTimer;
@@ -72,7 +70,6 @@ public:
     CStackFramesDialog* StackFramesWindow(bool create = true);
     CVariablesDialog* VariablesWindow(bool create = true);
     CWatchDlg* WatchWindow(bool create = true);
-    static CScintillaMDIView* FindEditorView(const QString& path);
 
 signals:
     // The break reaction has shown the break line (or found nothing to show).
@@ -100,6 +97,7 @@ private:
     std::unique_ptr<IDebugEndpoint> m_endpoint;
     std::unique_ptr<CJSDebugger> m_debugger;
     CDebugWatchList m_watches;
+    DebugWindowSession m_windowSession; // what the windows are given
     QPointer<CMainFrame> m_frame;
     QString m_breakPath;
     QString m_runToBreakpoint; // the browser's id of Run to Cursor's temporary breakpoint
