@@ -60,8 +60,6 @@ public:
     // Every enabled-breakpoint marker of the open code documents becomes a session breakpoint.
     void SetBreakpointsInDebugger();
     void ClearCurrentLineMarker();
-    // Counts the breaks shown: object ids of an older break are no longer valid.
-    int BreakGeneration() const { return m_breakGeneration; }
     // Add to Watch of the code view and of the windows: the Watch window shows it.
     void AddWatch(const QString& name);
     // The file of a document address (the local server's addresses below its root).
