@@ -127,7 +127,7 @@ void CCompletionLists::SetKeywordSets(const QByteArray& set0, const QByteArray& 
 
 const QStringList& CCompletionLists::Entries() const
 {
-    return m_entries ? *m_entries : theFunctionEntries;
+    return m_entries ? *m_entries : CFunctionListState::Current().Entries();
 }
 
 QByteArray CCompletionLists::FindNewDeclaration(int line, const QByteArray& name)

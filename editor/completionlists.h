@@ -44,7 +44,7 @@ public:
     // The call tip of a function ("f") or member ("obj.f"); empty when none.
     QByteArray GetCallTipText(const QByteArray& expression);
 
-    // The function entries searched for tips and words (theFunctionEntries by default).
+    // The function entries searched for tips and words (the current Functions list's by default).
     void SetFunctionEntries(const QStringList* entries) { m_entries = entries; }
 
 private:

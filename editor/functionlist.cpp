@@ -16,43 +16,50 @@
 #include <system_error>
 #include <thread>
 
-CTokenizer theFunctionTokenizer;
-QStringList theFunctionEntries;
+namespace {
+class CListingJob;
+}
+
+// Everything one Functions list keeps between listings.
+struct CFunctionListState::Impl {
+    CTokenizer tokenizer;
+    bool tokenizerReady = false;
+    QStringList entries;
+    CFunctionIndex index;
+    QPointer<QObject> lastListedView;
+    // The caret line at the previous periodic check, one for all views, and what it
+    // was read for: the view, the line's number and the text's generation.
+    QByteArray lastCaretLine;
+    QPointer<QObject> lastCaretView;
+    long lastCaretLineNumber = -1;
+    quint64 lastCaretGeneration = 0;
+    bool lastCaretStamped = false;
+    // The view and text generation the entries were listed from.
+    QPointer<QObject> entriesView;
+    quint64 entriesGeneration = 0;
+    int entriesLength = -1;
+    bool entriesKnown = false;
+    std::unique_ptr<CListingJob> pendingJob;
+
+    // `sorted`, when not empty, holds the entries in UTF-8 order.
+    void ShowEntries(bool fill, const QStringList& sorted = QStringList())
+    {
+        IFunctionsList* list = FrameRoles().functionsList;
+        if (!list)
+            return;
+        if (fill)
+            FillFunctionList(*list, entries, sorted);
+        else
+            MergeFunctionList(*list, entries, sorted);
+    }
+};
 
 namespace {
-
-QPointer<QObject> theLastListedView;
-// The caret line at the previous periodic check, one for all views, and what it
-// was read for: the view, the line's number and the text's generation.
-QByteArray theLastCaretLine;
-QPointer<QObject> theLastCaretView;
-long theLastCaretLineNumber = -1;
-quint64 theLastCaretGeneration = 0;
-bool theLastCaretStamped = false;
-
-CFunctionIndex theFunctionIndex;
-// The view and text generation theFunctionEntries were listed from.
-QPointer<QObject> theEntriesView;
-quint64 theEntriesGeneration = 0;
-int theEntriesLength = -1;
-bool theEntriesKnown = false;
 
 // Bytes scanned between two looks at the clock, and the time one step may take
 // before input is handled again.
 constexpr int kStepBytes = 64 * 1024;
 constexpr qint64 kStepNanoseconds = 6 * 1000 * 1000;
-
-// `sorted`, when not empty, holds theFunctionEntries in UTF-8 order.
-void ShowEntries(bool fill, const QStringList& sorted = QStringList())
-{
-    IFunctionsList* list = FrameRoles().functionsList;
-    if (!list)
-        return;
-    if (fill)
-        FillFunctionList(*list, theFunctionEntries, sorted);
-    else
-        MergeFunctionList(*list, theFunctionEntries, sorted);
-}
 
 // Texts from this size on are listed by threads while input goes on; the text
 // must then not change before they have stopped (StopReading).
@@ -63,8 +70,8 @@ int ListingThreads() { return int(std::clamp(std::thread::hardware_concurrency()
 // One listing of one view's text, done in steps or by threads.
 class CListingJob : public QObject {
 public:
-    CListingJob(QObject* view, const CTextSource& source, bool fill)
-        : m_view(view), m_source(source), m_fill(fill)
+    CListingJob(CFunctionListState::Impl& owner, QObject* view, const CTextSource& source, bool fill)
+        : m_owner(owner), m_view(view), m_source(source), m_fill(fill)
     {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { StepLater(); });
@@ -91,8 +98,8 @@ public:
             if (budget < 0) {
                 QStringList entries;
                 CFunctionIndex index;
-                ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second, ListingThreads(), nullptr,
-                                        &entries, &index);
+                ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(), nullptr, &entries,
+                                        &index);
                 Publish(entries, index);
                 return true;
             }
@@ -101,7 +108,7 @@ public:
             // No thread to be had: listed in steps here instead.
         }
         if (!m_scan || generation != m_generation || text.second != m_length) {
-            m_scan = std::make_unique<CFunctionScan>(theFunctionTokenizer);
+            m_scan = std::make_unique<CFunctionScan>(m_owner.tokenizer);
             m_state = CScanState();
             m_generation = generation;
             m_length = text.second;
@@ -111,7 +118,7 @@ public:
         try {
             for (;;) {
                 const int stopAt = budget < 0 ? INT_MAX : m_state.offset + kStepBytes;
-                if (theFunctionTokenizer.ScanStep(text.first, text.second, m_state, stopAt, *m_scan))
+                if (m_owner.tokenizer.ScanStep(text.first, text.second, m_state, stopAt, *m_scan))
                     break;
                 if (budget >= 0 && clock.nsecsElapsed() >= budget)
                     return false;
@@ -149,13 +156,13 @@ private:
 
     void Publish(const QStringList& entries, const CFunctionIndex& index, const QStringList& sorted = QStringList())
     {
-        theFunctionEntries = entries;
-        theFunctionIndex = index;
-        theEntriesView = m_view;
-        theEntriesGeneration = m_generation;
-        theEntriesLength = m_length;
-        theEntriesKnown = true;
-        ShowEntries(m_fill, sorted);
+        m_owner.entries = entries;
+        m_owner.index = index;
+        m_owner.entriesView = m_view;
+        m_owner.entriesGeneration = m_generation;
+        m_owner.entriesLength = m_length;
+        m_owner.entriesKnown = true;
+        m_owner.ShowEntries(m_fill, sorted);
     }
 
     bool StartThreads(std::pair<const char*, int> text)
@@ -165,7 +172,7 @@ private:
         m_threadsListed = false;
         try {
             m_threads = std::thread([this, text] {
-                m_threadsListed = ListFunctionsInParallel(theFunctionTokenizer, text.first, text.second, ListingThreads(),
+                m_threadsListed = ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(),
                                                           &m_cancel, &m_threadEntries, &m_threadIndex);
                 // The list shows them sorted: sorted here, not while the user types.
                 if (m_threadsListed && !m_cancel) {
@@ -190,6 +197,7 @@ private:
         m_threadsListed = false;
     }
 
+    CFunctionListState::Impl& m_owner;
     QPointer<QObject> m_view;
     CTextSource m_source;
     bool m_fill;
@@ -207,14 +215,12 @@ private:
     CFunctionIndex m_threadIndex;
 };
 
-std::unique_ptr<CListingJob> thePendingJob;
-
 void CListingJob::StepLater()
 {
     // A job ends after the event that runs this call, not inside it.
     if (!m_view || Step(kStepNanoseconds)) {
-        if (thePendingJob.get() == this)
-            thePendingJob.release()->deleteLater();
+        if (m_owner.pendingJob.get() == this)
+            m_owner.pendingJob.release()->deleteLater();
     } else {
         ScheduleStep();
     }
@@ -367,15 +373,14 @@ void SetUpTokenizer(CTokenizer& tokenizer)
     tokenizer.AddKeyword(IDS_KEYWORD_NEW, 0);
 }
 
-void SetUpFunctionTokenizer()
+void CFunctionListState::SetUpTokenizer()
 {
-    static bool done = false;
-    if (done)
+    if (d->tokenizerReady)
         return;
-    done = true;
-    SetUpTokenizer(theFunctionTokenizer);
+    d->tokenizerReady = true;
+    ::SetUpTokenizer(d->tokenizer);
     // Texts listed before had no keywords to find.
-    theEntriesKnown = false;
+    d->entriesKnown = false;
 }
 
 QStringList BuildFunctionEntries(CTokenizer& tokenizer, const QByteArray& text)
@@ -460,25 +465,63 @@ int LocateFunction(const CTokenizer& tokenizer, const QByteArray& text, const QS
     return FindWholeWord(text, name, token->start - 10, token->start + length + 10);
 }
 
-const CFunctionIndex& FunctionIndex() { return theFunctionIndex; }
+namespace {
+// The state installed by its owner; the program's own when none is.
+CFunctionListState* theInstalledState = nullptr;
+} // namespace
+
+CFunctionListState::CFunctionListState() : d(std::make_unique<Impl>()) {}
+
+CFunctionListState::~CFunctionListState()
+{
+    if (theInstalledState == this)
+        theInstalledState = nullptr;
+}
+
+CFunctionListState& CFunctionListState::Current()
+{
+    if (theInstalledState)
+        return *theInstalledState;
+    // The program's one Functions list (the Info pane's). A listing still under way
+    // ends with the application, not after it.
+    static CFunctionListState* program = nullptr;
+    if (!program) {
+        program = new CFunctionListState;
+        qAddPostRoutine([] { program->d->pendingJob.reset(); });
+    }
+    return *program;
+}
+
+CFunctionListState* CFunctionListState::Install(CFunctionListState* state)
+{
+    CFunctionListState* previous = theInstalledState;
+    theInstalledState = state;
+    return previous;
+}
+
+CTokenizer& CFunctionListState::Tokenizer() { return d->tokenizer; }
+
+const QStringList& CFunctionListState::Entries() const { return d->entries; }
+
+const CFunctionIndex& CFunctionListState::Index() const { return d->index; }
 
 bool CFunctionListState::BuildFunctionList(QObject* view, const std::function<QByteArray()>& text, bool force, bool fill)
 {
     if (!IsStartupDone())
         return false;
     if (force)
-        theLastListedView.clear();
-    if (view && theLastListedView == view)
+        d->lastListedView.clear();
+    if (view && d->lastListedView == view)
         return false;
-    theLastListedView = view;
-    thePendingJob.reset();
+    d->lastListedView = view;
+    d->pendingJob.reset();
     const QByteArray bytes = text();
     CTextSource source;
     source.read = [&bytes] { return std::make_pair(bytes.constData(), int(bytes.size())); };
     source.generation = [] { return quint64(0); };
     // The text is not the view's own, so nothing later can say it is unchanged.
-    CListingJob(view, source, fill).Step(-1);
-    theEntriesKnown = false;
+    CListingJob(*d, view, source, fill).Step(-1);
+    d->entriesKnown = false;
     return true;
 }
 
@@ -487,64 +530,58 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
     if (!IsStartupDone())
         return false;
     if (force)
-        theLastListedView.clear();
-    if (view && theLastListedView == view)
+        d->lastListedView.clear();
+    if (view && d->lastListedView == view)
         return false;
-    theLastListedView = view;
-    if (thePendingJob && thePendingJob->View() == view) {
+    d->lastListedView = view;
+    if (d->pendingJob && d->pendingJob->View() == view) {
         // The listing under way reads the newest text when it steps. Filling and then
         // merging the same text gives the filled list, so a fill stays a fill.
         if (fill)
-            thePendingJob->SetFill();
+            d->pendingJob->SetFill();
         return true;
     }
-    thePendingJob.reset();
-    if (theEntriesKnown && theEntriesView == view && view && theEntriesGeneration == text.generation()
-        && theEntriesLength == text.read().second) {
+    d->pendingJob.reset();
+    if (d->entriesKnown && d->entriesView == view && view && d->entriesGeneration == text.generation()
+        && d->entriesLength == text.read().second) {
         // Listed already from this very text: the same entries again.
-        ShowEntries(fill);
+        d->ShowEntries(fill);
         return true;
     }
-    auto job = std::make_unique<CListingJob>(view, text, fill);
+    auto job = std::make_unique<CListingJob>(*d, view, text, fill);
     if (job->Step(kStepNanoseconds))
         return true;
-    static const bool cleanUp = [] {
-        // A listing still under way ends with the application, not after it.
-        qAddPostRoutine([] { thePendingJob.reset(); });
-        return true;
-    }();
-    Q_UNUSED(cleanUp);
-    thePendingJob = std::move(job);
-    thePendingJob->ScheduleStep();
+    d->pendingJob = std::move(job);
+    d->pendingJob->ScheduleStep();
     return true;
 }
 
 void CFunctionListState::FinishPending()
 {
-    if (!thePendingJob)
+    if (!d->pendingJob)
         return;
-    std::unique_ptr<CListingJob> job = std::move(thePendingJob);
+    std::unique_ptr<CListingJob> job = std::move(d->pendingJob);
     if (job->View())
         job->Step(-1);
 }
 
-bool CFunctionListState::IsPending() { return thePendingJob != nullptr; }
+bool CFunctionListState::IsPending() const { return d->pendingJob != nullptr; }
 
-bool CFunctionListState::IsReadingText() { return thePendingJob && thePendingJob->IsReading(); }
+bool CFunctionListState::IsReadingText() const { return d->pendingJob && d->pendingJob->IsReading(); }
 
 void CFunctionListState::StopReading(QObject* view)
 {
-    if (thePendingJob && thePendingJob->View() == view)
-        thePendingJob->StopReading();
+    if (d->pendingJob && d->pendingJob->View() == view)
+        d->pendingJob->StopReading();
 }
 
 bool CFunctionListState::RefreshIfChanged(QObject* view, const QByteArray& caretLine,
                                           const std::function<QByteArray()>& text)
 {
-    if (!IsStartupDone() || caretLine == theLastCaretLine)
+    if (!IsStartupDone() || caretLine == d->lastCaretLine)
         return false;
-    theLastCaretLine = caretLine;
-    theLastCaretStamped = false;
+    d->lastCaretLine = caretLine;
+    d->lastCaretStamped = false;
     if (!caretLine.contains("function") || !caretLine.contains('(') || !caretLine.contains(')'))
         return false;
     return BuildFunctionList(view, text, true, false);
@@ -557,34 +594,25 @@ bool CFunctionListState::RefreshIfChanged(QObject* view, long lineNumber, const 
         return false;
     // The same line of the same, unchanged text: its text is the one last seen.
     const quint64 generation = text.generation();
-    if (theLastCaretStamped && theLastCaretView == view && theLastCaretLineNumber == lineNumber
-        && theLastCaretGeneration == generation)
+    if (d->lastCaretStamped && d->lastCaretView == view && d->lastCaretLineNumber == lineNumber
+        && d->lastCaretGeneration == generation)
         return false;
     const QByteArray line = caretLine();
-    theLastCaretView = view;
-    theLastCaretLineNumber = lineNumber;
-    theLastCaretGeneration = generation;
-    theLastCaretStamped = true;
-    if (line == theLastCaretLine)
+    d->lastCaretView = view;
+    d->lastCaretLineNumber = lineNumber;
+    d->lastCaretGeneration = generation;
+    d->lastCaretStamped = true;
+    if (line == d->lastCaretLine)
         return false;
-    theLastCaretLine = line;
+    d->lastCaretLine = line;
     if (!line.contains("function") || !line.contains('(') || !line.contains(')'))
         return false;
     return BuildFunctionList(view, text, true, false);
 }
 
-QObject* CFunctionListState::LastListedView()
+QObject* CFunctionListState::LastListedView() const
 {
-    return theLastListedView.data();
-}
-
-void CFunctionListState::Reset()
-{
-    thePendingJob.reset();
-    theLastListedView.clear();
-    theLastCaretLine.clear();
-    theLastCaretStamped = false;
-    theEntriesKnown = false;
+    return d->lastListedView.data();
 }
 
 int ByteOrderInsertIndex(const QStringList& items, const QString& text)

@@ -12,16 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-// The tokenizer of the Functions list, go to definition and the spell check.
-extern CTokenizer theFunctionTokenizer;
-// The Functions-list entries of the view last listed.
-extern QStringList theFunctionEntries;
+#include <memory>
 
 // Gives the tokenizer its punctuation codes and the keywords "function" and "new".
 void SetUpTokenizer(CTokenizer& tokenizer);
-// Prepares theFunctionTokenizer once; later calls do nothing.
-void SetUpFunctionTokenizer();
 
 // Tokenizes the text and lists its functions: declarations "name (params)", then
 // "name = new function" and "name = function" assignments as plain names.
@@ -44,9 +38,6 @@ int LocateFunction(const CTokenizer& tokenizer, const QByteArray& text, const QS
 // Whole-word, case-sensitive search for word in text[from, to); the offset or -1.
 int FindWholeWord(const QByteArray& text, const QByteArray& word, int from, int to);
 
-// Where the name tokens of theFunctionEntries stand, for go to definition.
-const CFunctionIndex& FunctionIndex();
-
 // How a listing reads a text where it lives: its bytes (valid until the text
 // changes) and a number that changes whenever the text does.
 struct CTextSource {
@@ -54,38 +45,76 @@ struct CTextSource {
     std::function<quint64()> generation;
 };
 
-// The Functions-list state of the run, shared by all code views.
+// What one Functions list keeps: its tokenizer, its entries and where their names
+// stand, the view last listed, the caret line last seen and a listing under way.
+// The code views use Current(): the state an owner has installed (each test its
+// own), else the program's one, which serves the Info pane's list of every view.
 class CFunctionListState {
 public:
+    CFunctionListState();
+    ~CFunctionListState();
+    CFunctionListState(const CFunctionListState&) = delete;
+    CFunctionListState& operator=(const CFunctionListState&) = delete;
+
+    static CFunctionListState& Current();
+    // Makes `state` (nullptr: the program's) the current one; gives the one before.
+    static CFunctionListState* Install(CFunctionListState* state);
+
+    // Prepares the tokenizer once; later calls do nothing.
+    void SetUpTokenizer();
+    // The tokenizer of the Functions list, go to definition and the spell check.
+    CTokenizer& Tokenizer();
+    // The entries of the view last listed, and where their name tokens stand.
+    const QStringList& Entries() const;
+    const CFunctionIndex& Index() const;
+
     // As below, reading the text in steps between input events: a text too large
     // for one step is listed by later steps, and a text changed meanwhile is listed
     // again from its start. The entries, the index and the list change only when a
     // listing is complete. A text already listed for the view, unchanged since, is
     // not read again.
-    static bool BuildFunctionList(QObject* view, const CTextSource& text, bool force, bool fill);
+    bool BuildFunctionList(QObject* view, const CTextSource& text, bool force, bool fill);
     // Completes a listing still in steps at once.
-    static void FinishPending();
-    static bool IsPending();
+    void FinishPending();
+    bool IsPending() const;
     // The view's text is about to change or go: a listing reading it with threads
     // stops first (and starts again on the changed text).
-    static void StopReading(QObject* view);
+    void StopReading(QObject* view);
     // Whether threads are reading a view's text right now.
-    static bool IsReadingText();
+    bool IsReadingText() const;
     // The periodic check with the caret line read only when the view, the caret
     // line's number or the text's generation differ from the last check's.
-    static bool RefreshIfChanged(QObject* view, long line, const std::function<QByteArray()>& caretLine,
-                                 const CTextSource& text);
-    // Rebuilds theFunctionEntries from the view's text and shows them in the list
+    bool RefreshIfChanged(QObject* view, long line, const std::function<QByteArray()>& caretLine,
+                          const CTextSource& text);
+    // Rebuilds the entries from the view's text and shows them in the list
     // (fill: from scratch; else merged). Does nothing before start-up has finished
     // or, without force, when the view is the one last listed.
     // Returns whether it rebuilt.
-    static bool BuildFunctionList(QObject* view, const std::function<QByteArray()>& text, bool force, bool fill);
+    bool BuildFunctionList(QObject* view, const std::function<QByteArray()>& text, bool force, bool fill);
     // The periodic check: a changed caret line holding "function", "(" and ")"
     // rebuilds with force and merge. Returns whether it rebuilt.
-    static bool RefreshIfChanged(QObject* view, const QByteArray& caretLine, const std::function<QByteArray()>& text);
-    static QObject* LastListedView();
-    // Forgets the view last listed and the caret line last seen (tests, shut-down).
-    static void Reset();
+    bool RefreshIfChanged(QObject* view, const QByteArray& caretLine, const std::function<QByteArray()>& text);
+    QObject* LastListedView() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// A fresh Functions-list state, current while this lives (tests).
+class CScopedFunctionListState {
+public:
+    CScopedFunctionListState() : m_previous(CFunctionListState::Install(&m_state)) {}
+    ~CScopedFunctionListState() { CFunctionListState::Install(m_previous); }
+    CScopedFunctionListState(const CScopedFunctionListState&) = delete;
+    CScopedFunctionListState& operator=(const CScopedFunctionListState&) = delete;
+    CFunctionListState& operator*() { return m_state; }
+    CFunctionListState* operator->() { return &m_state; }
+
+private:
+    CFunctionListState m_state;
+    CFunctionListState* m_previous;
 };
 
 // A sorted string list in byte order, for a Functions list without a window.

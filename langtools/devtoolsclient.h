@@ -25,7 +25,6 @@ public:
     void Post(const QString& method, const QJsonObject& params = QJsonObject());
 
     void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
-    int GetTimeout() const { return m_timeoutMs; }
     bool IsOpen() const { return m_channel && !m_closed; }
     // Calls waiting for their answer (nested ones count each).
     int Depth() const { return m_depth; }

@@ -73,7 +73,6 @@ public:
     void SetPort(quint16 port) { m_port = port; }
     quint16 GetPort() const { return m_port; }
     void SetCallTimeout(int milliseconds);
-    int GetCallTimeout() const { return m_timeoutMs; }
 
     // The page on which the user started debugging.
     void SetTargetPath(const QString& path) { m_targetPath = path; }
@@ -114,7 +113,6 @@ public:
 
     // The break.
     bool IsAtBreak() const;
-    QString GetBreakReason() const { return m_breakReason; }
     // The one-line message of the uncaught exception that caused the break; empty for other breaks.
     QString GetBreakError() const { return m_breakError; }
     void GetBreakLocation(QString& title, int& line) const;

@@ -31,10 +31,6 @@ public:
     virtual bool IsXmlCommand(int id) const;
     virtual bool OnXmlCommand(int id);
 
-    // "XMLListFatal": only fatal errors are listed and counted; read from the
-    // settings by the constructor.
-    void SetListFatalOnly(bool on) { m_listFatal = on; }
-
     int Warnings() const { return m_warnings; }
     int Errors() const { return m_errors; }
     int FatalErrors() const { return m_fatal; }

@@ -14,18 +14,11 @@ public:
     void SetShellOpenCommand(const QString& v) { m_shellOpenCommand = v; }
     void SetDocumentShellOpenCommand(const QString& v) { m_documentShellOpenCommand = v; }
     void SetDocumentClassName(const QString& v) { m_documentClassName = v; } // "js.Document"
-    void SetDocumentDescription(const QString& v) { m_documentDescription = v; }
     void SetDocumentDefaultIcon(const QString& v) { m_documentDefaultIcon = v; }
     void SetDesktopId(const QString& v) { m_desktopId = v; }              // "quarn-js.desktop"
     void SetMimeTypes(const QStringList& v) { m_mimeTypes = v; }
 
     QString GetExtension() const { return m_extension; }
-    QString GetShellOpenCommand() const { return m_shellOpenCommand; }
-    QString GetDocumentShellOpenCommand() const { return m_documentShellOpenCommand; }
-    QString GetDocumentClassName() const { return m_documentClassName; }
-    QString GetDocumentDescription() const { return m_documentDescription; }
-    QString GetDocumentDefaultIcon() const { return m_documentDefaultIcon; }
-    QString GetDesktopId() const { return m_desktopId; }
     QStringList GetMimeTypes() const { return m_mimeTypes; }
 
     virtual void ClearFields();

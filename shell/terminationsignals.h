@@ -16,8 +16,6 @@ public:
     explicit CTerminationSignals(std::initializer_list<int> signalNumbers, QObject* parent = nullptr);
     ~CTerminationSignals() override;
 
-    bool IsInstalled() const { return m_installed; }
-
 signals:
     void received(int signalNumber);
 

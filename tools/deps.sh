@@ -10,7 +10,7 @@ pkgs=(
   libmozjs-102-dev libxerces-c-dev libtidy-dev libastyle-dev
   libhunspell-dev hunspell-en-us hunspell
   libjpeg-dev libtiff-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
-  fonts-liberation php-cli
+  fonts-liberation php-cli python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The benchmarks' peers and real library code (bench/).
   tidy libxml2-utils linkchecker python3

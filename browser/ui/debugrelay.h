@@ -25,8 +25,6 @@ public:
     // Starts once the engine listens on the port; the relay socket opens when the
     // port is closed to others.
     void Start(quint16 port, const QString& socketPath);
-    // The port drops connections (only this relay's own one is served).
-    bool IsPortClosed() const { return m_portClosed; }
     bool IsListening() const;
 
     // The engine's listening socket for the port in this process, or -1.

@@ -25,11 +25,8 @@ public:
     void OnInitialUpdate(const QString& commandLinePage);
     void Navigate(const QString& address);
 
-    QString GetPageToOpen() const { return m_pageToOpen; }
     // The address of the last page that finished loading.
     QUrl GetCurrentLocation() const { return m_location; }
-    // 0 smallest .. 4 largest; 2 is the normal size.
-    int GetTextSize() const { return m_textSize; }
 
     // A message to Quarn; startIfMissing starts Quarn when it does not run.
     bool SendToEditor(quint32 code, const QString& text, bool startIfMissing = false);

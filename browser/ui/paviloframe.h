@@ -32,7 +32,6 @@ public:
 
     COskadiView* GetView() const { return m_view; }
     LinkWindow GetLinkWindow() const { return m_link.Window(); }
-    bool IsClosing() const { return m_closing; }
     QMenu* GetFavoritesMenu() const { return m_favoritesMenu; }
     QMenu* GetFontMenu() const { return m_fontMenu; }
     // The address stored for a Favorites command.

@@ -13,7 +13,6 @@ public:
     // Items get the ids first .. first + 16 as their objectNames.
     explicit CColorMenu(int firstId, QWidget* parent = nullptr);
 
-    int FirstId() const { return m_nFirst; }
     int AutomaticId() const { return m_nFirst + kItems - 1; }
     int m_nCurrent;
 

@@ -35,8 +35,6 @@ public:
     // A pending code-template list: its range (start -1: none) and how a chosen
     // template is inserted.
     void SetTemplateRange(long start, long end);
-    long TemplateStart() const { return *m_templateStart; }
-    long TemplateEnd() const { return *m_templateEnd; }
     // Keeps the word-list flag and the template range in the owner's members.
     void BindState(bool* wordListOpen, long* templateStart, long* templateEnd);
     void SetTemplateInserter(std::function<void(const QByteArray& name)> insert) { m_insertTemplate = std::move(insert); }

@@ -16,8 +16,8 @@ CFunctionTarget FindFunctionDefinition(QsciScintillaBase* ctrl, const QString& e
         // Read where the control keeps the text: the search looks at a few bytes only.
         const auto* text = reinterpret_cast<const char*>(ctrl->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
         const int length = static_cast<int>(ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-        const int at = LocateFunctionIn(FunctionIndex(), [text](int i) { return text[i]; }, length, entry,
-                                        &target.declaration);
+        const int at = LocateFunctionIn(CFunctionListState::Current().Index(), [text](int i) { return text[i]; }, length,
+                                        entry, &target.declaration);
         if (at >= 0) {
             target.position = at;
             target.line = static_cast<int>(ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, at));
@@ -34,11 +34,11 @@ bool CScintillaMDIView::GoToFunction(const QString& entry)
 {
     CScintillaCtrl& c = GetCtrl();
     // The entry may come from a listing still under way.
-    CFunctionListState::FinishPending();
+    CFunctionListState::Current().FinishPending();
     const CFunctionTarget target = FindFunctionDefinition(&c, entry, [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         BuildFunctionList(true, false);
-        CFunctionListState::FinishPending();
+        CFunctionListState::Current().FinishPending();
         QApplication::restoreOverrideCursor();
     });
     if (target.position < 0)

@@ -22,7 +22,6 @@ public:
 
     void UnpackSelected();
     void OnInstall();
-    QString ScratchFolder() const { return m_scratch; }
 
     // A read-me larger than this is not shown.
     static constexpr qint64 kMaxReadmeSize = 1 << 20;

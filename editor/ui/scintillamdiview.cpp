@@ -53,8 +53,6 @@ QList<ICodeViewExtension*>& Extensions()
     static QList<ICodeViewExtension*> list;
     return list;
 }
-
-bool g_firstView = true;
 }
 
 void AddCodeViewExtension(ICodeViewExtension* extension)
@@ -260,10 +258,8 @@ void CScintillaMDIView::OnInitialUpdate()
         if (CMDIChildWnd* frame = GetParentFrame())
             frame->ShowWindow(afx::SW_SHOWMAXIMIZED);
 
-    if (g_firstView) {
-        g_firstView = false;
-        SetUpFunctionTokenizer();
-    }
+    // Once per Functions-list state; later views find it set up.
+    CFunctionListState::Current().SetUpTokenizer();
     SetTimer(TIMER_VIEW_RELAYOUT, kRelayoutDelayMs);
 
     const QString pending = GetPendingTemplate();
@@ -460,13 +456,13 @@ static CTextSource FunctionListSource(CScintillaMDIView* view)
 
 void CScintillaMDIView::BuildFunctionList(bool force, bool fill)
 {
-    CFunctionListState::BuildFunctionList(this, FunctionListSource(this), force, fill);
+    CFunctionListState::Current().BuildFunctionList(this, FunctionListSource(this), force, fill);
 }
 
 void CScintillaMDIView::RefreshFunctionListIfChanged()
 {
     if (m_bLongLines)
         return;
-    CFunctionListState::RefreshIfChanged(this, GetCaretLine(), [this] { return GetCurrentLineText(); },
-                                         FunctionListSource(this));
+    CFunctionListState::Current().RefreshIfChanged(this, GetCaretLine(), [this] { return GetCurrentLineText(); },
+                                                   FunctionListSource(this));
 }

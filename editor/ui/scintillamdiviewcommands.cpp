@@ -20,15 +20,33 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace {
 using B = QsciScintillaBase;
 
-// Caret positions last seen by the caret indicator and the two bookmark update
-// handlers, shared by all views: each redoes its work only when the caret moved.
-long g_lastCaretForIndicator = -1;
-long g_lastCaretForSetBookmark = -1;
-long g_lastCaretForClearBookmark = -1;
+// What the caret indicator and the two bookmark update handlers last wrote into
+// the one status pane or menu item each serves: for which view, at which caret
+// position. Each redoes its work only when the view or its caret differ, so a view
+// activated with its caret where another view's was still shows its own state.
+class CLastCaret {
+public:
+    bool Changed(const QObject* view, long caret)
+    {
+        if (m_view == view && m_caret == caret)
+            return false;
+        m_view = const_cast<QObject*>(view);
+        m_caret = caret;
+        return true;
+    }
+
+private:
+    QPointer<QObject> m_view;
+    long m_caret = -1;
+};
+CLastCaret g_lastCaretForIndicator;
+CLastCaret g_lastCaretForSetBookmark;
+CLastCaret g_lastCaretForClearBookmark;
 
 QByteArray ChangeCase(const QByteArray& text, bool upper)
 {
@@ -371,18 +389,16 @@ void CScintillaMDIView::OnClearAllBookmarks() { GetCtrl().send(B::SCI_MARKERDELE
 void CScintillaMDIView::OnUpdateSetBookmark(CCmdUI* ui)
 {
     const long caret = GetCtrl().GetCurrentPos();
-    if (caret == g_lastCaretForSetBookmark)
+    if (!g_lastCaretForSetBookmark.Changed(this, caret))
         return;
-    g_lastCaretForSetBookmark = caret;
     ui->Enable(CView::GetDocument() && !CaretLineHasMarker(MARKER_MASK_BOOKMARK));
 }
 
 void CScintillaMDIView::OnUpdateClearBookmark(CCmdUI* ui)
 {
     const long caret = GetCtrl().GetCurrentPos();
-    if (caret == g_lastCaretForClearBookmark)
+    if (!g_lastCaretForClearBookmark.Changed(this, caret))
         return;
-    g_lastCaretForClearBookmark = caret;
     ui->Enable(CaretLineHasMarker(MARKER_MASK_BOOKMARK) != 0);
 }
 
@@ -390,9 +406,8 @@ void CScintillaMDIView::OnUpdateCaretPos(CCmdUI* ui)
 {
     auto& c = GetCtrl();
     const long caret = c.GetCurrentPos();
-    if (caret == g_lastCaretForIndicator)
+    if (!g_lastCaretForIndicator.Changed(this, caret))
         return;
-    g_lastCaretForIndicator = caret;
     const QString text = QStringLiteral("%1, %2")
                              .arg(c.LineFromPosition(caret) + 1)
                              .arg(c.send(B::SCI_GETCOLUMN, uintptr_t(caret)) + 1);

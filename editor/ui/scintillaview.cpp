@@ -218,7 +218,7 @@ CScintillaView::CScintillaView(QWidget* parent) : CView(parent), m_ctrl(new CSci
 
 CScintillaView::~CScintillaView()
 {
-    CFunctionListState::StopReading(this);
+    CFunctionListState::Current().StopReading(this);
     m_ctrl->SetNotifyTarget(nullptr);
 }
 
@@ -257,7 +257,7 @@ void CScintillaView::Serialize(CArchive& ar)
 void CScintillaView::LoadText(CArchive& ar)
 {
     // The text is replaced without the reports that announce changes.
-    CFunctionListState::StopReading(this);
+    CFunctionListState::Current().StopReading(this);
     auto& c = *m_ctrl;
     c.send(QsciScintillaBase::SCI_CANCEL);
     c.send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
@@ -373,7 +373,7 @@ bool CScintillaView::OnNotify(SCNotification& scn)
     case sci::SCN_UPDATEUI: OnUpdateUI(scn); break;
     case sci::SCN_MODIFIED:
         if (scn.modificationType & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)) {
-            CFunctionListState::StopReading(this);
+            CFunctionListState::Current().StopReading(this);
             ++m_textGeneration;
         }
         OnModified(scn);

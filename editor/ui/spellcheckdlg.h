@@ -22,10 +22,6 @@ public:
     void SetText(const QByteArray& text);
 
     bool SetDictionary(const QString& path);
-    QString GetDictionary() const { return m_dictionary; }
-    // The word shown, empty range when none.
-    int WordStart() const { return m_start; }
-    int WordEnd() const { return m_end; }
 
     void OnReplace();
     void OnNextWord();

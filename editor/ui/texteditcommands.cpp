@@ -17,11 +17,6 @@ constexpr int kFoldBase = 0x400;
 constexpr int kFoldNumberMask = 0xFFF;
 constexpr int kFoldHeader = 0x2000;
 
-// The caret position the Fold Selection update last looked at, for all views,
-// and what it found there.
-long theFoldCheckedPos = -1;
-bool theFoldAllowed = false;
-
 QByteArray SortAscending(const QByteArray& t) { return SortLines(t, false); }
 QByteArray SortDescending(const QByteArray& t) { return SortLines(t, true); }
 
@@ -104,13 +99,13 @@ void CTextEditCommands::SelectToMatchingBrace()
 bool CTextEditCommands::CanFoldSelection()
 {
     const long pos = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    if (pos != theFoldCheckedPos) {
-        theFoldCheckedPos = pos;
+    if (pos != m_foldCheckedPos) {
+        m_foldCheckedPos = pos;
         const long line = m_ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos);
         const int level = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, line)) & kFoldNumberMask;
-        theFoldAllowed = level <= kFoldBase;
+        m_foldAllowed = level <= kFoldBase;
     }
-    return theFoldAllowed;
+    return m_foldAllowed;
 }
 
 void CTextEditCommands::FoldSelection()

@@ -35,8 +35,6 @@ public:
     // Shows and expands the lines of the fold headed by line; line ends behind it.
     int ExpandFolds(int& line, bool expand, bool force, int visibleLevels, int level);
 
-    bool IsWordWrapOn() const { return m_wordWrap; }
-
     // The auto-indent values (public so settings and tests can set rules).
     bool m_openLineFlag = true;
     bool m_closeLineFlag = true;
@@ -62,4 +60,7 @@ private:
     QsciScintillaBase* m_ctrl;
     ICodeViewHost* m_host;
     bool m_wordWrap = false;
+    // The caret position the Fold Selection update last looked at, and what it found there.
+    long m_foldCheckedPos = -1;
+    bool m_foldAllowed = false;
 };

@@ -47,8 +47,6 @@ public:
     void ClearFailures();
     const QStringList& FailedSources() const { return m_failedSources; }
     const QStringList& FailedTargets() const { return m_failedTargets; }
-    // The name of the file being copied, for a progress display.
-    QString CurrentFileName() const { return m_currentFile; }
 
 private:
     bool CopyTreeInner(const QString& source, const QString& target, QStringList& visited);

@@ -16,7 +16,6 @@ public:
     bool HasLine() const { return !m_lines.isEmpty(); }
     QByteArray TakeLine();
     const QByteArray& Partial() const { return m_partial; }
-    qsizetype LineCount() const { return m_lines.size(); }
     void Clear();
 
 private:

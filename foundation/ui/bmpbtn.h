@@ -21,7 +21,6 @@ public:
 
     void SetCodes(const QString& codes);
     const QString& GetCodes() const { return m_codes; }
-    const ButtonCodes& Parsed() const { return m_parsed; }
     int GetId() const;
 
     // 'U' up, 'C' checked; an auto-repeat button keeps its interval digit here.
@@ -31,7 +30,6 @@ public:
     bool IsChecked() const { return m_state == 'C'; }
     // The first button of a group of radio buttons (stops the walk over siblings).
     void SetGroupStart(bool start) { m_groupStart = start; }
-    bool IsGroupStart() const { return m_groupStart; }
     void UncheckGroup();
     // The id of the checked button of this one's group; -1 when none or without parent.
     int GetCheckedInGroup() const;

@@ -23,8 +23,6 @@ public:
     virtual void Prepare(CNSFlexDialog*, int /*initialWidth*/) {}
     float Left() const { return m_left; }
     float Right() const { return m_right; }
-    void SetLeft(float f) { m_left = f; }
-    void SetRight(float f) { m_right = f; }
 
     static const CNSFlexHorizontalConstraint Fixed;
     static const CNSFlexHorizontalConstraint Move;
@@ -42,8 +40,6 @@ public:
     virtual void Prepare(CNSFlexDialog*, int /*initialHeight*/) {}
     float Top() const { return m_top; }
     float Bottom() const { return m_bottom; }
-    void SetTop(float f) { m_top = f; }
-    void SetBottom(float f) { m_bottom = f; }
 
     static const CNSFlexVerticalConstraint Fixed;
     static const CNSFlexVerticalConstraint Move;
@@ -70,7 +66,6 @@ public:
     // Places every control for the client size; shrinking below the initial size
     // puts them back where they started.
     void Resize(int width, int height);
-    bool IsCaptured() const { return m_captured; }
 
 private:
     bool CaptureInitialRects();

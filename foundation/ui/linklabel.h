@@ -35,7 +35,6 @@ public:
 
     // Whether the label takes clicks (a template's notify style).
     void SetNotify(bool on) { m_notify = on; }
-    bool IsLink() const { return m_link; }
     QString GetTarget() const { return m_target; }
     COLORREF GetTextColor() const { return m_textColor; }
     // What a click does with the target: the desktop opens http(s) and mail

@@ -34,7 +34,6 @@ public:
     QList<CPropertyItem*> Items() const;
 
     int GetDivider() const { return m_divider; }
-    int GetCurrentRow() const { return m_current; }
     // The row's rectangle in the viewport.
     QRect RowRect(int row) const;
     // Makes the row current and opens its editor, as a click on it does.
@@ -88,7 +87,6 @@ public:
     CPropertyListDlg(const QString& spec, QWidget* parent = nullptr);
 
     CPropertyList* GetList() const { return m_list; }
-    QString GetSpec() const { return m_spec; }
 
 private:
     QString m_spec;

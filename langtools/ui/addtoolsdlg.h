@@ -25,7 +25,6 @@ public:
     void OnMove(int controlId);
     void OnEditScript();
     void OnClose();
-    bool IsEditing() const { return m_editing; }
     const CExeToolMgr& Tools() const { return m_tools; }
 
     void reject() override { OnClose(); }

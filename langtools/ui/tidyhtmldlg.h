@@ -33,7 +33,6 @@ public:
     // The option set shown by the controls.
     CTidyOptionSet Options() const;
     void SetOptions(const CTidyOptionSet& options);
-    bool XmlFlag() const { return m_xml; }
 
     void accept() override;
 

@@ -29,7 +29,6 @@ public:
     CDocTemplate(int resourceId, const QString& docString, DocFactory doc, FrameFactory frame, ViewFactory view);
     virtual ~CDocTemplate();
 
-    int GetResourceId() const { return m_nIDResource; }
     QString GetDocString(DocStringIndex index) const;
     // The file-dialog filter in Qt's form, from the filter name and extension.
     QString GetFileFilter() const;

@@ -40,9 +40,6 @@ public:
     // stays last).
     void UpdateFrameTitles();
 
-    // The document's file may not be written by this user (found when it is opened,
-    // cleared by a save under a name that can be written).
-    bool IsReadOnly() const { return m_bReadOnly; }
     void SetReadOnly(bool readOnly);
 
     const QList<CView*>& GetViews() const { return m_viewList; }

@@ -9,8 +9,6 @@ class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CAboutDlg(QWidget* parent = nullptr);
-    QLabel* WebLink() const { return m_web; }
-    QLabel* MailLink() const { return m_mail; }
 
 private:
     QLabel* m_web;

@@ -39,8 +39,6 @@ public:
     CBuildList(int controlId, bool sorted, QWidget* parent = nullptr);
 
     void Configure(int command, int menuId, int subMenu);
-    int GetCommand() const { return m_command; }
-    int GetMenuId() const { return m_menuId; }
     int GetSubMenu() const { return m_subMenu; }
 
     // Appends (or, when sorted, inserts) the line and brings it to the top of the

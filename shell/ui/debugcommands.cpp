@@ -57,20 +57,6 @@ constexpr int kFrameCommands[] = {kIdConnectDebugger, kIdBreak,          kIdCont
                                   kIdDebuggerRequirements, kIdViewLocals,      kIdViewStackFrames, kIdBreakpoints,
                                   kIdWatch};
 
-// The first view of every open code document, in template and document order.
-QList<CScintillaMDIView*> CodeViews()
-{
-    QList<CScintillaMDIView*> views;
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return views;
-    for (CDocTemplate* tmpl : app->GetDocTemplates())
-        for (CDocument* doc : tmpl->GetDocuments())
-            if (auto* view = qobject_cast<CScintillaMDIView*>(doc->GetFirstView()))
-                views << view;
-    return views;
-}
-
 int SelectionStartLine(CScintillaMDIView& view)
 {
     CScintillaCtrl& ctrl = view.GetCtrl();
@@ -80,7 +66,13 @@ int SelectionStartLine(CScintillaMDIView& view)
 
 CDebugCommands::CDebugCommands(std::unique_ptr<IDebugEndpoint> endpoint)
     : m_endpoint(endpoint ? std::move(endpoint) : std::make_unique<CDevToolsEndpoint>()),
-      m_debugger(std::make_unique<CJSDebugger>(m_endpoint.get()))
+      m_debugger(std::make_unique<CJSDebugger>(m_endpoint.get())),
+      m_windowSession{*m_debugger,
+                      m_watches,
+                      [this] { return m_breakGeneration; },
+                      [this](const QString& name) { AddWatch(name); },
+                      [this](const QString& url) { return DocumentPathOf(url); },
+                      [this] { SetBreakpointsInDebugger(); }}
 {
     connect(m_debugger.get(), &CJSDebugger::breakHit, this, &CDebugCommands::OnDebuggerBreak);
     connect(m_debugger.get(), &CJSDebugger::sessionEnded, this, &CDebugCommands::OnSessionEnded);
@@ -174,7 +166,7 @@ bool CDebugCommands::OnFrameCommand(int id, CCmdTarget::Kind kind, CCmdUI* ui)
                 window->ShowPanel(!window->isVisible());
             break;
         case kIdBreakpoints: {
-            CBreakpointsDlg dialog(*this, Frame());
+            CBreakpointsDlg dialog(m_windowSession, Frame());
             platform::Prompt().ExecDialog(dialog);
             break;
         }
@@ -344,21 +336,21 @@ void CDebugCommands::AddWatch(const QString& name)
 CStackFramesDialog* CDebugCommands::StackFramesWindow(bool create)
 {
     if (!m_stackWindow && create && Frame())
-        m_stackWindow = new CStackFramesDialog(*this, Frame());
+        m_stackWindow = new CStackFramesDialog(m_windowSession, Frame());
     return m_stackWindow;
 }
 
 CVariablesDialog* CDebugCommands::VariablesWindow(bool create)
 {
     if (!m_varsWindow && create && Frame())
-        m_varsWindow = new CVariablesDialog(*this, Frame());
+        m_varsWindow = new CVariablesDialog(m_windowSession, Frame());
     return m_varsWindow;
 }
 
 CWatchDlg* CDebugCommands::WatchWindow(bool create)
 {
     if (!m_watchWindow && create && Frame())
-        m_watchWindow = new CWatchDlg(*this, Frame());
+        m_watchWindow = new CWatchDlg(m_windowSession, Frame());
     return m_watchWindow;
 }
 
@@ -492,28 +484,13 @@ void CDebugCommands::AttachDebugApplication(int index)
 
 void CDebugCommands::SetBreakpointsInDebugger()
 {
-    for (CScintillaMDIView* view : CodeViews()) {
+    for (CScintillaMDIView* view : OpenCodeViews()) {
         const QString path = view->GetDocPathName();
         CScintillaCtrl& ctrl = view->GetCtrl();
         for (long line = ctrl.send(B::SCI_MARKERNEXT, 0, kMaskBreakpoint); line >= 0;
              line = ctrl.send(B::SCI_MARKERNEXT, uintptr_t(line + 1), kMaskBreakpoint))
             m_debugger->SetBreakpoint(path, int(line));
     }
-}
-
-CScintillaMDIView* CDebugCommands::FindEditorView(const QString& path)
-{
-    if (path.isEmpty())
-        return nullptr;
-    const QList<CScintillaMDIView*> views = CodeViews();
-    for (CScintillaMDIView* view : views)
-        if (view->GetDocPathName() == path)
-            return view;
-    // Paths the debugger lower-cased for comparison still find their file.
-    for (CScintillaMDIView* view : views)
-        if (view->GetDocPathName().compare(path, Qt::CaseInsensitive) == 0)
-            return view;
-    return nullptr;
 }
 
 void CDebugCommands::ClearCurrentLineMarker()

@@ -8,6 +8,7 @@
 #include "langtools/debugcommandstate.h"
 #include "langtools/debugwatchlist.h"
 #include "langtools/jsdebugger.h"
+#include "shell/ui/debugwindows.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,9 +18,6 @@
 #include <memory>
 
 class CMainFrame;
-class CStackFramesDialog;
-class CVariablesDialog;
-class CWatchDlg;
 class CScintillaMDIView;
 class IDebugEndpoint;
 class QTimer;
@@ -63,8 +61,6 @@ public:
     // Every enabled-breakpoint marker of the open code documents becomes a session breakpoint.
     void SetBreakpointsInDebugger();
     void ClearCurrentLineMarker();
-    // Counts the breaks shown: object ids of an older break are no longer valid.
-    int BreakGeneration() const { return m_breakGeneration; }
     // Add to Watch of the code view and of the windows: the Watch window shows it.
     void AddWatch(const QString& name);
     // The file of a document address (the local server's addresses below its root).
@@ -73,7 +69,6 @@ public:
     CStackFramesDialog* StackFramesWindow(bool create = true);
     CVariablesDialog* VariablesWindow(bool create = true);
     CWatchDlg* WatchWindow(bool create = true);
-    static CScintillaMDIView* FindEditorView(const QString& path);
 
 signals:
     // The break reaction has shown the break line (or found nothing to show).
@@ -101,6 +96,7 @@ private:
     std::unique_ptr<IDebugEndpoint> m_endpoint;
     std::unique_ptr<CJSDebugger> m_debugger;
     CDebugWatchList m_watches;
+    DebugWindowSession m_windowSession; // what the windows are given
     QPointer<CMainFrame> m_frame;
     QString m_breakPath;
     QString m_runToBreakpoint; // the browser's id of Run to Cursor's temporary breakpoint

@@ -1,6 +1,5 @@
 #include "shell/ui/debugwindows.h"
 
-#include "shell/ui/debugcommands.h"
 #include "shell/ui/editmdiapp.h"
 
 #include "editor/ui/scintillamdiview.h"
@@ -47,7 +46,7 @@ void ShowMessageOver(QWidget* window, const QString& text, int ms)
 
 // ---------------------------------------------------------------- value tree
 
-CDebugValueTree::CDebugValueTree(CDebugCommands& commands, QWidget* parent) : QTreeWidget(parent), m_commands(commands)
+CDebugValueTree::CDebugValueTree(const DebugWindowSession& session, QWidget* parent) : QTreeWidget(parent), m_session(session)
 {
     setObjectName(Name(kTreeId));
     setColumnCount(2);
@@ -59,7 +58,7 @@ CDebugValueTree::CDebugValueTree(CDebugCommands& commands, QWidget* parent) : QT
 void CDebugValueTree::Clear()
 {
     clear();
-    m_generation = m_commands.BreakGeneration();
+    m_generation = m_session.breakGeneration();
 }
 
 QTreeWidgetItem* CDebugValueTree::AddValue(QTreeWidgetItem* parent, const QString& name,
@@ -84,9 +83,9 @@ void CDebugValueTree::FillMembers(QTreeWidgetItem* item, int depth)
         return;
     item->setData(0, kFilledRole, true);
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    CJSDebugger& debugger = m_commands.Debugger();
+    CJSDebugger& debugger = m_session.debugger;
     // Object ids of an earlier break are gone with it.
-    if (!debugger.IsAtBreak() || m_generation != m_commands.BreakGeneration())
+    if (!debugger.IsAtBreak() || m_generation != m_session.breakGeneration())
         return;
     QList<CJSDebugger::DebugProperty> members;
     try {
@@ -107,7 +106,7 @@ void CDebugValueTree::OnExpanded(QTreeWidgetItem* item)
 void CDebugValueTree::FillLocals(int frame)
 {
     Clear();
-    CJSDebugger& debugger = m_commands.Debugger();
+    CJSDebugger& debugger = m_session.debugger;
     if (!debugger.IsAtBreak() || frame < 0 || frame >= debugger.GetStackFrameCount())
         return;
     try {
@@ -140,15 +139,15 @@ QString CDebugValueTree::SelectedName() const
 
 // ---------------------------------------------------------------- windows
 
-CDebugWindow::CDebugWindow(CDebugCommands& commands, int id, const QString& caption, const QString& section,
+CDebugWindow::CDebugWindow(const DebugWindowSession& session, int id, const QString& caption, const QString& section,
                            QWidget* parent)
-    : QDialog(parent, Qt::Tool), m_commands(commands), m_section(section)
+    : QDialog(parent, Qt::Tool), m_session(session), m_section(section)
 {
     setObjectName(Name(id));
     setWindowTitle(caption);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    m_tree = new CDebugValueTree(commands, this);
+    m_tree = new CDebugValueTree(session, this);
     layout->addWidget(m_tree, 1);
     m_buttons = new QHBoxLayout;
     layout->addLayout(m_buttons);
@@ -201,8 +200,8 @@ void CDebugWindow::resizeEvent(QResizeEvent* event)
     StorePlacement();
 }
 
-CStackFramesDialog::CStackFramesDialog(CDebugCommands& commands, QWidget* parent)
-    : CDebugWindow(commands, 134, QStringLiteral("Stack Frames"), QStringLiteral("Stacks"), parent)
+CStackFramesDialog::CStackFramesDialog(const DebugWindowSession& session, QWidget* parent)
+    : CDebugWindow(session, 134, QStringLiteral("Stack Frames"), QStringLiteral("Stacks"), parent)
 {
     m_frames = new QComboBox(this);
     m_frames->setObjectName(Name(1005));
@@ -215,7 +214,7 @@ CStackFramesDialog::CStackFramesDialog(CDebugCommands& commands, QWidget* parent
     static_cast<QVBoxLayout*>(layout())->insertLayout(0, top);
     connect(AddButton(1100, QStringLiteral("Update")), &QPushButton::clicked, this, &CStackFramesDialog::RefreshFrames);
     connect(AddButton(1124, QStringLiteral("Add to Watch")), &QPushButton::clicked, this,
-            [this] { m_commands.AddWatch(m_tree->SelectedName()); });
+            [this] { m_session.addWatch(m_tree->SelectedName()); });
     m_buttons->addStretch();
     connect(AddButton(kCloseId, QStringLiteral("Close")), &QPushButton::clicked, this, &QDialog::reject);
     connect(showMe, &QPushButton::clicked, this, &CStackFramesDialog::OnShowMe);
@@ -227,7 +226,7 @@ void CStackFramesDialog::RefreshFrames()
     const QSignalBlocker block(m_frames);
     m_frames->clear();
     m_tree->Clear();
-    CJSDebugger& debugger = m_commands.Debugger();
+    CJSDebugger& debugger = m_session.debugger;
     if (!debugger.IsAtBreak())
         return;
     for (int i = 0; i < debugger.GetStackFrameCount(); ++i) {
@@ -247,16 +246,16 @@ void CStackFramesDialog::OnShowMe()
     QString title;
     int line = 0;
     if (ParseBreakpointEntry(m_frames->currentText(), title, line))
-        GoToLineAndFlash(m_commands.DocumentPathOf(title), line);
+        GoToLineAndFlash(m_session.documentPath(title), line);
 }
 
-CVariablesDialog::CVariablesDialog(CDebugCommands& commands, QWidget* parent)
-    : CDebugWindow(commands, 206, QStringLiteral("Variables"), QStringLiteral("Vars"), parent)
+CVariablesDialog::CVariablesDialog(const DebugWindowSession& session, QWidget* parent)
+    : CDebugWindow(session, 206, QStringLiteral("Variables"), QStringLiteral("Vars"), parent)
 {
     m_update = AddButton(1099, QStringLiteral("Update"));
     connect(m_update, &QPushButton::clicked, this, [this] { Refresh(true); });
     connect(AddButton(1124, QStringLiteral("Add to Watch")), &QPushButton::clicked, this,
-            [this] { m_commands.AddWatch(m_tree->SelectedName()); });
+            [this] { m_session.addWatch(m_tree->SelectedName()); });
     m_auto = new QCheckBox(QStringLiteral("Auto"), this);
     m_auto->setObjectName(Name(1126));
     m_buttons->addWidget(m_auto);
@@ -275,7 +274,7 @@ void CVariablesDialog::Refresh(bool explicitRefresh)
 {
     if (!isVisible())
         return;
-    if (m_commands.Debugger().IsAtBreak()) {
+    if (m_session.debugger.IsAtBreak()) {
         m_tree->FillLocals(0);
         return;
     }
@@ -287,8 +286,8 @@ void CVariablesDialog::Refresh(bool explicitRefresh)
                         3000);
 }
 
-CWatchDlg::CWatchDlg(CDebugCommands& commands, QWidget* parent)
-    : CDebugWindow(commands, 29002, QStringLiteral("Watch"), QStringLiteral("Watch"), parent)
+CWatchDlg::CWatchDlg(const DebugWindowSession& session, QWidget* parent)
+    : CDebugWindow(session, 29002, QStringLiteral("Watch"), QStringLiteral("Watch"), parent)
 {
     connect(AddButton(1099, QStringLiteral("Remove")), &QPushButton::clicked, this, &CWatchDlg::OnRemove);
     connect(AddButton(1107, QStringLiteral("Remove All")), &QPushButton::clicked, this, &CWatchDlg::OnRemoveAll);
@@ -302,7 +301,7 @@ void CWatchDlg::AddWatch(const QString& name)
         return;
     if (!isVisible())
         ShowPanel(true);
-    CDebugWatchList& watches = m_commands.Watches();
+    CDebugWatchList& watches = m_session.watches;
     for (int i = 0; i < watches.GetCount(); ++i)
         if (watches.GetWatch(i).expression == name) {
             ShowMessageOver(this, name + QStringLiteral(" is already in the watch list"), 2000);
@@ -316,8 +315,8 @@ void CWatchDlg::Refresh()
 {
     const int fill = ++m_fill;
     m_tree->Clear();
-    CDebugWatchList& watches = m_commands.Watches();
-    CJSDebugger& debugger = m_commands.Debugger();
+    CDebugWatchList& watches = m_session.watches;
+    CJSDebugger& debugger = m_session.debugger;
     for (int i = 0; i < watches.GetCount(); ++i) {
         const QString expression = watches.GetWatch(i).expression;
         CJSDebugger::DebugValue value;
@@ -342,14 +341,14 @@ void CWatchDlg::OnRemove()
         return;
     ++m_fill;
     if (!item->parent())
-        m_commands.Watches().RemoveWatch(m_tree->indexOfTopLevelItem(item));
+        m_session.watches.RemoveWatch(m_tree->indexOfTopLevelItem(item));
     delete item;
 }
 
 void CWatchDlg::OnRemoveAll()
 {
     ++m_fill;
-    CDebugWatchList& watches = m_commands.Watches();
+    CDebugWatchList& watches = m_session.watches;
     while (watches.GetCount())
         watches.RemoveWatch(0);
     m_tree->Clear();
@@ -357,7 +356,6 @@ void CWatchDlg::OnRemoveAll()
 
 // ---------------------------------------------------------------- breakpoints
 
-namespace {
 QList<CScintillaMDIView*> OpenCodeViews()
 {
     QList<CScintillaMDIView*> views;
@@ -368,6 +366,20 @@ QList<CScintillaMDIView*> OpenCodeViews()
                     views << view;
     return views;
 }
+
+CScintillaMDIView* FindEditorView(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    const QList<CScintillaMDIView*> views = OpenCodeViews();
+    for (CScintillaMDIView* view : views)
+        if (view->GetDocPathName() == path)
+            return view;
+    // Paths the debugger lower-cased for comparison still find their file.
+    for (CScintillaMDIView* view : views)
+        if (view->GetDocPathName().compare(path, Qt::CaseInsensitive) == 0)
+            return view;
+    return nullptr;
 }
 
 QList<QPair<QString, bool>> CollectBreakpointEntries()
@@ -386,7 +398,7 @@ QList<QPair<QString, bool>> CollectBreakpointEntries()
     return entries;
 }
 
-void ApplyBreakpointEntries(CDebugCommands& commands, const QList<QPair<QString, bool>>& entries)
+void ApplyBreakpointEntries(const DebugWindowSession& session, const QList<QPair<QString, bool>>& entries)
 {
     for (CScintillaMDIView* view : OpenCodeViews()) {
         view->GetCtrl().send(B::SCI_MARKERDELETEALL, uintptr_t(kMarkerBreakpoint));
@@ -397,24 +409,24 @@ void ApplyBreakpointEntries(CDebugCommands& commands, const QList<QPair<QString,
         int line = 0;
         if (!ParseBreakpointEntry(entry.first, path, line))
             continue;
-        if (CScintillaMDIView* view = CDebugCommands::FindEditorView(path))
+        if (CScintillaMDIView* view = FindEditorView(path))
             view->GetCtrl().send(B::SCI_MARKERADD, uintptr_t(line),
                                  entry.second ? kMarkerBreakpoint : kMarkerDisabledBreakpoint);
     }
-    CJSDebugger& debugger = commands.Debugger();
+    CJSDebugger& debugger = session.debugger;
     if (debugger.IsConnected()) {
         debugger.RemoveAllBreakpoints();
-        commands.SetBreakpointsInDebugger();
+        session.setBreakpoints();
     }
 }
 
 bool GoToLineAndFlash(const QString& path, int line)
 {
-    if (!CDebugCommands::FindEditorView(path))
+    if (!FindEditorView(path))
         return false;
     if (CEditMDIApp* app = GetEditApp())
         app->OpenDocumentFile(path);
-    QPointer<CScintillaMDIView> view = CDebugCommands::FindEditorView(path);
+    QPointer<CScintillaMDIView> view = FindEditorView(path);
     if (!view)
         return false;
     view->window()->raise();
@@ -434,7 +446,7 @@ bool GoToLineAndFlash(const QString& path, int line)
     return true;
 }
 
-CBreakpointsDlg::CBreakpointsDlg(CDebugCommands& commands, QWidget* parent) : QDialog(parent), m_commands(commands)
+CBreakpointsDlg::CBreakpointsDlg(const DebugWindowSession& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(Name(207));
     setWindowTitle(QStringLiteral("Breakpoints"));
@@ -504,7 +516,7 @@ void CBreakpointsDlg::accept()
     for (int i = 0; i < m_list->count(); ++i)
         entries << qMakePair(m_list->item(i)->text(), m_list->item(i)->checkState() == Qt::Checked);
     try {
-        ApplyBreakpointEntries(m_commands, entries);
+        ApplyBreakpointEntries(m_session, entries);
     } catch (const CDebugError&) {
         QDialog::accept();
         throw;

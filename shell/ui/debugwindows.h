@@ -1,24 +1,43 @@
 #pragma once
 // The debugger's windows: Stack Frames, Variables and Watch (modeless, hidden on
 // Close, placements kept in the settings), and the Breakpoints and Connect Debugger
-// dialogs. Values come from the session of CDebugCommands; an object's members are
-// read when its item opens, so a cyclic object never expands without end.
+// dialogs. Values come from the session the windows are given (the debugger
+// commands own it); an object's members are read when its item opens, so a cyclic
+// object never expands without end. The windows know nothing of the commands: what
+// they do to the session beyond reading it comes in as callbacks.
+#include "langtools/debugwatchlist.h"
 #include "langtools/jsdebugger.h"
 
 #include <QDialog>
 #include <QTreeWidget>
 
-class CDebugCommands;
+#include <functional>
+
+class CScintillaMDIView;
 class QComboBox;
 class QCheckBox;
 class QListWidget;
 class QPushButton;
 
+// What the windows are given by the owner of the debugging session.
+struct DebugWindowSession {
+    CJSDebugger& debugger;
+    CDebugWatchList& watches;
+    // Counts the breaks shown: object ids of an older break are no longer valid.
+    std::function<int()> breakGeneration;
+    // Add to Watch of the windows: the owner adds it and shows the Watch window.
+    std::function<void(const QString&)> addWatch;
+    // The file of a document address (the local server's addresses below its root).
+    std::function<QString(const QString&)> documentPath;
+    // Every enabled-breakpoint marker of the open code documents becomes a session breakpoint.
+    std::function<void()> setBreakpoints;
+};
+
 // A two-column tree ("Variable", "Value") of values of the current break.
 class CDebugValueTree : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit CDebugValueTree(CDebugCommands& commands, QWidget* parent = nullptr);
+    explicit CDebugValueTree(const DebugWindowSession& session, QWidget* parent = nullptr);
     void Clear();
     // Appends an item; an object's members are filled down to the automatic depth,
     // deeper ones when their item opens.
@@ -32,7 +51,7 @@ private:
     void FillMembers(QTreeWidgetItem* item, int depth);
     void OnExpanded(QTreeWidgetItem* item);
 
-    CDebugCommands& m_commands;
+    const DebugWindowSession& m_session;
     int m_generation = 0; // the break whose object ids the items hold
 };
 
@@ -40,7 +59,7 @@ private:
 class CDebugWindow : public QDialog {
     Q_OBJECT
 public:
-    CDebugWindow(CDebugCommands& commands, int id, const QString& caption, const QString& section, QWidget* parent);
+    CDebugWindow(const DebugWindowSession& session, int id, const QString& caption, const QString& section, QWidget* parent);
     CDebugValueTree* Tree() const { return m_tree; }
     void ShowPanel(bool visible);
 
@@ -51,7 +70,7 @@ protected:
     QPushButton* AddButton(int id, const QString& text);
     void StorePlacement();
 
-    CDebugCommands& m_commands;
+    const DebugWindowSession& m_session;
     CDebugValueTree* m_tree;
     class QHBoxLayout* m_buttons;
     QString m_section;
@@ -61,7 +80,7 @@ protected:
 class CStackFramesDialog : public CDebugWindow {
     Q_OBJECT
 public:
-    CStackFramesDialog(CDebugCommands& commands, QWidget* parent);
+    CStackFramesDialog(const DebugWindowSession& session, QWidget* parent);
     void RefreshFrames();
     void FillFrameVariables();
     void OnShowMe();
@@ -76,7 +95,7 @@ private:
 class CVariablesDialog : public CDebugWindow {
     Q_OBJECT
 public:
-    CVariablesDialog(CDebugCommands& commands, QWidget* parent);
+    CVariablesDialog(const DebugWindowSession& session, QWidget* parent);
     void Refresh(bool explicitRefresh);
     bool IsAuto() const;
 
@@ -91,7 +110,7 @@ private:
 class CWatchDlg : public CDebugWindow {
     Q_OBJECT
 public:
-    CWatchDlg(CDebugCommands& commands, QWidget* parent);
+    CWatchDlg(const DebugWindowSession& session, QWidget* parent);
     void AddWatch(const QString& name);
     // The watches again from the session's list, evaluated when at a break.
     void Refresh();
@@ -109,7 +128,7 @@ private:
 class CBreakpointsDlg : public QDialog {
     Q_OBJECT
 public:
-    CBreakpointsDlg(CDebugCommands& commands, QWidget* parent);
+    CBreakpointsDlg(const DebugWindowSession& session, QWidget* parent);
     void accept() override;
 
 private:
@@ -117,7 +136,7 @@ private:
     void SetAllChecked(bool checked);
     void OnShowMe();
 
-    CDebugCommands& m_commands;
+    const DebugWindowSession& m_session;
     QListWidget* m_list;
 };
 
@@ -137,6 +156,11 @@ private:
 // "path [n]" items of every marker 1 (checked) and 2 of the open code documents, sorted.
 QList<QPair<QString, bool>> CollectBreakpointEntries();
 // The markers again from the items; the session's breakpoints follow when connected.
-void ApplyBreakpointEntries(CDebugCommands& commands, const QList<QPair<QString, bool>>& entries);
+void ApplyBreakpointEntries(const DebugWindowSession& session, const QList<QPair<QString, bool>>& entries);
+// The code views of the open documents, in template and document order.
+QList<CScintillaMDIView*> OpenCodeViews();
+// The code view of the open document with that path (compared without case as a
+// second try: the debugger lower-cases paths), or nullptr.
+CScintillaMDIView* FindEditorView(const QString& path);
 // Activates the code view of the file and blinks marker 3 on the line; false when not open.
 bool GoToLineAndFlash(const QString& path, int line);

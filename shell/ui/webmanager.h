@@ -16,7 +16,6 @@ class CWebManager : public QDialog {
 public:
     explicit CWebManager(QWidget* parent = nullptr);
     int DoModal();
-    QString GetSelectedSite() const { return m_site; }
 
     void OnSelChangeSites();
     void OnNewSite();

@@ -171,8 +171,8 @@ TEST(FunctionList, BuildAndPeriodicRefreshFollowTheViewAndCaretLine)
     // The real sorted list plays the Functions list.
     CSortedStringList list;
     FrameRoles().functionsList = &list;
-    CFunctionListState::Reset();
-    SetUpFunctionTokenizer();
+    CScopedFunctionListState state;
+    state->SetUpTokenizer();
     int reads = 0;
     QByteArray text = kFixture;
     auto source = [&] {
@@ -183,41 +183,76 @@ TEST(FunctionList, BuildAndPeriodicRefreshFollowTheViewAndCaretLine)
     // Nothing before start-up has finished.
     SetStartupDone(false);
     QObject view;
-    EXPECT_FALSE(CFunctionListState::BuildFunctionList(&view, source, false, true));
+    EXPECT_FALSE(state->BuildFunctionList(&view, source, false, true));
     SetStartupDone(true);
 
-    ASSERT_TRUE(CFunctionListState::BuildFunctionList(&view, source, false, true));
-    EXPECT_EQ(theFunctionEntries, (QStringList{"f (a, b)", "g ()", "y", "x"}));
+    ASSERT_TRUE(state->BuildFunctionList(&view, source, false, true));
+    EXPECT_EQ(state->Entries(), (QStringList{"f (a, b)", "g ()", "y", "x"}));
     EXPECT_EQ(list.Items(), (QStringList{"f (a, b)", "g ()", "x", "y"}));
     // The same view again without force: nothing happens.
-    EXPECT_FALSE(CFunctionListState::BuildFunctionList(&view, source, false, true));
+    EXPECT_FALSE(state->BuildFunctionList(&view, source, false, true));
     EXPECT_EQ(reads, 1);
 
     // Typing in a function line rebuilds at the next check; the same line again, or
     // a line without "function", "(" and ")", does not.
     text = "function f(a, b, c){}\nfunction g(){}";
-    EXPECT_TRUE(CFunctionListState::RefreshIfChanged(&view, "function f(a, b, c){}\n", source));
+    EXPECT_TRUE(state->RefreshIfChanged(&view, "function f(a, b, c){}\n", source));
     EXPECT_EQ(list.Items(), (QStringList{"f (a, b, c)", "g ()"}));
-    EXPECT_FALSE(CFunctionListState::RefreshIfChanged(&view, "function f(a, b, c){}\n", source));
-    EXPECT_FALSE(CFunctionListState::RefreshIfChanged(&view, "var s = 1;\n", source));
-    EXPECT_FALSE(CFunctionListState::RefreshIfChanged(&view, "function f(\n", source));
-    EXPECT_FALSE(CFunctionListState::RefreshIfChanged(&view, "Function f()\n", source));
+    EXPECT_FALSE(state->RefreshIfChanged(&view, "function f(a, b, c){}\n", source));
+    EXPECT_FALSE(state->RefreshIfChanged(&view, "var s = 1;\n", source));
+    EXPECT_FALSE(state->RefreshIfChanged(&view, "function f(\n", source));
+    EXPECT_FALSE(state->RefreshIfChanged(&view, "Function f()\n", source));
     EXPECT_EQ(reads, 2);
 
     // The view last listed is held guarded: once destroyed, it is never taken for a new one.
     {
         QObject other;
-        ASSERT_TRUE(CFunctionListState::BuildFunctionList(&other, source, false, true));
-        EXPECT_EQ(CFunctionListState::LastListedView(), &other);
+        ASSERT_TRUE(state->BuildFunctionList(&other, source, false, true));
+        EXPECT_EQ(state->LastListedView(), &other);
     }
-    EXPECT_EQ(CFunctionListState::LastListedView(), nullptr);
-    EXPECT_TRUE(CFunctionListState::BuildFunctionList(&view, source, false, false));
+    EXPECT_EQ(state->LastListedView(), nullptr);
+    EXPECT_TRUE(state->BuildFunctionList(&view, source, false, false));
 
     // Without a Functions list the entries are still built.
     FrameRoles().functionsList = nullptr;
     text = "function only() {}";
-    EXPECT_TRUE(CFunctionListState::BuildFunctionList(&view, source, true, false));
-    EXPECT_EQ(theFunctionEntries, QStringList{"only ()"});
+    EXPECT_TRUE(state->BuildFunctionList(&view, source, true, false));
+    EXPECT_EQ(state->Entries(), QStringList{"only ()"});
     SetStartupDone(false);
-    CFunctionListState::Reset();
+    FrameRoles().functionsList = nullptr;
+}
+
+TEST(FunctionList, EachOwnerKeepsItsOwnListing)
+{
+    // Two owners (two tests, or a test beside the program's list) share nothing:
+    // neither the entries, nor the view last listed, nor the caret line last seen.
+    SetStartupDone(true);
+    CFunctionListState& program = CFunctionListState::Current();
+    QObject view;
+    const auto text = [](const char* script) { return [script] { return QByteArray(script); }; };
+    {
+        CScopedFunctionListState outer;
+        outer->SetUpTokenizer();
+        ASSERT_EQ(&CFunctionListState::Current(), &*outer);
+        ASSERT_TRUE(outer->BuildFunctionList(&view, text("function a(){}"), false, true));
+        EXPECT_TRUE(outer->RefreshIfChanged(&view, "function a(x){}", text("function a(x){}")));
+        {
+            CScopedFunctionListState inner;
+            inner->SetUpTokenizer();
+            EXPECT_EQ(&CFunctionListState::Current(), &*inner);
+            EXPECT_TRUE(inner->Entries().isEmpty());
+            EXPECT_EQ(inner->LastListedView(), nullptr);
+            // The same view and caret line list again here: nothing says they were seen.
+            EXPECT_TRUE(inner->BuildFunctionList(&view, text("function b(){}"), false, true));
+            EXPECT_TRUE(inner->RefreshIfChanged(&view, "function a(x){}", text("function c(){}")));
+            EXPECT_EQ(inner->Entries(), QStringList{"c ()"});
+            EXPECT_EQ(inner->Index().declarations.size(), 1u);
+        }
+        // The outer owner's listing is as it left it, and current again.
+        EXPECT_EQ(&CFunctionListState::Current(), &*outer);
+        EXPECT_EQ(outer->Entries(), QStringList{"a (x)"});
+        EXPECT_EQ(outer->LastListedView(), &view);
+    }
+    EXPECT_EQ(&CFunctionListState::Current(), &program);
+    SetStartupDone(false);
 }

@@ -268,6 +268,36 @@ TEST_F(CodeViewTest, BookmarksToggleAndNavigateWithoutWrapping)
     EXPECT_FALSE(doc->IsModified());
 }
 
+TEST_F(CodeViewTest, UpdatesAnswerForTheViewAskingEvenAtTheSameCaret)
+{
+    // Two windows with their carets at the same position: the bookmark items and
+    // the caret indicator show the state of whichever view is asked, each time.
+    CScintillaMDIView* marked = ViewOf(Open(Write(QStringLiteral("m.js"), "\tx\ny\n")));
+    CScintillaMDIView* plain = ViewOf(Open(Write(QStringLiteral("p.js"), "ab\ncd\n")));
+    ASSERT_TRUE(marked && plain);
+    marked->GetCtrl().send(B::SCI_SETTABWIDTH, 8);
+    marked->GetCtrl().send(B::SCI_MARKERADD, 0, MARKER_BOOKMARK);
+    for (CScintillaMDIView* view : {marked, plain})
+        view->GetCtrl().send(B::SCI_GOTOPOS, 1);
+    const struct {
+        CScintillaMDIView* view;
+        bool bookmarked;
+        const char* caret;
+    } asks[] = {{marked, true, "  1, 9"}, {plain, false, "  1, 2"}, {marked, true, "  1, 9"}, {plain, false, "  1, 2"}};
+    int round = 0;
+    for (const auto& ask : asks) {
+        SCOPED_TRACE(round++);
+        CCmdUI set(ID_EDIT_SET_BOOKMARK), clear(ID_EDIT_CLEAR_BOOKMARK), caret(ID_INDICATOR_CARET_POS);
+        ask.view->OnCmdMsg(ID_EDIT_SET_BOOKMARK, CCmdTarget::Kind::Update, &set);
+        ask.view->OnCmdMsg(ID_EDIT_CLEAR_BOOKMARK, CCmdTarget::Kind::Update, &clear);
+        ask.view->OnCmdMsg(ID_INDICATOR_CARET_POS, CCmdTarget::Kind::Update, &caret);
+        ASSERT_TRUE(set.m_bEnableSet && clear.m_bEnableSet && caret.m_bTextSet);
+        EXPECT_EQ(set.m_bEnabled, !ask.bookmarked);
+        EXPECT_EQ(clear.m_bEnabled, ask.bookmarked);
+        EXPECT_EQ(caret.m_strText, QString::fromLatin1(ask.caret));
+    }
+}
+
 TEST_F(CodeViewTest, TypingMarksTheTitleAndUndoingClearsIt)
 {
     const QByteArray original = "var a = 1;\r\n";

@@ -26,7 +26,7 @@ protected:
     {
         InstallFindReplace();
         SetStartupDone(true);
-        CFunctionListState::Reset();
+        state = std::make_unique<CScopedFunctionListState>();
         theFindState = CFindState();
         win = std::make_unique<CCodeWindowApp>();
     }
@@ -34,8 +34,10 @@ protected:
     {
         win.reset();
         SetStartupDone(false);
-        CFunctionListState::Reset();
+        state.reset();
     }
+    // Each test lists with a state of its own.
+    std::unique_ptr<CScopedFunctionListState> state;
     CScintillaMDIView* OpenView(const QByteArray& text) { return win->OpenScript(text); }
     long SelStart(CScintillaMDIView* v) { return v->GetCtrl().SendScintilla(B::SCI_GETSELECTIONSTART); }
     void Caret(CScintillaMDIView* v, long pos) { v->GetCtrl().SendScintilla(B::SCI_SETSEL, pos, pos); }

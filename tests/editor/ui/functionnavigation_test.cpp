@@ -14,17 +14,17 @@ protected:
     void SetUp() override
     {
         CodeWindowTest::SetUp();
-        SetUpFunctionTokenizer();
+        state = std::make_unique<CScopedFunctionListState>();
+        (*state)->SetUpTokenizer();
         SetStartupDone(true);
-        CFunctionListState::Reset();
     }
     void TearDown() override
     {
-        CFunctionListState::Reset();
+        state.reset();
         SetStartupDone(false);
         CodeWindowTest::TearDown();
     }
-    void Rebuild() { CFunctionListState::BuildFunctionList(ctrl.get(), [this] { return Text(); }, true, false); }
+    void Rebuild() { (*state)->BuildFunctionList(ctrl.get(), [this] { return Text(); }, true, false); }
     CFunctionTarget Find(const QString& entry)
     {
         return FindFunctionDefinition(ctrl.get(), entry, [this] {
@@ -33,12 +33,14 @@ protected:
         });
     }
     int rebuilds = 0;
+    // Each test lists with a state of its own.
+    std::unique_ptr<CScopedFunctionListState> state;
 };
 
 TEST_F(FunctionNavigationTest, EntriesLeadToTheirNames)
 {
     SetText(kFixture);
-    CFunctionListState::BuildFunctionList(ctrl.get(), [this] { return Text(); }, true, true);
+    (*state)->BuildFunctionList(ctrl.get(), [this] { return Text(); }, true, true);
     EXPECT_EQ(functions.entries, (QStringList{"f (a, b)", "g ()", "y", "x"}));
 
     const struct {

@@ -49,16 +49,18 @@ protected:
     void SetUp() override
     {
         SetStartupDone(true);
-        CFunctionListState::Reset();
-        SetUpFunctionTokenizer();
+        state = std::make_unique<CScopedFunctionListState>();
+        (*state)->SetUpTokenizer();
         win = std::make_unique<CCodeWindowApp>();
     }
     void TearDown() override
     {
         win.reset();
         SetStartupDone(false);
-        CFunctionListState::Reset();
+        state.reset();
     }
+    // Each test lists with a state of its own.
+    std::unique_ptr<CScopedFunctionListState> state;
     CFakePrompt prompt;
     CFakeFunctionsList functions;
     std::unique_ptr<CCodeWindowApp> win;
@@ -71,17 +73,17 @@ TEST_F(LargeScriptTest, FunctionsListIsBuiltInStepsAndFollowsTypingMeanwhile)
     CScintillaCtrl& c = view->GetCtrl();
     functions.ResetContent();
     view->BuildFunctionList(true, true);
-    ASSERT_TRUE(CFunctionListState::IsPending());
+    ASSERT_TRUE((*state)->IsPending());
     EXPECT_EQ(functions.GetCount(), 0);
 
     // Typed while the list is being built: the finished list has it.
     c.SendScintilla(B::SCI_INSERTTEXT, 0UL, "function first(a) {}\n");
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CFunctionListState::IsPending(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
     CTokenizer reference;
     SetUpTokenizer(reference);
     const QByteArray text = c.GetText();
     const QStringList want = BuildFunctionEntries(reference, text);
-    EXPECT_EQ(theFunctionEntries, want);
+    EXPECT_EQ((*state)->Entries(), want);
     EXPECT_EQ(functions.entries, want);
     ASSERT_EQ(want.value(0), "first (a)");
 
@@ -93,8 +95,8 @@ TEST_F(LargeScriptTest, FunctionsListIsBuiltInStepsAndFollowsTypingMeanwhile)
 
     // A second request for the unchanged text lists it again without waiting.
     view->BuildFunctionList(true, false);
-    EXPECT_FALSE(CFunctionListState::IsPending());
-    EXPECT_EQ(theFunctionEntries, want);
+    EXPECT_FALSE((*state)->IsPending());
+    EXPECT_EQ((*state)->Entries(), want);
 }
 
 // A text this large is listed by threads reading the control's own buffer: every
@@ -110,11 +112,11 @@ TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
     QObject::connect(&c, &B::SCN_MODIFIED, &c, [&](int, int type) {
         if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE)) {
             ++changes;
-            readWhileChanging += CFunctionListState::IsReadingText() ? 1 : 0;
+            readWhileChanging += (*state)->IsReadingText() ? 1 : 0;
         }
     });
     view->BuildFunctionList(true, true);
-    ASSERT_TRUE(CFunctionListState::IsReadingText());
+    ASSERT_TRUE((*state)->IsReadingText());
     QRandomGenerator random(1217);
     for (int i = 0; i < 40; ++i) {
         const long length = c.GetLength();
@@ -127,20 +129,20 @@ TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
         }
         QTest::qWait(int(random.bounded(20)));
     }
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CFunctionListState::IsPending(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
     EXPECT_GE(changes, 30);
     EXPECT_EQ(readWhileChanging, 0);
     CTokenizer reference;
     SetUpTokenizer(reference);
-    EXPECT_EQ(theFunctionEntries, BuildFunctionEntries(reference, c.GetText()));
+    EXPECT_EQ((*state)->Entries(), BuildFunctionEntries(reference, c.GetText()));
 
     // Closed while its text is being listed.
     view->BuildFunctionList(true, true);
     c.SendScintilla(B::SCI_INSERTTEXT, 0UL, "x");
     view->BuildFunctionList(true, true);
-    ASSERT_TRUE(CFunctionListState::IsPending());
+    ASSERT_TRUE((*state)->IsPending());
     win.reset();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !CFunctionListState::IsPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 10000));
 }
 
 TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)

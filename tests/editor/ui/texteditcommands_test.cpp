@@ -64,6 +64,31 @@ TEST_F(TextEditCommandsTest, FoldSelectionIsDisabledInsideAFold)
     EXPECT_TRUE(enabled);
 }
 
+TEST_F(TextEditCommandsTest, FoldSelectionUpdateIsOwnedByItsWindow)
+{
+    // A second window with its caret at the same position, but outside any fold:
+    // what the first found there is not its answer, nor the other way round.
+    SetCode("function f() {\n  x();\n}\n");
+    const long inside = PosOfLine(1) + 2;
+    Select(inside, inside);
+    QsciScintillaBase other;
+    other.SendScintilla(QsciScintillaBase::SCI_SETLEXER, 3L);
+    other.SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold", "1");
+    other.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, "a();\nb();\nc();\nd();\n");
+    other.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    other.SendScintilla(QsciScintillaBase::SCI_SETSEL, inside, inside);
+    CFakeCodeViewHost otherHost(&other);
+    CTextEditCommands otherCommands(&other, &otherHost);
+    for (int round = 0; round < 2; ++round) {
+        bool enabled = true, checked = false;
+        commands->Update(ID_EDIT_FOLD_SELECTION, &enabled, &checked);
+        EXPECT_FALSE(enabled) << round;
+        enabled = false;
+        otherCommands.Update(ID_EDIT_FOLD_SELECTION, &enabled, &checked);
+        EXPECT_TRUE(enabled) << round;
+    }
+}
+
 TEST_F(TextEditCommandsTest, ToggleAllFoldsContractsThenExpands)
 {
     SetCode("function a() {\n  if (x) {\n    y();\n  }\n}\nfunction b() {\n  z();\n}\nlast();\n");

@@ -466,7 +466,7 @@ TEST_F(Debugger, TheWindowsShowTheBreakAndTheWatches)
     EXPECT_FALSE(Root(stacks->Tree(), "obj"));
     EXPECT_TRUE(Root(stacks->Tree(), "n"));
     Click(stacks, 1127);
-    CScintillaMDIView* libView = CDebugCommands::FindEditorView(lib);
+    CScintillaMDIView* libView = FindEditorView(lib);
     ASSERT_TRUE(libView);
     EXPECT_TRUE(HasMarker(libView, 6, kMarkerCurrentLine));
     EXPECT_FALSE(HasMarker(libView, 2, kMarkerCurrentLine));
@@ -480,7 +480,7 @@ TEST_F(Debugger, TheWindowsShowTheBreakAndTheWatches)
 TEST_F(Debugger, TheBreakpointsDialogAppliesItsListAtABreak)
 {
     DebugToTheBreakpoint();
-    CScintillaMDIView* libView = CDebugCommands::FindEditorView(lib);
+    CScintillaMDIView* libView = FindEditorView(lib);
     ASSERT_TRUE(libView);
     ASSERT_EQ(D().GetBreakpointCount(), 1);
     QStringList listed;
