@@ -37,9 +37,9 @@ test-only:
 test: build asan test-only
 
 bench: build
+	@bash tools/deps.sh bench
 	cmake --build $(BUILD) -j $(JOBS) --target quarn_bench
 	@for b in $(BUILD)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; done
-	@bash tools/deps.sh bench
 	python3 bench/editor_vs_scite.py --quarn $(BUILD)/app/Quarn
 
 FUZZ_SECONDS ?= 60

@@ -15,15 +15,15 @@ pkgs=(
   # The benchmarks' peers and real library code (bench/).
   tidy libxml2-utils linkchecker python3
   libjs-jquery libjs-lodash libjs-moment libjs-d3
-  nodejs node-acorn node-typescript
   clang libclang-rt-14-dev lld
   xvfb openbox xdotool x11-utils x11-apps
   libsecret-1-dev gnome-keyring
 )
 # `deps.sh bench`: also what `make bench` runs beside the program (SciTE as the
-# peer editor, and the X libraries its window watcher is built with).
+# peer editor, the X libraries its window watcher is built with, and acorn on node
+# as the tokenizer's peer).
 if [ "${1:-}" = bench ]; then
-  pkgs+=(scite libxdamage-dev libxtst-dev)
+  pkgs+=(scite libxdamage-dev libxtst-dev nodejs node-acorn node-typescript)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
