@@ -263,16 +263,6 @@ def case_open(start, path):
         r.close()
 
 
-def case_open_shown(start, path):
-    r = start(path)
-    try:
-        shown = r.shown()
-        settled = r.settled()
-        return {"shown s": shown, "settled s": settled, "peak MiB": r.peak_mib()}
-    finally:
-        r.close()
-
-
 def case_type(keys_before, keys):
     def run(start, path):
         r = start(path)
@@ -296,7 +286,7 @@ CASES = [
     # name, line label, input, function, big input
     ("start", "start with a 1 MB script", "start.js", case_start, False),
     ("open50", "open a 50 MB script", "big.js", case_open, True),
-    ("oneline", "open a 30 MB one-line script", "oneline.js", case_open_shown, True),
+    ("oneline", "open a 30 MB one-line script", "oneline.js", case_start, True),
     ("type50", "type 10 characters in the 50 MB script", "big.js", case_type(None, TEN), True),
     ("typeoneline", "type at the end of the 30 MB one-line script", "oneline.js",
      case_type(["End"], ["a", "b", "c"]), True),
