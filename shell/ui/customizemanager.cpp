@@ -23,6 +23,8 @@
 namespace {
 const QString kPageValue = QStringLiteral("Page");
 const QString kGeometryValue = QStringLiteral("Geometry");
+// Set on a menu item whose key hint this manager has written.
+const char kKeyHintShown[] = "keyHintShown";
 }
 
 const std::array<int, CCustomizeManager::kBars>& CCustomizeManager::BarIds()
@@ -153,17 +155,34 @@ void CCustomizeManager::ApplyShortcuts(const CShortcutTable& before)
     }
     // The menu items' key hints; those of unchanged commands stay as the menu has them.
     QMenuBar* bar = m_frame->menuBar();
-    for (int id : changed) {
-        QAction* item = bar ? platform::FindMenuAction(bar, id) : nullptr;
-        if (!item)
-            continue;
-        const CShortcutTable::Keys keys = m_shortcuts.GetKeys(id);
-        QString text = item->text().section('\t', 0, 0);
-        if (!keys.isEmpty())
-            text += '\t' + keys.first().toString(QKeySequence::NativeText);
-        item->setText(text);
-    }
+    for (int id : changed)
+        if (QAction* item = bar ? platform::FindMenuAction(bar, id) : nullptr)
+            ShowKeyHint(item, id);
     m_codeViewKeys->ApplyToOpenViews();
+}
+
+void CCustomizeManager::ShowKeyHint(QAction* item, int id)
+{
+    const CShortcutTable::Keys keys = m_shortcuts.GetKeys(id);
+    QString text = item->text().section('\t', 0, 0);
+    if (!keys.isEmpty())
+        text += '\t' + keys.first().toString(QKeySequence::NativeText);
+    item->setText(text);
+    item->setProperty(kKeyHintShown, true);
+}
+
+void CCustomizeManager::RefreshKeyHints()
+{
+    QMenuBar* bar = m_frame->menuBar();
+    QList<QAction*> pending = bar ? bar->actions() : QList<QAction*>();
+    while (!pending.isEmpty()) {
+        QAction* a = pending.takeFirst();
+        const int id = CMDIFrameWnd::CommandIdOf(a);
+        if (a->menu())
+            pending << a->menu()->actions();
+        else if (id && (a->property(kKeyHintShown).toBool() || m_shortcuts.GetKeys(id) != m_defaults.GetKeys(id)))
+            ShowKeyHint(a, id);
+    }
 }
 
 void CCustomizeManager::SetBackground(const CBackgroundSettings& settings)
