@@ -133,6 +133,16 @@ void CCustomizeManager::SetUpShortcuts()
                 known.insert(CMDIFrameWnd::CommandIdOf(a));
         }
     }
+    // The designer's menu is shown only while a designer window is active: its
+    // items keep their stored keys from the start too.
+    QList<platform::MenuItemData> designerMenu;
+    platform::LoadMenuResource(IDR_DESIGNER, designerMenu);
+    while (!designerMenu.isEmpty()) {
+        const platform::MenuItemData item = designerMenu.takeFirst();
+        designerMenu << item.children;
+        if (item.kind == platform::MenuItemData::Command && IsCustomizableCommand(item.id))
+            known.insert(item.id);
+    }
     m_shortcuts = CShortcutTable::Load(platform::UserProfile(), ProfileKey(kProfileShortkeys), m_defaults, known);
     ApplyShortcuts(m_defaults);
 }
