@@ -30,6 +30,8 @@ public:
     virtual ~CDocTemplate();
 
     QString GetDocString(DocStringIndex index) const;
+    // The resource id of the kind: its menu bar, when a menu resource has that id.
+    int GetResourceId() const { return m_nIDResource; }
     // The file-dialog filter in Qt's form, from the filter name and extension.
     QString GetFileFilter() const;
 

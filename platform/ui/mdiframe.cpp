@@ -2,6 +2,8 @@
 #include "platform/ui/commandregistry.h"
 
 #include "platform/afxres.h"
+#include "platform/resourcedata.h"
+#include "platform/ui/resourceloader.h"
 #include "platform/ui/commandkey.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -317,13 +320,17 @@ void CMDIFrameWnd::AttachMenu(QMenu* menu)
     if (!menu)
         return;
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateActions(menu->actions()); });
-    if (!m_pWindowMenu)
-        for (QAction* a : menu->actions())
-            if (CommandIdOf(a) == afx::ID_WINDOW_NEW) {
+    // Each menu bar a document kind brings has its own Window menu; the one opened lists the windows.
+    for (QAction* a : menu->actions())
+        if (CommandIdOf(a) == afx::ID_WINDOW_NEW) {
+            if (!m_pWindowMenu)
                 m_pWindowMenu = menu;
-                connect(menu, &QMenu::aboutToShow, this, &CMDIFrameWnd::UpdateWindowMenu);
-                break;
-            }
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+                m_pWindowMenu = menu;
+                UpdateWindowMenu();
+            });
+            break;
+        }
     for (QAction* a : menu->actions())
         if (a->menu())
             AttachMenu(a->menu());
@@ -476,7 +483,63 @@ void CMDIFrameWnd::OnSubWindowActivated(QMdiSubWindow* window)
         before->OnActivateView(false, now, before);
     if (now)
         now->OnActivateView(true, now, before);
+    ShowMenuOf(now ? now->GetDocument() : nullptr);
     // The commands the new view serves take their state now, not at the next idle
     // tick: a key pressed at once must not meet the state of the window before.
     UpdateActions(m_actions.values());
+}
+
+bool CMDIFrameWnd::LoadFrameMenu(int resourceId)
+{
+    QList<platform::MenuItemData> items;
+    if (!platform::LoadMenuResource(resourceId, items))
+        return false;
+    QMenuBar* bar = platform::BuildMenuBar(items, this);
+    setMenuBar(bar);
+    m_menuSets.clear();
+    m_menuSets.insert(resourceId, bar->actions());
+    m_nFrameMenu = m_nShownMenu = resourceId;
+    return true;
+}
+
+QList<QAction*> CMDIFrameWnd::MenuSet(int resourceId)
+{
+    auto found = m_menuSets.constFind(resourceId);
+    if (found != m_menuSets.cend())
+        return found.value();
+    QList<QAction*> set;
+    QList<platform::MenuItemData> items;
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (bar && platform::LoadMenuResource(resourceId, items))
+        for (const platform::MenuItemData& item : items)
+            if (item.kind == platform::MenuItemData::Popup)
+                set << platform::BuildMenu(item, this, bar)->menuAction();
+    // A kind without menus of its own is not looked up again.
+    m_menuSets.insert(resourceId, set);
+    return set;
+}
+
+void CMDIFrameWnd::ShowMenuOf(CDocument* doc)
+{
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar || !m_nFrameMenu)
+        return;
+    int wanted = m_nFrameMenu;
+    if (CDocTemplate* kind = doc ? doc->GetDocTemplate() : nullptr)
+        if (kind->GetResourceId() != m_nFrameMenu && !MenuSet(kind->GetResourceId()).isEmpty())
+            wanted = kind->GetResourceId();
+    if (wanted == m_nShownMenu)
+        return;
+    // The menus leave the bar but stay its children, ready for the next switch.
+    for (QAction* a : bar->actions())
+        bar->removeAction(a);
+    const QList<QAction*> menus = MenuSet(wanted);
+    bar->addActions(menus);
+    m_nShownMenu = wanted;
+    for (QAction* top : menus)
+        if (QMenu* menu = top->menu())
+            for (QAction* a : menu->actions())
+                if (CommandIdOf(a) == afx::ID_WINDOW_NEW)
+                    m_pWindowMenu = menu;
+    OnMenuBarChanged();
 }

@@ -79,6 +79,11 @@ public:
     // added to this window so its shortcut works everywhere in it).
     QAction* GetCommandAction(int id);
     QAction* FindCommandAction(int id) const;
+    // Builds the menu bar from menu resource id: the frame's own menus, shown while
+    // the active document's template has no menu resource of its own.
+    bool LoadFrameMenu(int resourceId);
+    // The menu resource the menu bar shows now (0 before LoadFrameMenu).
+    int GetShownMenuId() const { return m_nShownMenu; }
     // Update handlers of the menu's actions (and its sub-menus') run when it opens.
     // The menu holding New Window becomes the Window menu: it lists the open windows.
     void AttachMenu(QMenu* menu);
@@ -104,9 +109,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Called before a command runs through ExecuteCommand (menus, toolbars, keys).
     virtual void OnCommandStarting(int /*id*/) {}
+    // Called after the menu bar took the menus of another resource, for the items
+    // filled at run time (recent files).
+    virtual void OnMenuBarChanged() {}
 
 private:
     void OnSubWindowActivated(QMdiSubWindow* window);
+    // Shows the menus of the active document's template, or the frame's own.
+    void ShowMenuOf(CDocument* doc);
+    // The top-level items of menu resource id, built on first use; empty when
+    // there is no such resource.
+    QList<QAction*> MenuSet(int resourceId);
 
     QMdiArea* m_pMdiArea;
     QTimer* m_pIdleTimer;
@@ -115,4 +128,7 @@ private:
     QPointer<CView> m_pLastActiveView;
     QPointer<QMenu> m_pWindowMenu;
     QList<QAction*> m_windowListActions;
+    int m_nFrameMenu = 0;
+    int m_nShownMenu = 0;
+    QMap<int, QList<QAction*>> m_menuSets;
 };

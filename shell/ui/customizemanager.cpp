@@ -23,6 +23,8 @@
 namespace {
 const QString kPageValue = QStringLiteral("Page");
 const QString kGeometryValue = QStringLiteral("Geometry");
+// Set on a menu item whose key hint this manager has written.
+const char kKeyHintShown[] = "keyHintShown";
 }
 
 const std::array<int, CCustomizeManager::kBars>& CCustomizeManager::BarIds()
@@ -131,6 +133,16 @@ void CCustomizeManager::SetUpShortcuts()
                 known.insert(CMDIFrameWnd::CommandIdOf(a));
         }
     }
+    // The designer's menu is shown only while a designer window is active: its
+    // items keep their stored keys from the start too.
+    QList<platform::MenuItemData> designerMenu;
+    platform::LoadMenuResource(IDR_DESIGNER, designerMenu);
+    while (!designerMenu.isEmpty()) {
+        const platform::MenuItemData item = designerMenu.takeFirst();
+        designerMenu << item.children;
+        if (item.kind == platform::MenuItemData::Command && IsCustomizableCommand(item.id))
+            known.insert(item.id);
+    }
     m_shortcuts = CShortcutTable::Load(platform::UserProfile(), ProfileKey(kProfileShortkeys), m_defaults, known);
     ApplyShortcuts(m_defaults);
 }
@@ -153,17 +165,34 @@ void CCustomizeManager::ApplyShortcuts(const CShortcutTable& before)
     }
     // The menu items' key hints; those of unchanged commands stay as the menu has them.
     QMenuBar* bar = m_frame->menuBar();
-    for (int id : changed) {
-        QAction* item = bar ? platform::FindMenuAction(bar, id) : nullptr;
-        if (!item)
-            continue;
-        const CShortcutTable::Keys keys = m_shortcuts.GetKeys(id);
-        QString text = item->text().section('\t', 0, 0);
-        if (!keys.isEmpty())
-            text += '\t' + keys.first().toString(QKeySequence::NativeText);
-        item->setText(text);
-    }
+    for (int id : changed)
+        if (QAction* item = bar ? platform::FindMenuAction(bar, id) : nullptr)
+            ShowKeyHint(item, id);
     m_codeViewKeys->ApplyToOpenViews();
+}
+
+void CCustomizeManager::ShowKeyHint(QAction* item, int id)
+{
+    const CShortcutTable::Keys keys = m_shortcuts.GetKeys(id);
+    QString text = item->text().section('\t', 0, 0);
+    if (!keys.isEmpty())
+        text += '\t' + keys.first().toString(QKeySequence::NativeText);
+    item->setText(text);
+    item->setProperty(kKeyHintShown, true);
+}
+
+void CCustomizeManager::RefreshKeyHints()
+{
+    QMenuBar* bar = m_frame->menuBar();
+    QList<QAction*> pending = bar ? bar->actions() : QList<QAction*>();
+    while (!pending.isEmpty()) {
+        QAction* a = pending.takeFirst();
+        const int id = CMDIFrameWnd::CommandIdOf(a);
+        if (a->menu())
+            pending << a->menu()->actions();
+        else if (id && (a->property(kKeyHintShown).toBool() || m_shortcuts.GetKeys(id) != m_defaults.GetKeys(id)))
+            ShowKeyHint(a, id);
+    }
 }
 
 void CCustomizeManager::SetBackground(const CBackgroundSettings& settings)

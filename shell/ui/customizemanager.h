@@ -49,6 +49,9 @@ public:
     void SetShortcuts(const CShortcutTable& table);
     // Commands that can have keys: not the recent files or the window list.
     static bool IsCustomizableCommand(int id);
+    // Brings the key hints of the menu bar now shown up to the keys in use (another
+    // document kind's menus were not shown when the keys changed).
+    void RefreshKeyHints();
 
     // Toolbars: the stored shown state ("CustomizeToolbars") at start, and the
     // page's changes.
@@ -76,6 +79,7 @@ private:
     };
     CMainFrame* m_frame;
     void ApplyShortcuts(const CShortcutTable& before);
+    void ShowKeyHint(class QAction* item, int id);
 
     QList<PageEntry> m_pageFactories;
     int m_builtInPages = 0;

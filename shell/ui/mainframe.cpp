@@ -128,11 +128,9 @@ bool CMainFrame::Create()
         m_splash->show();
     }
 
-    QList<platform::MenuItemData> menu;
     QList<platform::AccelData> accel;
-    if (!platform::LoadMenuResource(IDR_CODE_EDITOR, menu) || !platform::LoadAccelResource(IDR_MAINFRAME, accel))
+    if (!LoadFrameMenu(IDR_CODE_EDITOR) || !platform::LoadAccelResource(IDR_MAINFRAME, accel))
         return false;
-    setMenuBar(platform::BuildMenuBar(menu, this));
     platform::InstallAccelerators(accel, this);
 
     if (!CreateToolBars())
@@ -284,6 +282,15 @@ void CMainFrame::UpdateLockKeyPanes()
 }
 
 void CMainFrame::OnCommandStarting(int) { SetStatusText(QString()); }
+
+void CMainFrame::OnMenuBarChanged()
+{
+    // Each document kind's File menu lists the recent files.
+    if (auto* app = dynamic_cast<CEditMDIApp*>(AfxGetApp()))
+        app->UpdateRecentFileMenu();
+    if (m_customize)
+        m_customize->RefreshKeyHints();
+}
 
 void CMainFrame::CreatePanes()
 {

@@ -168,6 +168,7 @@ protected:
     // The message pane's text of the previous command (a run's or a check's result)
     // does not stay to describe the next one.
     void OnCommandStarting(int id) override;
+    void OnMenuBarChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Files dropped on the window open through the application.
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -166,6 +166,13 @@ TEST_F(CommandWalk, EveryShownCommandOfEveryWindowIsRegisteredAndRunsOrIsDisable
         testenv::WaitFor([design] { return !design->Snapshot().IsEmpty(); });
     QCoreApplication::processEvents();
     ASSERT_EQ(Frame()->GetActiveView(), design);
+    // The walk covers the designer's own menu bar, every item of it.
+    ASSERT_EQ(Frame()->GetShownMenuId(), IDR_DESIGNER);
+    const QMap<int, QString> designerShown = ShownCommands(false);
+    for (int id = 33272; id <= 33290; ++id)
+        EXPECT_TRUE(designerShown.value(id).startsWith(id < 33280 ? "Table > " : "Position > ")) << id;
+    for (int id : {33510, 33511, 33515, 33514, 32947, 32978, 32971, 32943, 33228, 32785, 33525, 33526, 32963})
+        EXPECT_TRUE(designerShown.contains(id)) << id;
     EXPECT_EQ(Walk(CommandContext::DesignerView), "");
 
     // No document: the views' commands are disabled, the frame's run.

@@ -413,6 +413,15 @@ TEST_F(Customize, ADamagedStoredKeyTableGivesTheProgramsKeys)
     EXPECT_EQ(CurrentKeys(page), QStringList{"Ctrl+G"});
 }
 
+TEST_F(Customize, AStoredKeyOfADesignerMenuItemHoldsFromTheStart)
+{
+    const int insertRow = 33272; // Table > Insert Row, only in the designer's menu bar
+    platform::UserProfile().WriteString(CCustomizeManager::ProfileKey(kProfileShortkeys), QString::number(insertRow),
+                                        "Ctrl+Shift+F11");
+    Start();
+    EXPECT_EQ(Frame()->GetCommandAction(insertRow)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Shift+F11")});
+}
+
 TEST_F(Customize, TheBackgroundPictureIsTheProgramsOrTheChosenOneAndStays)
 {
     Start();

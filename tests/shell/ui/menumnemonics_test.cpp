@@ -42,7 +42,7 @@ TEST_F(MenuMnemonics, EveryMenuOfTheMainWindowHasUniqueKeys)
     CEditMDIApp::CodeEditorClasses() = {};
 
     // The context menus of the resources.
-    for (int id : {114, 129, 143, 150, 155}) {
+    for (int id : {114, 129, 143, 150, 155, 28254}) {
         QList<platform::MenuItemData> items;
         ASSERT_TRUE(platform::LoadMenuResource(id, items)) << id;
         const QStringList dup = menutest::DuplicateMnemonics(items, QStringLiteral("menu %1").arg(id));
