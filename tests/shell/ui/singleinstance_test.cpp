@@ -4,6 +4,7 @@
 #include "support/testenv.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -33,6 +34,11 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QUARN_NO_SPLASH", "1");
         env.insert("QUARN_TRACE", Trace(name));
+        // A program folder of their own: what earlier cases of this process left in
+        // the shared one (a damaged tools file, a last workspace) would stop a copy
+        // at a question on start.
+        QDir().mkpath(dir.filePath(QStringLiteral("app")));
+        env.insert("QUARN_APP_FOLDER", dir.filePath(QStringLiteral("app")));
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(dir.path());
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -86,7 +92,8 @@ TEST_F(TwoCopies, TheSecondStartHandsItsFileToTheFirst)
     std::cout << "second copy ended after " << t.elapsed() << " ms\n";
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_TRUE(WaitForTrace("first", "open " + QFile::encodeName(b) + "\n").contains("open " + QFile::encodeName(b)));
+    const QByteArray firstTrace = WaitForTrace("first", "open " + QFile::encodeName(b) + "\n");
+    EXPECT_TRUE(firstTrace.contains("open " + QFile::encodeName(b))) << firstTrace.toStdString();
     EXPECT_TRUE(testenv::ReadFile(Trace("second")).isEmpty());
     EXPECT_EQ(first->state(), QProcess::Running);
 }
