@@ -136,9 +136,9 @@ const std::vector<RouteEntry>& RouteTable()
         {ID_VIEW_TAGS, ID_VIEW_TAGS, Handler::View, Update::Tags, 0},
         {ID_FONT_COLOR, ID_FONT_COLOR, Handler::View, Update::Editable, 0},
         {ID_RELOAD, ID_RELOAD, Handler::View, Update::None, 0},
-        {ID_ADD_WEB_MENU, ID_ADD_WEB_MENU, Handler::Pending, Update::NoWebMenu, 0},
+        {ID_ADD_WEB_MENU, ID_ADD_WEB_MENU, Handler::View, Update::NoWebMenu, 0},
         {ID_SET_MENU_COLORS, ID_EDIT_WEB_MENU, Handler::View, Update::FolderHasWebMenu, 0},
-        {ID_TOOLS_ADD_EDIT, ID_TOOLS_ADD_EDIT, Handler::Pending, Update::None, 0},
+        {ID_TOOLS_ADD_EDIT, ID_TOOLS_ADD_EDIT, Handler::View, Update::None, 0},
         {ID_INSERT_SOUND, ID_INSERT_VIDEO, Handler::View, Update::Editable, 0},
         {ID_INSERT_FLASH, ID_INSERT_SHOCKWAVE, Handler::View, Update::Editable, 0},
         {ID_PAGE_PROPERTIES, ID_PAGE_PROPERTIES, Handler::View, Update::None, 0},
@@ -148,7 +148,7 @@ const std::vector<RouteEntry>& RouteTable()
         {ID_INSERT_SYMBOL, ID_INSERT_SYMBOL, Handler::View, Update::None, 0},
         {ID_PUBLISH, ID_PUBLISH, Handler::View, Update::None, 0},
         {ID_INSERT_DATE, ID_INSERT_DATE_TIME, Handler::View, Update::Editable, 0},
-        {ID_TOOL_FIRST, ID_TOOL_LAST, Handler::Pending, Update::None, 0},
+        {ID_TOOL_FIRST, ID_TOOL_LAST, Handler::View, Update::None, 0},
         {ID_INSERT_RESOURCE_IMAGE, ID_INSERT_RESOURCE_SHOCKWAVE, Handler::View, Update::Editable, 0},
     };
     return entries;

@@ -4,6 +4,14 @@
 namespace webmenu {
 // String table: the COLORDEF block of "webmenu.js", "!!" standing for a line break.
 constexpr int IDS_COLORDEF_TEMPLATE = 246;
+// Add Menu: the style sheet and script links for the head, the messages for a page
+// without head or body tag, the top bar's script after the body tag, and the body
+// tag's attributes.
+constexpr int IDS_WEBMENU_HEAD = 148;
+constexpr int IDS_NO_HEAD_TAG = 149;
+constexpr int IDS_NO_BODY_TAG = 150;
+constexpr int IDS_WEBMENU_TOP_INIT = 151;
+constexpr int IDS_WEBMENU_BODY_ATTRS = 153;
 
 constexpr int IDD_WEBMENU = 157;
 constexpr int IDD_WEBMENU_COLORS = 132;

@@ -159,6 +159,7 @@ void CCEditView::OnInitialUpdate()
     }
     if (CMDIChildWnd* frame = GetParentFrame())
         frame->ShowWindow(afx::SW_SHOWMAXIMIZED);
+    RebuildToolsMenu();
 }
 
 bool CCEditView::CreateEditingSite(const QString& path)

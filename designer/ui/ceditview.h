@@ -73,12 +73,21 @@ public:
     void OnViewInBrowserInternet();
     void OnQuickPreview();
     void OnPageProperties();
+    // Adds a web menu to the page's file and the menu's script and style sheet to
+    // its folder, then reloads the page.
+    void OnAddWebMenu();
     void OnSetMenuColors();
     void OnEditWebMenu();
     void OnPublish();
     // Hands the saved page to the code editor and closes the designer; stays when
     // the page could not be saved.
     void OnSwitchToCodeEditor();
+
+    // The Tools menu of the designer's menus: the user's tools after "&Add/Edit...",
+    // run on the page's file.
+    void RebuildToolsMenu();
+    void OnEditTools();
+    void OnToolCommand(int id);
 
     // Formatting and the style bar.
     void SetBlockFormat(const QString& name);

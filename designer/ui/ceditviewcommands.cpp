@@ -14,7 +14,10 @@
 #include "designer/ui/menucolordlg.h"
 #include "designer/ui/menudlg.h"
 #include "designer/ui/mhtml.h"
+#include "designer/ui/selmenutype.h"
+#include "designer/ui/taginfodlg.h"
 #include "designer/ui/tagmenu.h"
+#include "designer/webmenu_ids.h"
 
 #include "editor/htmlgenerators.h"
 #include "editor/ui/filecommands.h"
@@ -24,6 +27,12 @@
 #include "foundation/app/sessionstate.h"
 #include "foundation/app/frameroles.h"
 #include "foundation/app/toolmacros.h"
+#include "foundation/app/externaltools.h"
+#include "foundation/files/appfolder.h"
+#include "foundation/files/folderutil.h"
+#include "foundation/files/programfiles.h"
+#include "foundation/text/taginsert.h"
+#include "platform/atomicfile.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
@@ -36,6 +45,8 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -46,6 +57,10 @@ namespace {
 constexpr int IDS_KEY_MHTML = 161;
 constexpr int IDS_KEY_TXT = 162;
 constexpr char kCodeEditorDocName[] = "Untitled";
+// The Tools popup among the designer's menus (File, Edit, View, Insert, Format,
+// Table, Position, Options, Tools).
+constexpr int kToolsMenuPosition = 8;
+constexpr int kDesignerMenuId = 28254;
 
 short SettingOr(const char* section, const char* key, short fallback)
 {
@@ -80,10 +95,16 @@ void CCEditView::MapViewCommands()
     MapCommand(ID_VIEW_IN_BROWSER_INTERNET, [this] { OnViewInBrowserInternet(); });
     MapCommand(ID_QUICK_PREVIEW, [this] { OnQuickPreview(); });
     MapCommand(ID_PAGE_PROPERTIES, [this] { OnPageProperties(); });
+    MapCommand(ID_ADD_WEB_MENU, [this] { OnAddWebMenu(); });
     MapCommand(ID_SET_MENU_COLORS, [this] { OnSetMenuColors(); });
     MapCommand(ID_EDIT_WEB_MENU, [this] { OnEditWebMenu(); });
     MapCommand(ID_PUBLISH, [this] { OnPublish(); });
     MapCommand(ID_SWITCH_TO_CODE, [this] { OnSwitchToCodeEditor(); });
+    MapCommand(ID_TOOLS_ADD_EDIT, [this] { OnEditTools(); });
+    MapCommandRange(ID_TOOL_FIRST, ID_TOOL_LAST, [this](int id) { OnToolCommand(id); });
+    // The tools list, its dialog and the runs belong to the language tools.
+    MapUpdate(ID_TOOLS_ADD_EDIT, [](CCmdUI* ui) { ui->Enable(GetExternalTools() != nullptr); });
+    MapUpdateRange(ID_TOOL_FIRST, ID_TOOL_LAST, [](CCmdUI* ui) { ui->Enable(GetExternalTools() != nullptr); });
 
     MapCommand(ID_HEADING1, [this] { SetBlockFormat(QStringLiteral("Heading 1")); });
     MapCommand(ID_HEADING2, [this] { SetBlockFormat(QStringLiteral("Heading 2")); });
@@ -282,6 +303,74 @@ void CCEditView::OnPageProperties()
     OnFileSave();
 }
 
+namespace {
+// A text of the string table with the page's own line end at each "!!": a page of
+// LF lines keeps them.
+QByteArray MarkupFor(int id, bool crlf)
+{
+    QString text = LoadResStrWithBreaks(id);
+    if (!crlf)
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.toLatin1();
+}
+}
+
+void CCEditView::OnAddWebMenu()
+{
+    if (!m_site || !GetDocument())
+        return;
+    CSelMenuType kind(this);
+    if (kind.DoModal() != QDialog::Accepted)
+        return;
+    const bool top = kind.MenuKind() == 0;
+    // The menu goes into the file: what the designer holds goes there first.
+    if (m_strPathName.isEmpty() ? !OnFileSaveAs() : !SaveToCurrentFile())
+        return;
+    const QString path = m_strPathName;
+    QByteArray page;
+    {
+        platform::CWaitCursor wait;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            platform::MessageBox(QStringLiteral("Cannot read %1\n%2").arg(QDir::toNativeSeparators(path), file.errorString()),
+                                 MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        page = file.readAll();
+    }
+    // Pages are UTF-8 or single-byte: the ASCII markup goes in as bytes, and every
+    // other byte stays as it was.
+    const bool crlf = page.contains("\r\n") || !page.contains('\n');
+    if (!InsertIntoTag(page, "</head", MarkupFor(webmenu::IDS_WEBMENU_HEAD, crlf), INSERT_BEFORE_TAG)) {
+        platform::MessageBox(LoadStr(webmenu::IDS_NO_HEAD_TAG), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (top && !InsertIntoTag(page, "<body", MarkupFor(webmenu::IDS_WEBMENU_TOP_INIT, crlf), INSERT_AFTER_TAG)) {
+        platform::MessageBox(LoadStr(webmenu::IDS_NO_BODY_TAG), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    InsertIntoTag(page, "<body", MarkupFor(webmenu::IDS_WEBMENU_BODY_ATTRS, crlf), INSERT_IN_TAG);
+    {
+        platform::CWaitCursor wait;
+        QString error;
+        WatchPage(path, false);
+        const bool written = platform::WriteFileAtomically(path, page, &error);
+        WatchPage(path, true);
+        if (!written) {
+            platform::MessageBox(QStringLiteral("Failed to save document.\n%1\n%2").arg(QDir::toNativeSeparators(path), error),
+                                 MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        // The folder's own menu files stay: other pages of the folder share them.
+        const QString bin = GetAppFolder() + QStringLiteral("Bin/");
+        const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+        CopyFileBytes(bin + GetWebMenuScriptName(top), folder + QStringLiteral("webmenu.js"), true);
+        CopyFileBytes(bin + GetWebMenuStyleName(), folder + GetWebMenuStyleName(), true);
+    }
+    ReloadFromFile();
+    ShowWebMenuInfo(this);
+}
+
 void CCEditView::OnSetMenuColors()
 {
     CMenuColorDlg dialog(this);
@@ -297,6 +386,40 @@ void CCEditView::OnEditWebMenu()
 }
 
 void CCEditView::OnPublish() { PublishWithFtpProgram(m_strPathName); }
+
+void CCEditView::RebuildToolsMenu()
+{
+    IExternalTools* tools = GetExternalTools();
+    CWinApp* app = AfxGetApp();
+    auto* frame = app ? qobject_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
+    if (!tools || !frame)
+        return;
+    CDocTemplate* kind = GetDocument() ? GetDocument()->GetDocTemplate() : nullptr;
+    // The designer's menus are built now if this window has not been shown yet.
+    if (QMenu* menu = frame->GetMenuPopup(kind ? kind->GetResourceId() : kDesignerMenuId, kToolsMenuPosition))
+        tools->FillToolsMenu(menu);
+}
+
+void CCEditView::OnEditTools()
+{
+    if (IExternalTools* tools = GetExternalTools())
+        tools->EditTools();
+    RebuildToolsMenu();
+}
+
+void CCEditView::OnToolCommand(int id)
+{
+    IExternalTools* tools = GetExternalTools();
+    if (!tools)
+        return;
+    // The run saves modified documents first; an edit made just now may not have
+    // been reported yet, and must not be left out of the file the tool reads.
+    if (CDocument* doc = GetDocument(); doc && !doc->CDocument::IsModified() && IsPageDirty())
+        MarkModified();
+    // The page's file name, not the window title, which carries the modified mark.
+    const QFileInfo info(m_strPathName);
+    tools->RunTool(id, m_strPathName, m_strPathName.isEmpty() ? QString() : info.absolutePath(), info.fileName());
+}
 
 void CCEditView::OnSwitchToCodeEditor()
 {

@@ -607,6 +607,11 @@ const char kScript[] = R"DESIGNJS(
     'input', 'keygen', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
   const RAW = new Set(['style', 'script', 'xmp', 'iframe', 'noembed', 'noframes', 'plaintext']);
   let sourceIds = new WeakMap();
+  // Elements the parser made without a tag in the source (the html, head, body or
+  // tbody a page leaves out): their tags are not written while they have no
+  // attributes, as the source has neither, so a changed piece never gives an end
+  // tag whose start tag the unchanged source lacks; a reload makes them again.
+  let impliedEls = new WeakSet();
   let markName = null;
   let baseline = null;   // the page as loaded, with its markers
   let validIds = null;   // marker numbers that name one element each, in order
@@ -628,7 +633,7 @@ const char kScript[] = R"DESIGNJS(
   }
 
   // The pieces of a document: [id, markup], the first with id -1.
-  function piecesOf(doc, idOf) {
+  function piecesOf(doc, idOf, implied) {
     const pieces = [];
     let cur = -1;
     let buf = [];
@@ -642,6 +647,11 @@ const char kScript[] = R"DESIGNJS(
           buf = [];
         }
         const name = n.localName;
+        if (implied && implied(n) && !Array.from(n.attributes).some(a => a.name !== markName)) {
+          for (let c = n.firstChild; c; c = c.nextSibling)
+            walk(c, false);
+          return;
+        }
         let s = '<' + name;
         for (const a of n.attributes)
           if (a.name !== markName)
@@ -677,6 +687,7 @@ const char kScript[] = R"DESIGNJS(
   function takeMarkers(parsed, attr) {
     markName = attr;
     sourceIds = new WeakMap();
+    impliedEls = new WeakSet();
     baseline = null;
     validIds = null;
     splicing = false;
@@ -687,8 +698,10 @@ const char kScript[] = R"DESIGNJS(
     const count = new Map();
     eachElement(parsed, e => {
       const v = e.getAttribute(attr);
-      if (v === null)
+      if (v === null) {
+        impliedEls.add(e);
         return;
+      }
       e.removeAttribute(attr);
       const id = parseInt(v, 10);
       found.push([e, id]);
@@ -711,6 +724,10 @@ const char kScript[] = R"DESIGNJS(
     }
   }
 
+  // The copy as loaded still carries the markers: an element without one was implied.
+  const impliedInBaseline = e => !e.hasAttribute(markName);
+  const impliedNow = e => impliedEls.has(e);
+
   // What saving needs: either {splice, present, pieces} where a piece is [id, null]
   // when unchanged and [id, markup now, markup as loaded] when changed, or
   // {splice: false, same, text} with the page whole.
@@ -719,8 +736,8 @@ const char kScript[] = R"DESIGNJS(
       const text = D.serialize();
       let same = false;
       if (baseline) {
-        const before = piecesOf(baseline, () => -1)[0][1];
-        same = before === piecesOf(document, () => -1)[0][1];
+        const before = piecesOf(baseline, () => -1, impliedInBaseline)[0][1];
+        same = before === piecesOf(document, () => -1, impliedNow)[0][1];
       }
       return JSON.stringify({splice: false, same: same, text: text});
     };
@@ -735,11 +752,11 @@ const char kScript[] = R"DESIGNJS(
     };
     const before = new Map();
     const present = [];
-    for (const [id, text] of piecesOf(baseline, baseId)) {
+    for (const [id, text] of piecesOf(baseline, baseId, impliedInBaseline)) {
       before.set(id, text);
       present.push(id);
     }
-    const pieces = piecesOf(document, e => { const id = sourceIds.get(e); return id === undefined ? -1 : id; })
+    const pieces = piecesOf(document, e => { const id = sourceIds.get(e); return id === undefined ? -1 : id; }, impliedNow)
       .map(([id, text]) => before.get(id) === text ? [id, null] : [id, text, before.has(id) ? before.get(id) : null]);
     return JSON.stringify({splice: true, present: present, pieces: pieces});
   };

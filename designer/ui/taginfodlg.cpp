@@ -64,3 +64,12 @@ void CTagInfoDlg::accept()
         GetSettings()->SetString(QString::fromLatin1(kSecGeneral), QStringLiteral("HideTagInfo"), QStringLiteral("1"));
     QDialog::accept();
 }
+
+void ShowWebMenuInfo(QWidget* parent)
+{
+    QString value;
+    if (GetSettings()->GetString(QString::fromLatin1(kSecGeneral), QStringLiteral("HideTagInfo"), value))
+        return;
+    CTagInfoDlg dialog(parent);
+    dialog.DoModal();
+}

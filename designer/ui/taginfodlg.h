@@ -15,3 +15,7 @@ public:
 private:
     QCheckBox* m_hide;
 };
+
+// The notice after a web menu was added to a page, unless the user stopped it
+// ("General"/"HideTagInfo" present, whatever its value).
+void ShowWebMenuInfo(QWidget* parent);

@@ -4,6 +4,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/settings/appsettings.h"
 #include "foundation/files/appfolder.h"
+#include "foundation/app/externaltools.h"
 #include "foundation/app/output.h"
 #include "foundation/app/foundation_ids.h"
 #include "foundation/files/programfiles.h"
@@ -39,6 +40,40 @@ QMenu* ToolsMenu()
     CMDIFrameWnd* frame = Frame();
     return frame && frame->menuBar() ? platform::FindTopMenu(frame->menuBar(), QLatin1String(kToolsMenuName))
                                      : nullptr;
+}
+
+// The Tools menus of every menu set the frame has built (the code editor's and the
+// page designer's): the sets not shown stay children of the bar.
+QList<QMenu*> AllToolsMenus()
+{
+    CMDIFrameWnd* frame = Frame();
+    QList<QMenu*> menus;
+    if (!frame || !frame->menuBar())
+        return menus;
+    for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        if (QString(menu->title()).remove(QLatin1Char('&')) == QLatin1String(kToolsMenuName))
+            menus << menu;
+    return menus;
+}
+
+void FillToolsMenu(QMenu* menu)
+{
+    CMDIFrameWnd* frame = Frame();
+    if (!frame || !menu)
+        return;
+    const QList<QAction*> items = menu->actions();
+    for (int i = 2; i < items.size(); ++i)
+        menu->removeAction(items[i]);
+    CExeToolMgr tools;
+    tools.Load(GetExternalToolsFile());
+    const int shown = qMin(tools.GetSize(), kIdLastTool - kIdFirstTool + 1);
+    for (int i = 0; i < shown; ++i) {
+        QAction* a = frame->GetCommandAction(kIdFirstTool + i);
+        a->setText(tools[i].MenuText());
+        a->setEnabled(true);
+        menu->addAction(a);
+    }
+    menu->setProperty(kBuiltProperty, true);
 }
 
 // Saves what the user lets be saved before a tool reads the files: with
@@ -82,27 +117,24 @@ public:
     }
     void RebuildToolsMenu() override { ::RebuildToolsMenu(); }
 };
+
+class CExternalTools : public IExternalTools {
+public:
+    void FillToolsMenu(QMenu* menu) override { ::FillToolsMenu(menu); }
+    void EditTools() override { CToolCommands::OnEditTools(); }
+    void RunTool(int id, const QString& filePath, const QString& fileFolder, const QString& fileTitle) override
+    {
+        RunExternalTool(id, filePath, fileFolder, fileTitle);
+    }
+};
 }
 
 void RebuildToolsMenu()
 {
-    CMDIFrameWnd* frame = Frame();
-    QMenu* menu = ToolsMenu();
-    if (!menu)
-        return;
-    const QList<QAction*> items = menu->actions();
-    for (int i = 2; i < items.size(); ++i)
-        menu->removeAction(items[i]);
-    CExeToolMgr tools;
-    tools.Load(GetExternalToolsFile());
-    const int shown = qMin(tools.GetSize(), kIdLastTool - kIdFirstTool + 1);
-    for (int i = 0; i < shown; ++i) {
-        QAction* a = frame->GetCommandAction(kIdFirstTool + i);
-        a->setText(tools[i].MenuText());
-        a->setEnabled(true);
-        menu->addAction(a);
-    }
-    menu->setProperty(kBuiltProperty, true);
+    // The menus share the items' actions: one left behind would run another tool
+    // under the old name once the list changed.
+    for (QMenu* menu : AllToolsMenus())
+        FillToolsMenu(menu);
 }
 
 void RunExternalTool(int id, const QString& filePath, const QString& fileFolder, const QString& fileTitle)
@@ -198,9 +230,11 @@ void InstallToolCommands()
 {
     static CToolCommands commands;
     static CScriptToolsList list;
+    static CExternalTools external;
     static bool installed = false;
     if (!installed)
         AddCodeViewExtension(&commands);
     installed = true;
     InstallScriptToolsList(&list);
+    InstallExternalTools(&external);
 }

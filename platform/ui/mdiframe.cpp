@@ -519,6 +519,14 @@ QList<QAction*> CMDIFrameWnd::MenuSet(int resourceId)
     return set;
 }
 
+QMenu* CMDIFrameWnd::GetMenuPopup(int resourceId, int position)
+{
+    if (!qobject_cast<QMenuBar*>(menuWidget()) || !m_nFrameMenu)
+        return nullptr;
+    const QList<QAction*> menus = MenuSet(resourceId);
+    return position >= 0 && position < menus.size() ? menus.at(position)->menu() : nullptr;
+}
+
 void CMDIFrameWnd::ShowMenuOf(CDocument* doc)
 {
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());

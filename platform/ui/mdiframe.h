@@ -84,6 +84,9 @@ public:
     bool LoadFrameMenu(int resourceId);
     // The menu resource the menu bar shows now (0 before LoadFrameMenu).
     int GetShownMenuId() const { return m_nShownMenu; }
+    // The popup at position of menu resource id's menus, built now when they were
+    // not yet; nullptr without a menu bar or without such a popup.
+    QMenu* GetMenuPopup(int resourceId, int position);
     // Update handlers of the menu's actions (and its sub-menus') run when it opens.
     // The menu holding New Window becomes the Window menu: it lists the open windows.
     void AttachMenu(QMenu* menu);

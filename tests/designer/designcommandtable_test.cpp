@@ -55,9 +55,10 @@ TEST(DesignCommandTable, RoutesEveryIdTheViewAnswers)
         {ID_BOLD, Handler::Forward},          {33259, Handler::Forward},            {ID_FILE_PRINT, Handler::Forward},
         {ID_EDIT_COPY, Handler::Forward},     {ID_EDIT_REDO, Handler::Forward},     {ID_OUTDENT, Handler::Forward},
         {ID_VIEW_TAGS, Handler::View},        {ID_DESIGNER_OPTIONS, Handler::View}, {ID_INSERT_TABLE, Handler::View},
-        {ID_RELOAD, Handler::View},           {ID_SWITCH_TO_CODE, Handler::View},   {ID_ADD_WEB_MENU, Handler::Pending},
+        {ID_RELOAD, Handler::View},           {ID_SWITCH_TO_CODE, Handler::View},   {ID_ADD_WEB_MENU, Handler::View},
         // The font-colour popup's items have their own actions: the ids they share are the tools'.
-        {32995, Handler::Pending},            {ID_TOOL_LAST, Handler::Pending},
+        {32995, Handler::View},               {ID_TOOL_LAST, Handler::View},
+        {ID_TOGGLE_STYLE_BAR, Handler::Pending},
     };
     for (const Case& c : cases) {
         const RouteEntry* entry = FindRoute(c.id);
@@ -95,8 +96,10 @@ TEST(DesignCommandTable, StatesComeFromOneSnapshot)
         {ID_INSERT_IMAGE, true, true, false, 0},  {ID_VIEW_IN_BROWSER, true, true, false, 0},
         {ID_STYLE_BLOCK_DROPDOWN, true, true, false, 0}, {ID_STYLE_COLOR_DROPDOWN, true, false, false, 0},
         {ID_SWITCH_TO_CODE, false, true, true, 1},
+        // Add Menu once the page mentions the menu script; the tools are the view's to judge.
+        {ID_ADD_WEB_MENU, true, false, false, 0}, {ID_TOOL_FIRST + 7, false, true, false, 0},
         // Commands still to come are greyed whatever their rule.
-        {ID_ADD_WEB_MENU, true, false, false, 0}, {ID_TOOL_FIRST + 7, true, false, false, 0},
+        {ID_TOGGLE_STYLE_BAR, true, false, false, 0},
     };
     for (const Case& c : cases) {
         const CommandState s = EvaluateUpdate(c.id, snapshot, facts);
@@ -109,6 +112,8 @@ TEST(DesignCommandTable, StatesComeFromOneSnapshot)
             EXPECT_EQ(s.check, c.check) << c.id;
         }
     }
+    facts.pageUsesWebMenu = false;
+    EXPECT_TRUE(EvaluateUpdate(ID_ADD_WEB_MENU, snapshot, facts).enabled);
     const CommandState none = EvaluateUpdate(ID_BOLD, CCommandSnapshot(), facts);
     EXPECT_FALSE(none.enabled);
     EXPECT_FALSE(CCommandSnapshot::FromJson("not json").IsEditable());

@@ -279,7 +279,8 @@ TEST_F(DesignViewTest, CommandsStillToComeAreGreyedAndDoNothing)
     CCEditView* view = d->OpenPage(QStringLiteral("pending.htm"), kPage);
     ASSERT_NE(view, nullptr);
     const QString before = Markup(view);
-    for (int id : {int(ID_ADD_WEB_MENU), int(ID_TOOL_FIRST + 7), 33259}) {
+    // A tool item without the language tools is greyed out too.
+    for (int id : {int(ID_TOGGLE_STYLE_BAR), int(ID_TOOL_FIRST + 7), 33259}) {
         d->Execute(id);
         if (id != 33259) {
             EXPECT_FALSE(d->Update(id).m_bEnabled) << id;
