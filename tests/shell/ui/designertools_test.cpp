@@ -76,9 +76,10 @@ protected:
     // A tool that writes its arguments, one a line, and then the file it was given.
     CExeTool LoggingTool(const QString& menuText, const QString& log)
     {
-        const QString script = Write(QString(menuText).replace(QLatin1Char(' '), QLatin1Char('_')) + ".sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + log.toUtf8() +
-                                                           ".part\"\ncat \"$1\" >> \"" + log.toUtf8() + ".part\"\nmv \"" +
-                                                           log.toUtf8() + ".part\" \"" + log.toUtf8() + "\"\n");
+        const QByteArray out = '"' + log.toUtf8() + '"';
+        const QString script = Write(QString(menuText).replace(' ', '_') + ".sh",
+                                     "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + out + ".part\ncat \"$1\" >> " + out +
+                                         ".part\nmv " + out + ".part " + out + "\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeUser);
         CExeTool tool;
         tool.m_menuText = menuText.toUtf8();
