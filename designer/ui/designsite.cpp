@@ -455,11 +455,14 @@ QByteArray CSite::PageBytes(const QJsonObject& reply) const
             continue;
         }
         QString text = piece.at(1).toString();
-        const QString source = m_map.Stretch(id, kept);
+        // Markup added after the element keeps the element's own source; the source
+        // of elements the edit removed (a paragraph made a heading, a deleted row)
+        // is not the element's and goes with them.
+        const QString own = m_map.Stretch(id, present);
         QString head;
         QString tail;
-        if (!TakeSourceAround(&text, piece.at(2).toString(), source, &head, &tail) && i == pieces.size() - 1)
-            TakeSourceEnd(&text, source, &tail);
+        if (!TakeSourceAround(&text, piece.at(2).toString(), own, &head, &tail) && i == pieces.size() - 1)
+            TakeSourceEnd(&text, m_map.Stretch(id, kept), &tail);
         out += m_filter.RestoreBlocks(head) + m_filter.FilterOut(text) + m_filter.RestoreBlocks(tail);
     }
     if (same && !m_original.isNull())

@@ -1,6 +1,7 @@
 // The designer's own menu bar as the user clicks it: Insert > Web Menu > Add Menu
 // puts a working web menu into the page's file and its folder; Table > Insert Row
-// saves a page whose table had no tbody as a well-formed page changed only there.
+// (and the other table commands) save a page whose table had no tbody as a
+// well-formed page changed only there.
 #include "designertest.h"
 
 #include "designer/webmenu_ids.h"
@@ -240,7 +241,7 @@ TEST_F(DesignMenuBar, AddMenuOnAPageWithoutItsTagsSaysWhichAndLeavesTheFile)
     }
 }
 
-TEST_F(DesignMenuBar, InsertRowInATableWithoutTbodySavesAWellFormedPage)
+TEST_F(DesignMenuBar, TableCommandsOnATableWithoutTbodySaveAWellFormedPage)
 {
     // The parser gives the table a tbody the source does not have.
     const QByteArray before = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Rows</title>\r\n</head>\r\n<body>\r\n"
@@ -248,16 +249,22 @@ TEST_F(DesignMenuBar, InsertRowInATableWithoutTbodySavesAWellFormedPage)
     const QByteArray after = "\r\n<div id=\"d\">box</div>\r\n<table><tr><td>other</td></tr></table>\r\n</body>\r\n</html>\r\n";
     const struct {
         const char* name;
+        int command;
         QByteArray table;
         QByteArray expected;
     } cases[] = {
-        {"plain.htm", "<table border=\"1\">\r\n<tr><td id=\"c\">one</td><td>two</td></tr>\r\n</table>",
+        {"plain.htm", ID_TABLE_INSERT_ROW, "<table border=\"1\">\r\n<tr><td id=\"c\">one</td><td>two</td></tr>\r\n</table>",
          "<table border=\"1\">\r\n<tr><td id=\"c\">one</td><td>two</td></tr><tr><td><br></td><td><br></td></tr>\r\n</table>"},
-        {"second.htm", "<table border=\"1\"><tr><td>zero</td></tr><tr><td id=\"c\">one</td></tr></table>",
+        {"second.htm", ID_TABLE_INSERT_ROW, "<table border=\"1\"><tr><td>zero</td></tr><tr><td id=\"c\">one</td></tr></table>",
          "<table border=\"1\"><tr><td>zero</td></tr><tr><td id=\"c\">one</td></tr><tr><td><br></td></tr></table>"},
         // Written tbody tags stay as they are.
-        {"tbody.htm", "<table><tbody><tr><td id=\"c\">one</td></tr></tbody></table>",
+        {"tbody.htm", ID_TABLE_INSERT_ROW, "<table><tbody><tr><td id=\"c\">one</td></tr></tbody></table>",
          "<table><tbody><tr><td id=\"c\">one</td></tr><tr><td><br></td></tr></tbody></table>"},
+        // The other table commands on the same kind of table.
+        {"column.htm", ID_TABLE_INSERT_COLUMN, "<table>\r\n<tr><td id=\"c\">one</td><td>two</td></tr>\r\n</table>",
+         "<table>\r\n<tr><td id=\"c\">one</td><td><br></td><td>two</td></tr>\r\n</table>"},
+        {"delete.htm", ID_TABLE_DELETE_ROWS, "<table><tr><td>zero</td></tr>\r\n<tr><td id=\"c\">one</td></tr>\r\n</table>",
+         "<table><tr><td>zero</td></tr>\r\n\r\n</table>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +273,7 @@ TEST_F(DesignMenuBar, InsertRowInATableWithoutTbodySavesAWellFormedPage)
         CaretAtEnd(view, "c");
         ASSERT_TRUE(designertest::WaitSnapshot(
             view, [](const CCommandSnapshot& s) { return (s.Flags(cmp::INSERT_ROW) & CMDF_ENABLED) != 0; }));
-        ASSERT_TRUE(Click(ID_TABLE_INSERT_ROW));
+        ASSERT_TRUE(Click(c.command));
         ASSERT_TRUE(Click(ID_FILE_SAVE));
         const QByteArray saved = Read(c.name);
         EXPECT_EQ(saved.toStdString(), (before + c.expected + after).toStdString());
@@ -274,6 +281,37 @@ TEST_F(DesignMenuBar, InsertRowInATableWithoutTbodySavesAWellFormedPage)
         // Saved again without an edit: the same bytes.
         ASSERT_TRUE(Click(ID_FILE_SAVE));
         EXPECT_EQ(Read(c.name), saved);
+        view->GetDocument()->OnCloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(DesignMenuBar, AHeadingReplacesOnlyItsParagraphInTheSavedPage)
+{
+    const QByteArray paragraphs = "<p id=\"a\">one</p>\r\n<p id=\"b\">two</p>\r\n<p id=\"c\">three</p>\r\n";
+    const QByteArray body = "<html><body>\r\n";
+    const QByteArray end = "</body></html>\r\n";
+    const struct {
+        const char* name;
+        const char* at;
+        QByteArray page;
+        QByteArray expected;
+    } cases[] = {
+        // The parser makes the html, head and body the page leaves out.
+        {"bare-b.htm", "b", paragraphs, "<p id=\"a\">one</p>\r\n<h1>two</h1>\r\n<p id=\"c\">three</p>\r\n"},
+        {"bare-c.htm", "c", paragraphs, "<p id=\"a\">one</p>\r\n<p id=\"b\">two</p>\r\n<h1>three</h1>\r\n"},
+        {"body-b.htm", "b", body + paragraphs + end,
+         body + "<p id=\"a\">one</p>\r\n<h1>two</h1>\r\n<p id=\"c\">three</p>\r\n" + end},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCEditView* view = d->OpenPage(c.name, c.page);
+        ASSERT_NE(view, nullptr);
+        CaretAtEnd(view, c.at);
+        ASSERT_TRUE(designertest::WaitSnapshot(view, [](const CCommandSnapshot& s) { return s.IsEditable(); }));
+        ASSERT_TRUE(Click(ID_HEADING1));
+        ASSERT_TRUE(Click(ID_FILE_SAVE));
+        EXPECT_EQ(Read(c.name).toStdString(), c.expected.toStdString());
         view->GetDocument()->OnCloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
