@@ -263,6 +263,14 @@ TEST_F(DesignMenuBar, TableCommandsOnATableWithoutTbodySaveAWellFormedPage)
         // The other table commands on the same kind of table.
         {"column.htm", ID_TABLE_INSERT_COLUMN, "<table>\r\n<tr><td id=\"c\">one</td><td>two</td></tr>\r\n</table>",
          "<table>\r\n<tr><td id=\"c\">one</td><td><br></td><td>two</td></tr>\r\n</table>"},
+        {"delcolumn.htm", ID_TABLE_DELETE_COLUMNS, "<table>\r\n<tr><td id=\"c\">one</td><td>two</td></tr>\r\n</table>",
+         "<table>\r\n<tr><td>two</td></tr>\r\n</table>"},
+        {"merge.htm", ID_TABLE_MERGE_CELLS, "<table>\r\n<tr><td id=\"c\">one</td><td>two</td></tr>\r\n</table>",
+         "<table>\r\n<tr><td id=\"c\" colspan=\"2\">onetwo</td></tr>\r\n</table>"},
+        {"insertcell.htm", ID_TABLE_INSERT_CELL, "<table>\r\n<tr><td id=\"c\">one</td></tr>\r\n</table>",
+         "<table>\r\n<tr><td id=\"c\">one</td><td><br></td></tr>\r\n</table>"},
+        {"delcell.htm", ID_TABLE_DELETE_CELLS, "<table>\r\n<tr><td>zero</td><td id=\"c\">one</td></tr>\r\n</table>",
+         "<table>\r\n<tr><td>zero</td></tr>\r\n</table>"},
         {"delete.htm", ID_TABLE_DELETE_ROWS, "<table><tr><td>zero</td></tr>\r\n<tr><td id=\"c\">one</td></tr>\r\n</table>",
          "<table><tr><td>zero</td></tr>\r\n\r\n</table>"},
     };
