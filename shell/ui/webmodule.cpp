@@ -47,7 +47,19 @@ void PrepareShareContext()
             qt_gl_set_global_share_context(nullptr);
         });
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Set for the engine's widgets, which share with the global context when they
+    // move between windows. Qt warns that it belongs before the application object,
+    // where it would make the context at every start; the context now exists, so
+    // that note is dropped.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.contains(QLatin1String("AA_ShareOpenGLContexts")) && previous)
+                previous(type, context, text);
+        });
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        qInstallMessageHandler(previous);
+    }
 }
 
 QStringList Folders()
