@@ -73,7 +73,6 @@ QStringList Folders()
 
 IWebModule* Load()
 {
-    PrepareShareContext();
     QStringList errors;
     for (const QString& folder : Folders()) {
         const QString path = QDir(folder).filePath(QStringLiteral("lib%1.so").arg(QLatin1String(kModuleName)));
@@ -81,6 +80,7 @@ IWebModule* Load()
             continue;
         // Every symbol resolved now: a module that does not match the program fails
         // here, not in the middle of a command.
+        PrepareShareContext();
         QLibrary library(path);
         library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         if (!library.load()) {
