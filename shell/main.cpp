@@ -10,9 +10,6 @@
 #include "shell/ui/verifylinksdlg.h"
 #include "shell/ui/websitesrole.h"
 
-#include "designer/ui/ceditdoc.h"
-#include "designer/ui/ceditview.h"
-#include "designer/ui/designergenerators.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "editor/ui/codeexportcommands.h"

@@ -3,10 +3,9 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/editorfeatures.h"
 #include "shell/ui/verifylinksdlg.h"
+#include "shell/ui/webmodule.h"
 #include "shell/ui/websitesrole.h"
 
-#include "designer/ui/ceditdoc.h"
-#include "designer/ui/ceditview.h"
 #include "designer/ui/designergenerators.h"
 #include "editor/ui/codeexportcommands.h"
 #include "editor/ui/codeprint.h"
@@ -29,7 +28,16 @@ void InstallCommandOwners()
     InstallCodePrinting();
     InstallFileCommands();
     CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
-    CEditMDIApp::DesignerClasses() = {[] { return new CCEditDoc; }, [] { return new CCEditView; }};
+    // The designer's classes come with the web module, loaded by the first designer window.
+    CEditMDIApp::DesignerClasses() = {
+        []() -> CDocument* {
+            IWebModule* web = GetWebModule();
+            return web ? web->NewDesignerDocument() : nullptr;
+        },
+        []() -> CView* {
+            IWebModule* web = GetWebModule();
+            return web ? web->NewDesignerView() : nullptr;
+        }};
     InstallScriptCommands();
     InstallCleanupCommands();
     InstallXmlDocumenter();

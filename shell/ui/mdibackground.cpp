@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QMdiArea>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 const QString kShow = QStringLiteral("Show");
@@ -69,8 +70,15 @@ void CMdiBackground::Apply(const CBackgroundSettings& settings)
 
 bool CMdiBackground::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize)
-        Repaint();
+    // A window being laid out is resized several times before it is drawn (start-up
+    // does so a few times): the canvas is made once, for the size it ends with.
+    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize && !m_repaintPending) {
+        m_repaintPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_repaintPending = false;
+            Repaint();
+        });
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -46,4 +46,5 @@ private:
     QPointer<QMdiArea> m_area;
     CBackgroundSettings m_settings;
     QImage m_picture;
+    bool m_repaintPending = false;
 };

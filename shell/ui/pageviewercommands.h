@@ -1,6 +1,6 @@
 #pragma once
-// The page viewer in the main frame: made once, hidden, while the frame is made.
-// View/Internal Page Viewer hides it, or shows it with the active page; the
+// The page viewer in the main frame, made (with the web module) by its first
+// showing. View/Internal Page Viewer hides it, or shows it with the active page; the
 // Functions list's Call runs the selected function in it while it is shown.
 class CMainFrame;
 

@@ -35,13 +35,14 @@ TEST_F(PageViewerInFrame, F5ShowsTheActivePageAndCallRunsTheSelectedFunction)
     auto app = std::make_unique<CEditMDIApp>();
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame* frame = app->GetMainFrame();
-    auto* viewer = qobject_cast<CInternalViewer*>(frame->GetOwnedWindow(IDD_PAGE_VIEWER));
-    ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(viewer->isHidden());
+    // Made by its first showing, with the web engine.
+    EXPECT_EQ(frame->GetOwnedWindow(IDD_PAGE_VIEWER), nullptr);
     ASSERT_NE(app->OpenDocumentFile(page), nullptr);
     pavilotest::WaitFor([] { return false; }, 50);
 
     frame->SendCommand(ID_VIEW_PAGE_VIEWER);
+    auto* viewer = qobject_cast<CInternalViewer*>(frame->GetOwnedWindow(IDD_PAGE_VIEWER));
+    ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(viewer->isHidden());
     EXPECT_EQ(viewer->GetCurrentPage(), page);
     ASSERT_TRUE(pavilotest::WaitFor([&] { return viewer->GetBrowser()->title() == "Calc"; }));
@@ -74,8 +75,6 @@ TEST_F(PageViewerInFrame, TheDebuggingPagesExampleOpensTheShippedSample)
     auto app = std::make_unique<CEditMDIApp>();
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame* frame = app->GetMainFrame();
-    auto* viewer = qobject_cast<CInternalViewer*>(frame->GetOwnedWindow(IDD_PAGE_VIEWER));
-    ASSERT_NE(viewer, nullptr);
     // The sample and its script ship in the program folder's Debugger folder.
     QDir(GetAppFolder()).mkpath(QStringLiteral("Debugger"));
     for (const char* name : {"RolloverSound.htm", "debugger.js"}) {
@@ -93,6 +92,8 @@ TEST_F(PageViewerInFrame, TheDebuggingPagesExampleOpensTheShippedSample)
     CDocument* doc = frame->GetActiveDocument();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetPathName(), sample);
+    auto* viewer = qobject_cast<CInternalViewer*>(frame->GetOwnedWindow(IDD_PAGE_VIEWER));
+    ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(viewer->isHidden());
     EXPECT_EQ(viewer->GetCurrentPage(), sample);
     ASSERT_TRUE(pavilotest::WaitFor([&] { return viewer->GetBrowser()->title() == "Rollover sound"; }));
