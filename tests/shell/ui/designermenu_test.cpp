@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -139,10 +140,13 @@ TEST_F(DesignerMenu, TheMenuBarFollowsTheActiveWindowsKind)
     };
     EXPECT_TRUE(showsCode()) << Titles().join(' ').toStdString();
 
-    CScintillaMDIDoc* code = OpenCode("a.js");
+    // Names of this run's own: the recent-file list outlives the cases that filled it.
+    const QString tag = QFileInfo(dir.path()).fileName();
+    const QString codeName = tag + "-a.js", pageName = tag + "-p.htm";
+    CScintillaMDIDoc* code = OpenCode(codeName);
     ASSERT_TRUE(code);
     EXPECT_TRUE(showsCode());
-    CCEditView* design = OpenPage("p.htm", kTablePage);
+    CCEditView* design = OpenPage(pageName, kTablePage);
     ASSERT_TRUE(design);
     ASSERT_EQ(Frame()->GetActiveView(), design);
     EXPECT_TRUE(showsDesigner()) << Titles().join(' ').toStdString();
@@ -154,7 +158,7 @@ TEST_F(DesignerMenu, TheMenuBarFollowsTheActiveWindowsKind)
     QStringList fileItems;
     for (QAction* a : qobject_cast<QMenu*>(recent->parent())->actions())
         fileItems << a->text();
-    EXPECT_TRUE(fileItems.filter("p.htm").size() == 1 && fileItems.filter("a.js").size() == 1)
+    EXPECT_TRUE(fileItems.filter(pageName).size() == 1 && fileItems.filter(codeName).size() == 1)
         << fileItems.join('|').toStdString();
 
     // Back and forth by activating the windows.
@@ -187,7 +191,7 @@ TEST_F(DesignerMenu, TheMenuBarFollowsTheActiveWindowsKind)
     emit windowMenu->aboutToShow();
     int listed = 0;
     for (QAction* a : windowMenu->actions())
-        listed += a->text().contains("a.js") || a->text().contains("p.htm");
+        listed += a->text().contains(codeName) || a->text().contains(pageName);
     EXPECT_EQ(listed, 2);
     // The keys stay the frame's: Ctrl+S still saves through the active window.
     EXPECT_TRUE(Frame()->FindCommandAction(ID_FILE_SAVE));
