@@ -178,8 +178,9 @@ void BM_OpenPageToFirstPaint(benchmark::State& state)
         }
         // The page marks when its first frame was out; the answer to the view's
         // question may come frames later, while the rest of the page goes in.
-        const double first =
-            view->GetSite()->RunSync(QStringLiteral("window.__quarnDesigner.paintedAt"), 30000).toDouble() - double(start);
+        const double seen = double(clock.elapsed());
+        const double mark = view->GetSite()->RunSync(QStringLiteral("window.__quarnDesigner.paintedAt"), 30000).toDouble();
+        const double first = mark > 0 ? mark - double(start) : seen;
         if (!WaitFor([&] {
                 return !view->GetSite()->RunSync(QStringLiteral("window.__quarnDesigner.loading"), 30000).toBool();
             })) {

@@ -1051,7 +1051,9 @@ const char kScript[] = R"DESIGNJS(
   }
 
   Object.defineProperty(D, 'loading', {get: () => pending.length > 0});
-  for (const type of ['keydown', 'mousedown', 'beforeinput', 'dragenter', 'drop'])
+  // The page losing the focus: a dialog of the window (Find, Print) may search or
+  // print it through the engine.
+  for (const type of ['keydown', 'mousedown', 'beforeinput', 'dragenter', 'drop', 'blur'])
     window.addEventListener(type, finishLoad, true);
 
   // Puts the page into this document (the view loaded an empty one with the page's
