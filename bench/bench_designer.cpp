@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -100,14 +101,12 @@ Figures& Best()
 
 QVariant RunScript(QWebEnginePage* page, const QString& script)
 {
-    QVariant out;
-    bool done = false;
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-        out = v;
-        done = true;
-    });
-    WaitFor([&] { return done; }, 30000);
-    return out;
+    // Shared with the answer, which may come after the wait gave up.
+    auto answer = std::make_shared<std::pair<bool, QVariant>>();
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                        [answer](const QVariant& v) { *answer = {true, v}; });
+    WaitFor([&] { return answer->first; }, 30000);
+    return answer->second;
 }
 
 // The engine's bare view on the page file, the way a browser shows it: from the
