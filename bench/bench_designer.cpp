@@ -1,9 +1,12 @@
 // The page designer with the real web engine: opening a 1 MB page up to its first
-// drawn frame (target 1.5 s), and a key press up to the updated command states
-// (target 50 ms). Each opening is a new designer window on the same page; the
+// drawn frame (target 1 s) and until the whole page is in, side by side with the
+// engine's bare view loading the same page from its file in the same process (what
+// the companion browser does with it), and a key press up to the updated command
+// states (target 50 ms). Each opening is a new designer window on the same page; the
 // counters it1_ms.. give every opening on its own: the first one starts the web
 // engine and has no page made ahead, the later ones take the page the window
 // before them had made ahead.
+#include "bench/benchmain.h"
 #include "designer/designer_ids.h"
 #include "designer/ui/ceditdoc.h"
 #include "designer/ui/ceditview.h"
@@ -13,18 +16,24 @@
 #include "platform/ui/winapp.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -79,29 +88,124 @@ struct Program {
     CMDIFrameWnd* frame = nullptr;
 };
 
+// Best milliseconds of the designer and of the bare view: to the first drawn frame and
+// until the whole page is in and drawn.
+struct Figures {
+    double designerFirst = 0, designerWhole = 0, bareFirst = 0, bareWhole = 0;
+};
+Figures& Best()
+{
+    static Figures best;
+    return best;
+}
+
+QVariant RunScript(QWebEnginePage* page, const QString& script)
+{
+    // Shared with the answer, which may come after the wait gave up.
+    auto answer = std::make_shared<std::pair<bool, QVariant>>();
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                        [answer](const QVariant& v) { *answer = {true, v}; });
+    WaitFor([&] { return answer->first; }, 30000);
+    return answer->second;
+}
+
+// The engine's bare view on the page file, the way a browser shows it: from the
+// request to the first drawn frame (the engine's own first-paint mark) and to the
+// page loaded and drawn. False when the page did not load.
+bool BareViewOnce(QWebEngineView* view, const QString& file, double* firstMs, double* wholeMs)
+{
+    bool finished = false, ok = false;
+    auto connection = QObject::connect(view->page(), &QWebEnginePage::loadFinished, [&](bool good) {
+        finished = true;
+        ok = good;
+    });
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    view->setUrl(QUrl::fromLocalFile(file));
+    WaitFor([&] { return finished; });
+    QObject::disconnect(connection);
+    if (!ok)
+        return false;
+    // Two frames after the load: the second starts once the first is out.
+    RunScript(view->page(), QStringLiteral("window.__drawn = 0; requestAnimationFrame(() => "
+                                           "requestAnimationFrame(() => { window.__drawn = Date.now(); })); true"));
+    double drawn = 0;
+    WaitFor([&] { return (drawn = RunScript(view->page(), QStringLiteral("window.__drawn")).toDouble()) > 0; });
+    const double first = RunScript(view->page(), QStringLiteral(
+        "(() => { const p = performance.getEntriesByType('paint'); "
+        "return p.length ? performance.timeOrigin + p[0].startTime : 0; })()")).toDouble();
+    *wholeMs = drawn - double(start);
+    // Without a paint mark the first frame is the whole page's.
+    *firstMs = first > 0 ? first - double(start) : *wholeMs;
+    // Back to an empty page, so that the next load starts from nothing.
+    finished = false;
+    connection = QObject::connect(view->page(), &QWebEnginePage::loadFinished, [&] { finished = true; });
+    view->setHtml(QStringLiteral("<html><body></body></html>"));
+    WaitFor([&] { return finished; });
+    QObject::disconnect(connection);
+    return true;
+}
+
 void BM_OpenPageToFirstPaint(benchmark::State& state)
 {
     Program program;
     const QString path = program.dir.filePath(QStringLiteral("big.asp"));
+    const QByteArray page = MakePage(int(state.range(0)));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(MakePage(int(state.range(0))));
+    file.write(page);
     file.close();
+    // The same bytes under a name the engine shows as a page.
+    const QString barePath = program.dir.filePath(QStringLiteral("big.htm"));
+    QFile bareFile(barePath);
+    bareFile.open(QIODevice::WriteOnly);
+    bareFile.write(page);
+    bareFile.close();
+    QWebEngineView bare;
+    bare.resize(program.frame->size());
+    bare.show();
+    Figures best{1e9, 1e9, 1e9, 1e9};
     int n = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
         CDocument* doc = program.app->OpenDocumentFile(path);
         auto* view = doc ? qobject_cast<CCEditView*>(doc->GetFirstView()) : nullptr;
         if (!view || !view->GetSite() || !view->GetSite()->WaitPainted(30000)) {
             state.SkipWithError("the page did not open");
-            break;
+            return;
         }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        state.counters["it" + std::to_string(++n) + "_ms"] = double(clock.nsecsElapsed()) / 1e6;
+        // The page marks when its first frame was out; the answer to the view's
+        // question may come frames later, while the rest of the page goes in.
+        const double seen = double(clock.elapsed());
+        const double mark = view->GetSite()->RunSync(QStringLiteral("window.__quarnDesigner.paintedAt"), 30000).toDouble();
+        const double first = mark > 0 ? mark - double(start) : seen;
+        if (!WaitFor([&] {
+                return !view->GetSite()->RunSync(QStringLiteral("window.__quarnDesigner.loading"), 30000).toBool();
+            })) {
+            state.SkipWithError("the rest of the page did not go in");
+            return;
+        }
+        const double whole = double(clock.elapsed());
+        state.SetIterationTime(first / 1000.0);
+        state.counters["it" + std::to_string(++n) + "_ms"] = first;
+        state.counters["whole_ms"] = whole;
+        best.designerFirst = std::min(best.designerFirst, first);
+        best.designerWhole = std::min(best.designerWhole, whole);
         doc->OnCloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The bare view in turn, so that a busy machine weighs on both alike.
+        double bareFirst = 0, bareWhole = 0;
+        if (!BareViewOnce(&bare, barePath, &bareFirst, &bareWhole)) {
+            state.SkipWithError("the bare view did not load the page");
+            return;
+        }
+        state.counters["bare_first_ms"] = bareFirst;
+        state.counters["bare_whole_ms"] = bareWhole;
+        best.bareFirst = std::min(best.bareFirst, bareFirst);
+        best.bareWhole = std::min(best.bareWhole, bareWhole);
     }
+    Best() = best;
 }
 BENCHMARK(BM_OpenPageToFirstPaint)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -151,8 +255,20 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    quarnbench::PrintPeerCommand("the designer's 1 MB page",
+                                 "one QWebEngineView in the same process loading the same page from its file "
+                                 "(setUrl; first frame: its first-paint mark; whole: loadFinished and two frames)");
+    return quarnbench::RunAndCompare(argc, argv, [] {
+        const Figures& best = Best();
+        if (best.designerFirst <= 0 || best.bareFirst <= 0)
+            return;
+        quarnbench::PrintComparison("1 MB page to its first drawn frame (best of 5 in turn)", best.designerFirst / 1000,
+                                    "the bare QWebEngineView", best.bareFirst / 1000, 1.0, nullptr, 0);
+        quarnbench::PrintComparison("1 MB page until all of it is in and drawn (best of 5 in turn)",
+                                    best.designerWhole / 1000, "the bare QWebEngineView", best.bareWhole / 1000, 1.0,
+                                    nullptr, 0);
+        std::printf("designer's 1 MB page to its first drawn frame: %.0f ms (goal <= 1000 ms)%s\n", best.designerFirst,
+                    best.designerFirst <= 1000 ? "" : " MISSED");
+        std::fflush(stdout);
+    });
 }

@@ -134,29 +134,44 @@ QString JsStringLiteral(const QString& text)
 QString ScriptString(const QString& text)
 {
     static const char hex[] = "0123456789abcdef";
-    QString out;
-    out.reserve(text.size() + text.size() / 16 + 2);
-    out += QLatin1Char('"');
+    // Controls, line separators and surrogate halves as escapes: the string then
+    // holds exactly the text's code units.
+    auto escaped = [](char16_t u) { return u < 0x20 || u == 0x2028 || u == 0x2029 || QChar::isSurrogate(u); };
+    // Written in place into a string of the right size: a page is megabytes long.
+    qsizetype size = text.size() + 2;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\' || u == u'\n' || u == u'\r' || u == u'\t')
+            size += 1;
+        else if (escaped(u))
+            size += 5;
+    }
+    QString out(size, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    *o++ = u'"';
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
+        case u'"': *o++ = u'\\'; *o++ = u'"'; break;
+        case u'\\': *o++ = u'\\'; *o++ = u'\\'; break;
+        case u'\n': *o++ = u'\\'; *o++ = u'n'; break;
+        case u'\r': *o++ = u'\\'; *o++ = u'r'; break;
+        case u'\t': *o++ = u'\\'; *o++ = u't'; break;
         default:
-            // Controls, line separators and surrogate halves as escapes: the
-            // string then holds exactly the text's code units.
-            if (u < 0x20 || u == 0x2028 || u == 0x2029 || QChar::isSurrogate(u)) {
-                const char escape[] = {'\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15], hex[u & 15]};
-                out += QLatin1String(escape, 6);
+            if (escaped(u)) {
+                *o++ = u'\\';
+                *o++ = u'u';
+                *o++ = char16_t(hex[(u >> 12) & 15]);
+                *o++ = char16_t(hex[(u >> 8) & 15]);
+                *o++ = char16_t(hex[(u >> 4) & 15]);
+                *o++ = char16_t(hex[u & 15]);
             } else {
-                out += c;
+                *o++ = u;
             }
         }
     }
-    out += QLatin1Char('"');
+    *o++ = u'"';
+    Q_ASSERT(o == reinterpret_cast<const char16_t*>(out.constData()) + size);
     return out;
 }
 

@@ -77,9 +77,12 @@ QString CSourceMap::Mark(const QString& text)
             else if (rest.startsWith(QLatin1String("<!--->")))
                 end = i + 6;
             else {
+                // "--!>" only matters before the first "-->": searching past it
+                // would read the rest of the page once per comment.
                 const int a = text.indexOf(QLatin1String("-->"), i + 4);
-                const int b = text.indexOf(QLatin1String("--!>"), i + 4);
-                end = a < 0 ? (b < 0 ? n : b + 4) : (b < 0 || a < b ? a + 3 : b + 4);
+                const int bound = a < 0 ? n : a + 3;
+                const int b = int(QStringView(text).mid(i + 4, bound - (i + 4)).indexOf(QLatin1String("--!>")));
+                end = b >= 0 ? i + 4 + b + 4 : (a < 0 ? n : a + 3);
             }
             i = end;
             continue;

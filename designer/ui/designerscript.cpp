@@ -613,7 +613,8 @@ const char kScript[] = R"DESIGNJS(
   // tag whose start tag the unchanged source lacks; a reload makes them again.
   let impliedEls = new WeakSet();
   let markName = null;
-  let baseline = null;   // the page as loaded, with its markers
+  let baseline = null;   // the page as loaded, with its markers, parsed when first needed
+  let baselineSource = null;
   let validIds = null;   // marker numbers that name one element each, in order
   let splicing = false;
 
@@ -683,35 +684,69 @@ const char kScript[] = R"DESIGNJS(
     return pieces;
   }
 
-  // Takes the markers off the loaded page into a map; the copy as loaded keeps them.
-  function takeMarkers(parsed, attr) {
+  // The page as loaded, with its markers: the same text parsed again gives the same
+  // tree, and only saving needs it, so loading does not pay for a copy.
+  function baselineDocument() {
+    if (!baseline && baselineSource !== null)
+      baseline = new DOMParser().parseFromString(baselineSource, 'text/html');
+    return baseline;
+  }
+
+  let marked = [];   // [element, marker number] in document order, until all are taken
+
+  // Starts taking the markers off a page parsed from html.
+  function takeMarkers(attr, html) {
     markName = attr;
     sourceIds = new WeakMap();
     impliedEls = new WeakSet();
     baseline = null;
+    baselineSource = attr ? html : null;
     validIds = null;
     splicing = false;
-    if (!attr)
+    marked = [];
+  }
+
+  // Takes the markers off root and what it holds; the page goes in in document order,
+  // and each part is unmarked as it goes in.
+  function unmark(root) {
+    if (!markName || (root.nodeType !== 1 && root.nodeType !== 9))
       return;
-    baseline = parsed.cloneNode(true);
-    const found = [];
-    const count = new Map();
-    eachElement(parsed, e => {
-      const v = e.getAttribute(attr);
+    const take = e => {
+      const v = e.getAttribute(markName);
       if (v === null) {
         impliedEls.add(e);
         return;
       }
-      e.removeAttribute(attr);
-      const id = parseInt(v, 10);
-      found.push([e, id]);
+      e.removeAttribute(markName);
+      marked.push([e, parseInt(v, 10)]);
+    };
+    if (root.nodeType === 1)
+      take(root);
+    const holder = root.localName === 'template' && root.content ? root.content : root;
+    // The engine's own search finds the marked elements many times faster than a
+    // walk in script; it does not look into templates, which the walk does.
+    if (holder.querySelector('template'))
+      eachElement(holder, take);
+    else {
+      for (const e of holder.querySelectorAll(':not([' + markName + '])'))
+        impliedEls.add(e);
+      for (const e of holder.querySelectorAll('[' + markName + ']'))
+        take(e);
+    }
+  }
+
+  // Once the whole page is in: the marker numbers that name one element each.
+  function settleMarkers() {
+    if (!markName || validIds)
+      return;
+    const count = new Map();
+    for (const [, id] of marked)
       count.set(id, (count.get(id) || 0) + 1);
-    });
     // An element the parser made twice (misnested inline tags) starts no piece.
     validIds = new Set();
     let last = -1;
     splicing = true;
-    for (const [e, id] of found) {
+    for (const [e, id] of marked) {
       if (count.get(id) !== 1)
         continue;
       // The parser moved an element before an earlier one: the pieces no longer
@@ -722,6 +757,7 @@ const char kScript[] = R"DESIGNJS(
       validIds.add(id);
       sourceIds.set(e, id);
     }
+    marked = [];
   }
 
   // The copy as loaded still carries the markers: an element without one was implied.
@@ -735,13 +771,13 @@ const char kScript[] = R"DESIGNJS(
     const whole = () => {
       const text = D.serialize();
       let same = false;
-      if (baseline) {
+      if (baselineDocument()) {
         const before = piecesOf(baseline, () => -1, impliedInBaseline)[0][1];
         same = before === piecesOf(document, () => -1, impliedNow)[0][1];
       }
       return JSON.stringify({splice: false, same: same, text: text});
     };
-    if (!splicing || !baseline)
+    if (!splicing || !baselineDocument())
       return whole();
     const baseId = e => {
       const v = e.getAttribute(markName);
@@ -942,10 +978,103 @@ const char kScript[] = R"DESIGNJS(
   // paintDone turns true once the page as loaded has been drawn: the frame that
   // runs the first callback draws it, and the second runs once it is out.
   D.paintDone = false;
+  D.paintedAt = 0;   // when, in milliseconds since the epoch
   function armPaint() {
     D.paintDone = false;
-    requestAnimationFrame(() => requestAnimationFrame(() => { D.paintDone = true; }));
+    requestAnimationFrame(() => requestAnimationFrame(() => { D.paintDone = true; D.paintedAt = Date.now(); }));
   }
+
+  // ---- a large page goes in a screenful first ----
+  // Laying out a large page takes the engine far longer than parsing it. The first
+  // part of the body goes in with the page and is drawn at once; the rest follows a
+  // part per frame, the way a browser shows a page that is still arriving. Anything
+  // that reads or changes the page, the user's first key or click and every call of
+  // the view first put the rest in at once, so none of them ever sees a part.
+  const FIRST_PART = 24000;   // weight of the part drawn first (about two screenfuls)
+  const UNSPLIT = new Set(['script', 'style', 'textarea', 'title', 'xmp', 'iframe', 'noembed', 'noframes',
+    'plaintext', 'template', 'select', 'svg', 'math', 'object']);
+  let pending = [];          // {parent, rest}: children still to put back (a fragment), in order
+  let restoreQueued = false;
+  let restorePart = 0;       // weight the next frame puts in; it doubles every frame
+
+  // Characters of text, and some for every element.
+  function weight(n) {
+    if (n.nodeType !== 1)
+      return n.nodeType === 3 || n.nodeType === 8 ? n.data.length : 0;
+    return n.textContent.length + 40 * (1 + n.getElementsByTagName('*').length);
+  }
+
+  // Takes what follows the first part of the parsed body out of it: the children
+  // after the cut at every level down to it, innermost first.
+  function holdBack(parsed) {
+    const held = [];
+    const body = parsed.body;
+    if (!body || body.localName !== 'body')
+      return held;
+    let budget = FIRST_PART;
+    let parent = body;
+    while (parent) {
+      let c = parent.firstChild;
+      for (; c; c = c.nextSibling) {
+        const w = weight(c);
+        if (w > budget)
+          break;
+        budget -= w;
+      }
+      if (!c)
+        break;
+      // Moved out whole, without a script object made for each node.
+      if (c.nextSibling) {
+        const range = parsed.createRange();
+        range.setStartAfter(c);
+        range.setEndAfter(parent.lastChild);
+        held.unshift({parent: parent, rest: range.extractContents()});
+      }
+      parent = c.nodeType === 1 && c.namespaceURI === HTMLNS && !UNSPLIT.has(c.localName) && c.firstChild ? c : null;
+    }
+    return held;
+  }
+
+  // Puts back held children up to limit of weight; the changes are not edits.
+  function restore(limit) {
+    if (!pending.length)
+      return;
+    let left = limit;
+    while (pending.length && left > 0) {
+      const p = pending[0];
+      for (let n = p.rest.firstChild; n && left > 0; n = p.rest.firstChild) {
+        left -= weight(n);
+        unmark(n);
+        p.parent.appendChild(n);
+      }
+      if (!p.rest.firstChild)
+        pending.shift();
+    }
+    if (observer)
+      observer.takeRecords();
+    if (!pending.length)
+      settleMarkers();
+  }
+
+  function finishLoad() { restore(Infinity); }
+
+  function restoreLater() {
+    if (restoreQueued || !pending.length)
+      return;
+    restoreQueued = true;
+    requestAnimationFrame(() => {
+      restoreQueued = false;
+      restorePart *= 2;
+      restore(restorePart);
+      restoreLater();
+    });
+  }
+
+  Object.defineProperty(D, 'loading', {get: () => pending.length > 0});
+  // The page losing the focus: a dialog of the window (Find, Print) may search or
+  // print it through the engine.
+  for (const type of ['keydown', 'mousedown', 'beforeinput', 'dragenter', 'drop', 'blur'])
+    window.addEventListener(type, finishLoad, true);
 
   // Puts the page into this document (the view loaded an empty one with the page's
   // address and doctype, so that relative pictures resolve and the rendering mode
@@ -956,10 +1085,15 @@ const char kScript[] = R"DESIGNJS(
     ready = false;
     if (observer)
       observer.disconnect();
+    pending = [];
     const parsed = new DOMParser().parseFromString(html, 'text/html');
-    takeMarkers(parsed, marker);
+    takeMarkers(marker, html);
     undoSteps.length = 0;
     redoSteps.length = 0;
+    const held = holdBack(parsed);
+    unmark(parsed);
+    if (!held.length)
+      settleMarkers();
     const nodes = Array.from(parsed.childNodes);
     while (document.firstChild)
       document.removeChild(document.firstChild);
@@ -974,11 +1108,16 @@ const char kScript[] = R"DESIGNJS(
     listen();
     ready = true;
     armPaint();
+    pending = held;
+    restorePart = FIRST_PART;
+    // The first frame draws the first part alone.
+    requestAnimationFrame(restoreLater);
     return snapshot();
   };
 
   // Starts editing a document the engine loaded by itself (an address).
   D.attach = function () {
+    pending = [];
     takeMarkers(null, null);
     dirty = false;
     prepare();
@@ -989,6 +1128,23 @@ const char kScript[] = R"DESIGNJS(
   };
 
   D.clean = function () { dirty = false; queueSnapshot(); return true; };
+  D.finishLoad = function () { finishLoad(); return true; };
+
+  // Every call of the view works on the whole page, except the display options the
+  // view sets on every page it opens and questions the rest of the page cannot change.
+  const partOk = {exec: id => id in activation || id === 55 || id === 56, value: id => id === 39,
+    isDirty: () => true};
+  for (const name of Object.keys(D)) {
+    const f = D[name];
+    if (typeof f !== 'function' || name === 'load' || name === 'attach')
+      continue;
+    const ok = partOk[name];
+    D[name] = function (...args) {
+      if (!ok || !ok(...args))
+        finishLoad();
+      return f.apply(this, args);
+    };
+  }
 
   function connect() {
     if (typeof QWebChannel === 'undefined' || typeof qt === 'undefined' || !qt.webChannelTransport)

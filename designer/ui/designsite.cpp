@@ -239,9 +239,15 @@ bool CSite::LoadText(const QString& html, const QString& marker, const QUrl& bas
                                                 QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = doctype.match(html);
     m_page->setHtml((m.hasMatch() ? m.captured(1) : QString()) + QString::fromLatin1(kHolderPage), base);
-    // Made while the holder loads.
-    const QString script = QStringLiteral("window.__quarnDesigner.load(") + ScriptString(html) + QLatin1Char(',') +
-                           (marker.isEmpty() ? QStringLiteral("null") : ScriptString(marker)) + QLatin1Char(')');
+    // Made while the holder loads, appended into one buffer: the page is megabytes long.
+    const QString text = ScriptString(html);
+    const QString mark = marker.isEmpty() ? QStringLiteral("null") : ScriptString(marker);
+    QString script = QStringLiteral("window.__quarnDesigner.load(");
+    script.reserve(script.size() + text.size() + mark.size() + 2);
+    script += text;
+    script += QLatin1Char(',');
+    script += mark;
+    script += QLatin1Char(')');
     const bool loaded = WaitLoaded(kLoadTimeoutMs);
     if (!m_page)
         return false;
@@ -487,19 +493,18 @@ bool CSite::Exec(int component, const QVariant& argument)
 {
     if (!m_ready || !m_page)
         return false;
-    switch (component) {
-    // The clipboard goes through the engine's own actions, which may use it.
-    case designer::cmp::CUT:
-        m_page->triggerAction(QWebEnginePage::Cut);
+    // The clipboard goes through the engine's own actions, which may use it; they
+    // work on the whole page, also while the rest of a large one is still going in.
+    const QWebEnginePage::WebAction clipboard = component == designer::cmp::CUT    ? QWebEnginePage::Cut
+                                                : component == designer::cmp::COPY ? QWebEnginePage::Copy
+                                                : component == designer::cmp::PASTE ? QWebEnginePage::Paste
+                                                                                    : QWebEnginePage::NoWebAction;
+    if (clipboard != QWebEnginePage::NoWebAction) {
+        RunSync(QStringLiteral("window.__quarnDesigner.finishLoad()"), kCommandTimeoutMs);
+        if (!m_page)
+            return false;
+        m_page->triggerAction(clipboard);
         return true;
-    case designer::cmp::COPY:
-        m_page->triggerAction(QWebEnginePage::Copy);
-        return true;
-    case designer::cmp::PASTE:
-        m_page->triggerAction(QWebEnginePage::Paste);
-        return true;
-    default:
-        break;
     }
     bool ok = false;
     const QByteArray result =

@@ -113,6 +113,33 @@ TEST(ScriptCall, UserTextReachesTheScriptOnlyAsEscapedData)
     EXPECT_EQ(PayloadOf(other).at(1).toArray(), QJsonArray());
 }
 
+TEST(ScriptCall, TextBecomesAStringLiteralOfExactlyItsCodeUnits)
+{
+    const struct {
+        QString text;
+        QString literal;
+    } cases[] = {
+        {QString(), QStringLiteral("\"\"")},
+        {QStringLiteral("caf\u00e9 <p class=\"a\">"), QStringLiteral("\"caf\u00e9 <p class=\\\"a\\\">\"")},
+        {QStringLiteral("a\\b\r\n\tc"), QStringLiteral("\"a\\\\b\\r\\n\\tc\"")},
+        {QString(QChar(1)) + QChar(0x2028) + QChar(0x2029) + QChar(0x1f),
+         QStringLiteral("\"\\u0001\\u2028\\u2029\\u001f\"")},
+        // A pair and a lone half: every half as its own escape.
+        {QStringLiteral("\U0001F600") + QChar(0xdc00), QStringLiteral("\"\\ud83d\\ude00\\udc00\"")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScriptString(c.text), c.literal) << c.text.toStdString();
+    // A page of megabytes, escapes throughout.
+    QString page;
+    for (int i = 0; i < 100000; ++i)
+        page += QStringLiteral("<p a=\"%1\">x\\y\n").arg(i);
+    QString expected = page;
+    expected.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('"'), QLatin1String("\\\""))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    EXPECT_TRUE(ScriptString(page) == QLatin1Char('"') + expected + QLatin1Char('"'));
+}
+
 TEST(ScriptCall, AnswersBecomeResultsOrErrors)
 {
     auto map = [](std::initializer_list<std::pair<QString, QVariant>> items) {

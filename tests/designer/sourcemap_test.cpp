@@ -30,6 +30,8 @@ TEST(SourceMap, MarksOnlyStartTagsOutsideCommentsRawTextAndValues)
         {"<title><b></title><textarea><i></textarea>< p><br/>", {"title", "textarea", "br"}},
         {"<a href=\"x\"/><img src=a.gif alt=\"a > b\"><!--><p><!---><hr>", {"a", "img", "p", "hr"}},
         {"<plaintext><p>all text", {"plaintext"}},
+        // A comment ends at the first "-->" or "--!>", whichever comes first.
+        {"<!-- a --!><p><!-- b --> c --!><i><!-- d --><!-- e --!><u>", {"p", "i", "u"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);

@@ -443,3 +443,49 @@ TEST_F(DesignViewTest, AParagraphMadeAHeadingKeepsThePagesEnd)
     EXPECT_EQ(testenv::ReadFile(view->GetPathName()).toStdString(),
               "<html><head><title>Caf\xe9</title></head><body>\n<h1>Hello <b id=\"b\">there</b></h1>\n</body></html>\n");
 }
+
+// A page too large to lay out at once shows its top first and the rest over the
+// next frames; whatever reads or edits the page, whenever it comes, has all of it.
+TEST_F(DesignViewTest, ALargePageIsWholeForEveryReadAndEditWhileItGoesIn)
+{
+    // Server code, CR LF line ends, and a wrapper element the first part ends inside.
+    QByteArray page = "<!DOCTYPE html>\r\n<html>\r\n<head><title>Big</title></head>\r\n<body>\r\n<div id=\"wrap\">\r\n";
+    const int rows = 3000;
+    for (int i = 0; i < rows; ++i) {
+        page += "<p class=\"row\">Row " + QByteArray::number(i) + " with <b>some</b> <% =x %> text</p>\r\n";
+        if (i % 500 == 0)
+            page += "<table><tr><td>" + QByteArray::number(i) + "</td></tr></table>\r\n";
+    }
+    page += "</div>\r\n<p id=\"last\">End</p>\r\n</body>\r\n</html>\r\n";
+
+    // Read at once after opening. A hidden window draws no frames, so the rest of
+    // the page is still waiting when the reads come.
+    d->mainWnd->hide();
+    CCEditView* view = d->OpenPage(QStringLiteral("big.asp"), page);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(designertest::Run(view, QStringLiteral("window.__quarnDesigner.loading")).toBool());
+    EXPECT_FALSE(designertest::Run(view, QStringLiteral("window.__quarnDesigner.isDirty()")).toBool());
+    const QString markup = Markup(view);
+    EXPECT_EQ(markup.count(QLatin1String("<p class=\"row\">")), rows);
+    EXPECT_LT(markup.indexOf(QLatin1String("Row 2999 ")), markup.indexOf(QLatin1String("id=\"last\"")));
+    EXPECT_FALSE(designertest::Run(view, QStringLiteral("window.__quarnDesigner.loading")).toBool());
+    EXPECT_FALSE(designertest::Run(view, QStringLiteral("window.__quarnDesigner.isDirty()")).toBool());
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    d->app->CloseAllDocuments();
+
+    // Edited at once after opening: only the edit differs, byte for byte.
+    view = d->OpenPage(QStringLiteral("big.asp"), page);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(designertest::Run(view, QStringLiteral("window.__quarnDesigner.loading")).toBool());
+    d->mainWnd->show();
+    Focus(view);
+    CaretAtEnd(view, QStringLiteral("last"));
+    Type(view, QStringLiteral("Z"));
+    ASSERT_TRUE(WaitFor([&] { return view->GetDocument()->IsModified(); }));
+    ASSERT_TRUE(d->Execute(ID_FILE_SAVE));
+    QByteArray expected = page;
+    expected.replace("<p id=\"last\">End</p>", "<p id=\"last\">EndZ</p>");
+    const QByteArray saved = testenv::ReadFile(view->GetPathName());
+    EXPECT_TRUE(saved == expected) << "sizes " << saved.size() << " and " << expected.size() << "; the tail saved: "
+                                   << saved.right(200).constData();
+}
