@@ -24,6 +24,7 @@
 #include "foundation/app/sessionstate.h"
 #include "foundation/app/frameroles.h"
 #include "foundation/app/toolmacros.h"
+#include "platform/afxres.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
@@ -84,6 +85,10 @@ void CCEditView::MapViewCommands()
     MapCommand(ID_EDIT_WEB_MENU, [this] { OnEditWebMenu(); });
     MapCommand(ID_PUBLISH, [this] { OnPublish(); });
     MapCommand(ID_SWITCH_TO_CODE, [this] { OnSwitchToCodeEditor(); });
+    // Printing needs the page, and the engine prints one job at a time.
+    MapUpdate(ID_FILE_PRINT, [this](CCmdUI* ui) { ui->Enable(m_site && m_site->IsActive() && !m_printer); });
+    MapCommand(afx::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    MapUpdate(afx::ID_FILE_PRINT_PREVIEW, [this](CCmdUI* ui) { ui->Enable(m_site && m_site->IsActive() && !m_printer); });
 
     MapCommand(ID_HEADING1, [this] { SetBlockFormat(QStringLiteral("Heading 1")); });
     MapCommand(ID_HEADING2, [this] { SetBlockFormat(QStringLiteral("Heading 2")); });
