@@ -157,7 +157,9 @@ void CCEditView::OnFilePrintPreview()
     QWebEngineView* web = GetWebView();
     if (!web || !m_site->IsActive() || m_printer)
         return;
-    QPrinter printer(QPrinter::HighResolution);
+    // The engine hands over its pages as pictures at the printer's resolution: at
+    // the screen's, a preview takes a moment rather than many seconds.
+    QPrinter printer(QPrinter::ScreenResolution);
     ApplyAppPrinter(printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QString::number(afx::ID_FILE_PRINT_PREVIEW));

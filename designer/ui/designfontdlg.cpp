@@ -30,8 +30,16 @@ CDesignFontDlg::CDesignFontDlg(const DesignFontChoice& start, QWidget* parent) :
     m_name = platform::Named(new QComboBox(this), IDC_FONT_NAME);
     m_name->setEditable(true);
     m_name->setInsertPolicy(QComboBox::NoInsert);
-    QStringList families = QFontDatabase::families();
+    // A page names a font by its family alone: the foundry Qt adds to tell twins apart goes.
+    QStringList families;
+    for (QString family : QFontDatabase::families()) {
+        const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
+        if (foundry > 0)
+            family.truncate(foundry);
+        families << family;
+    }
     families.sort(Qt::CaseInsensitive);
+    families.removeDuplicates();
     m_name->addItems(families);
     const int known = m_name->findText(start.name, Qt::MatchFixedString);
     m_name->setCurrentIndex(known);

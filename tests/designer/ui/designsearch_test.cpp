@@ -24,6 +24,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +44,67 @@ constexpr int kAccelerators = 128;
 const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head>\n<title>Search</title>\n</head>\n<body>\n"
                          "<p id=\"a\">Alpha beta Gamma</p>\n<p id=\"b\">one <span id=\"s\">two</span> three</p>\n"
                          "<p id=\"c\">beta again BETA</p>\n</body>\n</html>\n";
+
+// The text a PDF shows, as its fonts' ToUnicode maps give it, whitespace left out:
+// enough for the one-font pages the engine writes for a simple page.
+QString PdfText(const QByteArray& pdf)
+{
+    QList<QByteArray> streams;
+    const QRegularExpression streamAt(QStringLiteral("/FlateDecode[^>]*>>\\s*stream\\r?\\n"));
+    qsizetype from = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = streamAt.match(QString::fromLatin1(pdf), from);
+        if (!m.hasMatch())
+            break;
+        const qsizetype start = m.capturedEnd();
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        // qUncompress wants the zlib data after a 4-byte size hint.
+        QByteArray packed("\x00\x10\x00\x00", 4);
+        packed += pdf.mid(start, end - start);
+        streams << qUncompress(packed);
+        from = end;
+    }
+    QHash<uint, QString> glyphs;
+    const QRegularExpression pair(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+    const QRegularExpression range(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+    auto unicode = [](const QString& hex, uint offset) {
+        return QString(QChar(char16_t(hex.toUInt(nullptr, 16) + offset)));
+    };
+    for (const QByteArray& s : streams) {
+        const QString text = QString::fromLatin1(s);
+        for (const QString& block : text.split(QStringLiteral("beginbfchar")).mid(1)) {
+            auto it = pair.globalMatch(block.left(block.indexOf(QStringLiteral("endbfchar"))));
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                glyphs.insert(m.captured(1).toUInt(nullptr, 16), unicode(m.captured(2), 0));
+            }
+        }
+        for (const QString& block : text.split(QStringLiteral("beginbfrange")).mid(1)) {
+            auto it = range.globalMatch(block.left(block.indexOf(QStringLiteral("endbfrange"))));
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                for (uint g = m.captured(1).toUInt(nullptr, 16); g <= m.captured(2).toUInt(nullptr, 16); ++g)
+                    glyphs.insert(g, unicode(m.captured(3), g - m.captured(1).toUInt(nullptr, 16)));
+            }
+        }
+    }
+    QString shown;
+    const QRegularExpression hexString(QStringLiteral("<([0-9A-Fa-f]{4,})>"));
+    for (const QByteArray& s : streams) {
+        const QString text = QString::fromLatin1(s);
+        if (!text.contains(QStringLiteral("BT")) || text.contains(QStringLiteral("begincmap")))
+            continue;
+        auto it = hexString.globalMatch(text);
+        while (it.hasNext()) {
+            const QString hex = it.next().captured(1);
+            for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+                shown += glyphs.value(hex.mid(i, 4).toUInt(nullptr, 16));
+        }
+    }
+    return shown.simplified().remove(QLatin1Char(' '));
+}
 
 template <class T>
 T* Child(QWidget& parent, int id)
@@ -151,7 +213,11 @@ TEST_F(DesignSearchTest, FindSearchesThePageInTheProgramsOwnDialog)
     CCEditView* view = OpenAndClick(QStringLiteral("find.htm"), kPage);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(d->mainWnd->GetShownMenuId(), 28254);
-    ASSERT_TRUE(WaitFor([&] { return Shown(ID_EDIT_FIND); }));
+    ASSERT_TRUE(WaitFor([&] { return Shown(designer::ID_EDIT_FIND); }));
+    // The key's action takes the state the menu item shows at the frame's next idle tick.
+    QAction* key = d->mainWnd->FindCommandAction(designer::ID_EDIT_FIND);
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(WaitFor([key] { return key->isEnabled(); }));
 
     // Ctrl+F in the page opens the dialog: the program's own, not the engine's.
     QTest::keyClick(view->GetWebView()->focusProxy(), Qt::Key_F, Qt::ControlModifier);
@@ -198,11 +264,170 @@ TEST_F(DesignSearchTest, FindSearchesThePageInTheProgramsOwnDialog)
     EXPECT_TRUE(WaitFor([] { return !CDesignFindDlg::Current() || !CDesignFindDlg::Current()->isVisible(); }));
 
     // Edit > Find... clicked in the menu: the dialog again, with the selection to look for.
-    ASSERT_TRUE(Click(ID_EDIT_FIND));
+    ASSERT_TRUE(Click(designer::ID_EDIT_FIND));
     find = CDesignFindDlg::Current();
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(Child<QLineEdit>(*find, IDC_FIND_WHAT)->text(), QStringLiteral("Gamma"));
     // The page did not change by being searched.
     EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+TEST_F(DesignSearchTest, PrintWritesThePageToAPdfFileAndPreviewShowsItsPages)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("print.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(d->mainWnd->GetShownMenuId(), 28254);
+    // The File menu has Print, Print Preview and Print Setup.
+    for (int id : {int(afx::ID_FILE_PRINT), int(afx::ID_FILE_PRINT_PREVIEW), int(afx::ID_FILE_PRINT_SETUP)})
+        EXPECT_NE(Item(id), nullptr) << id;
+
+    // The print dialog set to print into a file.
+    const QString pdf = d->dir.filePath(QStringLiteral("page.pdf"));
+    prompt.dialogHandlers[QString::number(afx::ID_FILE_PRINT)] = [pdf](QDialog& dialog) {
+        QPrinter* printer = static_cast<QPrintDialog&>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    };
+    QSignalSpy printed(view, &CCEditView::printedToFile);
+    // The tag marks the designer shows are not part of the printed page.
+    view->OnViewTags();
+    struct TagsBack {
+        CCEditView* view;
+        ~TagsBack() { view->OnViewTags(); }
+    } tagsBack{view};
+    ASSERT_TRUE(Click(afx::ID_FILE_PRINT));
+    // Rendering runs in the engine's own processes and takes long on a busy machine.
+    ASSERT_TRUE(WaitFor([&] { return !printed.isEmpty(); }, 90000));
+    EXPECT_TRUE(printed.first().at(1).toBool());
+    const QByteArray bytes = testenv::ReadFile(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF-")) << bytes.left(16).toStdString();
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    // The page's text is in the file as text.
+    const QString text = PdfText(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("AlphabetaGamma")) && text.contains(QStringLiteral("onetwothree")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("<p>"))) << text.toStdString();
+
+    // Cancelled, nothing is printed.
+    prompt.dialogHandlers[QString::number(afx::ID_FILE_PRINT)] = [](QDialog&) { return int(QDialog::Rejected); };
+    ASSERT_TRUE(Click(afx::ID_FILE_PRINT));
+    QTest::qWait(100);
+    EXPECT_EQ(printed.size(), 1);
+
+    // Print Preview lays the page out on its pages through the engine.
+    int pages = 0;
+    prompt.dialogHandlers[QString::number(afx::ID_FILE_PRINT_PREVIEW)] = [&pages](QDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        EXPECT_NE(preview, nullptr);
+        if (preview) {
+            preview->updatePreview();
+            pages = preview->pageCount();
+        }
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(Click(afx::ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(DesignSearchTest, LinkFontAndImageFromTheMenusUseTheProgramsOwnDialogs)
+{
+    CDesignerGenerators generators;
+    CGeneratorsInstalled installed(&generators);
+    CCEditView* view = OpenAndClick(QStringLiteral("dialogs.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    // With no selection in the page the commands that work on it are greyed and do
+    // nothing; those on the whole page stay.
+    designertest::Run(view, QStringLiteral("getSelection().removeAllRanges()"));
+    ASSERT_TRUE(WaitSnapshot(view, [](const CCommandSnapshot& s) { return !s.IsEditable(); }));
+    for (int id : {int(designer::ID_INSERT_LINK), int(designer::ID_FORMAT_FONT), int(designer::ID_INSERT_IMAGE),
+                   int(ID_HEADING1), int(ID_HEADING2), int(ID_HEADING3), int(ID_BOLD), int(designer::ID_INSERT_TABLE)}) {
+        ASSERT_NE(Item(id), nullptr) << id;
+        EXPECT_FALSE(Shown(id)) << id;
+        d->Execute(id);
+    }
+    d->Execute(designer::ID_FORWARD_FIRST);
+    EXPECT_TRUE(prompt.dialogsShown.isEmpty()) << prompt.dialogsShown.join(' ').toStdString();
+    for (int id : {int(designer::ID_EDIT_FIND), int(afx::ID_FILE_PRINT), int(afx::ID_FILE_PRINT_PREVIEW)})
+        EXPECT_TRUE(Shown(id)) << id;
+
+    // Insert > Link... over a selection: the program's Hyperlink dialog.
+    Select(view, QStringLiteral("s"));
+    ASSERT_TRUE(WaitFor([&] { return Shown(designer::ID_INSERT_LINK); }));
+    prompt.dialogHandlers[QString::number(insdlg::IDD_HYPERLINK)] = [](QDialog& dialog) {
+        dialog.show();
+        QLineEdit* url = Child<QLineEdit>(dialog, insdlg::IDC_LINK_URL);
+        url->selectAll();
+        QTest::keyClicks(url, QStringLiteral("http://example.com/a?b=1&c=2"));
+        return PressOk(dialog);
+    };
+    ASSERT_TRUE(Click(designer::ID_INSERT_LINK));
+    EXPECT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("<a href=\"http://example.com/a?b=1&amp;c=2\">two</a>")); }))
+        << Markup(view).toStdString();
+    EXPECT_TRUE(Markup(view).contains(QLatin1String("one <span id=\"s\">"))) << Markup(view).toStdString();
+    // Cancelled, the page stays as it was.
+    const QString linked = Markup(view);
+    Select(view, QStringLiteral("a"));
+    prompt.dialogHandlers[QString::number(insdlg::IDD_HYPERLINK)] = [](QDialog&) { return int(QDialog::Rejected); };
+    ASSERT_TRUE(Click(designer::ID_INSERT_LINK));
+    EXPECT_EQ(Markup(view), linked);
+
+    // Format > Font...: the program's Font dialog; what the user changed reaches the selection.
+    Select(view, QStringLiteral("c"));
+    ASSERT_TRUE(WaitFor([&] { return Shown(designer::ID_FORMAT_FONT); }));
+    QString family;
+    prompt.dialogHandlers[QString::number(fontdlg::IDD_DESIGN_FONT)] = [&family](QDialog& dialog) {
+        dialog.show();
+        auto* name = Child<QComboBox>(dialog, fontdlg::IDC_FONT_NAME);
+        EXPECT_GT(name->count(), 0);
+        // Families only, as a page names them.
+        for (int i = 0; i < name->count(); ++i)
+            EXPECT_FALSE(name->itemText(i).contains(QLatin1Char('['))) << name->itemText(i).toStdString();
+        const int index = name->findText(QStringLiteral("DejaVu Sans Mono"));
+        name->setCurrentIndex(index >= 0 ? index : 0);
+        family = name->currentText();
+        Child<QComboBox>(dialog, fontdlg::IDC_FONT_SIZE)->setCurrentIndex(5);
+        EXPECT_FALSE(Child<QCheckBox>(dialog, fontdlg::IDC_FONT_BOLD)->isChecked());
+        Child<QCheckBox>(dialog, fontdlg::IDC_FONT_BOLD)->click();
+        return PressOk(dialog);
+    };
+    ASSERT_TRUE(Click(designer::ID_FORMAT_FONT));
+    const QString fonted = Markup(view);
+    EXPECT_TRUE(fonted.contains(QStringLiteral("face=\"%1\"").arg(family))) << fonted.toStdString();
+    EXPECT_TRUE(fonted.contains(QLatin1String("size=\"5\""))) << fonted.toStdString();
+    EXPECT_TRUE(fonted.contains(QLatin1String("<b>")) || fonted.contains(QLatin1String("<strong>"))) << fonted.toStdString();
+    // The dialog starts from the selection's font; OK without a change changes nothing.
+    Select(view, QStringLiteral("c"));
+    prompt.dialogHandlers[QString::number(fontdlg::IDD_DESIGN_FONT)] = [&family](QDialog& dialog) {
+        EXPECT_EQ(Child<QComboBox>(dialog, fontdlg::IDC_FONT_NAME)->currentText(), family);
+        EXPECT_EQ(Child<QComboBox>(dialog, fontdlg::IDC_FONT_SIZE)->currentIndex(), 5);
+        EXPECT_TRUE(Child<QCheckBox>(dialog, fontdlg::IDC_FONT_BOLD)->isChecked());
+        return PressOk(dialog);
+    };
+    ASSERT_TRUE(Click(designer::ID_FORMAT_FONT));
+    EXPECT_EQ(Markup(view), fonted);
+
+    // Insert > Image: the program's Insert Image dialog, and the component's own
+    // image command (which no menu carries) opens the same.
+    const struct {
+        int command;
+        const char* source;
+    } images[] = {{designer::ID_INSERT_IMAGE, "pics/one.gif"}, {designer::ID_FORWARD_FIRST, "pics/two.gif"}};
+    for (const auto& image : images) {
+        Select(view, QStringLiteral("a"));
+        const QString source = QString::fromLatin1(image.source);
+        prompt.dialogHandlers[QString::number(insdlg::IDD_INSERT_IMAGE)] = [source](QDialog& dialog) {
+            dialog.show();
+            QTest::keyClicks(Child<QLineEdit>(dialog, insdlg::IDC_IMAGE_SOURCE), source);
+            return PressOk(dialog);
+        };
+        if (image.command == designer::ID_INSERT_IMAGE)
+            ASSERT_TRUE(Click(image.command));
+        else
+            ASSERT_TRUE(d->Execute(image.command));
+        EXPECT_TRUE(Markup(view).contains(QStringLiteral("<p id=\"a\"><img src=\"%1\"></p>").arg(source)))
+            << Markup(view).toStdString();
+    }
 }
