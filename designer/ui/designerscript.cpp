@@ -445,9 +445,15 @@ const char kScript[] = R"DESIGNJS(
       return SUPPORTED | ENABLED;
     let f = SUPPORTED;
     try {
-      // The clipboard commands are carried out by the view, which may always paste.
-      if (name === 'paste' || name === 'selectAll' || document.queryCommandEnabled(name))
+      // The clipboard commands are carried out by the view, which may always paste
+      // and may cut or copy any selection: the page's own answer for those follows
+      // the last click, not the selection.
+      if (name === 'copy' || name === 'cut') {
+        if (!selection().isCollapsed)
+          f |= ENABLED;
+      } else if (name === 'paste' || name === 'selectAll' || document.queryCommandEnabled(name)) {
         f |= ENABLED;
+      }
       if (latchedNative[id] && document.queryCommandState(name))
         f |= LATCHED;
     } catch (e) {
@@ -915,6 +921,8 @@ const char kScript[] = R"DESIGNJS(
 
   function listen() {
     document.addEventListener('selectionchange', queueSnapshot);
+    // What the clipboard commands allow depends on the page having the focus.
+    window.addEventListener('focus', queueSnapshot);
     document.addEventListener('input', () => { ++typed; queueSnapshot(); });
     document.addEventListener('keyup', queueSnapshot);
     // Dropped files are handled by the view; the document itself never navigates to them.

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace {
 QPointer<CDesignFindDlg> theDialog;
@@ -171,7 +172,11 @@ void CDesignFindDlg::OnResult(const QWebEngineFindTextResult& result)
 
 void CDesignFindDlg::done(int result)
 {
-    // Ending the search leaves the match found last selected in the page.
+    // Ending the search leaves the match found last selected in the page, which
+    // takes the keys again.
     StopFinding();
+    QWebEngineView* view = m_page ? QWebEngineView::forPage(m_page) : nullptr;
     QDialog::done(result);
+    if (view)
+        view->setFocus(Qt::OtherFocusReason);
 }

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +263,9 @@ TEST_F(DesignSearchTest, FindSearchesThePageInTheProgramsOwnDialog)
     QTest::mouseClick(Child<QPushButton>(*find, IDC_FIND_CANCEL), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return SelectedText(view) == QLatin1String("Gamma"); })) << SelectedText(view).toStdString();
     EXPECT_TRUE(WaitFor([] { return !CDesignFindDlg::Current() || !CDesignFindDlg::Current()->isVisible(); }));
+    // The page has the keys back, and the found text can be copied at once.
+    EXPECT_TRUE(WaitFor([&] { return Shown(ID_EDIT_COPY); }));
+    EXPECT_FALSE(Item(ID_EDIT_COPY)->isCheckable());
 
     // Edit > Find... clicked in the menu: the dialog again, with the selection to look for.
     ASSERT_TRUE(Click(designer::ID_EDIT_FIND));
@@ -430,4 +434,24 @@ TEST_F(DesignSearchTest, LinkFontAndImageFromTheMenusUseTheProgramsOwnDialogs)
         EXPECT_TRUE(Markup(view).contains(QStringLiteral("<p id=\"a\"><img src=\"%1\"></p>").arg(source)))
             << Markup(view).toStdString();
     }
+}
+
+TEST_F(DesignSearchTest, CutAndCopyFollowTheSelectionNotTheLastClick)
+{
+    // No click into the page: the selection is made the way a find leaves it.
+    CCEditView* view = d->OpenPage(QStringLiteral("copy.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    designertest::Run(view, QStringLiteral("(function(){const r=document.createRange();r.setStart(document.getElementById('a').firstChild,1);"
+                                           "r.collapse(true);const s=getSelection();s.removeAllRanges();s.addRange(r);return true;})()"));
+    ASSERT_TRUE(WaitSnapshot(view, [](const CCommandSnapshot& s) { return s.IsEditable(); }));
+    EXPECT_FALSE(Shown(ID_EDIT_COPY));
+    EXPECT_FALSE(Shown(ID_EDIT_CUT));
+    Select(view, QStringLiteral("s"));
+    ASSERT_TRUE(WaitFor([&] { return Shown(ID_EDIT_COPY); }));
+    EXPECT_TRUE(Shown(ID_EDIT_CUT));
+    // Copy chosen from the menu puts the text on the clipboard.
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(Click(ID_EDIT_COPY));
+    EXPECT_TRUE(WaitFor([] { return QGuiApplication::clipboard()->text() == QLatin1String("two"); }))
+        << QGuiApplication::clipboard()->text().toStdString();
 }
