@@ -72,6 +72,7 @@ CDesignFontDlg::CDesignFontDlg(const DesignFontChoice& start, QWidget* parent) :
     m_italic->setChecked(start.italic);
     m_underline->setChecked(start.underline);
     // The colour the selection has is kept unless the user chooses one.
+    m_colorKnown = start.colorSet;
     m_choice.colorSet = false;
 
     m_sample = platform::Named(new QLabel(QStringLiteral("AaBbYyZz"), this), IDC_FONT_SAMPLE);
@@ -114,8 +115,8 @@ void CDesignFontDlg::UpdateSample()
     font.setUnderline(m_underline->isChecked());
     m_sample->setFont(font);
     QPalette palette = m_sample->palette();
-    if (m_choice.colorSet) {
-        const COLORREF c = m_choice.color;
+    if (m_choice.colorSet || m_colorKnown) {
+        const COLORREF c = GetButtonColor(*m_color);
         palette.setColor(QPalette::WindowText, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
     }
     m_sample->setPalette(palette);

@@ -45,6 +45,8 @@ private:
     void UpdateSample();
 
     DesignFontChoice m_choice;
+    // The selection's colour is known: the sample shows it.
+    bool m_colorKnown = false;
     QComboBox* m_name;
     QComboBox* m_size;
     CBmpBtn* m_color;

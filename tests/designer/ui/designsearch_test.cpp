@@ -275,6 +275,11 @@ TEST_F(DesignSearchTest, FindSearchesThePageInTheProgramsOwnDialog)
     EXPECT_EQ(Child<QLineEdit>(*find, IDC_FIND_WHAT)->text(), QStringLiteral("Gamma"));
     // The page did not change by being searched.
     EXPECT_FALSE(view->GetDocument()->IsModified());
+    // The dialog goes with the designer window it searches.
+    QPointer<CDesignFindDlg> open(find);
+    d->app->CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(WaitFor([&] { return !open || !open->isVisible(); }));
 }
 
 TEST_F(DesignSearchTest, PrintWritesThePageToAPdfFileAndPreviewShowsItsPages)
@@ -319,6 +324,23 @@ TEST_F(DesignSearchTest, PrintWritesThePageToAPdfFileAndPreviewShowsItsPages)
     ASSERT_TRUE(Click(afx::ID_FILE_PRINT));
     QTest::qWait(100);
     EXPECT_EQ(printed.size(), 1);
+    EXPECT_TRUE(prompt.messages.isEmpty());
+
+    // A file that cannot be written: the user is told, not left with a missing file.
+    const QString nowhere = d->dir.filePath(QStringLiteral("no/such/folder/page.pdf"));
+    prompt.dialogHandlers[QString::number(afx::ID_FILE_PRINT)] = [nowhere](QDialog& dialog) {
+        QPrinter* printer = static_cast<QPrintDialog&>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(nowhere);
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(Click(afx::ID_FILE_PRINT));
+    ASSERT_TRUE(WaitFor([&] { return printed.size() == 2; }, 90000));
+    EXPECT_FALSE(printed.last().at(1).toBool());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages.first().text.startsWith(QStringLiteral("The page could not be printed to")))
+        << prompt.messages.first().text.toStdString();
+    prompt.messages.clear();
 
     // Print Preview lays the page out on its pages through the engine.
     int pages = 0;
