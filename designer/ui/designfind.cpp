@@ -27,9 +27,17 @@ CDesignFindDlg* CDesignFindDlg::Current() { return theDialog; }
 CDesignFindDlg* CDesignFindDlg::Show(QWebEnginePage* page, QWidget* parent)
 {
     // Closing only hides the dialog: it keeps the last search for the next time.
-    if (!theDialog)
+    const bool made = !theDialog;
+    if (made)
         theDialog = new CDesignFindDlg(parent);
     CDesignFindDlg* dialog = theDialog;
+    // First shown in the page's top right corner, where it hides the least of the
+    // text; after that where the user leaves it.
+    if (QWebEngineView* view = page ? QWebEngineView::forPage(page) : nullptr; made && view) {
+        dialog->adjustSize();
+        const QPoint corner = view->mapToGlobal(QPoint(view->width(), 0));
+        dialog->move(corner.x() - dialog->frameGeometry().width() - 16, corner.y() + 16);
+    }
     dialog->SetPage(page);
     // A short selection on one line is what the user wants to look for.
     const QString selected = page ? page->selectedText() : QString();
