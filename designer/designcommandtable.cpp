@@ -109,8 +109,8 @@ const std::vector<RouteEntry>& RouteTable()
         {ID_EDIT_COPY, ID_EDIT_PASTE, Handler::Forward, Update::Component, 0},
         {ID_INDENT, ID_OUTDENT, Handler::Forward, Update::Component, 0},
         {ID_EDIT_UNDO, ID_EDIT_REDO, Handler::Forward, Update::Component, 0},
-        {ID_HEADING1, ID_HEADING2, Handler::View, Update::None, 0},
-        {ID_HEADING3, ID_HEADING3, Handler::View, Update::None, 0},
+        {ID_HEADING1, ID_HEADING2, Handler::View, Update::ComponentEnabled, cmp::BLOCK_FORMAT},
+        {ID_HEADING3, ID_HEADING3, Handler::View, Update::ComponentEnabled, cmp::BLOCK_FORMAT},
         {ID_STYLE_FONT_NAME, ID_STYLE_FONT_NAME, Handler::View, Update::None, 0},
         {ID_STYLE_TEXT_STYLE, ID_STYLE_TEXT_STYLE, Handler::View, Update::None, 0},
         {ID_STYLE_FONT_SIZE, ID_STYLE_FONT_SIZE, Handler::View, Update::None, 0},
@@ -162,6 +162,28 @@ const RouteEntry* FindRoute(int id)
     return nullptr;
 }
 
+bool CanLatch(int component)
+{
+    switch (component) {
+    case cmp::MAKE_ABSOLUTE:
+    case cmp::LOCK_ELEMENT:
+    case cmp::CONSTRAIN:
+    case cmp::BOLD:
+    case cmp::ITALIC:
+    case cmp::UNDERLINE:
+    case cmp::JUSTIFY_CENTER:
+    case cmp::JUSTIFY_LEFT:
+    case cmp::JUSTIFY_RIGHT:
+    case cmp::ORDERED_LIST:
+    case cmp::UNORDERED_LIST:
+    case cmp::BROWSE_MODE:
+    case cmp::EDIT_MODE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 CommandState EvaluateUpdate(int id, const CCommandSnapshot& snapshot, const ViewFacts& facts)
 {
     CommandState state;
@@ -188,7 +210,10 @@ CommandState EvaluateUpdate(int id, const CCommandSnapshot& snapshot, const View
         if (row.component < 0)
             break;
         const int flags = snapshot.Flags(row.component);
-        check(flags & CMDF_LATCHED);
+        // A menu item given a check state shows a check box: only the commands
+        // that can be on get one.
+        if (CanLatch(row.component))
+            check(flags & CMDF_LATCHED);
         enable(flags & CMDF_ENABLED);
         break;
     }

@@ -99,6 +99,10 @@ struct CommandState {
     int check = 0;
 };
 
+// The component command can be on (bold, an alignment, a list, a positioning
+// switch, the edit or browse mode): its items carry a check mark.
+bool CanLatch(int component);
+
 // The state of one command; a Pending handler is always disabled.
 CommandState EvaluateUpdate(int id, const CCommandSnapshot& snapshot, const ViewFacts& facts);
 

@@ -108,6 +108,9 @@ CCEditView::CCEditView(QWidget* parent) : CView(parent)
 
 CCEditView::~CCEditView()
 {
+    // The engine's print worker may still paint into an unfinished job's printer:
+    // that printer is left to it rather than freed under it.
+    m_printer = nullptr;
     WatchPage(m_strPathName, false);
     if (m_site)
         m_site->Close();
@@ -194,12 +197,8 @@ bool CCEditView::ExecEditCommand(int component, const QVariant& input, bool prom
 {
     if (!m_site)
         return false;
-    // The component's own hyperlink prompt is the program's link dialog.
-    if (prompt && component == designer::cmp::HYPERLINK && !input.isValid()) {
-        IHtmlGenerators* generators = GetHtmlGenerators();
-        const QByteArray address = generators ? generators->RunLinkDialog(this) : QByteArray();
-        return !address.isEmpty() && m_site->Exec(component, QString::fromUtf8(address));
-    }
+    if (prompt && !input.isValid())
+        return RunPromptedCommand(component);
     return m_site->Exec(component, input);
 }
 

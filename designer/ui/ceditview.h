@@ -19,6 +19,7 @@
 class CSite;
 class QComboBox;
 class QMenu;
+class QPrinter;
 class QWebEngineView;
 
 class CCEditView : public CView {
@@ -33,6 +34,18 @@ public:
     int QueryEditCommand(int component) const;
     // Runs one of the component's commands; false without a site or when it did not run.
     bool ExecEditCommand(int component, const QVariant& input = QVariant(), bool prompt = false);
+
+    // The component's prompting commands, each with the program's own dialog:
+    // find, hyperlink, font, image and print. False when nothing was done.
+    bool RunPromptedCommand(int component);
+    void OnFind();
+    bool OnInsertLink();
+    bool OnFormatFont();
+    bool OnInsertComponentImage();
+    // Prints the page through the engine: to a PDF file as text, else on the printer.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    bool IsPrinting() const { return m_printer != nullptr; }
 
     // Forwarding through the command table; also used by Quick Preview.
     void OnEditCommand(int id);
@@ -126,6 +139,10 @@ public:
     // Saves through the site; error tells why it failed.
     bool SavePage(const QString& path, QString* error);
 
+signals:
+    // A print to a PDF file ended; written tells whether the file holds the page.
+    void printedToFile(const QString& file, bool written);
+
 private:
     bool CreateEditingSite(const QString& path);
     bool BuildArgument(const designer::CommandRow& row, QVariant* argument);
@@ -149,6 +166,8 @@ private:
     int m_bUnidirectional = 0;
     int m_nGridX = 0;
     int m_nGridY = 0;
+    // The printer of the running print job; the engine prints one job at a time.
+    QPrinter* m_printer = nullptr;
     QStringList m_blockFormats;
     // The style bar's font name, block format and font size boxes, once found.
     mutable QPointer<QComboBox> m_styleCombos[3];

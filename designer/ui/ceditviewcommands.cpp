@@ -33,6 +33,7 @@
 #include "foundation/files/programfiles.h"
 #include "foundation/text/taginsert.h"
 #include "platform/atomicfile.h"
+#include "platform/afxres.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
@@ -105,6 +106,10 @@ void CCEditView::MapViewCommands()
     // The tools list, its dialog and the runs belong to the language tools.
     MapUpdate(ID_TOOLS_ADD_EDIT, [](CCmdUI* ui) { ui->Enable(GetExternalTools() != nullptr); });
     MapUpdateRange(ID_TOOL_FIRST, ID_TOOL_LAST, [](CCmdUI* ui) { ui->Enable(GetExternalTools() != nullptr); });
+    // Printing needs the page, and the engine prints one job at a time.
+    MapUpdate(ID_FILE_PRINT, [this](CCmdUI* ui) { ui->Enable(m_site && m_site->IsActive() && !m_printer); });
+    MapCommand(afx::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    MapUpdate(afx::ID_FILE_PRINT_PREVIEW, [this](CCmdUI* ui) { ui->Enable(m_site && m_site->IsActive() && !m_printer); });
 
     MapCommand(ID_HEADING1, [this] { SetBlockFormat(QStringLiteral("Heading 1")); });
     MapCommand(ID_HEADING2, [this] { SetBlockFormat(QStringLiteral("Heading 2")); });

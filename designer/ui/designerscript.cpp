@@ -38,14 +38,21 @@ const char kScript[] = R"DESIGNJS(
   const latchedNative = {28: 1, 43: 1, 57: 1, 44: 1, 45: 1, 46: 1, 47: 1, 60: 1};
   // Reported commands: the native ones, the script's own and the state-only ones.
   const reported = [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 40,
-    27, 28, 29, 30, 31, 32, 33, 36, 37, 38, 42, 43, 44, 45, 46, 47, 48, 50, 52, 54, 55, 56, 57, 58, 60];
+    27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 41, 42, 43, 44, 45, 46, 47, 48, 50, 51, 52, 54, 55, 56,
+    57, 58, 60];
 
   const glyphTags = ['a', 'abbr', 'address', 'b', 'blockquote', 'br', 'button', 'caption', 'center',
     'code', 'dd', 'div', 'dl', 'dt', 'em', 'font', 'form', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'hr',
     'i', 'img', 'input', 'label', 'li', 'ol', 'p', 'pre', 'select', 'small', 'span', 'strong', 'sub',
     'sup', 'table', 'td', 'textarea', 'th', 'tr', 'u', 'ul'];
 
+  // Screen only: a printed page looks as it will in a browser.
   function styleText() {
+    const css = screenStyleText();
+    return css ? '@media screen {\n' + css + '}\n' : '';
+  }
+
+  function screenStyleText() {
     let css = '';
     if (bordersShown)
       css += 'table:not([border]), table[border="0"], table:not([border]) td, table[border="0"] td,' +
@@ -410,6 +417,12 @@ const char kScript[] = R"DESIGNJS(
               return D.insertHtml('<a href="' + escAttr(arg) + '">' + escText(arg) + '</a>');
             return document.execCommand('createLink', false, arg);
           } },
+    // Find, font, image and print: the view opens the program's own dialogs for
+    // them; here they only say when they can work.
+    34: { state: () => document.body ? ENABLED : 0, run: () => false },
+    35: { state: () => isEditable() ? ENABLED : 0, run: () => false },
+    41: { state: () => isEditable() ? ENABLED : 0, run: () => false },
+    51: { state: () => document.body ? ENABLED : 0, run: () => false },
     55: { state: () => ENABLED | (bordersShown ? LATCHED : 0), run: (arg) => { bordersShown = !!arg; applyStyles(); return true; } },
     56: { state: () => ENABLED | (tagsShown ? LATCHED : 0), run: (arg) => { tagsShown = !!arg; applyStyles(); return true; } },
   };
@@ -432,9 +445,15 @@ const char kScript[] = R"DESIGNJS(
       return SUPPORTED | ENABLED;
     let f = SUPPORTED;
     try {
-      // The clipboard commands are carried out by the view, which may always paste.
-      if (name === 'paste' || name === 'selectAll' || document.queryCommandEnabled(name))
+      // The clipboard commands are carried out by the view, which may always paste
+      // and may cut or copy any selection: the page's own answer for those follows
+      // the last click, not the selection.
+      if (name === 'copy' || name === 'cut') {
+        if (!selection().isCollapsed)
+          f |= ENABLED;
+      } else if (name === 'paste' || name === 'selectAll' || document.queryCommandEnabled(name)) {
         f |= ENABLED;
+      }
       if (latchedNative[id] && document.queryCommandState(name))
         f |= LATCHED;
     } catch (e) {
@@ -955,6 +974,8 @@ const char kScript[] = R"DESIGNJS(
 
   function listen() {
     document.addEventListener('selectionchange', queueSnapshot);
+    // What the clipboard commands allow depends on the page having the focus.
+    window.addEventListener('focus', queueSnapshot);
     document.addEventListener('input', () => { ++typed; queueSnapshot(); });
     document.addEventListener('keyup', queueSnapshot);
     // Dropped files are handled by the view; the document itself never navigates to them.

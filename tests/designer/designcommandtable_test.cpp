@@ -89,7 +89,8 @@ TEST(DesignCommandTable, StatesComeFromOneSnapshot)
     };
     const Case cases[] = {
         {ID_BOLD, true, true, true, 1},          {ID_ITALIC, true, true, true, 0},
-        {ID_EDIT_UNDO, true, true, true, 0},     {ID_TABLE_DELETE_ROWS, true, false, true, 0},
+        // Commands that are never on carry no check mark (a menu would show an empty box).
+        {ID_EDIT_UNDO, true, true, false, 0},    {ID_TABLE_DELETE_ROWS, true, false, false, 0},
         {ID_UNDERLINE, true, false, true, 0},    {33259, false, true, false, 0},
         {ID_FILE_PRINT, false, true, false, 0},  {ID_VIEW_TAGS, true, true, true, 1},
         {ID_DESIGNER_OPTIONS, false, true, false, 0},

@@ -287,7 +287,8 @@ TEST_F(DesignViewTest, CommandsStillToComeAreGreyedAndDoNothing)
         }
     }
     EXPECT_EQ(Markup(view), before);
-    EXPECT_FALSE(d->Update(ID_FORMAT_FONT).m_bEnabled); // the component offers no font dialog
+    // Format/Font is no longer one of them: it opens the program's own Font dialog.
+    EXPECT_EQ(d->Update(ID_FORMAT_FONT).m_bEnabled, view->Snapshot().IsEditable());
 }
 
 TEST_F(DesignViewTest, TextThatScriptsEscapeComesBackByteForByte)
