@@ -123,6 +123,11 @@ void CCompletionLists::SetKeywordSets(const QByteArray& set0, const QByteArray& 
 {
     m_keywords0 = set0;
     m_keywords1 = set1;
+    m_keywordWords.clear();
+    for (const QByteArray* set : {&m_keywords0, &m_keywords1})
+        for (const QByteArray& keyword : set->split(' '))
+            if (!keyword.isEmpty())
+                m_keywordWords.append({keyword, keyword.toUpper()});
 }
 
 const QStringList& CCompletionLists::Entries() const
@@ -217,17 +222,23 @@ void CCompletionLists::BuildWordList(const QByteArray& typed, QByteArray& list)
     if (!IsAutoCompleteOn())
         return;
     const QByteArray word = typed.toUpper();
-    for (const QByteArray* set : {&m_keywords0, &m_keywords1}) {
-        for (const QByteArray& keyword : set->split(' ')) {
-            if (list.size() >= WORD_LIST_LIMIT)
-                return;
-            if (!keyword.isEmpty() && keyword.toUpper().startsWith(word))
-                list = InsertCompletionItem(keyword + Suffix(COMPLETION_IMAGE_KEYWORD), list, ' ');
-        }
+    for (const auto& [keyword, upper] : m_keywordWords) {
+        if (list.size() >= WORD_LIST_LIMIT)
+            return;
+        if (upper.startsWith(word))
+            list = InsertCompletionItem(keyword + Suffix(COMPLETION_IMAGE_KEYWORD), list, ' ');
     }
+    const char16_t first = word.isEmpty() ? 0 : char16_t(uchar(word[0]));
     for (const QString& entryText : Entries()) {
         if (list.size() >= WORD_LIST_LIMIT)
             return;
+        // A name that begins with another ASCII letter cannot match: most entries of
+        // a large script's list go here without a look at the rest of them.
+        if (first && !entryText.isEmpty()) {
+            const char16_t c = entryText.front().unicode();
+            if (c < 0x80 && (c >= 'a' && c <= 'z' ? char16_t(c - 'a' + 'A') : c) != first)
+                continue;
+        }
         if (!EntryMayStartWith(entryText, word))
             continue;
         const QByteArray entry = entryText.toUtf8();

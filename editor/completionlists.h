@@ -53,6 +53,9 @@ private:
 
     ICompletionDocument& m_document;
     QByteArray m_keywords0, m_keywords1;
+    // The keywords of both sets in order, each beside its upper-case form: the word
+    // list looks them up on every typed letter.
+    QList<std::pair<QByteArray, QByteArray>> m_keywordWords;
     const QStringList* m_entries = nullptr;
 };
 

@@ -270,6 +270,31 @@ bool CCompletionController::ShowCallTip()
     return true;
 }
 
+bool CCompletionController::TypedInBlockComment(int ch, long caret) const
+{
+    const long typed = caret - 1;
+    auto charAt = [this](long pos) {
+        return pos < 0 ? 0 : int(Send(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
+    };
+    // The typed character is not coloured yet. When the text before it is coloured
+    // as it stands, the character before tells: inside a block comment the next one
+    // is too, and outside one only a '/' or a '*' can open one. Near those, and for
+    // the characters whose handling reads colours (a closing brace, a line end), the
+    // lexer runs instead: that makes the control paint its whole window again.
+    if (typed >= 0 && Send(QsciScintillaBase::SCI_GETENDSTYLED) >= typed) {
+        const bool plain = ch != '/' && ch != '*' && ch != '!' && ch != '}' && ch != '\r' && ch != '\n';
+        const int before = charAt(typed - 1);
+        const int beforeThat = charAt(typed - 2);
+        if (plain && before != '/' && before != '*' && beforeThat != '/' && beforeThat != '*')
+            return typed > 0
+                   && Send(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(typed - 1)) == STYLE_BLOCK_COMMENT;
+    }
+    // From the start of the line where colouring stopped, as painting would.
+    const long styledLine = Send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(Send(QsciScintillaBase::SCI_GETENDSTYLED)));
+    Send(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(Send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(styledLine))), caret);
+    return Send(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(typed)) == STYLE_BLOCK_COMMENT;
+}
+
 void CCompletionController::OnCharAdded(int ch)
 {
     if (Send(QsciScintillaBase::SCI_GETSELECTIONSTART) != Send(QsciScintillaBase::SCI_GETSELECTIONEND))
@@ -277,11 +302,7 @@ void CCompletionController::OnCharAdded(int ch)
     const long caret = Send(QsciScintillaBase::SCI_GETCURRENTPOS);
     if (caret <= 0)
         return;
-    // The character just typed is not coloured yet: the lexer runs up to it first,
-    // from the start of the line where colouring stopped, as painting would.
-    const long styledLine = Send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(Send(QsciScintillaBase::SCI_GETENDSTYLED)));
-    Send(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(Send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(styledLine))), caret);
-    if (Send(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(caret - 1)) == STYLE_BLOCK_COMMENT)
+    if (TypedInBlockComment(ch, caret))
         return;
     if (m_layer.IsCallTipActive()) {
         if (ch == ')') {

@@ -76,6 +76,8 @@ public:
 
 private:
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    // Whether the character just typed, before the caret, lies in a block comment.
+    bool TypedInBlockComment(int ch, long caret) const;
     QByteArray TextRange(long start, long end) const;
     bool IsListActive() const;
     // Whether the text is large enough for the index, resetting it when the text

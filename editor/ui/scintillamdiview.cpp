@@ -118,6 +118,7 @@ void CScintillaMDIView::Serialize(CArchive& ar)
     if (!ar.IsLoading())
         return;
     m_completion->OnTextReplaced();
+    m_columnAnchor.pos = -1;
     auto& c = GetCtrl();
     m_bLongLines = false;
     if (c.GetLength() > kLongLineLimit) {
@@ -315,6 +316,9 @@ void CScintillaMDIView::OnSavePointLeft(SCNotification&)
 
 void CScintillaMDIView::OnModified(SCNotification& scn)
 {
+    // A change before the column anchor moves the columns after it.
+    if ((scn.modificationType & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE)) && scn.position < m_columnAnchor.pos)
+        m_columnAnchor.pos = -1;
     if (scn.modificationType & B::SC_MOD_BEFOREINSERT)
         m_completion->OnTextChanging(scn.position, 0, scn.length);
     else if (scn.modificationType & B::SC_MOD_BEFOREDELETE)

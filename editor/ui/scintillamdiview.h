@@ -182,6 +182,19 @@ private:
     void RegisterListImages();
     // Hands the keyword lists to the lexer and to completion.
     void PushKeywords();
+    // The caret's column as the control counts it (tabs to their stops). Far into a
+    // long line it is counted on from the column last counted there, while no
+    // change before that point came between: counting from the line's start took
+    // a third of a second a key at the end of a 30 MB line.
+    long CaretColumn(long caret);
+    struct CColumnAnchor {
+        long lineStart = -1;
+        long pos = -1; // -1: none
+        long column = 0;
+        long tabWidth = 0;
+        long codePage = -1;
+    };
+    CColumnAnchor m_columnAnchor;
 
     std::unique_ptr<CInsertCommands> m_insertCommands;
     std::unique_ptr<CTextEditCommands> m_textCommands;

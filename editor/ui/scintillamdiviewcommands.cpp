@@ -410,9 +410,41 @@ void CScintillaMDIView::OnUpdateCaretPos(CCmdUI* ui)
         return;
     const QString text = QStringLiteral("%1, %2")
                              .arg(c.LineFromPosition(caret) + 1)
-                             .arg(c.send(B::SCI_GETCOLUMN, uintptr_t(caret)) + 1);
+                             .arg(CaretColumn(caret) + 1);
     const int pad = (9 - int(text.size())) / 2;
     ui->SetText(QString(qMax(0, pad), QLatin1Char(' ')) + text);
+}
+
+long CScintillaMDIView::CaretColumn(long caret)
+{
+    // Anchors only this far into a line; steps no longer than this from one.
+    constexpr long kLongColumn = 64 * 1024;
+    constexpr int kUtf8CodePage = 65001;
+    auto& c = GetCtrl();
+    const long lineStart = c.PositionFromLine(c.LineFromPosition(caret));
+    const long tabWidth = qMax(1L, c.send(B::SCI_GETTABWIDTH));
+    const long codePage = c.send(B::SCI_GETCODEPAGE);
+    CColumnAnchor& anchor = m_columnAnchor;
+    long column = 0;
+    if (anchor.pos >= 0 && anchor.lineStart == lineStart && anchor.tabWidth == tabWidth && anchor.codePage == codePage
+        && caret >= anchor.pos && caret - anchor.pos <= kLongColumn) {
+        // The line holds no line end before the caret; a character is one column
+        // (the bytes that continue a UTF-8 character add none), a tab goes to its stop.
+        column = anchor.column;
+        for (const char ch : c.GetTextRange(anchor.pos, caret)) {
+            if (ch == '\t')
+                column = (column / tabWidth + 1) * tabWidth;
+            else if (codePage != kUtf8CodePage || (uchar(ch) & 0xC0) != 0x80)
+                ++column;
+        }
+    } else {
+        column = c.send(B::SCI_GETCOLUMN, uintptr_t(caret));
+    }
+    if (caret - lineStart >= kLongColumn)
+        anchor = CColumnAnchor{lineStart, caret, column, tabWidth, codePage};
+    else
+        anchor.pos = -1;
+    return column;
 }
 
 void CScintillaMDIView::OnChangeCase(bool upper)

@@ -13,10 +13,13 @@
 #include <QLocale>
 #include <QResizeEvent>
 
+#include <vector>
+
 namespace {
 // Pieces of the load and store loops; the range copy adds a terminating zero,
-// so a store piece is one byte shorter than the buffer.
-constexpr qint64 kLoadPiece = 4096;
+// so a store piece is one byte shorter than the buffer. A load piece is large:
+// each one the control takes updates its scroll bars and line data.
+constexpr qint64 kLoadPiece = 1 << 20;
 constexpr long kStorePiece = 4095;
 constexpr int kPositionCacheEntries = 16384;
 constexpr qint64 kTypingRoom = 64 * 1024;
@@ -265,18 +268,22 @@ void CScintillaView::LoadText(CArchive& ar)
     const QFileInfo info(ar.GetFilePath());
     // Room for the whole file at once: no regrowing of the text while a large file
     // streams in, and room for typing after it: the text and its styles are copied
-    // whole when they grow, which made the first key in a large file slow.
-    const qint64 room = info.size() + info.size() / 16 + kTypingRoom;
+    // whole when they grow, which made the first key in a large file slow. The room
+    // is filled in at once, so it is no larger than typing needs.
+    const qint64 room = info.size() + kTypingRoom;
     if (info.size() > 0 && room < 0x7fffffff)
         c.send(QsciScintillaBase::SCI_ALLOCATE, uintptr_t(room));
     // Nobody needs a notification per piece; a large file would drown in them.
     const long eventMask = c.send(QsciScintillaBase::SCI_GETMODEVENTMASK);
     c.send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
-    char buffer[kLoadPiece];
+    // A small file needs no more buffer than its size; one whose size is not told
+    // (a device, a pipe) is read in 64 KB pieces.
+    std::vector<char> piece(size_t(info.size() > 0 ? qMin(info.size(), kLoadPiece) : kTypingRoom));
+    char* const buffer = piece.data();
     CUtf8Check utf8;
     CFirstLineEnd lineEnd;
     for (;;) {
-        const qint64 n = ar.Read(buffer, kLoadPiece);
+        const qint64 n = ar.Read(buffer, qint64(piece.size()));
         if (n <= 0)
             break;
         utf8.Feed(reinterpret_cast<const unsigned char*>(buffer), n);

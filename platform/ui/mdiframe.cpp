@@ -449,7 +449,17 @@ void CMDIFrameWnd::UpdateActions(const QList<QAction*>& actions)
 
 void CMDIFrameWnd::OnIdle()
 {
-    UpdateActions(m_actions.values());
+    // Each registered action under its command id, without reading the id back from
+    // the action on every tick. The copy shares the map: an action registered
+    // meanwhile does not disturb the walk.
+    const QMap<int, QAction*> actions = m_actions;
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+        if (it.key() <= 0)
+            continue;
+        CCmdUI ui(it.key());
+        UpdateCommandUI(ui);
+        ui.ApplyTo(it.value());
+    }
     for (auto it = m_indicators.cbegin(); it != m_indicators.cend(); ++it) {
         if (!it.value())
             continue;

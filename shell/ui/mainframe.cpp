@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QFile>
@@ -232,6 +233,9 @@ bool CMainFrame::CreateStatusBar()
     if (widthText.isEmpty())
         widthText = QStringLiteral("0000, 000");
     caret->setFixedWidth(caret->fontMetrics().horizontalAdvance(widthText) + 2 * caret->margin() + 8);
+    // Fixed both ways, a new position does not lay the status bar and the window out
+    // again: it changes with every key.
+    caret->setFixedHeight(caret->sizeHint().height());
     m_statusBar->addPermanentWidget(caret);
     m_statusPanes.insert(ID_INDICATOR_CARET, caret);
     AddIndicator(ID_INDICATOR_CARET, caret);
@@ -405,10 +409,18 @@ void CMainFrame::OnIdle()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
-    // The lock keys change with key events in any window of the program (and
-    // elsewhere while it was inactive).
-    if ((e->type() == QEvent::KeyRelease || e->type() == QEvent::WindowActivate) && watched->isWidgetType())
-        UpdateLockKeyPanes();
+    // The lock keys change with their own keys in any window of the program (and
+    // elsewhere while it was inactive). Reading them waits for the X server, so
+    // other keys do not: typing would wait for it twice a key.
+    if (watched->isWidgetType()) {
+        if (e->type() == QEvent::WindowActivate) {
+            UpdateLockKeyPanes();
+        } else if (e->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock)
+                UpdateLockKeyPanes();
+        }
+    }
     if (watched == this && e->type() == QEvent::WindowActivate && m_activateOnWindowActivation) {
         CMDIChildWnd* child = m_activateOnWindowActivation;
         m_activateOnWindowActivation.clear();

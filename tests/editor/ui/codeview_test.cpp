@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -449,6 +450,52 @@ TEST_F(CodeViewTest, CaretIndicatorExpandsTabsAndIndentStopsAtZero)
     EXPECT_EQ(c.send(B::SCI_GETLINEINDENTATION, 1), 0);
     Execute(ID_EDIT_INCREASE_INDENT);
     EXPECT_EQ(c.send(B::SCI_GETLINEINDENTATION, 1), 4);
+}
+
+// Far into a long line the pane counts on from the column it counted last; it must
+// still show what the control counts from the line's start, through typing, tabs,
+// UTF-8 letters, changes before the caret, moves back and undo.
+TEST_F(CodeViewTest, CaretIndicatorFollowsTypingFarIntoALongLine)
+{
+    QByteArray line(70000, 'a');
+    line += "\t\xc3\xa9";
+    line += QByteArray(40000, 'b');
+    const QString path = Write(QStringLiteral("long.js"), line + "\nnext\n");
+    CScintillaMDIDoc* doc = Open(path);
+    ASSERT_TRUE(doc);
+    CScintillaMDIView* view = ViewOf(doc);
+    CScintillaCtrl& c = view->GetCtrl();
+    c.send(B::SCI_SETTABWIDTH, 8);
+    auto check = [&](const char* step) {
+        CCmdUI ui(ID_INDICATOR_CARET_POS);
+        ASSERT_TRUE(view->OnCmdMsg(ID_INDICATOR_CARET_POS, CCmdTarget::Kind::Update, &ui)) << step;
+        const long caret = c.GetCurrentPos();
+        const QString expected = QStringLiteral("%1, %2")
+                                     .arg(c.LineFromPosition(caret) + 1)
+                                     .arg(c.send(B::SCI_GETCOLUMN, uintptr_t(caret)) + 1);
+        EXPECT_EQ(ui.m_strText.trimmed(), expected) << step;
+    };
+    c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_GETLINEENDPOSITION, 0)));
+    check("line end");
+    QTest::keyClicks(&c, "x");
+    check("a letter typed");
+    QTest::keyClick(&c, Qt::Key_Tab);
+    check("a tab typed");
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xc3\xa9"));
+    QApplication::sendEvent(&c, &letter);
+    QTest::keyClicks(&c, "y");
+    check("a UTF-8 letter typed");
+    c.send(B::SCI_INSERTTEXT, 5, "\t\t");
+    check("tabs put before the caret");
+    c.send(B::SCI_GOTOPOS, uintptr_t(c.GetCurrentPos() - 3));
+    check("moved back");
+    QTest::keyClicks(&c, "zz");
+    check("typed after moving back");
+    c.send(B::SCI_UNDO);
+    c.send(B::SCI_UNDO);
+    check("undone");
+    c.send(B::SCI_GOTOPOS, uintptr_t(c.PositionFromLine(1) + 2));
+    check("next line");
 }
 
 TEST_F(CodeViewTest, CaseCommandsChangeTheSelection)

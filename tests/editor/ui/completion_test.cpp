@@ -222,6 +222,29 @@ TEST_F(CompletionUiTest, NothingCompletesInsideBlockComments)
     EXPECT_TRUE(ListShown());
 }
 
+// With the text before the caret coloured already, the check reads the colour of
+// the character before the typed one (near comment marks it colours as before).
+TEST_F(CompletionUiTest, ColouredTextTellsWhetherTypingIsInsideABlockComment)
+{
+    ctrl->SendScintilla(Sci::SCI_SETLEXER, 3L); // the C-family lexer
+    const struct {
+        const char* text;
+        bool listed;
+    } cases[] = {
+        {"/* open thing", false},         {"/* closed */ thing", true}, {"/*/ still open thing", false},
+        {"x = 1; /* a\nb thing", false},  {"/* a */\nthing", true},     {"s = '/*'; thing", true},
+        {"/* a */thing", true},            {"thing", true},
+    };
+    for (const auto& t : cases) {
+        ctrl->SendScintilla(Sci::SCI_SETTEXT, 0UL, t.text);
+        Sci(Sci::SCI_COLOURISE, 0, -1);
+        Sci(Sci::SCI_GOTOPOS, Sci(Sci::SCI_GETLENGTH));
+        Type(".");
+        EXPECT_EQ(ListShown(), t.listed) << t.text;
+        controller->Layer().CancelList();
+    }
+}
+
 TEST_F(CompletionUiTest, DwellShowsTheTipOfTheNameUnderTheMouse)
 {
     if (!ctrl->hasFocus())
