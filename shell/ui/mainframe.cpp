@@ -405,10 +405,16 @@ void CMainFrame::OnIdle()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
-    // The lock keys change with key events in any window of the program (and
-    // elsewhere while it was inactive).
-    if ((e->type() == QEvent::KeyRelease || e->type() == QEvent::WindowActivate) && watched->isWidgetType())
-        UpdateLockKeyPanes();
+    // The lock keys change with their own keys in any window of the program (and
+    // elsewhere while it was inactive). Each reading asks the display server: a window
+    // coming forward tells every widget in it, and a key travels up the parents of the
+    // widget it reaches, so only a window itself and the lock keys ask.
+    if (watched->isWidgetType()) {
+        if (e->type() == QEvent::WindowActivate && static_cast<QWidget*>(watched)->isWindow())
+            UpdateLockKeyPanes();
+        else if (e->type() == QEvent::KeyRelease && IsLockKey(static_cast<QKeyEvent*>(e)->key()))
+            UpdateLockKeyPanes();
+    }
     if (watched == this && e->type() == QEvent::WindowActivate && m_activateOnWindowActivation) {
         CMDIChildWnd* child = m_activateOnWindowActivation;
         m_activateOnWindowActivation.clear();
