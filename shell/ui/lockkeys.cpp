@@ -32,6 +32,11 @@ bool Indicator(Display* display, const char* name, bool* on)
 #endif
 }
 
+bool IsLockKey(int qtKey)
+{
+    return qtKey == Qt::Key_CapsLock || qtKey == Qt::Key_NumLock || qtKey == Qt::Key_ScrollLock;
+}
+
 bool CanReadLockKeys()
 {
     LockKeyStates states;

@@ -11,3 +11,5 @@ struct LockKeyStates {
 bool CanReadLockKeys();
 // False when the platform cannot tell.
 bool ReadLockKeys(LockKeyStates* states);
+// The keys whose release may have changed a lock state.
+bool IsLockKey(int qtKey);

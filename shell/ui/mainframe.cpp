@@ -410,16 +410,14 @@ void CMainFrame::OnIdle()
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
     // The lock keys change with their own keys in any window of the program (and
-    // elsewhere while it was inactive). Reading them waits for the X server, so
-    // other keys do not: typing would wait for it twice a key.
+    // elsewhere while it was inactive). Each reading asks the display server: a window
+    // coming forward tells every widget in it, and a key travels up the parents of the
+    // widget it reaches, so only a window itself and the lock keys ask.
     if (watched->isWidgetType()) {
-        if (e->type() == QEvent::WindowActivate) {
+        if (e->type() == QEvent::WindowActivate && static_cast<QWidget*>(watched)->isWindow())
             UpdateLockKeyPanes();
-        } else if (e->type() == QEvent::KeyRelease) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock)
-                UpdateLockKeyPanes();
-        }
+        else if (e->type() == QEvent::KeyRelease && IsLockKey(static_cast<QKeyEvent*>(e)->key()))
+            UpdateLockKeyPanes();
     }
     if (watched == this && e->type() == QEvent::WindowActivate && m_activateOnWindowActivation) {
         CMDIChildWnd* child = m_activateOnWindowActivation;
