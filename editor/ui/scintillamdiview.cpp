@@ -280,7 +280,10 @@ void CScintillaMDIView::OnInitialUpdate()
     m_bPrintHeader = header != 0;
     m_bPrintFooter = footer != 0;
 
-    Colourise();
+    // Applying the settings has coloured the text already unless it changed since:
+    // colouring a megabyte again held the first window back for tens of milliseconds.
+    if (GetCtrl().send(B::SCI_GETENDSTYLED) < GetCtrl().GetLength())
+        Colourise();
     if (m_bLongLines)
         if (IStatusBar* status = FrameRoles().statusBar)
             status->SetStatusText(QStringLiteral("A line is longer than %1 MB (a minified file): the Functions list "
