@@ -115,14 +115,7 @@ private:
     QString m_file;
 };
 
-class CGeneratorsInstalled {
-public:
-    explicit CGeneratorsInstalled(IHtmlGenerators* g) : m_previous(GetHtmlGenerators()) { InstallHtmlGenerators(g); }
-    ~CGeneratorsInstalled() { InstallHtmlGenerators(m_previous); }
-
-private:
-    IHtmlGenerators* m_previous;
-};
+using designertest::CGeneratorsInstalled;
 }
 
 class DesignCommandsTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "designer/ui/ceditdoc.h"
 #include "designer/ui/ceditview.h"
 #include "designer/ui/designsite.h"
+#include "editor/htmlgenerators.h"
 
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
@@ -29,6 +30,16 @@ namespace designertest {
 
 using testenv::PrepareEngine;
 using testenv::WaitFor;
+
+// Puts the given element generators in place for a test's length.
+class CGeneratorsInstalled {
+public:
+    explicit CGeneratorsInstalled(IHtmlGenerators* g) : m_previous(GetHtmlGenerators()) { InstallHtmlGenerators(g); }
+    ~CGeneratorsInstalled() { InstallHtmlGenerators(m_previous); }
+
+private:
+    IHtmlGenerators* m_previous;
+};
 
 class CDesignerApp {
 public:

@@ -8,6 +8,7 @@
 #include "foundation/app/resstrings.h"
 #include "foundation/settings/appsettings.h"
 #include "platform/ui/resourceloader.h"
+#include "support/menuclick.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -54,21 +55,7 @@ protected:
         GetSettings()->SetString("General", "HideTagInfo", "");
         d.reset();
     }
-    // Opens the menu holding the item as the user does, then clicks the item;
-    // false when it is missing or greyed out.
-    bool Click(int id)
-    {
-        QAction* item = platform::FindMenuAction(d->mainWnd->menuBar(), id);
-        auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
-        if (!menu)
-            return false;
-        emit menu->aboutToShow();
-        if (!item->isEnabled())
-            return false;
-        item->trigger();
-        QCoreApplication::processEvents();
-        return true;
-    }
+    bool Click(int id) { return testenv::ClickMenuItem(d->mainWnd->menuBar(), id); }
     bool Enabled(int id)
     {
         QAction* item = platform::FindMenuAction(d->mainWnd->menuBar(), id);

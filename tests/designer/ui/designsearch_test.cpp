@@ -126,14 +126,7 @@ QString SelectedText(CCEditView* view)
     return designertest::Run(view, QStringLiteral("getSelection().toString()")).toString();
 }
 
-class CGeneratorsInstalled {
-public:
-    explicit CGeneratorsInstalled(IHtmlGenerators* g) : m_previous(GetHtmlGenerators()) { InstallHtmlGenerators(g); }
-    ~CGeneratorsInstalled() { InstallHtmlGenerators(m_previous); }
-
-private:
-    IHtmlGenerators* m_previous;
-};
+using designertest::CGeneratorsInstalled;
 }
 
 class DesignSearchTest : public ::testing::Test {

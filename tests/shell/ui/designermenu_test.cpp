@@ -20,6 +20,7 @@
 #include "platform/ui/resourceloader.h"
 #include "support/enginewait.h"
 #include "support/fakeprompt.h"
+#include "support/menuclick.h"
 #include "shelltest.h"
 
 #include <QApplication>
@@ -103,21 +104,7 @@ protected:
                       .arg(id));
         testenv::WaitFor([view] { return view->Snapshot().IsEditable(); });
     }
-    // Opens the menu holding the item as the user does (its update handlers run),
-    // then clicks the item when it is enabled; false when it is greyed or missing.
-    bool Click(int id)
-    {
-        QAction* item = platform::FindMenuAction(Frame()->menuBar(), id);
-        auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
-        if (!menu)
-            return false;
-        emit menu->aboutToShow();
-        if (!item->isEnabled())
-            return false;
-        item->trigger();
-        QCoreApplication::processEvents();
-        return true;
-    }
+    bool Click(int id) { return testenv::ClickMenuItem(Frame()->menuBar(), id); }
 
     IHtmlGenerators* m_generators = nullptr;
     QTemporaryDir dir;

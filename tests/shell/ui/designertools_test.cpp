@@ -21,6 +21,7 @@
 #include "platform/ui/resourceloader.h"
 #include "support/enginewait.h"
 #include "support/fakeprompt.h"
+#include "support/menuclick.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,25 +116,7 @@ protected:
             items << (a->isSeparator() ? QString("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
         return items;
     }
-    // Opens the menu of the bar shown now that holds the item, as the user does,
-    // then clicks the item; false when it is missing or greyed out.
-    bool Click(int id)
-    {
-        QAction* item = platform::FindMenuAction(Frame()->menuBar(), id);
-        QMenu* menu = nullptr;
-        // The tools' actions belong to the frame: look for the menu that shows the item.
-        for (QAction* top : Frame()->menuBar()->actions())
-            if (top->menu() && top->menu()->actions().contains(item))
-                menu = top->menu();
-        if (!item || !menu)
-            return false;
-        emit menu->aboutToShow();
-        if (!item->isEnabled())
-            return false;
-        item->trigger();
-        QCoreApplication::processEvents();
-        return true;
-    }
+    bool Click(int id) { return testenv::ClickMenuItem(Frame()->menuBar(), id); }
 
     IHtmlGenerators* m_generators = nullptr;
     QTemporaryDir dir;
