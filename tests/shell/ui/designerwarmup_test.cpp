@@ -9,6 +9,7 @@
 
 #include "designer/ui/ceditview.h"
 #include "designer/ui/designsite.h"
+#include "editor/htmlgenerators.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "support/enginewait.h"
@@ -39,6 +40,9 @@ protected:
         ShellTest::SetUp();
         testenv::PrepareEngine();
         SetWebWarmUpIdle(100);
+        MainFrameHooks() = CMainFrameHooks();
+        // The designer's generators replace the editor's while the program runs.
+        m_generators = GetHtmlGenerators();
         InstallCommandOwners();
         app = std::make_unique<CEditMDIApp>();
         ASSERT_TRUE(app->InitInstance({}));
@@ -52,6 +56,8 @@ protected:
         CEditMDIApp::CodeEditorClasses() = {};
         CEditMDIApp::DesignerClasses() = {};
         UninstallDebugCommands();
+        InstallHtmlGenerators(m_generators);
+        MainFrameHooks() = CMainFrameHooks();
         SetWebWarmUpIdle(1000);
         theSettings.RemoveAll();
     }
@@ -66,6 +72,7 @@ protected:
         return t ? t->GetDocuments() : QList<CDocument*>();
     }
 
+    IHtmlGenerators* m_generators = nullptr;
     QTemporaryDir dir;
     CFakePrompt prompt;
     std::unique_ptr<CEditMDIApp> app;
