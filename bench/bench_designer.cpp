@@ -5,7 +5,11 @@
 // states (target 50 ms). Each opening is a new designer window on the same page; the
 // counters it1_ms.. give every opening on its own: the first one starts the web
 // engine and has no page made ahead, the later ones take the page the window
-// before them had made ahead.
+// before them had made ahead. The first designer window of a session is measured in
+// a process of its own each time, once as the program has it after a page was left
+// idle in a code window (the web module warmed up: engine started, a page made
+// ahead) and once without the warm-up; both leave out loading the module's library,
+// which this program links in (60-130 ms on this machine).
 #include "bench/benchmain.h"
 #include "designer/designer_ids.h"
 #include "designer/ui/ceditdoc.h"
@@ -14,12 +18,14 @@
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
+#include "shell/ui/webmodule.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -246,6 +252,87 @@ void BM_KeyPressToCommandStates(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KeyPressToCommandStates)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first designer window of this process on a 1 MB page, to its first drawn
+// frame, in milliseconds (0 when it did not open). Warmed: the web module's warm-up
+// steps ran first, as the program runs them while the user leaves a page idle.
+double FirstWindowOnce(bool warmed)
+{
+    Program program;
+    const QString path = program.dir.filePath(QStringLiteral("first.asp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(MakePage(1 << 20)) <= 0)
+        return 0;
+    file.close();
+    WaitFor([] { return false; }, 300);
+    if (warmed) {
+        IWebModule* module = QuarnWebModule();
+        while (module->WarmUpStep(program.frame))
+            WaitFor([] { return false; }, 50);
+        WaitFor([&] {
+            auto* spare = program.frame->findChild<CDesignPage*>(QString(), Qt::FindDirectChildrenOnly);
+            return spare && !spare->IsStarting();
+        });
+        // The user's idle moment, after which the key comes.
+        WaitFor([] { return false; }, 500);
+    }
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer clock;
+    clock.start();
+    CDocument* doc = program.app->OpenDocumentFile(path);
+    auto* view = doc ? qobject_cast<CCEditView*>(doc->GetFirstView()) : nullptr;
+    if (!view || !view->GetSite() || !view->GetSite()->WaitPainted(60000))
+        return 0;
+    const double seen = double(clock.elapsed());
+    const double mark = view->GetSite()->RunSync(QStringLiteral("window.__quarnDesigner.paintedAt"), 30000).toDouble();
+    return mark > 0 ? mark - double(start) : seen;
+}
+
+// One first window in a new process of this program.
+double FirstWindowInProcess(bool warmed)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--first-window"), warmed ? QStringLiteral("warm") : QStringLiteral("cold")});
+    if (!child.waitForFinished(120000))
+        return 0;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("first_ms "))
+            return line.mid(9).toDouble();
+    return 0;
+}
+
+struct FirstFigures {
+    double warmed = 0, cold = 0;
+};
+FirstFigures& BestFirst()
+{
+    static FirstFigures best;
+    return best;
+}
+
+void BM_FirstDesignerWindowOfASession(benchmark::State& state)
+{
+    FirstFigures best{1e9, 1e9};
+    int n = 0;
+    for (auto _ : state) {
+        // In turn, so that a busy machine weighs on both alike.
+        const double warmed = FirstWindowInProcess(true);
+        const double cold = FirstWindowInProcess(false);
+        if (warmed <= 0 || cold <= 0) {
+            state.SkipWithError("the first designer window did not open");
+            return;
+        }
+        state.SetIterationTime(warmed / 1000.0);
+        ++n;
+        state.counters["warmed" + std::to_string(n) + "_ms"] = warmed;
+        state.counters["cold" + std::to_string(n) + "_ms"] = cold;
+        best.warmed = std::min(best.warmed, warmed);
+        best.cold = std::min(best.cold, cold);
+    }
+    BestFirst() = best;
+}
+BENCHMARK(BM_FirstDesignerWindowOfASession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 int main(int argc, char** argv)
@@ -255,10 +342,23 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--first-window") {
+        std::printf("first_ms %.0f\n", FirstWindowOnce(std::string(argv[2]) == "warm"));
+        std::fflush(stdout);
+        return 0;
+    }
     quarnbench::PrintPeerCommand("the designer's 1 MB page",
                                  "one QWebEngineView in the same process loading the same page from its file "
                                  "(setUrl; first frame: its first-paint mark; whole: loadFinished and two frames)");
     return quarnbench::RunAndCompare(argc, argv, [] {
+        const FirstFigures& first = BestFirst();
+        if (first.warmed > 0 && first.cold > 0) {
+            quarnbench::PrintComparison("first designer window of a session, 1 MB page to its first drawn frame (best of 3)",
+                                        first.warmed / 1000, "the same without the warm-up", first.cold / 1000, 1.0,
+                                        nullptr, 0);
+            std::printf("first designer window of a session: %.0f ms (goal <= 1000 ms)%s\n", first.warmed,
+                        first.warmed <= 1000 ? "" : " MISSED");
+        }
         const Figures& best = Best();
         if (best.designerFirst <= 0 || best.bareFirst <= 0)
             return;

@@ -125,6 +125,8 @@ void CDesignPage::PrepareSpare(QObject* owner)
     });
 }
 
+bool CDesignPage::HasSpare() { return SparePage(); }
+
 bool CDesignPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     return m_allowNavigation || !isMainFrame;

@@ -49,6 +49,7 @@ public:
     // Soon makes a page ahead (its renderer started), unless one is there, for
     // the next designer window to take; owner keeps it until then and ends it.
     static void PrepareSpare(QObject* owner);
+    static bool HasSpare();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

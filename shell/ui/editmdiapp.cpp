@@ -9,6 +9,7 @@
 #include "shell/ui/mainframe.h"
 #include "shell/ui/placeholderview.h"
 #include "shell/ui/recentfilemenu.h"
+#include "shell/ui/webwarmup.h"
 
 #include "editor/ui/codeprint.h"
 #include "foundation/app/foundation_ids.h"
@@ -167,6 +168,7 @@ bool CEditMDIApp::InitInstance(const QStringList& args)
         m_pMainWnd = nullptr;
         return false;
     }
+    InstallWebWarmUp(frame);
     if (!file.isEmpty())
         m_commandLineDoc = OpenDocumentFile(file);
     frame->show();

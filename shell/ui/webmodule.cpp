@@ -71,7 +71,7 @@ QStringList Folders()
     return out;
 }
 
-IWebModule* Load()
+IWebModule* Load(bool tell)
 {
     QStringList errors;
     for (const QString& folder : Folders()) {
@@ -93,8 +93,9 @@ IWebModule* Load()
     }
     if (errors.isEmpty())
         errors << QStringLiteral("lib%1.so is in none of %2").arg(QLatin1String(kModuleName), Folders().join(QStringLiteral(", ")));
-    platform::MessageBox(QStringLiteral("The page designer and the page viewer cannot start:\n%1").arg(errors.join('\n')),
-                         MB_OK | MB_ICONSTOP);
+    if (tell)
+        platform::MessageBox(QStringLiteral("The page designer and the page viewer cannot start:\n%1").arg(errors.join('\n')),
+                             MB_OK | MB_ICONSTOP);
     return nullptr;
 }
 }
@@ -108,8 +109,27 @@ IWebModule* GetWebModule()
             PrepareShareContext();
             state.module = state.installed();
         } else {
-            state.module = Load();
+            state.module = Load(true);
         }
+    }
+    return state.module;
+}
+
+IWebModule* PreloadWebModule()
+{
+    ModuleState& state = State();
+    if (state.tried)
+        return state.module;
+    if (state.installed)
+        return GetWebModule();
+    // Tried once only: a failure is left for the first real use to report.
+    static bool preloadTried = false;
+    if (preloadTried)
+        return nullptr;
+    preloadTried = true;
+    if (IWebModule* module = Load(false)) {
+        state.tried = true;
+        state.module = module;
     }
     return state.module;
 }

@@ -7,6 +7,7 @@
 
 class CDocument;
 class CView;
+class QObject;
 class QWidget;
 
 class IWebModule {
@@ -23,6 +24,11 @@ public:
     virtual void ViewCurrentPage(QWidget* viewer) = 0;
     // Calls a function of the page shown: text as the Functions list gives it.
     virtual void CallScriptFunction(QWidget* viewer, const QString& text) = 0;
+
+    // Makes ready, one short step a call, what the first designer window takes over:
+    // the engine started and a page made ahead with its renderer running (owner keeps
+    // the page until a window takes it). Answers whether steps are left.
+    virtual bool WarmUpStep(QObject* owner) = 0;
 };
 
 // The module's one entry point: returns the module's implementation (owned by the module).
@@ -34,6 +40,9 @@ using WebModuleEntry = IWebModule* (*)();
 IWebModule* GetWebModule();
 // True once the module is loaded (or installed).
 bool IsWebModuleLoaded();
+// Loads the module ahead of its first use, telling the user nothing: a module that
+// cannot be loaded is reported by the first command that wants it.
+IWebModule* PreloadWebModule();
 // Where the module is looked for before the program's own folder and the program
 // folder (the tests name the laid-out program folder).
 void SetWebModuleFolder(const QString& folder);

@@ -3,7 +3,10 @@
 
 #include "designer/ui/ceditdoc.h"
 #include "designer/ui/ceditview.h"
+#include "designer/ui/designsite.h"
 #include "designer/ui/internalviewer.h"
+
+#include <QWebEngineProfile>
 
 namespace {
 class CWebModule : public IWebModule {
@@ -21,6 +24,21 @@ public:
         if (auto* page = qobject_cast<CInternalViewer*>(viewer))
             page->CallScriptFunction(text);
     }
+    bool WarmUpStep(QObject* owner) override
+    {
+        if (!m_engineStarted) {
+            // The engine itself: its context and the profile every designer page uses.
+            m_engineStarted = true;
+            QWebEngineProfile::defaultProfile();
+            return true;
+        }
+        if (!CDesignPage::HasSpare())
+            CDesignPage::PrepareSpare(owner);
+        return false;
+    }
+
+private:
+    bool m_engineStarted = false;
 };
 }
 

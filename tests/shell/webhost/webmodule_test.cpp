@@ -8,6 +8,7 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 #include "shell/ui/webmodule.h"
+#include "shell/ui/webwarmup.h"
 #include "../ui/shelltest.h"
 
 #include "platform/ui/doctemplate.h"
@@ -18,6 +19,7 @@
 
 #include <QFile>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,23 @@ QObject* WebView(QObject* owner)
 
 QString Title(QObject* view) { return view ? view->property("title").toString() : QString(); }
 
+constexpr int kIdleMs = 100;
+
+// The page made ahead for the first designer window: a web page the frame keeps.
+QObject* SparePage(QObject* frame)
+{
+    for (QObject* o : frame->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly))
+        if (o->inherits("QWebEnginePage"))
+            return o;
+    return nullptr;
+}
+
+// Runs the event loop for ms, with the window idle all along.
+void Idle(int ms)
+{
+    testenv::WaitFor([] { return false; }, ms);
+}
+
 class WebModuleHost : public ShellTest {
 protected:
     void SetUp() override
@@ -56,12 +75,15 @@ protected:
         ShellTest::SetUp();
         testenv::PrepareEngine();
         SetWebModuleFolder(QStringLiteral(QUARN_APP_DIR));
+        // A short pause stands for the user's idle moment.
+        SetWebWarmUpIdle(kIdleMs);
         InstallCommandOwners();
         app = std::make_unique<CEditMDIApp>();
         ASSERT_TRUE(app->InitInstance({}));
     }
     void TearDown() override
     {
+        SetWebWarmUpIdle(1000);
         EndProgram(app);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CEditMDIApp::CodeEditorClasses() = {};
@@ -84,12 +106,26 @@ protected:
 // leaves out is seen only before anything wants the module.
 TEST_F(WebModuleHost, StartsWithoutTheEngineAndLoadsItForTheDesignerAndTheViewer)
 {
-    // A code window is all start-up makes: no web engine, no GL driver.
+    // A code window is all start-up makes: no web engine, no GL driver. Scripts and
+    // styles alone never warm the engine up, however long the user leaves them idle.
     ASSERT_NE(app->OpenDocumentFile(Write("start.js", "var a = 1;\n")), nullptr);
-    QCoreApplication::processEvents();
+    ASSERT_NE(app->OpenDocumentFile(Write("look.css", "p { color: red; }\n")), nullptr);
+    ASSERT_NE(app->OpenDocumentFile(Write("start.js", "var a = 1;\n")), nullptr);
+    Idle(10 * kIdleMs);
     EXPECT_FALSE(IsWebModuleLoaded());
     EXPECT_FALSE(Mapped("libQt6WebEngineCore"));
     EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+    CMainFrame* frame = app->GetMainFrame();
+    EXPECT_EQ(SparePage(frame), nullptr);
+
+    // A page in the active code window, left idle: the module loads in the background
+    // without a word to the user, and a page is made ahead for the designer.
+    ASSERT_NE(app->OpenDocumentFile(Write("warm.html", "<html><body><p>warm</p></body></html>\n")), nullptr);
+    EXPECT_TRUE(testenv::WaitFor([&] { return SparePage(frame) != nullptr; }));
+    EXPECT_TRUE(IsWebModuleLoaded());
+    EXPECT_TRUE(Mapped("libQt6WebEngineCore"));
+    EXPECT_TRUE(prompt.messages.isEmpty()) << Said(prompt);
+    QPointer<QObject> spare = SparePage(frame);
 
     // The first designer window brings the module: the page is shown in its view.
     const QString page = Write("page.htm", "<html><head><title>Designed</title></head><body><p>hello</p></body></html>\n");
@@ -108,9 +144,11 @@ TEST_F(WebModuleHost, StartsWithoutTheEngineAndLoadsItForTheDesignerAndTheViewer
     QObject* designView = WebView(view);
     ASSERT_NE(designView, nullptr);
     EXPECT_TRUE(testenv::WaitFor([&] { return Title(designView) == "Designed"; }));
+    // It took the page made ahead.
+    ASSERT_FALSE(spare.isNull());
+    EXPECT_EQ(spare->parent(), designView);
 
     // The page viewer is made by its first showing and shows the active page.
-    CMainFrame* frame = app->GetMainFrame();
     EXPECT_EQ(frame->GetOwnedWindow(IDD_PAGE_VIEWER), nullptr);
     frame->SendCommand(ID_VIEW_PAGE_VIEWER);
     QWidget* viewer = frame->GetOwnedWindow(IDD_PAGE_VIEWER);
