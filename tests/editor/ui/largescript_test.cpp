@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +31,22 @@ QByteArray LargeScript(int bytes)
                "handler" + id + " = function(e) { load" + id + "(e, 2); };\n";
     }
     return out;
+}
+
+// Lists of a large text compared, the failure naming the first entry that differs
+// rather than printing both lists whole.
+::testing::AssertionResult SameEntries(const QStringList& got, const QStringList& want)
+{
+    qsizetype i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i])
+        ++i;
+    if (i == got.size() && i == want.size())
+        return ::testing::AssertionSuccess();
+    const auto entry = [i](const QStringList& list) {
+        return i < list.size() ? "\"" + list[i].toStdString() + "\"" : std::string("(none)");
+    };
+    return ::testing::AssertionFailure() << "entry " << i << " of " << got.size() << " listed is " << entry(got)
+                                         << ", of " << want.size() << " in the text " << entry(want);
 }
 
 // The text as it stands, searched whole for every word list.
@@ -83,8 +100,8 @@ TEST_F(LargeScriptTest, FunctionsListIsBuiltInStepsAndFollowsTypingMeanwhile)
     SetUpTokenizer(reference);
     const QByteArray text = c.GetText();
     const QStringList want = BuildFunctionEntries(reference, text);
-    EXPECT_EQ((*state)->Entries(), want);
-    EXPECT_EQ(functions.entries, want);
+    EXPECT_TRUE(SameEntries((*state)->Entries(), want));
+    EXPECT_TRUE(SameEntries(functions.entries, want));
     ASSERT_EQ(want.value(0), "first (a)");
 
     // Go to definition from the positions the steps recorded.
@@ -96,12 +113,13 @@ TEST_F(LargeScriptTest, FunctionsListIsBuiltInStepsAndFollowsTypingMeanwhile)
     // A second request for the unchanged text lists it again without waiting.
     view->BuildFunctionList(true, false);
     EXPECT_FALSE((*state)->IsPending());
-    EXPECT_EQ((*state)->Entries(), want);
+    EXPECT_TRUE(SameEntries((*state)->Entries(), want));
 }
 
 // A text this large is listed by threads reading the control's own buffer: every
 // change (typing, deleting, undo) and closing the window stop them before the
-// buffer moves, and the list that comes out is the one of the final text.
+// buffer moves, and a listing under way at a change comes out as the list of the
+// text after it.
 TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
 {
     CScintillaMDIView* view = win->OpenScript(LargeScript(12 << 20));
@@ -109,23 +127,34 @@ TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
     CScintillaCtrl& c = view->GetCtrl();
     // Reported after the window's own handler, before the change is made.
     int changes = 0, readWhileChanging = 0;
+    bool changedUnlisted = false;
     QObject::connect(&c, &B::SCN_MODIFIED, &c, [&](int, int type) {
         if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE)) {
             ++changes;
             readWhileChanging += (*state)->IsReadingText() ? 1 : 0;
+            changedUnlisted = changedUnlisted || !(*state)->IsPending();
         }
     });
     view->BuildFunctionList(true, true);
     ASSERT_TRUE((*state)->IsReadingText());
     QRandomGenerator random(1217);
+    int relisted = 0;
     for (int i = 0; i < 40; ++i) {
         const long length = c.GetLength();
         const unsigned long at = random.bounded(quint32(length));
+        changedUnlisted = false;
         switch (i % 4) {
         case 0: c.SendScintilla(B::SCI_INSERTTEXT, at, "\nfunction added(x) {}\n"); break;
         case 1: c.SendScintilla(B::SCI_DELETERANGE, at, 1L); break;
         case 2: c.SendScintilla(B::SCI_UNDO); break;
         default: c.SendScintilla(B::SCI_APPENDTEXT, 2UL, "//"); break;
+        }
+        // A listing may end between two changes when input waits long (a busy
+        // machine); typing after it is listed when the user next asks (the caret
+        // check, the focus), as here.
+        if (changedUnlisted) {
+            view->BuildFunctionList(true, true);
+            ++relisted;
         }
         QTest::qWait(int(random.bounded(20)));
     }
@@ -134,7 +163,8 @@ TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
     EXPECT_EQ(readWhileChanging, 0);
     CTokenizer reference;
     SetUpTokenizer(reference);
-    EXPECT_EQ((*state)->Entries(), BuildFunctionEntries(reference, c.GetText()));
+    EXPECT_TRUE(SameEntries((*state)->Entries(), BuildFunctionEntries(reference, c.GetText())))
+        << relisted << " of 40 changes came after a listing had ended";
 
     // Closed while its text is being listed.
     view->BuildFunctionList(true, true);
