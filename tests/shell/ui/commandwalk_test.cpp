@@ -20,7 +20,7 @@
 #include "platform/resourcedata.h"
 #include "support/enginewait.h"
 #include "support/fakeprompt.h"
-#include "shelltest.h"
+#include "programtest.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -31,39 +31,12 @@
 
 namespace {
 
-class CommandWalk : public ShellTest {
+class CommandWalk : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        testenv::PrepareEngine();
-        MainFrameHooks() = CMainFrameHooks();
-        // As the program starts; the generators go back after the test.
-        m_generators = GetHtmlGenerators();
-        InstallCommandOwners();
-        app = std::make_unique<CEditMDIApp>();
-        ASSERT_TRUE(app->InitInstance({}));
-        QApplication::setActiveWindow(Frame());
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        EndProgram(app);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CEditMDIApp::CodeEditorClasses() = {};
-        CEditMDIApp::DesignerClasses() = {};
-        // The next test installs the debugger with its own endpoint.
-        UninstallDebugCommands();
-        InstallHtmlGenerators(m_generators);
-        MainFrameHooks() = CMainFrameHooks();
-        theSettings.RemoveAll();
-    }
-    CMainFrame* Frame() { return app->GetMainFrame(); }
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(testenv::WriteFile(path, bytes));
-        return path;
+        ProgramTest::SetUp();
+        StartProgram();
     }
 
     // Every command id the window shows now, with where it is shown.
@@ -132,10 +105,7 @@ protected:
         return faults.join('\n').toStdString();
     }
 
-    IHtmlGenerators* m_generators = nullptr;
-    QTemporaryDir dir;
     CFakePrompt prompt;
-    std::unique_ptr<CEditMDIApp> app;
 };
 
 TEST_F(CommandWalk, EveryShownCommandOfEveryWindowIsRegisteredAndRunsOrIsDisabled)

@@ -21,7 +21,7 @@
 #include "support/enginewait.h"
 #include "support/fakeprompt.h"
 #include "support/menuclick.h"
-#include "shelltest.h"
+#include "programtest.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -39,37 +39,12 @@ const QByteArray kTablePage = "<html><body>\n<p id=\"p\">Hello there</p>\n"
                               "<table border=\"1\"><tr><td id=\"c\">one</td><td>two</td></tr></table>\n"
                               "<div id=\"d\">box</div>\n</body></html>\n";
 
-class DesignerMenu : public ShellTest {
+class DesignerMenu : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        testenv::PrepareEngine();
-        MainFrameHooks() = CMainFrameHooks();
-        m_generators = GetHtmlGenerators();
-        InstallCommandOwners();
-        app = std::make_unique<CEditMDIApp>();
-        ASSERT_TRUE(app->InitInstance({}));
-        QApplication::setActiveWindow(Frame());
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        EndProgram(app);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CEditMDIApp::CodeEditorClasses() = {};
-        CEditMDIApp::DesignerClasses() = {};
-        UninstallDebugCommands();
-        InstallHtmlGenerators(m_generators);
-        MainFrameHooks() = CMainFrameHooks();
-        theSettings.RemoveAll();
-    }
-    CMainFrame* Frame() { return app->GetMainFrame(); }
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(testenv::WriteFile(path, bytes));
-        return path;
+        ProgramTest::SetUp();
+        StartProgram();
     }
     QStringList Titles()
     {
@@ -106,10 +81,7 @@ protected:
     }
     bool Click(int id) { return testenv::ClickMenuItem(Frame()->menuBar(), id); }
 
-    IHtmlGenerators* m_generators = nullptr;
-    QTemporaryDir dir;
     CFakePrompt prompt;
-    std::unique_ptr<CEditMDIApp> app;
 };
 
 TEST_F(DesignerMenu, TheMenuBarFollowsTheActiveWindowsKind)

@@ -6,7 +6,7 @@
 #include "shell/ui/debugcommands.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
-#include "shelltest.h"
+#include "programtest.h"
 
 #include "designer/designer_ids.h"
 #include "designer/ui/ceditdoc.h"
@@ -36,44 +36,19 @@ namespace {
 using namespace designer;
 using namespace langtools;
 
-class DesignerTools : public ShellTest {
+class DesignerTools : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        testenv::PrepareEngine();
-        MainFrameHooks() = CMainFrameHooks();
-        m_generators = GetHtmlGenerators();
-        InstallCommandOwners();
+        ProgramTest::SetUp();
         QDir(GetToolsFolder()).removeRecursively();
-        ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
-        EndProgram(app);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CEditMDIApp::CodeEditorClasses() = {};
-        CEditMDIApp::DesignerClasses() = {};
-        UninstallDebugCommands();
-        InstallHtmlGenerators(m_generators);
-        MainFrameHooks() = CMainFrameHooks();
-        theSettings.RemoveAll();
+        ProgramTest::TearDown();
         QDir(GetToolsFolder()).removeRecursively();
     }
-    void Start()
-    {
-        app = std::make_unique<CEditMDIApp>();
-        ASSERT_TRUE(app->InitInstance({}));
-        QApplication::setActiveWindow(Frame());
-        QCoreApplication::processEvents();
-    }
-    CMainFrame* Frame() { return app->GetMainFrame(); }
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(testenv::WriteFile(path, bytes));
-        return path;
-    }
+    void Start() { StartProgram(); }
     // A tool that writes its arguments, one a line, and then the file it was given.
     CExeTool LoggingTool(const QString& menuText, const QString& log)
     {
@@ -118,10 +93,7 @@ protected:
     }
     bool Click(int id) { return testenv::ClickMenuItem(Frame()->menuBar(), id); }
 
-    IHtmlGenerators* m_generators = nullptr;
-    QTemporaryDir dir;
     CFakePrompt prompt;
-    std::unique_ptr<CEditMDIApp> app;
 };
 
 TEST_F(DesignerTools, AToolClickedInTheDesignerRunsOnItsSavedPage)

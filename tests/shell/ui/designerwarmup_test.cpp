@@ -14,7 +14,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "support/enginewait.h"
 #include "support/fakeprompt.h"
-#include "shelltest.h"
+#include "programtest.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -33,33 +33,18 @@ const QByteArray kLegacyPage = "<!-- kept -->\r\n<HTML>\r\n<HEAD>\r\n"
                                "<P ALIGN=center>Gr\xfc\xdf" "e <%= Date() %>\r\n<TABLE><TR><TD>a<TD>b</TABLE>\r\n"
                                "</BODY>\r\n</HTML>\r\n";
 
-class DesignerWarmUp : public ShellTest {
+class DesignerWarmUp : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        testenv::PrepareEngine();
+        ProgramTest::SetUp();
         SetWebWarmUpIdle(100);
-        MainFrameHooks() = CMainFrameHooks();
-        // The designer's generators replace the editor's while the program runs.
-        m_generators = GetHtmlGenerators();
-        InstallCommandOwners();
-        app = std::make_unique<CEditMDIApp>();
-        ASSERT_TRUE(app->InitInstance({}));
-        QApplication::setActiveWindow(app->GetMainFrame());
-        QCoreApplication::processEvents();
+        StartProgram();
     }
     void TearDown() override
     {
-        EndProgram(app);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CEditMDIApp::CodeEditorClasses() = {};
-        CEditMDIApp::DesignerClasses() = {};
-        UninstallDebugCommands();
-        InstallHtmlGenerators(m_generators);
-        MainFrameHooks() = CMainFrameHooks();
+        ProgramTest::TearDown();
         SetWebWarmUpIdle(1000);
-        theSettings.RemoveAll();
     }
     // The page made ahead that the frame keeps for the next designer window.
     CDesignPage* Spare() const
@@ -72,10 +57,7 @@ protected:
         return t ? t->GetDocuments() : QList<CDocument*>();
     }
 
-    IHtmlGenerators* m_generators = nullptr;
-    QTemporaryDir dir;
     CFakePrompt prompt;
-    std::unique_ptr<CEditMDIApp> app;
 };
 
 TEST_F(DesignerWarmUp, F7OnAnIdlePageTakesThePageMadeAheadAndF7BackGivesTheSameBytes)
