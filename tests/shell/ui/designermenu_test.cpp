@@ -59,17 +59,6 @@ protected:
         QCoreApplication::processEvents();
         return doc;
     }
-    CCEditView* OpenPage(const QString& name, const QByteArray& bytes)
-    {
-        CDocTemplate* designer = app->GetDocTemplates().value(1);
-        CDocument* page = designer ? designer->OpenDocumentFile(Write(name, bytes)) : nullptr;
-        auto* view = page ? qobject_cast<CCEditView*>(page->GetFirstView()) : nullptr;
-        if (!view || !view->GetSite())
-            return nullptr;
-        testenv::WaitFor([view] { return !view->Snapshot().IsEmpty(); });
-        QCoreApplication::processEvents();
-        return view;
-    }
     QVariant Run(CCEditView* view, const QString& script) { return view->GetSite()->RunSync(script, 10000); }
     void CaretIn(CCEditView* view, const QString& id)
     {

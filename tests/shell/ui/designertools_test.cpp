@@ -68,17 +68,6 @@ protected:
         QDir().mkpath(GetToolsFolder());
         ASSERT_TRUE(testenv::WriteFile(GetExternalToolsFile(), CExeToolMgr::WriteTools(tools)));
     }
-    CCEditView* OpenPage(const QString& name, const QByteArray& bytes)
-    {
-        CDocTemplate* designer = app->GetDocTemplates().value(1);
-        CDocument* page = designer ? designer->OpenDocumentFile(Write(name, bytes)) : nullptr;
-        auto* view = page ? qobject_cast<CCEditView*>(page->GetFirstView()) : nullptr;
-        if (!view || !view->GetSite())
-            return nullptr;
-        testenv::WaitFor([view] { return !view->Snapshot().IsEmpty(); });
-        QCoreApplication::processEvents();
-        return view;
-    }
     // The texts of the Tools menu of the menu bar shown now, after its update handlers ran.
     QStringList ToolsItems()
     {

@@ -2,6 +2,8 @@
 // The base of the tests that start the whole program as it starts for the user: its
 // command owners, the designer's element generators and the main frame; everything
 // a case changed in the process goes back when it ends.
+#include "designer/ui/ceditview.h"
+#include "designer/ui/designsite.h"
 #include "editor/htmlgenerators.h"
 #include "shell/ui/commandowners.h"
 #include "shell/ui/debugcommands.h"
@@ -48,6 +50,18 @@ protected:
         const QString path = dir.filePath(name);
         EXPECT_TRUE(testenv::WriteFile(path, bytes));
         return path;
+    }
+    // The page written under name, opened in a designer window once its page is shown.
+    CCEditView* OpenPage(const QString& name, const QByteArray& bytes)
+    {
+        CDocTemplate* designer = app->GetDocTemplates().value(1);
+        CDocument* page = designer ? designer->OpenDocumentFile(Write(name, bytes)) : nullptr;
+        auto* view = page ? qobject_cast<CCEditView*>(page->GetFirstView()) : nullptr;
+        if (!view || !view->GetSite())
+            return nullptr;
+        testenv::WaitFor([view] { return !view->Snapshot().IsEmpty(); });
+        QCoreApplication::processEvents();
+        return view;
     }
 
     IHtmlGenerators* m_generators = nullptr;
