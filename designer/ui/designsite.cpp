@@ -4,8 +4,10 @@
 #include "designer/ui/designerscript.h"
 
 #include "platform/atomicfile.h"
+#include "platform/ui/mdiframe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -152,6 +154,9 @@ void CSite::CreateComponent()
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->installEventFilter(this);
+    // The keys: the widget the engine takes them in is made and remade by the engine
+    // itself, so they are watched where every one of them passes.
+    qApp->installEventFilter(this);
     if (m_host) {
         auto* layout = new QVBoxLayout(m_host);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -481,6 +486,7 @@ QByteArray CSite::PageBytes(const QJsonObject& reply) const
 void CSite::Close()
 {
     m_ready = false;
+    qApp->removeEventFilter(this);
     if (m_view) {
         m_view->removeEventFilter(this);
         // The page is a child of the view and goes with it.
@@ -562,19 +568,26 @@ bool CSite::WaitPainted(int timeoutMs)
     return false;
 }
 
-bool CSite::IsWindowShortcut(const QKeyEvent* key) const
+QList<QAction*> CSite::WindowCommandsFor(const QKeyEvent* key) const
 {
+    QList<QAction*> matched;
     if (!m_host || !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
+        return matched;
     const QKeySequence pressed(key->keyCombination());
-    for (const QAction* action : m_host->window()->findChildren<QAction*>()) {
-        if (!action->isEnabled() || action->shortcutContext() == Qt::WidgetShortcut)
+    for (QAction* action : m_host->window()->findChildren<QAction*>()) {
+        if (action->shortcutContext() == Qt::WidgetShortcut)
             continue;
         for (const QKeySequence& shortcut : action->shortcuts())
             if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
-                return true;
+                matched.append(action);
     }
-    return false;
+    return matched;
+}
+
+void CSite::UpdateWindowCommands(const QList<QAction*>& actions)
+{
+    if (auto* frame = qobject_cast<CMDIFrameWnd*>(m_host ? m_host->window() : nullptr))
+        frame->UpdateActions(actions);
 }
 
 bool CSite::eventFilter(QObject* watched, QEvent* event)
@@ -595,12 +608,44 @@ bool CSite::eventFilter(QObject* watched, QEvent* event)
         }
         return files;
     };
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        // Only keys going to this page's view.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !m_view || (widget != m_view && !m_view->isAncestorOf(widget)))
+            return false;
+    }
     switch (event->type()) {
     case QEvent::ShortcutOverride:
-        // The engine claims keys for its own editing (Ctrl+K deletes to the end of
-        // the line): a key that is an enabled command of the window is the window's.
-        if (IsWindowShortcut(static_cast<QKeyEvent*>(event))) {
+        // The engine claims keys for its own editing (under X, Ctrl+K deletes to the
+        // end of the line): a key the window shows for a command is the window's. The
+        // command's state may be from before the last click, as the idle update has
+        // not run yet: it is brought up to date before the shortcut is looked up.
+        if (const QList<QAction*> commands = WindowCommandsFor(static_cast<QKeyEvent*>(event));
+            !commands.isEmpty()) {
+            UpdateWindowCommands(commands);
             event->ignore();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        // The window's key reached the page: its command was off when pressed. The
+        // page may have changed its selection since it last reported, so it is asked
+        // now; the command runs if that turns it on, and the key never edits the page.
+        if (const QList<QAction*> commands = WindowCommandsFor(static_cast<QKeyEvent*>(event));
+            !commands.isEmpty()) {
+            bool ok = false;
+            const QByteArray state =
+                RunSync(QStringLiteral("window.__quarnDesigner.snapshot()"), kCommandTimeoutMs, &ok).toString().toUtf8();
+            if (ok && !state.isEmpty()) {
+                m_snapshot = designer::CCommandSnapshot::FromJson(state);
+                emit snapshotChanged();
+            }
+            UpdateWindowCommands(commands);
+            for (QAction* command : commands)
+                if (command->isEnabled()) {
+                    command->trigger();
+                    break;
+                }
             return true;
         }
         break;

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QAction;
 class QJsonObject;
 class QKeyEvent;
 class QWebEngineView;
@@ -117,7 +118,9 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The key is an enabled command of the window the page is in.
-    bool IsWindowShortcut(const QKeyEvent* key) const;
+    // The window's commands whose key this is; the engine must not take such a key.
+    QList<QAction*> WindowCommandsFor(const QKeyEvent* key) const;
+    void UpdateWindowCommands(const QList<QAction*>& actions);
 
 private:
     // Both give the first command states.

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QTest>
 
 using namespace designer;
@@ -266,6 +267,14 @@ TEST_F(DesignCommandsTest, CtrlKMakesTheSelectionALink)
     QAction* link = d->mainWnd->FindCommandAction(ID_INSERT_LINK);
     ASSERT_NE(link, nullptr);
     ASSERT_TRUE(WaitFor([link] { return link->isEnabled(); }));
+    // Pressed before the idle update caught up with the selection: the key stays the
+    // window's (the engine's own Ctrl+K deletes to the end of the line under X), and
+    // the command's state is brought up to date first.
+    link->setEnabled(false);
+    QKeyEvent early(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier);
+    QApplication::sendEvent(target, &early);
+    EXPECT_FALSE(early.isAccepted());
+    EXPECT_TRUE(link->isEnabled());
     QTest::keyClick(target, Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String("<a href=\"http://example.com/a?b=1&amp;c=2\">two</a>")); }))
         << Markup(view).toStdString();
