@@ -1,4 +1,5 @@
 #include "langtools/xmlcommands.h"
+#include "langtools/xmlmodule.h"
 #include "foundation/settings/sectionnames.h"
 
 #include "foundation/settings/appsettings.h"
@@ -264,4 +265,23 @@ void RunXmlCommand(const QString& path, const QByteArray& text, bool check)
         commands.Check();
     else
         commands.Validate();
+}
+
+namespace {
+class XmlModule : public IXmlModule {
+public:
+    void RunXmlCommand(const QString& path, const QByteArray& text, bool check) override
+    {
+        ::RunXmlCommand(path, text, check);
+    }
+};
+
+// Linked into a program (tests), this code stands in for the module.
+const bool installed = (InstallXmlModule(&QuarnXmlModule), true);
+}
+
+extern "C" IXmlModule* QuarnXmlModule()
+{
+    static XmlModule module;
+    return &module;
 }

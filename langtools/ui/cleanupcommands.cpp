@@ -12,7 +12,7 @@
 #include "langtools/reformatter.h"
 #include "langtools/ui/reformatcodedlg.h"
 #include "langtools/ui/tidyhtmldlg.h"
-#include "langtools/xmlcommands.h"
+#include "langtools/xmlmodule.h"
 #include "platform/prompt.h"
 #include "platform/ui/document.h"
 
@@ -296,7 +296,8 @@ void CCleanupCommands::OnXmlListFatalOnly() { FlipSwitch(kKeyXmlListFatal); }
 
 void CCleanupCommands::RunXmlCommand(CScintillaMDIView& view, bool check)
 {
-    ::RunXmlCommand(view.GetDocPathName(), view.GetCtrl().GetText(), check);
+    if (IXmlModule* xml = GetXmlModule())
+        xml->RunXmlCommand(view.GetDocPathName(), view.GetCtrl().GetText(), check);
 }
 
 void InstallCleanupCommands()
