@@ -1,11 +1,12 @@
 #include "shell/linkcrawler.h"
 
 #include "foundation/text/linkscan.h"
+#include "platform/prompt.h"
+#include "shell/curlcalls.h"
 
 #include <QStringDecoder>
 #include <QUrl>
 
-#include <curl/curl.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,11 +24,6 @@ const qint64 kDiscardLimit = 256 * 1024;
 // Longer references are no usable address.
 const int kMaxReferenceLength = 16 * 1024;
 
-void GlobalCurlInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 int MapCurlError(CURLcode rc)
 {
@@ -421,33 +417,34 @@ public:
     ~CMyInternetSession() { Close(); }
     bool Open(const CCrawlOptions& options, void* owner)
     {
-        GlobalCurlInit();
-        m_curl = curl_easy_init();
+        if (!LoadCurl())
+            return false;
+        m_curl = Curl().easy_init();
         if (!m_curl)
             return false;
-        curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_USERAGENT, kAgent);
-        curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(m_curl, CURLOPT_USERAGENT, kAgent);
+        Curl().easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         Apply(options);
-        curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, owner);
-        curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, owner);
-        curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, owner);
+        Curl().easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+        Curl().easy_setopt(m_curl, CURLOPT_XFERINFODATA, owner);
+        Curl().easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, owner);
+        Curl().easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, owner);
         return true;
     }
     // Limits that may change from one check to the next.
     void Apply(const CCrawlOptions& options)
     {
-        curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, long(std::max(0, options.maxRedirects)));
-        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
-        curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(options.timeoutMs));
+        Curl().easy_setopt(m_curl, CURLOPT_MAXREDIRS, long(std::max(0, options.maxRedirects)));
+        Curl().easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+        Curl().easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, long(options.timeoutMs));
     }
     void Close()
     {
         if (m_curl)
-            curl_easy_cleanup(m_curl);
+            Curl().easy_cleanup(m_curl);
         m_curl = nullptr;
     }
     CURL* Handle() const { return m_curl; }
@@ -487,11 +484,11 @@ public:
         if (!m_session.Open(options, this))
             return false;
         CURL* h = m_session.Handle();
-        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CSpiderThread::OnHeader);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CSpiderThread::OnData);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CSpiderThread::OnProgress);
-        curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &CSpiderThread::OnOpenSocket);
-        curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &CSpiderThread::OnCloseSocket);
+        Curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, &CSpiderThread::OnHeader);
+        Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &CSpiderThread::OnData);
+        Curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CSpiderThread::OnProgress);
+        Curl().easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &CSpiderThread::OnOpenSocket);
+        Curl().easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &CSpiderThread::OnCloseSocket);
         return true;
     }
 
@@ -652,16 +649,16 @@ private:
         r.spider = this;
         CURL* h = m_session.Handle();
         const QByteArray address = url.toUtf8();
-        curl_easy_setopt(h, CURLOPT_URL, address.constData());
-        curl_easy_setopt(h, CURLOPT_HEADERDATA, &r);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &r);
-        curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
+        Curl().easy_setopt(h, CURLOPT_URL, address.constData());
+        Curl().easy_setopt(h, CURLOPT_HEADERDATA, &r);
+        Curl().easy_setopt(h, CURLOPT_WRITEDATA, &r);
+        Curl().easy_setopt(h, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
         OnStatusCallback(30);
-        const CURLcode rc = curl_easy_perform(h);
+        const CURLcode rc = Curl().easy_perform(h);
         long http = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &http);
+        Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &http);
         char* effective = nullptr;
-        if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        if (Curl().easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
             r.effectiveUrl = ResolveLink(QString(), QString::fromUtf8(effective));
         r.answered = http > 0;
         r.complete = rc == CURLE_OK;
@@ -721,11 +718,11 @@ private:
             // Only a page of the site answered with 200 is kept for its links.
             CURL* h = r->spider->m_session.Handle();
             long http = 0;
-            curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &http);
+            Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &http);
             r->keepBody = r->wantBody && http == 200 && IsPageType(r->type);
             if (r->keepBody && r->scope) {
                 char* effective = nullptr;
-                curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
+                Curl().easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
                 r->keepBody = effective
                               && r->spider->m_owner->InScope(*r->scope, ParseJobURL(QString::fromUtf8(effective)));
             }
@@ -836,6 +833,11 @@ bool CLinkCrawler::Start(const QString& typed)
     QString address = typed.trimmed();
     if (address.isEmpty())
         return false;
+    QString why;
+    if (!LoadCurl(&why)) {
+        platform::MessageBox(QStringLiteral("The link check cannot start:\n%1").arg(why), MB_OK | MB_ICONSTOP);
+        return false;
+    }
     // A check still running belongs to the previous address: it ends here.
     if (IsBusy())
         Stop();
@@ -1048,20 +1050,21 @@ bool SiteHasRobotsFile(const QString& url, int timeoutMs)
     CUrlParts robots = site;
     robots.path = QStringLiteral("/robots.txt");
     robots.query.clear();
-    GlobalCurlInit();
-    CURL* h = curl_easy_init();
+    if (!LoadCurl())
+        return false;
+    CURL* h = Curl().easy_init();
     if (!h)
         return false;
     const QByteArray address = robots.ToString().toUtf8();
-    curl_easy_setopt(h, CURLOPT_URL, address.constData());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Robot");
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(timeoutMs));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
+    Curl().easy_setopt(h, CURLOPT_URL, address.constData());
+    Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(h, CURLOPT_USERAGENT, "Robot");
+    Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+    Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
     long http = 0;
-    if (curl_easy_perform(h) == CURLE_OK)
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &http);
-    curl_easy_cleanup(h);
+    if (Curl().easy_perform(h) == CURLE_OK)
+        Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &http);
+    Curl().easy_cleanup(h);
     return http == 200;
 }

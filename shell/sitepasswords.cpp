@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +89,54 @@ void FileRemove(const QString& site)
 
 // ---- the desktop's secret store ----------------------------------------------------
 
+// libsecret, with GIO and GObject, is loaded when the store is first asked for, not
+// at start-up: the calls used here are taken from it then (GLib's among them, which
+// the library brings).
+struct SecretCalls {
+    GDBusConnection* (*bus_get_sync)(GBusType, GCancellable*, GError**);
+    void (*connection_set_exit_on_close)(GDBusConnection*, gboolean);
+    GVariant* (*connection_call_sync)(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                      GVariant*, const GVariantType*, GDBusCallFlags, gint, GCancellable*, GError**);
+    void (*object_unref)(gpointer);
+    GVariant* (*variant_new)(const gchar*, ...);
+    void (*variant_get)(GVariant*, const gchar*, ...);
+    void (*variant_unref)(GVariant*);
+    void (*clear_error)(GError**);
+    gchar* (*lookup_sync)(const SecretSchema*, GCancellable*, GError**, ...);
+    void (*password_free)(gchar*);
+    gboolean (*store_sync)(const SecretSchema*, const gchar*, const gchar*, const gchar*, GCancellable*, GError**, ...);
+    gboolean (*clear_sync)(const SecretSchema*, GCancellable*, GError**, ...);
+};
+
+template <class F> bool Take(void* library, const char* name, F& call)
+{
+    call = reinterpret_cast<F>(dlsym(library, name));
+    return call != nullptr;
+}
+
+// Null when the library is not there: the passwords stay in the private file then.
+const SecretCalls* Secret()
+{
+    static const SecretCalls* loaded = [] () -> const SecretCalls* {
+        void* library = dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static SecretCalls c{};
+        const bool all = Take(library, "g_bus_get_sync", c.bus_get_sync)
+            & Take(library, "g_dbus_connection_set_exit_on_close", c.connection_set_exit_on_close)
+            & Take(library, "g_dbus_connection_call_sync", c.connection_call_sync)
+            & Take(library, "g_object_unref", c.object_unref) & Take(library, "g_variant_new", c.variant_new)
+            & Take(library, "g_variant_get", c.variant_get) & Take(library, "g_variant_unref", c.variant_unref)
+            & Take(library, "g_clear_error", c.clear_error)
+            & Take(library, "secret_password_lookup_sync", c.lookup_sync)
+            & Take(library, "secret_password_free", c.password_free)
+            & Take(library, "secret_password_store_sync", c.store_sync)
+            & Take(library, "secret_password_clear_sync", c.clear_sync);
+        return all ? &c : nullptr;
+    }();
+    return loaded;
+}
+
 const SecretSchema* Schema()
 {
     static const SecretSchema schema = [] {
@@ -115,27 +164,31 @@ bool SecretServiceRuns()
 {
     if (!SessionBusKnown())
         return false;
+    const SecretCalls* g = Secret();
+    if (!g)
+        return false;
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = g->bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
-        g_clear_error(&error);
+        g->clear_error(&error);
         return false;
     }
     // A session bus that goes away must not take the editor with it.
-    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    g->connection_set_exit_on_close(bus, FALSE);
     // Only a running store counts: asking the bus to start one could hang on a prompt.
-    GVariant* reply = g_dbus_connection_call_sync(
+    // A type is its type string.
+    GVariant* reply = g->connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 3000,
-        nullptr, &error);
-    g_object_unref(bus);
+        g->variant_new("(s)", "org.freedesktop.secrets"), reinterpret_cast<const GVariantType*>("(b)"),
+        G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, &error);
+    g->object_unref(bus);
     if (!reply) {
-        g_clear_error(&error);
+        g->clear_error(&error);
         return false;
     }
     gboolean owned = FALSE;
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
+    g->variant_get(reply, "(b)", &owned);
+    g->variant_unref(reply);
     return owned;
 }
 
@@ -144,15 +197,16 @@ bool SecretLookup(const QString& site, QString& password, bool& found)
 {
     GError* error = nullptr;
     const QByteArray name = site.toUtf8();
-    gchar* secret = secret_password_lookup_sync(Schema(), nullptr, &error, "site", name.constData(), nullptr);
+    const SecretCalls* g = Secret();
+    gchar* secret = g->lookup_sync(Schema(), nullptr, &error, "site", name.constData(), nullptr);
     if (error) {
-        g_clear_error(&error);
+        g->clear_error(&error);
         return false;
     }
     found = secret != nullptr;
     if (secret) {
         password = QString::fromUtf8(secret);
-        secret_password_free(secret);
+        g->password_free(secret);
     }
     return true;
 }
@@ -163,10 +217,10 @@ bool SecretStore(const QString& site, const QString& password)
     const QByteArray name = site.toUtf8();
     const QByteArray label = QStringLiteral("Quarn: password of the web site %1").arg(site).toUtf8();
     const QByteArray secret = password.toUtf8();
-    const gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                   secret.constData(), nullptr, &error, "site", name.constData(),
-                                                   nullptr);
-    g_clear_error(&error);
+    const SecretCalls* g = Secret();
+    const gboolean ok = g->store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.constData(), secret.constData(),
+                                      nullptr, &error, "site", name.constData(), nullptr);
+    g->clear_error(&error);
     return ok;
 }
 
@@ -174,9 +228,10 @@ bool SecretClear(const QString& site)
 {
     GError* error = nullptr;
     const QByteArray name = site.toUtf8();
-    secret_password_clear_sync(Schema(), nullptr, &error, "site", name.constData(), nullptr);
+    const SecretCalls* g = Secret();
+    g->clear_sync(Schema(), nullptr, &error, "site", name.constData(), nullptr);
     const bool ok = error == nullptr;
-    g_clear_error(&error);
+    g->clear_error(&error);
     return ok;
 }
 
