@@ -1,30 +1,13 @@
 #include "foundation/ui/eventsound.h"
 
 #include "foundation/files/appfolder.h"
+#include "foundation/ui/mediamodule.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QHash>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace {
 QString g_lastSound;
-
-// Asking for the outputs connects to the sound server, which complains aloud when
-// there is none; a machine without sound is normal, so that stays unsaid.
-bool HasAudioOutput()
-{
-    static int known = -1;
-    if (known < 0) {
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        known = QMediaDevices::audioOutputs().isEmpty() ? 0 : 1;
-        qInstallMessageHandler(previous);
-    }
-    return known == 1;
-}
 }
 
 QString GetEventSoundFile(int kind)
@@ -43,15 +26,22 @@ void PlayEventSound(int kind)
         QApplication::beep();
         return;
     }
-    if (!HasAudioOutput())
-        return;
-    // One effect per file for the whole run: an effect must outlive its playing,
-    // and loading the file again each time would delay the sound.
-    static QHash<QString, QSoundEffect*> effects;
-    QSoundEffect*& effect = effects[file];
-    if (!effect) {
-        effect = new QSoundEffect(qApp);
-        effect->setSource(QUrl::fromLocalFile(file));
-    }
-    effect->play();
+    PlaySoundFile(file, SND_ASYNC);
+}
+
+bool PlaySoundFile(const QString& path, unsigned flags)
+{
+    // A file that is not there needs no player.
+    if (!QFileInfo(path).isFile())
+        return false;
+    IMediaModule* media = GetMediaModule(false);
+    return media && media->PlaySoundFile(path, flags);
+}
+
+bool PlayWaveFile(const QString& path) { return PlaySoundFile(path, SND_ASYNC | SND_NODEFAULT); }
+
+bool HasWaveOut()
+{
+    IMediaModule* media = GetMediaModule(false);
+    return media && media->HasWaveOut();
 }

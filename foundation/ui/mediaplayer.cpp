@@ -1,4 +1,5 @@
 #include "foundation/ui/mediaplayer.h"
+#include "foundation/ui/mediamodule.h"
 
 #include "foundation/images/imagefile.h"
 #include "foundation/ui/bmp.h"
@@ -17,6 +18,7 @@
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
+#include <QLayout>
 #include <QVideoWidget>
 
 #include <memory>
@@ -75,11 +77,7 @@ template <class Done> bool WaitFor(QObject* guard, const std::initializer_list<Q
     return !alive.isNull();
 }
 
-} // namespace
-
-bool HasWaveOut() { return AudioOutputPresent(); }
-
-bool PlaySoundFile(const QString& path, unsigned flags)
+bool PlaySound(const QString& path, unsigned flags)
 {
     if (!QFileInfo(path).isFile() || !AudioOutputPresent())
         return false;
@@ -104,7 +102,7 @@ bool PlaySoundFile(const QString& path, unsigned flags)
     return effect->status() != QSoundEffect::Error;
 }
 
-bool PlayWaveFile(const QString& path) { return PlaySoundFile(path, SND_ASYNC | SND_NODEFAULT); }
+} // namespace
 
 // --- the media engine ------------------------------------------------------------
 
@@ -571,4 +569,59 @@ bool RunSlideScript(QWidget* window, const QString& scriptPath)
         }
     }
     return guard != nullptr;
+}
+
+// --- the module's interface ------------------------------------------------------
+
+namespace {
+class MediaPreview : public IMediaPreview {
+public:
+    explicit MediaPreview(QWidget* area)
+    {
+        m_player = new QMediaPlayer;
+        m_audio = new QAudioOutput(m_player);
+        m_player->setAudioOutput(m_audio);
+        m_video = new QVideoWidget(area);
+        if (area->layout())
+            area->layout()->addWidget(m_video);
+        m_player->setVideoOutput(m_video);
+    }
+    ~MediaPreview() override
+    {
+        delete m_player;
+        delete m_video;
+    }
+    void Play(const QString& file) override
+    {
+        m_player->setSource(QUrl::fromLocalFile(file));
+        m_player->play();
+    }
+    void Stop() override
+    {
+        m_player->stop();
+        m_player->setSource(QUrl());
+    }
+    QString Source() const override { return m_player->source().toLocalFile(); }
+
+private:
+    QMediaPlayer* m_player = nullptr;
+    QAudioOutput* m_audio = nullptr;
+    QPointer<QVideoWidget> m_video;
+};
+
+class MediaModule : public IMediaModule {
+public:
+    bool PlaySoundFile(const QString& path, unsigned flags) override { return PlaySound(path, flags); }
+    bool HasWaveOut() override { return AudioOutputPresent(); }
+    IMediaPreview* NewPreview(QWidget* area) override { return new MediaPreview(area); }
+};
+
+// Linked into a program (tests), this code stands in for the module.
+const bool installed = (InstallMediaModule(&QuarnMediaModule), true);
+} // namespace
+
+extern "C" IMediaModule* QuarnMediaModule()
+{
+    static MediaModule module;
+    return &module;
 }

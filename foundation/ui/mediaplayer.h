@@ -3,8 +3,11 @@
 // player driven like command strings (open, play, status, stop, close) and one
 // driven like command messages (modes and positions), and the slide script that
 // shows bitmaps, plays media and waits. Without an audio device everything stays
-// silent instead of failing; video windows are made on first use.
+// silent instead of failing; video windows are made on first use. This code runs on
+// Qt Multimedia and is the media module (mediamodule.h): the program reaches it
+// only through that module's interface.
 #include "foundation/images/slidescript.h"
+#include "foundation/ui/eventsound.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,16 +17,6 @@ class QAudioOutput;
 class QMediaPlayer;
 class QVideoWidget;
 class QWidget;
-
-// sndPlaySound's flags as callers pass them.
-enum : unsigned { SND_SYNC = 0x0, SND_ASYNC = 0x1, SND_NODEFAULT = 0x2 };
-
-// Plays a ".wav" file without waiting; false for a missing file or without an
-// audio device (nothing is heard then, nothing reported).
-bool PlayWaveFile(const QString& path);
-// Flags: SND_ASYNC returns at once, otherwise the call waits for the end.
-bool PlaySoundFile(const QString& path, unsigned flags);
-bool HasWaveOut();
 
 // A media source over QMediaPlayer shared by both players.
 class CMediaEngine : public QObject {

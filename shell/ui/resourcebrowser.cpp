@@ -12,13 +12,13 @@
 #include "foundation/settings/sectionnames.h"
 #include "foundation/ui/bmpbtn.h"
 #include "foundation/ui/folderdialog.h"
+#include "foundation/ui/mediamodule.h"
 #include "foundation/ui/popupmenu.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/view.h"
 #include "platform/ui/winapp.h"
 
-#include <QAudioOutput>
 #include <QCursor>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -27,7 +27,6 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -35,7 +34,6 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 namespace {
 const QString kSection = QString::fromLatin1(kSecResBws);
@@ -117,6 +115,8 @@ CResourceBrowser::CResourceBrowser(CMainFrame* frame)
 
 CResourceBrowser::~CResourceBrowser()
 {
+    // The player's video window lies in the media area: it goes first.
+    m_player.reset();
     if (FrameRoles().resourceManager == this)
         FrameRoles().resourceManager = nullptr;
 }
@@ -397,20 +397,18 @@ void CResourceBrowser::EnsureMediaPlayer()
 {
     if (m_player)
         return;
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(m_player);
-    m_player->setAudioOutput(m_audio);
-    m_video = new QVideoWidget(m_media);
-    m_media->layout()->addWidget(m_video);
-    m_player->setVideoOutput(m_video);
+    // The user hears once why sounds and videos do not play here.
+    IMediaModule* media = GetMediaModule(!m_mediaTried);
+    m_mediaTried = true;
+    if (media)
+        m_player.reset(media->NewPreview(m_media));
 }
 
 void CResourceBrowser::StopMedia()
 {
     if (!m_player)
         return;
-    m_player->stop();
-    m_player->setSource(QUrl());
+    m_player->Stop();
 }
 
 void CResourceBrowser::UpdatePreview()
@@ -442,8 +440,8 @@ void CResourceBrowser::UpdatePreview()
     const QString look = ResourcePreviewCode(type, m_selected, m_previewOn);
     if (look.isEmpty()) {
         EnsureMediaPlayer();
-        m_player->setSource(QUrl::fromLocalFile(m_selected));
-        m_player->play();
+        if (m_player)
+            m_player->Play(m_selected);
         ShowPreviewWindow(true);
         return;
     }

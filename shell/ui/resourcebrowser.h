@@ -12,13 +12,13 @@
 
 #include <QRect>
 
+#include <memory>
+
 class QFileSystemModel;
 class QLineEdit;
-class QMediaPlayer;
-class QAudioOutput;
 class QTreeView;
 class QGroupBox;
-class QVideoWidget;
+class IMediaPreview;
 class CBmpBtn;
 class CMainFrame;
 class CResourcePreview;
@@ -99,8 +99,9 @@ public:
     bool IsPreviewOn() const { return m_previewOn; }
     // The picture preview's image: a program picture ("<NONE", "<BWS") or the file shown.
     QString GetPictureLook() const;
-    // The media player; nullptr until a sound or video was first previewed.
-    QMediaPlayer* GetMediaPlayer() const { return m_player; }
+    // The media player; nullptr until a sound or video was first previewed (and
+    // while the media module cannot be loaded).
+    IMediaPreview* GetMediaPreview() const { return m_player.get(); }
     QWidget* GetMediaWindow() const { return m_media; }
 
     static QString DefaultClipartFolder();
@@ -134,9 +135,8 @@ private:
     QGroupBox* m_previewFrame = nullptr;
     CResourcePreview* m_picture = nullptr;
     QWidget* m_media = nullptr;
-    QVideoWidget* m_video = nullptr;
-    QMediaPlayer* m_player = nullptr;
-    QAudioOutput* m_audio = nullptr;
+    std::unique_ptr<IMediaPreview> m_player;
+    bool m_mediaTried = false;
     CBmpBtn* m_insert = nullptr;
     CBmpBtn* m_open = nullptr;
     CBmpBtn* m_eye = nullptr;

@@ -27,7 +27,7 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
-#include <QMediaPlayer>
+#include "foundation/ui/mediamodule.h"
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -153,7 +153,7 @@ TEST_F(ResourceBrowserInFrame, InsertsTheSelectedImageIntoTheCodeWindowRelativeT
     EXPECT_EQ(m_rm->GetSelectedResource(), m_site + "/img/logo.PNG");
     EXPECT_EQ(m_rm->GetPictureLook(), m_site + "/img/logo.PNG");
     EXPECT_TRUE(Child<QWidget>(*m_rm, IDC_RES_PICTURE)->isVisible());
-    EXPECT_EQ(m_rm->GetMediaPlayer(), nullptr); // no sound or video yet, no player
+    EXPECT_EQ(m_rm->GetMediaPreview(), nullptr); // no sound or video yet, no player
     Click(IDC_RES_INSERT);
     EXPECT_EQ(view->GetCtrl().GetText(), "<html><body>\n<img src=\"img/logo.PNG\"></body></html>\n");
 
@@ -192,8 +192,8 @@ TEST_F(ResourceBrowserInFrame, SelectingAFilePreviewsItByItsType)
     const QString media = m_site + "/media";
 
     ClickEntry(media, "song.wav");
-    ASSERT_NE(m_rm->GetMediaPlayer(), nullptr);
-    EXPECT_EQ(m_rm->GetMediaPlayer()->source(), QUrl::fromLocalFile(media + "/song.wav"));
+    ASSERT_NE(m_rm->GetMediaPreview(), nullptr);
+    EXPECT_EQ(m_rm->GetMediaPreview()->Source(), media + "/song.wav");
     EXPECT_TRUE(m_rm->GetMediaWindow()->isVisible());
     EXPECT_FALSE(Child<QWidget>(*m_rm, IDC_RES_PICTURE)->isVisible());
     EXPECT_TRUE(Child<QAbstractButton>(*m_rm, IDC_RES_INSERT)->isEnabled());
@@ -201,7 +201,7 @@ TEST_F(ResourceBrowserInFrame, SelectingAFilePreviewsItByItsType)
     // A page: its picture, no insert; the sound stops.
     ClickEntry(media, "page.html");
     EXPECT_EQ(m_rm->GetPictureLook(), "<BWS");
-    EXPECT_TRUE(m_rm->GetMediaPlayer()->source().isEmpty());
+    EXPECT_TRUE(m_rm->GetMediaPreview()->Source().isEmpty());
     EXPECT_FALSE(m_rm->GetMediaWindow()->isVisible());
     EXPECT_FALSE(Child<QAbstractButton>(*m_rm, IDC_RES_INSERT)->isEnabled());
     EXPECT_TRUE(Child<QAbstractButton>(*m_rm, IDC_RES_OPEN)->isEnabled());
@@ -229,11 +229,11 @@ TEST_F(ResourceBrowserInFrame, SelectingAFilePreviewsItByItsType)
     EXPECT_FALSE(m_rm->IsPreviewOn());
     EXPECT_EQ(GetButtonCode(*Child<CBmpBtn>(*m_rm, IDC_RES_PREVIEW_TOGGLE), 'U'), "<EYEP");
     ClickEntry(media, "song.wav");
-    EXPECT_TRUE(m_rm->GetMediaPlayer()->source().isEmpty());
+    EXPECT_TRUE(m_rm->GetMediaPreview()->Source().isEmpty());
     EXPECT_EQ(m_rm->GetPictureLook(), "<NONE");
     EXPECT_TRUE(Child<QAbstractButton>(*m_rm, IDC_RES_INSERT)->isEnabled());
     Click(IDC_RES_PREVIEW_TOGGLE);
-    EXPECT_EQ(m_rm->GetMediaPlayer()->source(), QUrl::fromLocalFile(media + "/song.wav"));
+    EXPECT_EQ(m_rm->GetMediaPreview()->Source(), media + "/song.wav");
 
     // A script opens in the editor at once, without the menu.
     const int docs = m_app->GetDocTemplates().first()->GetDocuments().size();
