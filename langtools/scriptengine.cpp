@@ -1,4 +1,5 @@
 #include "langtools/scriptengine.h"
+#include "langtools/scriptmodule.h"
 
 #include "langtools/scriptapi.h"
 #include "langtools/scriptjs.h"
@@ -403,4 +404,26 @@ ScriptRunResult CScriptEngine::Run(bool execute, const QByteArray& text, const c
     m_sources.clear();
     JS_MaybeGC(cx);
     return result;
+}
+
+namespace {
+class ScriptModule : public IScriptModule {
+public:
+    ScriptRunResult Run(bool execute, const QByteArray& text, const char* fileName, IScriptSite& site,
+                        const CScriptEngine::ErrorSink& sink, int timeLimitSeconds) override
+    {
+        return CScriptEngine::Instance().Run(execute, text, fileName, site, sink, timeLimitSeconds);
+    }
+    bool IsRunning() const override { return CScriptEngine::Instance().IsRunning(); }
+    bool IsScriptTooLarge(const ScriptError& error) const override { return ::IsScriptTooLarge(error); }
+};
+
+// Linked into a program (tests), this code stands in for the module.
+const bool installed = (InstallScriptModule(&QuarnScriptModule), true);
+}
+
+extern "C" IScriptModule* QuarnScriptModule()
+{
+    static ScriptModule module;
+    return &module;
 }

@@ -1,4 +1,5 @@
 #include "langtools/scripthost.h"
+#include "langtools/scriptmodule.h"
 
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptsite.h"
@@ -20,8 +21,9 @@ void CScriptHost::RunScript(bool execute, const QByteArray* text, const QString*
 
 void CScriptHost::RunScriptEngine(bool execute, const QByteArray* text, const QString* path, bool clearOutput)
 {
-    CScriptEngine& engine = CScriptEngine::Instance();
-    if (engine.IsRunning()) {
+    // The engine comes with its module: without it, the status bar says so.
+    IScriptModule* engine = GetScriptModule();
+    if (engine && engine->IsRunning()) {
         // A dialog of a running script can let the user start another: runs never nest.
         m_site.SetStatusText(QStringLiteral("A script is already running"));
         return;
@@ -75,7 +77,10 @@ void CScriptHost::RunScriptEngine(bool execute, const QByteArray* text, const QS
     m_retryPending = false;
     const CScriptEngine::ErrorSink sink = [this](const ScriptError& e) { ReportScriptError(e); };
     const int limit = m_site.ScriptTimeLimit() > 0 ? m_site.ScriptTimeLimit() : langtools::kDefaultScriptTimeLimit;
-    const ScriptRunResult result = engine.Run(execute, runText, langtools::kScriptFileName, m_site, sink, limit);
+    ScriptRunResult result;
+    result.outcome = ScriptOutcome::NoEngine;
+    if (engine)
+        result = engine->Run(execute, runText, langtools::kScriptFileName, m_site, sink, limit);
 
     switch (result.outcome) {
     case ScriptOutcome::Success:
@@ -106,7 +111,9 @@ void CScriptHost::RunScriptEngine(bool execute, const QByteArray* text, const QS
 
 void CScriptHost::ReportScriptError(const ScriptError& error)
 {
-    if (IsScriptTooLarge(error) && !m_retry) {
+    // Errors come only while the engine runs: its module is loaded.
+    IScriptModule* engine = GetScriptModule();
+    if (engine && engine->IsScriptTooLarge(error) && !m_retry) {
         // The retry runs once the engine is free again.
         m_retry = true;
         m_retryPending = true;

@@ -5,7 +5,7 @@
 namespace {
 CLateModule& Module()
 {
-    static CLateModule module("quarn_xml", "QuarnXmlModule", "The XML check and validation");
+    static CLateModule module("quarn_lang", "QuarnXmlModule", "The XML check and validation");
     return module;
 }
 }

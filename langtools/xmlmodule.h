@@ -1,7 +1,8 @@
 #pragma once
 // The XML check and validation run on Xerces-C, which brings a long chain of
 // network and crypto libraries with it: their code (langtools/xmlcommands.*) lives
-// in libquarn_xml.so beside the program, loaded by the first check or validation.
+// in libquarn_lang.so beside the program, with the script engine (scriptmodule.h),
+// loaded by the first check or validation.
 #include <QByteArray>
 #include <QString>
 
