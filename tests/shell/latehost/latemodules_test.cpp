@@ -15,12 +15,16 @@
 
 #include "foundation/app/latemodule.h"
 #include "foundation/app/output.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/settings/sectionnames.h"
 #include "foundation/ui/eventsound.h"
 #include "foundation/ui/mediamodule.h"
 #include "langtools/cleanup_ids.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/scriptmodule.h"
 #include "langtools/xmlmodule.h"
+#include "editor/ui/scintilladoc.h"
+#include "editor/ui/scintillamdiview.h"
 #include "platform/ui/document.h"
 #include "support/enginewait.h"
 #include "support/fakeprompt.h"
@@ -88,11 +92,11 @@ protected:
         return lines;
     }
     // Opens the file as the user does and lets its window come up.
-    CDocument* Open(const QString& path)
+    CScintillaMDIView* Open(const QString& path)
     {
-        CDocument* doc = Open(path);
+        auto* doc = qobject_cast<CScintillaMDIDoc*>(app->OpenDocumentFile(path));
         testenv::WaitFor([] { return false; }, 50);
-        return doc;
+        return doc ? qobject_cast<CScintillaMDIView*>(doc->GetView()) : nullptr;
     }
     QString Status()
     {
@@ -134,7 +138,10 @@ TEST_F(LateModules, StartUpLeavesThemOutAndTheFirstCommandLoadsThem)
     EXPECT_EQ(Status(), "The JavaScript engine could not be started");
     prompt.messages.clear();
 
-    ASSERT_NE(Open(xml), nullptr);
+    // Shown as it is, not formatted on opening.
+    theSettings.SetInt(QString::fromLatin1(kSecGeneral), QString::fromLatin1(langtools::kKeyXmlAutoformat), 0);
+    CScintillaMDIView* xmlView = Open(xml);
+    ASSERT_NE(xmlView, nullptr);
     ASSERT_TRUE(F()->SendCommand(langtools::kIdXmlCheck));
     ASSERT_EQ(prompt.messages.size(), 1) << Said(prompt);
     EXPECT_TRUE(prompt.messages[0].text.startsWith("The XML check and validation cannot start:\n")) << Said(prompt);
@@ -157,7 +164,8 @@ TEST_F(LateModules, StartUpLeavesThemOutAndTheFirstCommandLoadsThem)
     EXPECT_TRUE(IsXmlModuleLoaded());
     EXPECT_TRUE(Mapped("libxerces-c"));
     const QStringList fatal = Output().filter(xml + "(3) : fatal error: ");
-    EXPECT_EQ(fatal.size(), 1) << Output().join('|').toStdString();
+    EXPECT_EQ(fatal.size(), 1) << Output().join('|').toStdString()
+        << xmlView->GetCtrl().GetText().toStdString();
     EXPECT_EQ(GetErrorListCount(), 1);
 
     ASSERT_NE(Open(script), nullptr);
@@ -165,8 +173,7 @@ TEST_F(LateModules, StartUpLeavesThemOutAndTheFirstCommandLoadsThem)
     EXPECT_EQ(Status(), "No errors found");
     EXPECT_TRUE(IsScriptModuleLoaded());
     EXPECT_TRUE(Mapped("libmozjs-"));
-    CDocument* doc = Open(Write("answer.js", "6 * 7\n"));
-    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(Open(Write("answer.js", "6 * 7\n")), nullptr);
     ASSERT_TRUE(F()->SendCommand(langtools::kIdExecute));
     EXPECT_EQ(Status(), "Script returned: 42");
 
