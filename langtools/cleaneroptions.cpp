@@ -1,4 +1,5 @@
 #include "langtools/cleaneroptions.h"
+#include "langtools/tidycalls.h"
 
 #include <array>
 
@@ -140,9 +141,10 @@ void ResetOptions()
 namespace {
 bool Set(TidyDoc doc, const QByteArray& name, const QByteArray& value, QByteArray* failed)
 {
-    const TidyOptionId id = tidyOptGetIdForName(name.constData());
+    const TidyOptionId id = Tidy().tidyOptGetIdForName(name.constData());
     const bool ok = id != N_TIDY_OPTIONS
-        && (value.isEmpty() ? tidyOptSetValue(doc, id, "") : tidyOptParseValue(doc, name.constData(), value.constData()));
+        && (value.isEmpty() ? Tidy().tidyOptSetValue(doc, id, "")
+                            : Tidy().tidyOptParseValue(doc, name.constData(), value.constData()));
     if (!ok && failed)
         *failed = name;
     return ok;
@@ -170,6 +172,8 @@ QList<QPair<QByteArray, QByteArray>> EncodingOptions(bool singleByte)
 
 bool ApplyOptions(TidyDoc doc, bool singleByte, QByteArray* failed)
 {
+    if (!LoadTidy())
+        return false;
     for (const Row& row : Table())
         for (const auto& option : Translate(row, GetOption(row.value)))
             if (!Set(doc, option.first, option.second, failed))

@@ -8,12 +8,16 @@
 #include "foundation/script/tokenizer.h"
 #include "langtools/cleanup_ids.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-extern "C" char* AStyleMain(const char* sourceIn, const char* optionsIn, void (*errorHandler)(int, const char*),
-                            char* (*memoryAlloc)(unsigned long));
+// Artistic Style is opened by the first formatting, not at start-up; its one entry
+// comes with no header.
+using AStyleEntry = char* (*)(const char* sourceIn, const char* optionsIn, void (*errorHandler)(int, const char*),
+                              char* (*memoryAlloc)(unsigned long));
 
 namespace {
 const QString& Section()
@@ -213,8 +217,22 @@ QByteArray FormatCode(const QByteArray& text, const QStringList& arguments, QStr
         }
         options += option + '\n';
     }
+    static QString missing;
+    static const AStyleEntry astyle = [] {
+        void* library = dlopen("libastyle.so.3", RTLD_NOW | RTLD_LOCAL);
+        void* entry = library ? dlsym(library, "AStyleMain") : nullptr;
+        if (!entry) {
+            const char* why = dlerror();
+            missing = QString::fromLocal8Bit(why ? why : "libastyle.so.3");
+        }
+        return reinterpret_cast<AStyleEntry>(entry);
+    }();
+    if (!astyle) {
+        report << QStringLiteral("Error: the code formatter cannot start: %1").arg(missing);
+        return QByteArray();
+    }
     t_problems = &report;
-    std::unique_ptr<char[]> formatted(AStyleMain(text.constData(), options.constData(), OnFormatterError, AllocateResult));
+    std::unique_ptr<char[]> formatted(astyle(text.constData(), options.constData(), OnFormatterError, AllocateResult));
     t_problems = nullptr;
     return formatted ? QByteArray(formatted.get()) : QByteArray();
 }

@@ -2,9 +2,8 @@
 
 #include "langtools/cleaneroptions.h"
 #include "langtools/scripttext.h"
+#include "langtools/tidycalls.h"
 
-#include <tidy/tidy.h>
-#include <tidy/tidybuffio.h>
 
 namespace {
 QByteArray& Output()
@@ -169,43 +168,48 @@ int RunTidyCleaner(const QByteArray& text, TextEncoding encoding)
     const bool singleByte = IsSingleByteText(text, encoding);
     using cleaner::GetOption;
     using cleaner::Value;
-    TidyDoc doc = tidyCreate();
     FreeCleanerTexts();
+    QString missing;
+    if (!LoadTidy(&missing)) {
+        Messages() = "Error: the cleaner cannot start: " + missing.toLocal8Bit();
+        return -1;
+    }
+    TidyDoc doc = Tidy().tidyCreate();
     TidyBuffer output;
     TidyBuffer messages;
-    tidyBufInit(&output);
-    tidyBufInit(&messages);
+    Tidy().tidyBufInit(&output);
+    Tidy().tidyBufInit(&messages);
 
     int status = 0;
     QByteArray refused;
     if (!cleaner::ApplyOptions(doc, singleByte, &refused)) {
         status = -1;
-        tidyBufAppend(&messages, const_cast<char*>("The cleaner refused the option "), 31);
-        tidyBufAppend(&messages, refused.data(), uint(refused.size()));
+        Tidy().tidyBufAppend(&messages, const_cast<char*>("The cleaner refused the option "), 31);
+        Tidy().tidyBufAppend(&messages, refused.data(), uint(refused.size()));
     } else {
-        tidySetErrorBuffer(doc, &messages);
+        Tidy().tidySetErrorBuffer(doc, &messages);
         TidyBuffer input;
-        tidyBufInit(&input);
+        Tidy().tidyBufInit(&input);
         // The library never writes into the input; attaching spares a copy of a large page.
-        tidyBufAttach(&input, reinterpret_cast<byte*>(const_cast<char*>(text.constData())), uint(text.size()));
-        status = tidyParseBuffer(doc, &input);
-        tidyBufDetach(&input);
+        Tidy().tidyBufAttach(&input, reinterpret_cast<byte*>(const_cast<char*>(text.constData())), uint(text.size()));
+        status = Tidy().tidyParseBuffer(doc, &input);
+        Tidy().tidyBufDetach(&input);
         if (status >= 0)
-            status = tidyCleanAndRepair(doc);
+            status = Tidy().tidyCleanAndRepair(doc);
         if (status >= 0)
-            status = tidyRunDiagnostics(doc);
-        if (status > 1 && !tidyOptSetBool(doc, TidyForceOutput, yes))
+            status = Tidy().tidyRunDiagnostics(doc);
+        if (status > 1 && !Tidy().tidyOptSetBool(doc, TidyForceOutput, yes))
             status = -1;
     }
     bool saved = false;
     if (status >= 0) {
-        status = tidySaveBuffer(doc, &output);
+        status = Tidy().tidySaveBuffer(doc, &output);
         saved = true;
         // Whatever the library made of the page, the document must stay valid in
         // its encoding; a single-byte page takes any byte.
         if (!singleByte && !scripttext::IsValidUtf8(FromBuffer(output))) {
             static const char why[] = "\nError: the cleaned text would not be valid UTF-8; nothing was changed\n";
-            tidyBufAppend(&messages, const_cast<char*>(why), uint(sizeof why - 1));
+            Tidy().tidyBufAppend(&messages, const_cast<char*>(why), uint(sizeof why - 1));
             status = -1;
             saved = false;
         }
@@ -219,13 +223,13 @@ int RunTidyCleaner(const QByteArray& text, TextEncoding encoding)
         ChopLineBreak(Output());
         const short type = GetOption(Value::OutputType);
         if (GetOption(Value::TidyMark) && type != 0 && !GetOption(Value::InputXml) && !GetOption(Value::BodyOnly)
-            && tidyOptGetInt(doc, TidyAccessibilityCheckLevel) == 0)
+            && Tidy().tidyOptGetInt(doc, TidyAccessibilityCheckLevel) == 0)
             ApplyGeneratorMark(Output(), type == 1, GetOption(Value::UppercaseTags) != 0,
                                GetOption(Value::UppercaseAttrs) != 0);
     }
-    tidyBufFree(&output);
-    tidyBufFree(&messages);
-    tidyRelease(doc);
+    Tidy().tidyBufFree(&output);
+    Tidy().tidyBufFree(&messages);
+    Tidy().tidyRelease(doc);
     return status;
 }
 

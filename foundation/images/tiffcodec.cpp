@@ -1,6 +1,7 @@
 #include "foundation/images/tiffcodec.h"
 
 #include "foundation/images/dib.h"
+#include "foundation/app/latelibrary.h"
 #include "platform/atomicfile.h"
 
 #include <QFile>
@@ -13,6 +14,32 @@
 #include <tiffio.h>
 
 namespace {
+// libtiff, with its WebP, LERC, JBIG and deflate codecs, is opened by the first TIFF
+// read or written, not at start-up.
+#define QUARN_TIFF_CALLS(X)                                                                                     \
+    X(TIFFClose) X(TIFFDefaultStripSize) X(TIFFGetFieldDefaulted) X(TIFFGetField) X(TIFFIsTiled)               \
+    X(TIFFOpenOptionsAlloc) X(TIFFOpenOptionsFree) X(TIFFOpenOptionsSetErrorHandlerExtR)                        \
+    X(TIFFOpenOptionsSetMaxSingleMemAlloc) X(TIFFOpenOptionsSetWarningHandlerExtR) X(TIFFClientOpenExt)         \
+    X(TIFFReadRGBAImage) X(TIFFReadScanline) X(TIFFScanlineSize) X(TIFFSetField) X(TIFFSetSubDirectory)         \
+    X(TIFFWriteDirectory) X(TIFFWriteScanline) X(_TIFFmalloc) X(_TIFFfree)
+QUARN_LATE_CALLS(TiffCalls, QUARN_TIFF_CALLS)
+
+TiffCalls g_tiff;
+
+// True once the library is open (tried once; safe from any thread).
+bool TiffLoaded()
+{
+    static const bool loaded = [] {
+        QString error;
+        return OpenLateLibrary("libtiff.so.6", g_tiff, error,
+                               [](TiffCalls& calls, auto& take) { QUARN_TIFF_CALLS(QUARN_LATE_CALL_TAKE) });
+    }();
+    return loaded;
+}
+
+// The calls: every handle comes from OpenMemory, which opened the library first.
+const TiffCalls& Tiff() { return g_tiff; }
+
 // Memory file for the library's client interface.
 struct MemFile {
     const unsigned char* rdata = nullptr; // reading
@@ -80,15 +107,18 @@ int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 // cap on any single allocation the library makes.
 TIFF* OpenMemory(MemFile& m, const char* mode)
 {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    // Without the library no file opens: it reads as one that is no TIFF.
+    if (!TiffLoaded())
+        return nullptr;
+    TIFFOpenOptions* options = Tiff().TIFFOpenOptionsAlloc();
     if (!options)
         return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kMaxImagePixels) * 4 + 4096);
-    TIFF* tif = TIFFClientOpenExt("memory", mode, &m, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap, MemUnmap,
+    Tiff().TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+    Tiff().TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+    Tiff().TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kMaxImagePixels) * 4 + 4096);
+    TIFF* tif = Tiff().TIFFClientOpenExt("memory", mode, &m, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap, MemUnmap,
                                   options);
-    TIFFOpenOptionsFree(options);
+    Tiff().TIFFOpenOptionsFree(options);
     return tif;
 }
 
@@ -97,7 +127,7 @@ struct TiffCloser {
     ~TiffCloser()
     {
         if (tif)
-            TIFFClose(tif);
+            Tiff().TIFFClose(tif);
     }
 };
 
@@ -150,24 +180,24 @@ QByteArray ReadTiffBytes(const QByteArray& file, std::uint32_t offset, int& code
     m.size = std::uint64_t(file.size());
     TiffCloser t{OpenMemory(m, "rm")};
     TIFF* tif = t.tif;
-    if (!tif || (offset != 0 && !TIFFSetSubDirectory(tif, offset)))
+    if (!tif || (offset != 0 && !Tiff().TIFFSetSubDirectory(tif, offset)))
         return {};
 
     std::uint16_t bits = 0, samples = 1, compression = 1, photometric = 0, planar = 1, orientation = 1;
     std::uint32_t width = 0, height = 0;
     float xres = 0, yres = 0;
     std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-    TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres);
-    TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres);
-    const bool hasMap = TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) && red && green && blue;
+    Tiff().TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    Tiff().TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    Tiff().TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    Tiff().TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    Tiff().TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    Tiff().TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    Tiff().TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    Tiff().TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    Tiff().TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres);
+    Tiff().TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres);
+    const bool hasMap = Tiff().TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) && red && green && blue;
 
     if (bits == 0) {
         code = TIFF_NOBITS;
@@ -185,7 +215,7 @@ QByteArray ReadTiffBytes(const QByteArray& file, std::uint32_t offset, int& code
         return {};
 
     const bool separated = samples == 4 && photometric == PHOTOMETRIC_SEPARATED;
-    const bool scanlineWay = !TIFFIsTiled(tif) && planar == PLANARCONFIG_CONTIG && photometric != PHOTOMETRIC_YCBCR
+    const bool scanlineWay = !Tiff().TIFFIsTiled(tif) && planar == PLANARCONFIG_CONTIG && photometric != PHOTOMETRIC_YCBCR
         && photometric != PHOTOMETRIC_CIELAB
         && ((samples == 1 && (bits == 1 || bits == 4 || bits == 8)) || ((samples == 3 || samples == 4) && bits == 8));
     const bool cmykTooShallow = separated && bits < 8;
@@ -242,19 +272,19 @@ QByteArray ReadTiffBytes(const QByteArray& file, std::uint32_t offset, int& code
         return dib;
     }
     if (scanlineWay) {
-        const tmsize_t lineSize = TIFFScanlineSize(tif);
+        const tmsize_t lineSize = Tiff().TIFFScanlineSize(tif);
         const std::int64_t needed = samples == 1 ? (std::int64_t(width) * bits + 7) / 8 : std::int64_t(width) * samples;
         if (lineSize < needed) {
             code = TIFF_READERROR;
             return dib;
         }
-        unsigned char* line = static_cast<unsigned char*>(_TIFFmalloc(lineSize));
+        unsigned char* line = static_cast<unsigned char*>(Tiff()._TIFFmalloc(lineSize));
         if (!line) {
             code = TIFF_NOMEMORY;
             return dib;
         }
         for (std::uint32_t y = 0; y < height; ++y) {
-            if (TIFFReadScanline(tif, line, y, 0) < 0) {
+            if (Tiff().TIFFReadScanline(tif, line, y, 0) < 0) {
                 code = TIFF_READERROR;
                 break;
             }
@@ -278,16 +308,16 @@ QByteArray ReadTiffBytes(const QByteArray& file, std::uint32_t offset, int& code
                 }
             }
         }
-        _TIFFfree(line);
+        Tiff()._TIFFfree(line);
     } else {
         const std::size_t rasterBytes = (std::size_t(height) + 1) * std::size_t(width) * 4;
-        auto* raster = static_cast<std::uint32_t*>(_TIFFmalloc(tmsize_t(rasterBytes)));
+        auto* raster = static_cast<std::uint32_t*>(Tiff()._TIFFmalloc(tmsize_t(rasterBytes)));
         if (!raster) {
             code = TIFF_NOMEMORY;
             return dib;
         }
         std::memset(raster, 0, rasterBytes);
-        if (!TIFFReadRGBAImage(tif, width, height, raster, 1)) {
+        if (!Tiff().TIFFReadRGBAImage(tif, width, height, raster, 1)) {
             code = TIFF_READERROR;
         } else {
             for (std::uint32_t y = 0; y < height; ++y) {
@@ -300,7 +330,7 @@ QByteArray ReadTiffBytes(const QByteArray& file, std::uint32_t offset, int& code
                 }
             }
         }
-        _TIFFfree(raster);
+        Tiff()._TIFFfree(raster);
     }
     if (depth == 1 && photometric == PHOTOMETRIC_MINISWHITE) {
         for (std::int64_t i = 0; i < rowSize * height; ++i)
@@ -364,30 +394,30 @@ QByteArray WriteTiffBytes(const QByteArray& source, int compression, int& code)
         std::free(m.wdata);
         return {};
     }
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(h.width));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(h.height));
-    TIFFSetField(tif, TIFFTAG_SOFTWARE, "Quarn");
+    Tiff().TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(h.width));
+    Tiff().TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(h.height));
+    Tiff().TIFFSetField(tif, TIFFTAG_SOFTWARE, "Quarn");
     static const int kCompression[6] = {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_PACKBITS, COMPRESSION_CCITTFAX3,
                                         COMPRESSION_CCITTFAX4, COMPRESSION_CCITTRLE};
     if (compression >= 0 && compression < 6)
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, kCompression[compression]);
+        Tiff().TIFFSetField(tif, TIFFTAG_COMPRESSION, kCompression[compression]);
     const int photometric = bits >= 24 ? PHOTOMETRIC_RGB : (bits == 1 && blackWhite) ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_PALETTE;
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(std::max(0, h.xPelsPerMeter)));
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(std::max(0, h.yPelsPerMeter)));
+    Tiff().TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    Tiff().TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    Tiff().TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(std::max(0, h.xPelsPerMeter)));
+    Tiff().TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(std::max(0, h.yPelsPerMeter)));
     const int samples = bits == 24 ? 3 : bits == 32 ? 4 : 1;
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    Tiff().TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
     if (samples == 4) {
         const std::uint16_t extra = EXTRASAMPLE_UNSPECIFIED;
-        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+        Tiff().TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits >= 24 ? 8 : bits);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
-                 compression == 3 || compression == 4 ? std::uint32_t(h.height) : TIFFDefaultStripSize(tif, 0));
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    Tiff().TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits >= 24 ? 8 : bits);
+    Tiff().TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
+                 compression == 3 || compression == 4 ? std::uint32_t(h.height) : Tiff().TIFFDefaultStripSize(tif, 0));
+    Tiff().TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     if (photometric == PHOTOMETRIC_PALETTE)
-        TIFFSetField(tif, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+        Tiff().TIFFSetField(tif, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
 
     const std::int64_t rowSize = DibRowSize(h.width, bits);
     const unsigned char* pixels = reinterpret_cast<const unsigned char*>(dib.constData()) + DibPixelOffset(dib);
@@ -399,10 +429,10 @@ QByteArray WriteTiffBytes(const QByteArray& source, int compression, int& code)
             for (int x = 0; x < h.width; ++x)
                 std::swap(row[std::size_t(samples * x)], row[std::size_t(samples * x + 2)]);
         }
-        ok = TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) >= 0;
+        ok = Tiff().TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) >= 0;
     }
-    ok = ok && TIFFWriteDirectory(tif);
-    TIFFClose(tif);
+    ok = ok && Tiff().TIFFWriteDirectory(tif);
+    Tiff().TIFFClose(tif);
     QByteArray out;
     if (ok)
         out = QByteArray(reinterpret_cast<const char*>(m.wdata), qsizetype(m.size));

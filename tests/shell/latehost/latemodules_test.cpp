@@ -1,7 +1,8 @@
 // The program starts without the libraries that only some commands need: the XML
 // check (Xerces-C and its network and crypto chain), the script engine
-// (SpiderMonkey), sound and video (Qt Multimedia), the link check (libcurl) and the
-// secret store (libsecret, GIO). The first command that wants one loads it from the
+// (SpiderMonkey), sound and video (Qt Multimedia), the link check (libcurl), the
+// secret store (libsecret, GIO), the cleaner (Tidy), the code formatter (Artistic
+// Style) and TIFF pictures (libtiff). The first command that wants one loads it from the
 // laid-out program folder; a module that cannot be loaded gives one message and
 // nothing else. This program links none of the modules' code, as the program.
 #include "shell/ui/commandowners.h"
@@ -17,6 +18,7 @@
 #include "foundation/app/output.h"
 #include "foundation/settings/appsettings.h"
 #include "foundation/settings/sectionnames.h"
+#include "foundation/images/tiffcodec.h"
 #include "foundation/ui/eventsound.h"
 #include "foundation/ui/mediamodule.h"
 #include "langtools/cleanup_ids.h"
@@ -40,8 +42,8 @@
 namespace {
 
 // The libraries that start-up leaves out, as they appear in /proc/self/maps.
-const char* const kLateLibraries[] = {"libxerces-c", "libcurl", "libgnutls", "libmozjs-", "libQt6Multimedia",
-                                      "libsecret-1", "libgio-2.0"};
+const char* const kLateLibraries[] = {"libxerces-c", "libcurl",   "libgnutls", "libmozjs-", "libQt6Multimedia",
+                                      "libsecret-1", "libgio-2.0", "libtidy",   "libastyle", "libtiff"};
 
 QByteArray Maps()
 {
@@ -167,6 +169,8 @@ TEST_F(LateModules, StartUpLeavesThemOutAndTheFirstCommandLoadsThem)
     EXPECT_EQ(fatal.size(), 1) << Output().join('|').toStdString()
         << xmlView->GetCtrl().GetText().toStdString();
     EXPECT_EQ(GetErrorListCount(), 1);
+    ASSERT_TRUE(F()->SendCommand(langtools::kIdXmlFormat));
+    EXPECT_TRUE(Mapped("libtidy"));
 
     ASSERT_NE(Open(script), nullptr);
     ASSERT_TRUE(F()->SendCommand(langtools::kIdSyntaxCheck));
@@ -176,6 +180,17 @@ TEST_F(LateModules, StartUpLeavesThemOutAndTheFirstCommandLoadsThem)
     ASSERT_NE(Open(Write("answer.js", "6 * 7\n")), nullptr);
     ASSERT_TRUE(F()->SendCommand(langtools::kIdExecute));
     EXPECT_EQ(Status(), "Script returned: 42");
+    // The formatter, as last set up (nothing set up: its defaults).
+    CScintillaMDIView* code = Open(Write("format.js", "function f(){return 1;}\n"));
+    ASSERT_NE(code, nullptr);
+    ASSERT_TRUE(F()->SendCommand(langtools::kIdRepeatReformat));
+    EXPECT_TRUE(Mapped("libastyle"));
+    EXPECT_NE(code->GetCtrl().GetText(), QByteArray("function f(){return 1;}\n"));
+
+    // A TIFF picture: here a file that is none.
+    int tiffCode = 0;
+    EXPECT_TRUE(LoadTiffDib(Write("picture.tif", "II*\0not a picture"), tiffCode).isEmpty());
+    EXPECT_TRUE(Mapped("libtiff"));
 
     EXPECT_EQ(PlayWaveFile(wave), HasWaveOut());
     EXPECT_TRUE(IsMediaModuleLoaded());
