@@ -9,6 +9,8 @@
 #include "shell/ui/debugcommands.h"
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
+#include "shell/ui/resourcebrowser.h"
+#include "shell/shell_ids.h"
 #include "shell/ui/buildlist.h"
 #include "shell/linkcrawler.h"
 #include "shell/sitepasswords.h"
@@ -153,6 +155,19 @@ TEST_F(LateModules, StartUpLeavesThemOutAndTheFirstCommandLoadsThem)
     // Sounds stay silent, as without an audio device.
     EXPECT_FALSE(PlayWaveFile(wave));
     EXPECT_TRUE(prompt.messages.isEmpty()) << Said(prompt);
+    // The Resource Browser's preview of a sound says it once for its window.
+    auto* browser = qobject_cast<CResourceBrowser*>(F()->GetOwnedWindow(IDD_RESOURCE_MANAGER));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(browser->IsPreviewOn());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(browser->SelectPath(wave));
+        ASSERT_TRUE(browser->SelectPath(script));
+    }
+    ASSERT_EQ(prompt.messages.size(), 1) << Said(prompt);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("Sound and video cannot start:\n")) << Said(prompt);
+    EXPECT_TRUE(prompt.messages[0].text.contains("libquarn_media.so")) << Said(prompt);
+    EXPECT_EQ(browser->GetMediaPreview(), nullptr);
+    prompt.messages.clear();
     EXPECT_FALSE(IsXmlModuleLoaded());
     EXPECT_FALSE(IsScriptModuleLoaded());
     EXPECT_FALSE(IsMediaModuleLoaded());
@@ -195,6 +210,9 @@ TEST_F(LateModules, StartUpLeavesThemOutAndTheFirstCommandLoadsThem)
     EXPECT_EQ(PlayWaveFile(wave), HasWaveOut());
     EXPECT_TRUE(IsMediaModuleLoaded());
     EXPECT_TRUE(Mapped("libQt6Multimedia"));
+    ASSERT_TRUE(browser->SelectPath(wave));
+    ASSERT_NE(browser->GetMediaPreview(), nullptr);
+    EXPECT_EQ(browser->GetMediaPreview()->Source(), wave);
 
     // The link check's library: a refused connection on this machine.
     EXPECT_FALSE(SiteHasRobotsFile(QStringLiteral("http://127.0.0.1:9/"), 5000));
