@@ -10,6 +10,7 @@
 #include "langtools/cleanup_ids.h"
 #include "langtools/filebatch.h"
 #include "langtools/reformatter.h"
+#include "langtools/tidyoptionset.h"
 #include "langtools/ui/reformatcodedlg.h"
 #include "langtools/ui/tidyhtmldlg.h"
 #include "langtools/xmlmodule.h"
@@ -283,7 +284,17 @@ void CCleanupCommands::OnXmlFormat(CScintillaMDIView& view)
 {
     const QByteArray text = view.GetCtrl().GetText();
     QByteArray result;
-    RunCleanup(text, false, true, result, GetAppFolder() + QLatin1String(kXmlOptionsFile));
+    CTidyOptionSet options = LoadCleanupOptions(GetAppFolder() + QLatin1String(kXmlOptionsFile));
+    // Without its options file (or its keys) the cleaner's own defaults would read the
+    // XML as HTML and put an HTML page, empty for an ill-formed file, in its place:
+    // XML in, XML out, and an ill-formed document left as it is.
+    if (options.inputType < 0)
+        options.inputType = 1;
+    if (options.outputType < 0)
+        options.outputType = 0;
+    if (options.onError < 0)
+        options.onError = CTidyOptionSet::kStopOnErrors;
+    RunCleanupWith(options, text, true, result);
     if (result.isEmpty())
         return;
     SelectAll(view);

@@ -293,6 +293,34 @@ TEST_F(CleanupCommands, XmlCheckListsTheProblemWithAnEntryAtItsLine)
     EXPECT_EQ(output.lines.first(), "Processing: " + path + "...");
 }
 
+// A program folder without "Cleanup/XML.ini" (or with a file missing its keys) must
+// not turn the XML into an HTML page: an ill-formed file stays as written, a
+// well-formed one is formatted as XML.
+TEST_F(CleanupCommands, XmlFormatWithoutItsOptionsFileKeepsTheXml)
+{
+    QDir().mkpath(GetAppFolder() + "Cleanup");
+    const QString options = GetAppFolder() + "Cleanup/XML.ini";
+    for (const QByteArray& ini : {QByteArray(), QByteArray("[Cleanup]\nsIndent=2\n")}) {
+        QFile::remove(options);
+        if (!ini.isEmpty()) {
+            ASSERT_TRUE(testenv::WriteFile(options, ini));
+        }
+        const QByteArray broken = "<list>\r\n<item>one</list>\r\n";
+        const QString tag = ini.isEmpty() ? "none" : "partial";
+        CScintillaMDIView* v = OpenFile("broken-" + tag + ".xml", broken);
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(win->Execute(kIdXmlFormat));
+        EXPECT_EQ(Text(v), broken) << ini.constData();
+
+        CScintillaMDIView* good = OpenFile("good-" + tag + ".xml", "<r><i>x</i></r>");
+        ASSERT_TRUE(good);
+        ASSERT_TRUE(win->Execute(kIdXmlFormat));
+        EXPECT_TRUE(Text(good).startsWith("<?xml version=\"1.0\"?>\n<r>\n")) << Text(good).constData();
+        EXPECT_FALSE(Text(good).contains("<html")) << Text(good).constData();
+    }
+    QFile::remove(options);
+}
+
 TEST_F(CleanupCommands, XmlFormatAndTheSwitches)
 {
     CScintillaMDIView* v = OpenFile("doc.xml", "<a><b>x</b></a>");
