@@ -190,9 +190,18 @@ CFunctionScan::Sizes CFunctionScan::GetSizes() const
             m_index.declarations.size(),    m_index.newAssignments.size(),    m_index.assignments.size()};
 }
 
+bool CFunctionScan::GoesOnAs(const Mark& mark) const
+{
+    if (m_walk.decl == Decl::Done)
+        return GetMark().SameAssignments(mark);
+    return GetMark() == mark;
+}
+
 void CFunctionScan::TakeOver(const CFunctionScan& later, const Sizes& at)
 {
-    m_declarations += later.m_declarations.mid(at.declarations);
+    const bool declarationsEnded = m_walk.decl == Decl::Done;
+    if (!declarationsEnded)
+        m_declarations += later.m_declarations.mid(at.declarations);
     m_newAssignments += later.m_newAssignments.mid(at.newAssignments);
     m_assignments += later.m_assignments.mid(at.assignments);
     auto append = [](std::vector<CNameSpot>& to, const std::vector<CNameSpot>& from, std::size_t first) {
@@ -202,6 +211,10 @@ void CFunctionScan::TakeOver(const CFunctionScan& later, const Sizes& at)
     append(m_index.newAssignments, later.m_index.newAssignments, at.newAssignmentSpots);
     append(m_index.assignments, later.m_index.assignments, at.assignmentSpots);
     m_walk = later.m_walk;
+    if (declarationsEnded) {
+        m_walk.decl = Decl::Done;
+        m_walk.entry.clear();
+    }
 }
 
 namespace {
@@ -285,7 +298,7 @@ public:
             ++m_next;
         if (m_next >= seen.size() || seen[m_next].start != token.start)
             return;
-        if (++m_common >= CFunctionScan::kRing && m_scan.GetMark() == seen[m_next].mark) {
+        if (++m_common >= CFunctionScan::kRing && m_scan.GoesOnAs(seen[m_next].mark)) {
             m_joined = true;
             m_at = m_next;
         }

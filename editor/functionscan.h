@@ -46,9 +46,13 @@ public:
         QString entry;
         bool operator==(const Mark& o) const
         {
-            return decl == o.decl && lastTaken == o.lastTaken && afterNew == o.afterNew && newHasName == o.newHasName
+            return decl == o.decl && entry == o.entry && SameAssignments(o);
+        }
+        bool SameAssignments(const Mark& o) const
+        {
+            return lastTaken == o.lastTaken && afterNew == o.afterNew && newHasName == o.newHasName
                 && afterAssign == o.afterAssign && assignHasName == o.assignHasName && newName == o.newName
-                && assignName == o.assignName && entry == o.entry;
+                && assignName == o.assignName;
         }
     };
     // How much of each result there is.
@@ -58,8 +62,12 @@ public:
     };
     Mark GetMark() const;
     Sizes GetSizes() const;
-    // Goes on as `later` does, which has seen the same last tokens and stands where
-    // this scan stands: its results after `at` are added and its state taken.
+    // Whether this scan goes on as a later one that has seen the same last tokens,
+    // stands where this one stands and had `mark` there. Once the declarations have
+    // ended, those of the later scan do not matter.
+    bool GoesOnAs(const Mark& mark) const;
+    // Goes on as `later` does (GoesOnAs its mark at `at`): its results after `at`
+    // are added and its state taken; its declarations only while this scan's go on.
     void TakeOver(const CFunctionScan& later, const Sizes& at);
 
     static constexpr int kRing = 8;

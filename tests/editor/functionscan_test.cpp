@@ -135,7 +135,9 @@ TEST_F(FunctionScanTest, ThreadsOverStretchesOfLinesListAsOneScan)
     };
     QRandomGenerator random(20261217);
     std::vector<QByteArray> texts = {Library(300), "/* one long\n comment\n" + Library(50) + "*/\nfunction z(q) {}\n",
-                                     Library(80) + "s = 'never closed", Library(80) + "function open(a,\n b"};
+                                     Library(80) + "s = 'never closed", Library(80) + "function open(a,\n b",
+                                     // Declarations end early: the later stretches still give their assignments.
+                                     "function k x\n" + Library(300), Library(20) + "function k\n" + Library(300)};
     for (int n = 0; n < 300; ++n) {
         QByteArray text;
         const int count = 20 + int(random.bounded(400));
