@@ -114,6 +114,14 @@ CScintillaMDIView::CScintillaMDIView(QWidget* parent)
 
 void CScintillaMDIView::Serialize(CArchive& ar)
 {
+    // The text is replaced without reports: no view of it may be indexing it then.
+    if (ar.IsLoading()) {
+        m_completion->StopReading();
+        if (CDocument* doc = CView::GetDocument())
+            for (CView* v : doc->GetViews())
+                if (auto* other = qobject_cast<CScintillaMDIView*>(v))
+                    other->m_completion->StopReading();
+    }
     CScintillaView::Serialize(ar);
     if (!ar.IsLoading())
         return;
@@ -130,6 +138,8 @@ void CScintillaMDIView::Serialize(CArchive& ar)
 
 CScintillaMDIView::~CScintillaMDIView()
 {
+    // Its threads read the text, which goes with the control.
+    m_completion->StopReading();
     OpenCodeViews().removeAll(this);
     for (ICodeViewExtension* ext : CodeViewExtensions())
         ext->OnViewDestroyed(*this);
