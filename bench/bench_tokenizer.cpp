@@ -85,16 +85,47 @@ void BM_TokenizeLibrariesWithWordMap(benchmark::State& state)
 }
 BENCHMARK(BM_TokenizeLibrariesWithWordMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+QByteArray LargeScript()
+{
+    QByteArray script;
+    while (script.size() < 50 * 1024 * 1024)
+        for (const QByteArray& text : quarnbench::RealScripts())
+            script += text + '\n';
+    return script;
+}
+
+// Scanning alone, the tokens going nowhere: what the listing's own work adds to it.
+void BM_ScanLargeScriptWithoutListing(benchmark::State& state)
+{
+    if (!HaveScripts(state))
+        return;
+    class CCount : public ITokenSink {
+    public:
+        void OnToken(const CToken&) override { ++tokens; }
+        long tokens = 0;
+    };
+    CTokenizer tokenizer;
+    SetUpTokenizer(tokenizer);
+    const QByteArray script = LargeScript();
+    CCount sink;
+    for (auto _ : state) {
+        CScanState scan;
+        scan.quiet = true;
+        while (!tokenizer.ScanStep(script.constData(), int(script.size()), scan, scan.offset + 64 * 1024, sink)) {
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * script.size());
+    benchmark::DoNotOptimize(sink.tokens);
+}
+BENCHMARK(BM_ScanLargeScriptWithoutListing)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_ListFunctionsLargeScript(benchmark::State& state)
 {
     if (!HaveScripts(state))
         return;
     CTokenizer tokenizer;
     SetUpTokenizer(tokenizer);
-    QByteArray script;
-    while (script.size() < 50 * 1024 * 1024)
-        for (const QByteArray& text : quarnbench::RealScripts())
-            script += text + '\n';
+    const QByteArray script = LargeScript();
     QStringList entries;
     CFunctionIndex index;
     for (auto _ : state)

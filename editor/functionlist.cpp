@@ -120,8 +120,11 @@ public:
                 const int stopAt = budget < 0 ? INT_MAX : m_state.offset + kStepBytes;
                 if (m_owner.tokenizer.ScanStep(text.first, text.second, m_state, stopAt, *m_scan))
                     break;
-                if (budget >= 0 && clock.nsecsElapsed() >= budget)
+                if (budget >= 0 && clock.nsecsElapsed() >= budget) {
+                    // The text is read again where it lives at the next step.
+                    m_scan->KeepTexts();
                     return false;
+                }
             }
         } catch (const CCustomException&) {
             // An unclosed string or comment: list what came before it.

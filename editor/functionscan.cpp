@@ -13,7 +13,8 @@ const CFunctionScan::Raw* CFunctionScan::Back(int k) const
 {
     if (k < 1 || k > m_walk.seen || k > kRing)
         return nullptr;
-    return &m_walk.ring[(m_walk.seen - k) % kRing];
+    static_assert((kRing & (kRing - 1)) == 0, "the ring wraps by a mask");
+    return &m_walk.ring[unsigned(m_walk.seen - k) & unsigned(kRing - 1)];
 }
 
 int CFunctionScan::Before(int k) const
@@ -50,13 +51,13 @@ void CFunctionScan::IndexNames(const CToken& token)
         if (assign && Back(assign)->code == TK_ASSIGN) {
             const int name = Before(assign);
             if (name && Back(name)->code == TK_IDENTIFIER)
-                m_index.newAssignments.push_back({Back(name)->start, int(Back(name)->text.size())});
+                m_index.newAssignments.push_back({Back(name)->start, Back(name)->length});
         }
     }
     if (const int at = keywordBefore(TK_ASSIGN)) {
         const int name = Before(at);
         if (name && Back(name)->code == TK_IDENTIFIER)
-            m_index.assignments.push_back({Back(name)->start, int(Back(name)->text.size())});
+            m_index.assignments.push_back({Back(name)->start, Back(name)->length});
     }
 }
 
@@ -111,7 +112,7 @@ void CFunctionScan::Visit(const CToken& token)
                 const int name = Before(assign);
                 if (name && Back(name)->code == TK_IDENTIFIER) {
                     m_walk.newHasName = true;
-                    m_walk.newName = Back(name)->text;
+                    m_walk.newName = Back(name)->Text();
                 }
             }
         }
@@ -127,7 +128,7 @@ void CFunctionScan::Visit(const CToken& token)
             const int name = Before(0);
             m_walk.assignHasName = name && Back(name)->code == TK_IDENTIFIER;
             if (m_walk.assignHasName)
-                m_walk.assignName = Back(name)->text;
+                m_walk.assignName = Back(name)->Text();
         }
     }
 }
@@ -141,14 +142,27 @@ void CFunctionScan::OnToken(const CToken& token)
     m_walk.lastTaken = take;
     if (take)
         Visit(token);
-    Raw& slot = m_walk.ring[m_walk.seen % kRing];
+    Raw& slot = m_walk.ring[unsigned(m_walk.seen) & unsigned(kRing - 1)];
     slot.code = token.code;
     slot.start = token.start;
-    if (token.code == TK_IDENTIFIER)
-        slot.text.assign(token.text.data(), token.text.size());
-    else
-        slot.text.clear();
+    slot.isKept = false;
+    if (token.code == TK_IDENTIFIER) {
+        slot.at = token.text.data();
+        slot.length = int(token.text.size());
+    } else {
+        slot.length = 0;
+    }
     ++m_walk.seen;
+}
+
+void CFunctionScan::KeepTexts()
+{
+    for (Raw& slot : m_walk.ring) {
+        if (slot.length > 0 && !slot.isKept) {
+            slot.kept.assign(slot.at, std::size_t(slot.length));
+            slot.isKept = true;
+        }
+    }
 }
 
 void CFunctionScan::Finish()

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A name token: its first character (from 1, as token positions count) and length.
@@ -29,7 +30,10 @@ public:
     // The tokenizer gives the texts of keyword and punctuation codes.
     explicit CFunctionScan(const CTokenizer& tokenizer) : m_tokenizer(tokenizer) {}
 
+    // The names among the last tokens are read where the scanned text lives; a scan
+    // that goes on after that text may have moved keeps copies first (KeepTexts).
     void OnToken(const CToken& token) override;
+    void KeepTexts();
     // The tokens have ended (after the end token or at a scanning error).
     void Finish();
 
@@ -76,7 +80,12 @@ private:
     struct Raw {
         int code = TK_END;
         int start = 0;
-        std::string text; // identifiers only
+        // Identifiers only: in the scanned text, or in `kept` once kept.
+        const char* at = nullptr;
+        int length = 0;
+        bool isKept = false;
+        std::string kept;
+        std::string_view Text() const { return isKept ? std::string_view(kept) : std::string_view(at, std::size_t(length)); }
     };
     // The k-th token before the current one (k from 1), or nullptr.
     const Raw* Back(int k) const;
