@@ -40,6 +40,8 @@ struct CFunctionListState::Impl {
     int entriesLength = -1;
     bool entriesKnown = false;
     std::unique_ptr<CListingJob> pendingJob;
+    // A listing started ahead, by Prepare, shown once BuildFunctionList takes it.
+    std::unique_ptr<CListingJob> preparedJob;
 
     // `sorted`, when not empty, holds the entries in UTF-8 order.
     void ShowEntries(bool fill, const QStringList& sorted = QStringList())
@@ -77,6 +79,29 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] { StepLater(); });
     }
     ~CListingJob() override { StopThreads(); }
+
+    // Started ahead of the list's need: runs its threads and keeps what they find.
+    bool StartAhead()
+    {
+        m_ahead = true;
+        const std::pair<const char*, int> text = m_source.read();
+        if (text.second < kThreadedBytes)
+            return false;
+        m_generation = m_source.generation();
+        m_length = text.second;
+        return StartThreads(text);
+    }
+    // Whether a job started ahead lists the text as it is now.
+    bool ListsCurrentText() const
+    {
+        return m_source.generation() == m_generation && m_source.read().second == m_length;
+    }
+    // The list needs it now: it shows what it found (`fill`) as soon as it has.
+    void TakeOver(bool fill)
+    {
+        m_ahead = false;
+        m_fill = fill;
+    }
 
     // Scans for up to `budget` nanoseconds (all when negative); true when complete.
     bool Step(qint64 budget)
@@ -204,6 +229,7 @@ private:
     QPointer<QObject> m_view;
     CTextSource m_source;
     bool m_fill;
+    bool m_ahead = false;
     std::unique_ptr<CFunctionScan> m_scan;
     CScanState m_state;
     quint64 m_generation = 0;
@@ -220,6 +246,9 @@ private:
 
 void CListingJob::StepLater()
 {
+    // Started ahead: its results wait for the list.
+    if (m_ahead)
+        return;
     // A job ends after the event that runs this call, not inside it.
     if (!m_view || Step(kStepNanoseconds)) {
         if (m_owner.pendingJob.get() == this)
@@ -490,7 +519,10 @@ CFunctionListState& CFunctionListState::Current()
     static CFunctionListState* program = nullptr;
     if (!program) {
         program = new CFunctionListState;
-        qAddPostRoutine([] { program->d->pendingJob.reset(); });
+        qAddPostRoutine([] {
+            program->d->pendingJob.reset();
+            program->d->preparedJob.reset();
+        });
     }
     return *program;
 }
@@ -545,18 +577,38 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
         return true;
     }
     d->pendingJob.reset();
+    std::unique_ptr<CListingJob> ahead = std::move(d->preparedJob);
     if (d->entriesKnown && d->entriesView == view && view && d->entriesGeneration == text.generation()
         && d->entriesLength == text.read().second) {
         // Listed already from this very text: the same entries again.
         d->ShowEntries(fill);
         return true;
     }
+    if (ahead && view && ahead->View() == view && ahead->ListsCurrentText()) {
+        // Started ahead on this very text: shown when it ends.
+        ahead->TakeOver(fill);
+        d->pendingJob = std::move(ahead);
+        d->pendingJob->ScheduleStep();
+        return true;
+    }
+    ahead.reset();
     auto job = std::make_unique<CListingJob>(*d, view, text, fill);
     if (job->Step(kStepNanoseconds))
         return true;
     d->pendingJob = std::move(job);
     d->pendingJob->ScheduleStep();
     return true;
+}
+
+void CFunctionListState::Prepare(QObject* view, const CTextSource& text)
+{
+    d->preparedJob.reset();
+    // Without its keywords the tokenizer would list nothing.
+    if (!view || !d->tokenizerReady || (d->pendingJob && d->pendingJob->View() == view))
+        return;
+    auto job = std::make_unique<CListingJob>(*d, view, text, true);
+    if (job->StartAhead())
+        d->preparedJob = std::move(job);
 }
 
 void CFunctionListState::FinishPending()
@@ -570,12 +622,18 @@ void CFunctionListState::FinishPending()
 
 bool CFunctionListState::IsPending() const { return d->pendingJob != nullptr; }
 
-bool CFunctionListState::IsReadingText() const { return d->pendingJob && d->pendingJob->IsReading(); }
+bool CFunctionListState::IsReadingText() const
+{
+    return (d->pendingJob && d->pendingJob->IsReading()) || (d->preparedJob && d->preparedJob->IsReading());
+}
 
 void CFunctionListState::StopReading(QObject* view)
 {
     if (d->pendingJob && d->pendingJob->View() == view)
         d->pendingJob->StopReading();
+    // A listing ahead of a text about to change is of no use.
+    if (d->preparedJob && d->preparedJob->View() == view)
+        d->preparedJob.reset();
 }
 
 bool CFunctionListState::RefreshIfChanged(QObject* view, const QByteArray& caretLine,

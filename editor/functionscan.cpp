@@ -61,6 +61,15 @@ void CFunctionScan::IndexNames(const CToken& token)
     }
 }
 
+QString CFunctionScan::Shared(const QString& entry)
+{
+    const auto known = m_texts.constFind(entry);
+    if (known != m_texts.constEnd())
+        return *known;
+    m_texts.insert(entry);
+    return entry;
+}
+
 // One token of the walk every listing step takes: from the first token on, each
 // step to the next token passes over one comment.
 void CFunctionScan::Visit(const CToken& token)
@@ -82,7 +91,7 @@ void CFunctionScan::Visit(const CToken& token)
         break;
     case Decl::Params:
         if (code == TK_RPAREN) {
-            m_declarations << m_walk.entry + QLatin1Char(')');
+            m_declarations << Shared(m_walk.entry + QLatin1Char(')'));
             m_walk.decl = Decl::Seek;
         } else if (code == TK_IDENTIFIER) {
             // Most parameters are plain ASCII names: added without a converted copy.
@@ -102,7 +111,7 @@ void CFunctionScan::Visit(const CToken& token)
     if (m_walk.afterNew && code == IDS_KEYWORD_FUNCTION) {
         m_walk.afterNew = false;
         if (m_walk.newHasName)
-            m_newAssignments << QString::fromStdString(m_walk.newName);
+            m_newAssignments << Shared(QString::fromStdString(m_walk.newName));
     } else {
         m_walk.afterNew = code == IDS_KEYWORD_NEW;
         if (m_walk.afterNew) {
@@ -121,7 +130,7 @@ void CFunctionScan::Visit(const CToken& token)
     if (m_walk.afterAssign && code == IDS_KEYWORD_FUNCTION) {
         m_walk.afterAssign = false;
         if (m_walk.assignHasName)
-            m_assignments << QString::fromStdString(m_walk.assignName);
+            m_assignments << Shared(QString::fromStdString(m_walk.assignName));
     } else {
         m_walk.afterAssign = code == TK_ASSIGN;
         if (m_walk.afterAssign) {
@@ -169,7 +178,7 @@ void CFunctionScan::Finish()
 {
     // The walk ends on the end token; a parameter list open at the end is listed.
     if (m_walk.decl == Decl::Params)
-        m_declarations << m_walk.entry + QLatin1Char(')');
+        m_declarations << Shared(m_walk.entry + QLatin1Char(')'));
     m_walk.decl = Decl::Done;
     m_walk.afterNew = m_walk.afterAssign = false;
 }

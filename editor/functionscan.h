@@ -5,6 +5,7 @@
 // in steps, reading the text where it lives.
 #include "foundation/script/tokenizer.h"
 
+#include <QSet>
 #include <QStringList>
 #include <atomic>
 #include <functional>
@@ -93,6 +94,9 @@ private:
     // one comment; 0 when there is none.
     int Before(int k) const;
     void IndexNames(const CToken& token);
+    // The text of an equal entry found before, else the entry's own: a large script
+    // names the same functions many times, and equal entries then share one text.
+    QString Shared(const QString& entry);
     void Visit(const CToken& token);
 
     const CTokenizer& m_tokenizer;
@@ -115,6 +119,7 @@ private:
     Walk m_walk;
 
     QStringList m_declarations, m_newAssignments, m_assignments;
+    QSet<QString> m_texts;
     CFunctionIndex m_index;
 };
 

@@ -253,6 +253,8 @@ void CScintillaMDIView::SetUpControl()
 
 void CScintillaMDIView::RegisterListImages() { RegisterCompletionImages(&GetCtrl()); }
 
+static CTextSource FunctionListSource(CScintillaMDIView* view);
+
 void CScintillaMDIView::OnInitialUpdate()
 {
     CScintillaView::OnInitialUpdate();
@@ -289,6 +291,10 @@ void CScintillaMDIView::OnInitialUpdate()
     theSettings.GetInt(QLatin1String(kSecPrint), QLatin1String(kKeyPageFooter), footer);
     m_bPrintHeader = header != 0;
     m_bPrintFooter = footer != 0;
+
+    // A large text is listed by threads while the window comes up; the list shows it
+    // when the view first asks.
+    CFunctionListState::Current().Prepare(this, FunctionListSource(this));
 
     // Applying the settings has coloured the text already unless it changed since:
     // colouring a megabyte again held the first window back for tens of milliseconds.

@@ -131,7 +131,7 @@ TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
     QObject::connect(&c, &B::SCN_MODIFIED, &c, [&](int, int type) {
         if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE)) {
             ++changes;
-            readWhileChanging += (*state)->IsReadingText() ? 1 : 0;
+            readWhileChanging += (*state)->IsReadingText() || view->Completion().IsReadingText() ? 1 : 0;
             changedUnlisted = changedUnlisted || !(*state)->IsPending();
         }
     });
@@ -173,6 +173,33 @@ TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
     ASSERT_TRUE((*state)->IsPending());
     win.reset();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 10000));
+}
+
+// The threads start listing a large text as its window opens; the list shows what
+// they found when it is asked for, or the changed text's entries after typing.
+TEST_F(LargeScriptTest, ListingStartedAsTheWindowOpensIsShownWhenAskedFor)
+{
+    CTokenizer reference;
+    SetUpTokenizer(reference);
+    for (const bool typed : {false, true}) {
+        CScintillaMDIView* view = win->OpenScript(LargeScript(12 << 20));
+        ASSERT_TRUE(view);
+        CScintillaCtrl& c = view->GetCtrl();
+        if (typed)
+            c.SendScintilla(B::SCI_INSERTTEXT, 0UL, "function early(e) {}\n");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsReadingText(); }, 60000));
+        functions.ResetContent();
+        view->BuildFunctionList(true, true);
+        // Unchanged: what was found ahead is shown, nothing is read again.
+        if (!typed) {
+            EXPECT_FALSE((*state)->IsReadingText());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
+        const QStringList want = BuildFunctionEntries(reference, c.GetText());
+        EXPECT_TRUE(SameEntries((*state)->Entries(), want));
+        EXPECT_TRUE(SameEntries(functions.entries, want));
+        EXPECT_EQ(want.value(0) == "early (e)", typed);
+    }
 }
 
 TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
