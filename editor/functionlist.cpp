@@ -39,6 +39,18 @@ struct CFunctionListState::Impl {
     quint64 entriesGeneration = 0;
     int entriesLength = -1;
     bool entriesKnown = false;
+    // The entries in UTF-8 order when the listing gave them so, else empty.
+    QStringList sortedEntries;
+    // The listing of the view listed before, kept for the list's return to it: the
+    // focus goes back and forth between windows as they open.
+    struct CListed {
+        QPointer<QObject> view;
+        quint64 generation = 0;
+        int length = -1;
+        QStringList entries, sorted;
+        CFunctionIndex index;
+    };
+    CListed previous;
     std::unique_ptr<CListingJob> pendingJob;
     // A listing started ahead, by Prepare, shown once BuildFunctionList takes it.
     std::unique_ptr<CListingJob> preparedJob;
@@ -80,6 +92,10 @@ public:
     }
     ~CListingJob() override { StopThreads(); }
 
+    bool IsThreaded() const { return m_threads.joinable(); }
+    // The list leaves the view: threads at work go on, their result kept for its return.
+    void GoAhead() { m_ahead = true; }
+
     // Started ahead of the list's need: runs its threads and keeps what they find.
     bool StartAhead()
     {
@@ -111,7 +127,7 @@ public:
                 return false; // they report their end
             m_threads.join();
             if (m_threadsListed && m_source.generation() == m_generation) {
-                Publish(m_threadEntries, m_threadIndex, m_threadSorted);
+                Publish(std::move(m_threadEntries), std::move(m_threadIndex), std::move(m_threadSorted));
                 return true;
             }
         }
@@ -125,7 +141,7 @@ public:
                 CFunctionIndex index;
                 ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(), nullptr, &entries,
                                         &index);
-                Publish(entries, index);
+                Publish(std::move(entries), std::move(index));
                 return true;
             }
             if (StartThreads(text))
@@ -182,15 +198,25 @@ public:
 private:
     void StepLater();
 
-    void Publish(const QStringList& entries, const CFunctionIndex& index, const QStringList& sorted = QStringList())
+    void Publish(QStringList entries, CFunctionIndex index, QStringList sorted = QStringList())
     {
-        m_owner.entries = entries;
-        m_owner.index = index;
+        if (m_owner.entriesKnown && m_owner.entriesView && m_owner.entriesView != m_view) {
+            CFunctionListState::Impl::CListed& kept = m_owner.previous;
+            kept.view = m_owner.entriesView;
+            kept.generation = m_owner.entriesGeneration;
+            kept.length = m_owner.entriesLength;
+            kept.entries = std::move(m_owner.entries);
+            kept.sorted = std::move(m_owner.sortedEntries);
+            kept.index = std::move(m_owner.index);
+        }
+        m_owner.sortedEntries = std::move(sorted);
+        m_owner.entries = std::move(entries);
+        m_owner.index = std::move(index);
         m_owner.entriesView = m_view;
         m_owner.entriesGeneration = m_generation;
         m_owner.entriesLength = m_length;
         m_owner.entriesKnown = true;
-        m_owner.ShowEntries(m_fill, sorted);
+        m_owner.ShowEntries(m_fill, m_owner.sortedEntries);
     }
 
     bool StartThreads(std::pair<const char*, int> text)
@@ -413,6 +439,7 @@ void CFunctionListState::SetUpTokenizer()
     ::SetUpTokenizer(d->tokenizer);
     // Texts listed before had no keywords to find.
     d->entriesKnown = false;
+    d->previous = Impl::CListed();
 }
 
 QStringList BuildFunctionEntries(CTokenizer& tokenizer, const QByteArray& text)
@@ -576,15 +603,46 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
             d->pendingJob->SetFill();
         return true;
     }
+    // A listing started ahead for another view waits for that one.
+    std::unique_ptr<CListingJob> ahead;
+    if (d->preparedJob && d->preparedJob->View() == view)
+        ahead = std::move(d->preparedJob);
+    if (d->pendingJob && d->pendingJob->IsThreaded()) {
+        d->pendingJob->GoAhead();
+        d->preparedJob = std::move(d->pendingJob);
+    }
     d->pendingJob.reset();
-    std::unique_ptr<CListingJob> ahead = std::move(d->preparedJob);
     if (d->entriesKnown && d->entriesView == view && view && d->entriesGeneration == text.generation()
         && d->entriesLength == text.read().second) {
         // Listed already from this very text: the same entries again.
-        d->ShowEntries(fill);
+        d->ShowEntries(fill, d->sortedEntries);
         return true;
     }
-    if (ahead && view && ahead->View() == view && ahead->ListsCurrentText()) {
+    Impl::CListed& previous = d->previous;
+    if (view && previous.view == view && previous.generation == text.generation()
+        && previous.length == text.read().second) {
+        // The view listed before, back with its text unchanged: its entries again.
+        Impl::CListed current;
+        if (d->entriesKnown) {
+            current.view = d->entriesView;
+            current.generation = d->entriesGeneration;
+            current.length = d->entriesLength;
+        }
+        current.entries = std::move(d->entries);
+        current.sorted = std::move(d->sortedEntries);
+        current.index = std::move(d->index);
+        d->entries = std::move(previous.entries);
+        d->sortedEntries = std::move(previous.sorted);
+        d->index = std::move(previous.index);
+        d->entriesView = view;
+        d->entriesGeneration = previous.generation;
+        d->entriesLength = previous.length;
+        d->entriesKnown = true;
+        previous = std::move(current);
+        d->ShowEntries(fill, d->sortedEntries);
+        return true;
+    }
+    if (ahead && view && ahead->ListsCurrentText()) {
         // Started ahead on this very text: shown when it ends.
         ahead->TakeOver(fill);
         d->pendingJob = std::move(ahead);
@@ -602,10 +660,12 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
 
 void CFunctionListState::Prepare(QObject* view, const CTextSource& text)
 {
-    d->preparedJob.reset();
+    if (d->preparedJob && d->preparedJob->View() == view)
+        d->preparedJob.reset();
     // Without its keywords the tokenizer would list nothing.
     if (!view || !d->tokenizerReady || (d->pendingJob && d->pendingJob->View() == view))
         return;
+    // One listing ahead at a time: the latest large text's.
     auto job = std::make_unique<CListingJob>(*d, view, text, true);
     if (job->StartAhead())
         d->preparedJob = std::move(job);

@@ -100,7 +100,12 @@ void CCompletionController::OnTextReplaced()
     m_wordIndex.Clear();
     m_changeReported = false;
     m_indexGeneration = m_generation();
-    if (SyncWordIndex())
+    if (!SyncWordIndex())
+        return;
+    // Threads start at once, while the window comes up; smaller texts wait for input.
+    if (Send(QsciScintillaBase::SCI_GETLENGTH) >= kThreadedIndexFrom)
+        IndexWordsStep();
+    else
         m_indexTimer.start(0);
 }
 

@@ -202,6 +202,44 @@ TEST_F(LargeScriptTest, ListingStartedAsTheWindowOpensIsShownWhenAskedFor)
     }
 }
 
+// The focus going to another window and back while a large script is being listed,
+// or after: its listing is shown again without reading its text again.
+TEST_F(LargeScriptTest, BackToALargeScriptItsListingIsShownWithoutReadingItAgain)
+{
+    CScintillaMDIView* large = win->OpenScript(LargeScript(12 << 20));
+    ASSERT_TRUE(large);
+    // (Its caret line names no function: the periodic check leaves the list alone.)
+    CScintillaMDIView* small = win->OpenScript("var x = 1;\nfunction tiny(t) {}\n");
+    ASSERT_TRUE(small);
+    CTokenizer reference;
+    SetUpTokenizer(reference);
+    const QStringList want = BuildFunctionEntries(reference, large->GetCtrl().GetText());
+    // The window in front is the one listed, as the focus says.
+    auto toFront = [](CScintillaMDIView* view, bool force) {
+        view->GetParentFrame()->ActivateFrame();
+        view->GetCtrl().setFocus();
+        view->BuildFunctionList(force, true);
+    };
+    for (const char* when : {"while listing", "after listing"}) {
+        SCOPED_TRACE(when);
+        toFront(large, true);
+        toFront(small, true);
+        EXPECT_EQ(functions.entries, QStringList{"tiny (t)"});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsReadingText(); }, 60000));
+        toFront(large, false);
+        EXPECT_FALSE((*state)->IsReadingText());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
+        EXPECT_TRUE(SameEntries((*state)->Entries(), want));
+        EXPECT_TRUE(SameEntries(functions.entries, want));
+    }
+    // Changed meanwhile: listed again.
+    toFront(small, true);
+    large->GetCtrl().SendScintilla(B::SCI_INSERTTEXT, 0UL, "function back(b) {}\n");
+    toFront(large, false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
+    EXPECT_EQ((*state)->Entries().value(0), "back (b)");
+}
+
 TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
 {
     CScintillaMDIView* view = win->OpenScript(LargeScript(4 << 20));
