@@ -209,8 +209,8 @@ CFunctionScan::Mark CFunctionScan::GetMark() const
 
 CFunctionScan::Sizes CFunctionScan::GetSizes() const
 {
-    return {m_declarations.size(),          m_newAssignments.size(),          m_assignments.size(),
-            m_index.declarations.size(),    m_index.newAssignments.size(),    m_index.assignments.size()};
+    return {int(m_declarations.size()),       int(m_newAssignments.size()),       int(m_assignments.size()),
+            int(m_index.declarations.size()), int(m_index.newAssignments.size()), int(m_index.assignments.size())};
 }
 
 bool CFunctionScan::GoesOnAs(const Mark& mark) const
@@ -227,7 +227,7 @@ void CFunctionScan::TakeOver(const CFunctionScan& later, const Sizes& at)
         m_declarations += later.m_declarations.mid(at.declarations);
     m_newAssignments += later.m_newAssignments.mid(at.newAssignments);
     m_assignments += later.m_assignments.mid(at.assignments);
-    auto append = [](std::vector<CNameSpot>& to, const std::vector<CNameSpot>& from, std::size_t first) {
+    auto append = [](std::vector<CNameSpot>& to, const std::vector<CNameSpot>& from, int first) {
         to.insert(to.end(), from.begin() + std::ptrdiff_t(first), from.end());
     };
     append(m_index.declarations, later.m_index.declarations, at.declarationSpots);
@@ -289,6 +289,9 @@ void ScanStretch(CTokenizer& tokenizer, const char* data, int size, CStretch& st
         stretch.state.offset = stretch.from;
         stretch.state.quiet = true;
         CRecorder sink(stretch, record);
+        // Room for all at once: no copies left behind by growing.
+        if (record)
+            stretch.seen.reserve(kJoinTokens);
         while (!Cancelled(cancel)) {
             const int stopAt = std::min(stretch.stopAt, stretch.state.offset + kSliceBytes);
             if (tokenizer.ScanStep(data, size, stretch.state, stopAt, sink)) {

@@ -61,9 +61,10 @@ public:
         }
     };
     // How much of each result there is.
+    // (Counts of tokens at most, as of bytes: an int holds them.)
     struct Sizes {
-        qsizetype declarations = 0, newAssignments = 0, assignments = 0;
-        std::size_t declarationSpots = 0, newAssignmentSpots = 0, assignmentSpots = 0;
+        int declarations = 0, newAssignments = 0, assignments = 0;
+        int declarationSpots = 0, newAssignmentSpots = 0, assignmentSpots = 0;
     };
     Mark GetMark() const;
     Sizes GetSizes() const;
