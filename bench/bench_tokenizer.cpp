@@ -3,11 +3,13 @@
 // tokenizer on the same files in node, both warm, without process start and the best
 // of five passes; the
 // word-map tokenizer the Functions list uses on the same files; and listing the
-// functions of 50 MB of that code without keeping tokens, by one thread and by four.
+// functions of 50 MB of that code without keeping tokens, and indexing its words,
+// by one thread and by four.
 #include "bench/benchmain.h"
 #include "bench/realscripts.h"
 #include "editor/functionlist.h"
 #include "editor/functionscan.h"
+#include "editor/wordindex.h"
 #include "foundation/script/tokenizer.h"
 
 #include <benchmark/benchmark.h>
@@ -135,6 +137,24 @@ void BM_ListFunctionsLargeScript(benchmark::State& state)
     state.counters["entries"] = double(entries.size());
 }
 BENCHMARK(BM_ListFunctionsLargeScript)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The word index of the same 50 MB for completion, as a large script's window
+// builds it: by one thread and by four.
+void BM_IndexWordsLargeScript(benchmark::State& state)
+{
+    if (!HaveScripts(state))
+        return;
+    const QByteArray script = LargeScript();
+    std::size_t words = 0;
+    for (auto _ : state) {
+        CWordIndex index;
+        index.IndexInParallel(script.constData(), script.size(), int(state.range(0)), nullptr);
+        words = index.WordCount();
+    }
+    state.SetBytesProcessed(state.iterations() * script.size());
+    state.counters["words"] = double(words);
+}
+BENCHMARK(BM_IndexWordsLargeScript)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -289,10 +289,14 @@ bool CWordIndex::IndexRange(const char* text, qsizetype from, qsizetype to, cons
                 ++i;
             if (i >= to)
                 break;
+            // Hashed as read (HashWord's hash).
             const qsizetype start = i;
-            while (i < to && IsWordByte(text[i]))
+            quint32 hash = 2166136261u;
+            while (i < to && IsWordByte(text[i])) {
+                hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
                 ++i;
-            AddOccurrence(text + start, i - start, start);
+            }
+            AddOccurrences(text + start, i - start, hash, 1, start);
         }
     }
     return true;
