@@ -3,11 +3,13 @@
 // tokenizer on the same files in node, both warm, without process start and the best
 // of five passes; the
 // word-map tokenizer the Functions list uses on the same files; and listing the
-// functions of 50 MB of that code without keeping tokens, by one thread and by four.
+// functions of 50 MB of that code without keeping tokens, and indexing its words,
+// by one thread and by four.
 #include "bench/benchmain.h"
 #include "bench/realscripts.h"
 #include "editor/functionlist.h"
 #include "editor/functionscan.h"
+#include "editor/wordindex.h"
 #include "foundation/script/tokenizer.h"
 
 #include <benchmark/benchmark.h>
@@ -85,16 +87,47 @@ void BM_TokenizeLibrariesWithWordMap(benchmark::State& state)
 }
 BENCHMARK(BM_TokenizeLibrariesWithWordMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+QByteArray LargeScript()
+{
+    QByteArray script;
+    while (script.size() < 50 * 1024 * 1024)
+        for (const QByteArray& text : quarnbench::RealScripts())
+            script += text + '\n';
+    return script;
+}
+
+// Scanning alone, the tokens going nowhere: what the listing's own work adds to it.
+void BM_ScanLargeScriptWithoutListing(benchmark::State& state)
+{
+    if (!HaveScripts(state))
+        return;
+    class CCount : public ITokenSink {
+    public:
+        void OnToken(const CToken&) override { ++tokens; }
+        long tokens = 0;
+    };
+    CTokenizer tokenizer;
+    SetUpTokenizer(tokenizer);
+    const QByteArray script = LargeScript();
+    CCount sink;
+    for (auto _ : state) {
+        CScanState scan;
+        scan.quiet = true;
+        while (!tokenizer.ScanStep(script.constData(), int(script.size()), scan, scan.offset + 64 * 1024, sink)) {
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * script.size());
+    benchmark::DoNotOptimize(sink.tokens);
+}
+BENCHMARK(BM_ScanLargeScriptWithoutListing)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_ListFunctionsLargeScript(benchmark::State& state)
 {
     if (!HaveScripts(state))
         return;
     CTokenizer tokenizer;
     SetUpTokenizer(tokenizer);
-    QByteArray script;
-    while (script.size() < 50 * 1024 * 1024)
-        for (const QByteArray& text : quarnbench::RealScripts())
-            script += text + '\n';
+    const QByteArray script = LargeScript();
     QStringList entries;
     CFunctionIndex index;
     for (auto _ : state)
@@ -104,6 +137,24 @@ void BM_ListFunctionsLargeScript(benchmark::State& state)
     state.counters["entries"] = double(entries.size());
 }
 BENCHMARK(BM_ListFunctionsLargeScript)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The word index of the same 50 MB for completion, as a large script's window
+// builds it: by one thread and by four.
+void BM_IndexWordsLargeScript(benchmark::State& state)
+{
+    if (!HaveScripts(state))
+        return;
+    const QByteArray script = LargeScript();
+    std::size_t words = 0;
+    for (auto _ : state) {
+        CWordIndex index;
+        index.IndexInParallel(script.constData(), script.size(), int(state.range(0)), nullptr);
+        words = index.WordCount();
+    }
+    state.SetBytesProcessed(state.iterations() * script.size());
+    state.counters["words"] = double(words);
+}
+BENCHMARK(BM_IndexWordsLargeScript)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -39,7 +39,21 @@ struct CFunctionListState::Impl {
     quint64 entriesGeneration = 0;
     int entriesLength = -1;
     bool entriesKnown = false;
+    // The entries in UTF-8 order when the listing gave them so, else empty.
+    QStringList sortedEntries;
+    // The listing of the view listed before, kept for the list's return to it: the
+    // focus goes back and forth between windows as they open.
+    struct CListed {
+        QPointer<QObject> view;
+        quint64 generation = 0;
+        int length = -1;
+        QStringList entries, sorted;
+        CFunctionIndex index;
+    };
+    CListed previous;
     std::unique_ptr<CListingJob> pendingJob;
+    // A listing started ahead, by Prepare, shown once BuildFunctionList takes it.
+    std::unique_ptr<CListingJob> preparedJob;
 
     // `sorted`, when not empty, holds the entries in UTF-8 order.
     void ShowEntries(bool fill, const QStringList& sorted = QStringList())
@@ -78,6 +92,33 @@ public:
     }
     ~CListingJob() override { StopThreads(); }
 
+    bool IsThreaded() const { return m_threads.joinable(); }
+    // The list leaves the view: threads at work go on, their result kept for its return.
+    void GoAhead() { m_ahead = true; }
+
+    // Started ahead of the list's need: runs its threads and keeps what they find.
+    bool StartAhead()
+    {
+        m_ahead = true;
+        const std::pair<const char*, int> text = m_source.read();
+        if (text.second < kThreadedBytes)
+            return false;
+        m_generation = m_source.generation();
+        m_length = text.second;
+        return StartThreads(text);
+    }
+    // Whether a job started ahead lists the text as it is now.
+    bool ListsCurrentText() const
+    {
+        return m_source.generation() == m_generation && m_source.read().second == m_length;
+    }
+    // The list needs it now: it shows what it found (`fill`) as soon as it has.
+    void TakeOver(bool fill)
+    {
+        m_ahead = false;
+        m_fill = fill;
+    }
+
     // Scans for up to `budget` nanoseconds (all when negative); true when complete.
     bool Step(qint64 budget)
     {
@@ -86,7 +127,7 @@ public:
                 return false; // they report their end
             m_threads.join();
             if (m_threadsListed && m_source.generation() == m_generation) {
-                Publish(m_threadEntries, m_threadIndex, m_threadSorted);
+                Publish(std::move(m_threadEntries), std::move(m_threadIndex), std::move(m_threadSorted));
                 return true;
             }
         }
@@ -100,7 +141,7 @@ public:
                 CFunctionIndex index;
                 ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(), nullptr, &entries,
                                         &index);
-                Publish(entries, index);
+                Publish(std::move(entries), std::move(index));
                 return true;
             }
             if (StartThreads(text))
@@ -120,8 +161,11 @@ public:
                 const int stopAt = budget < 0 ? INT_MAX : m_state.offset + kStepBytes;
                 if (m_owner.tokenizer.ScanStep(text.first, text.second, m_state, stopAt, *m_scan))
                     break;
-                if (budget >= 0 && clock.nsecsElapsed() >= budget)
+                if (budget >= 0 && clock.nsecsElapsed() >= budget) {
+                    // The text is read again where it lives at the next step.
+                    m_scan->KeepTexts();
                     return false;
+                }
             }
         } catch (const CCustomException&) {
             // An unclosed string or comment: list what came before it.
@@ -154,15 +198,25 @@ public:
 private:
     void StepLater();
 
-    void Publish(const QStringList& entries, const CFunctionIndex& index, const QStringList& sorted = QStringList())
+    void Publish(QStringList entries, CFunctionIndex index, QStringList sorted = QStringList())
     {
-        m_owner.entries = entries;
-        m_owner.index = index;
+        if (m_owner.entriesKnown && m_owner.entriesView && m_owner.entriesView != m_view) {
+            CFunctionListState::Impl::CListed& kept = m_owner.previous;
+            kept.view = m_owner.entriesView;
+            kept.generation = m_owner.entriesGeneration;
+            kept.length = m_owner.entriesLength;
+            kept.entries = std::move(m_owner.entries);
+            kept.sorted = std::move(m_owner.sortedEntries);
+            kept.index = std::move(m_owner.index);
+        }
+        m_owner.sortedEntries = std::move(sorted);
+        m_owner.entries = std::move(entries);
+        m_owner.index = std::move(index);
         m_owner.entriesView = m_view;
         m_owner.entriesGeneration = m_generation;
         m_owner.entriesLength = m_length;
         m_owner.entriesKnown = true;
-        m_owner.ShowEntries(m_fill, sorted);
+        m_owner.ShowEntries(m_fill, m_owner.sortedEntries);
     }
 
     bool StartThreads(std::pair<const char*, int> text)
@@ -201,6 +255,7 @@ private:
     QPointer<QObject> m_view;
     CTextSource m_source;
     bool m_fill;
+    bool m_ahead = false;
     std::unique_ptr<CFunctionScan> m_scan;
     CScanState m_state;
     quint64 m_generation = 0;
@@ -217,6 +272,9 @@ private:
 
 void CListingJob::StepLater()
 {
+    // Started ahead: its results wait for the list.
+    if (m_ahead)
+        return;
     // A job ends after the event that runs this call, not inside it.
     if (!m_view || Step(kStepNanoseconds)) {
         if (m_owner.pendingJob.get() == this)
@@ -381,6 +439,7 @@ void CFunctionListState::SetUpTokenizer()
     ::SetUpTokenizer(d->tokenizer);
     // Texts listed before had no keywords to find.
     d->entriesKnown = false;
+    d->previous = Impl::CListed();
 }
 
 QStringList BuildFunctionEntries(CTokenizer& tokenizer, const QByteArray& text)
@@ -487,7 +546,10 @@ CFunctionListState& CFunctionListState::Current()
     static CFunctionListState* program = nullptr;
     if (!program) {
         program = new CFunctionListState;
-        qAddPostRoutine([] { program->d->pendingJob.reset(); });
+        qAddPostRoutine([] {
+            program->d->pendingJob.reset();
+            program->d->preparedJob.reset();
+        });
     }
     return *program;
 }
@@ -541,19 +603,72 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
             d->pendingJob->SetFill();
         return true;
     }
+    // A listing started ahead for another view waits for that one.
+    std::unique_ptr<CListingJob> ahead;
+    if (d->preparedJob && d->preparedJob->View() == view)
+        ahead = std::move(d->preparedJob);
+    if (d->pendingJob && d->pendingJob->IsThreaded()) {
+        d->pendingJob->GoAhead();
+        d->preparedJob = std::move(d->pendingJob);
+    }
     d->pendingJob.reset();
     if (d->entriesKnown && d->entriesView == view && view && d->entriesGeneration == text.generation()
         && d->entriesLength == text.read().second) {
         // Listed already from this very text: the same entries again.
-        d->ShowEntries(fill);
+        d->ShowEntries(fill, d->sortedEntries);
         return true;
     }
+    Impl::CListed& previous = d->previous;
+    if (view && previous.view == view && previous.generation == text.generation()
+        && previous.length == text.read().second) {
+        // The view listed before, back with its text unchanged: its entries again.
+        Impl::CListed current;
+        if (d->entriesKnown) {
+            current.view = d->entriesView;
+            current.generation = d->entriesGeneration;
+            current.length = d->entriesLength;
+        }
+        current.entries = std::move(d->entries);
+        current.sorted = std::move(d->sortedEntries);
+        current.index = std::move(d->index);
+        d->entries = std::move(previous.entries);
+        d->sortedEntries = std::move(previous.sorted);
+        d->index = std::move(previous.index);
+        d->entriesView = view;
+        d->entriesGeneration = previous.generation;
+        d->entriesLength = previous.length;
+        d->entriesKnown = true;
+        previous = std::move(current);
+        d->ShowEntries(fill, d->sortedEntries);
+        return true;
+    }
+    if (ahead && view && ahead->ListsCurrentText()) {
+        // Started ahead on this very text: shown when it ends.
+        ahead->TakeOver(fill);
+        d->pendingJob = std::move(ahead);
+        d->pendingJob->ScheduleStep();
+        return true;
+    }
+    ahead.reset();
     auto job = std::make_unique<CListingJob>(*d, view, text, fill);
     if (job->Step(kStepNanoseconds))
         return true;
     d->pendingJob = std::move(job);
     d->pendingJob->ScheduleStep();
     return true;
+}
+
+void CFunctionListState::Prepare(QObject* view, const CTextSource& text)
+{
+    if (d->preparedJob && d->preparedJob->View() == view)
+        d->preparedJob.reset();
+    // Without its keywords the tokenizer would list nothing.
+    if (!view || !d->tokenizerReady || (d->pendingJob && d->pendingJob->View() == view))
+        return;
+    // One listing ahead at a time: the latest large text's.
+    auto job = std::make_unique<CListingJob>(*d, view, text, true);
+    if (job->StartAhead())
+        d->preparedJob = std::move(job);
 }
 
 void CFunctionListState::FinishPending()
@@ -567,12 +682,18 @@ void CFunctionListState::FinishPending()
 
 bool CFunctionListState::IsPending() const { return d->pendingJob != nullptr; }
 
-bool CFunctionListState::IsReadingText() const { return d->pendingJob && d->pendingJob->IsReading(); }
+bool CFunctionListState::IsReadingText() const
+{
+    return (d->pendingJob && d->pendingJob->IsReading()) || (d->preparedJob && d->preparedJob->IsReading());
+}
 
 void CFunctionListState::StopReading(QObject* view)
 {
     if (d->pendingJob && d->pendingJob->View() == view)
         d->pendingJob->StopReading();
+    // A listing ahead of a text about to change is of no use.
+    if (d->preparedJob && d->preparedJob->View() == view)
+        d->preparedJob.reset();
 }
 
 bool CFunctionListState::RefreshIfChanged(QObject* view, const QByteArray& caretLine,

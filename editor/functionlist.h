@@ -74,6 +74,10 @@ public:
     // listing is complete. A text already listed for the view, unchanged since, is
     // not read again.
     bool BuildFunctionList(QObject* view, const CTextSource& text, bool force, bool fill);
+    // Starts listing a view's text by threads ahead of its first BuildFunctionList
+    // (which then takes the result over when the text is unchanged), for a text
+    // large enough for threads; shows nothing by itself.
+    void Prepare(QObject* view, const CTextSource& text);
     // Completes a listing still in steps at once.
     void FinishPending();
     bool IsPending() const;

@@ -13,7 +13,8 @@ const CFunctionScan::Raw* CFunctionScan::Back(int k) const
 {
     if (k < 1 || k > m_walk.seen || k > kRing)
         return nullptr;
-    return &m_walk.ring[(m_walk.seen - k) % kRing];
+    static_assert((kRing & (kRing - 1)) == 0, "the ring wraps by a mask");
+    return &m_walk.ring[unsigned(m_walk.seen - k) & unsigned(kRing - 1)];
 }
 
 int CFunctionScan::Before(int k) const
@@ -50,14 +51,23 @@ void CFunctionScan::IndexNames(const CToken& token)
         if (assign && Back(assign)->code == TK_ASSIGN) {
             const int name = Before(assign);
             if (name && Back(name)->code == TK_IDENTIFIER)
-                m_index.newAssignments.push_back({Back(name)->start, int(Back(name)->text.size())});
+                m_index.newAssignments.push_back({Back(name)->start, Back(name)->length});
         }
     }
     if (const int at = keywordBefore(TK_ASSIGN)) {
         const int name = Before(at);
         if (name && Back(name)->code == TK_IDENTIFIER)
-            m_index.assignments.push_back({Back(name)->start, int(Back(name)->text.size())});
+            m_index.assignments.push_back({Back(name)->start, Back(name)->length});
     }
+}
+
+QString CFunctionScan::Shared(const QString& entry)
+{
+    const auto known = m_texts.constFind(entry);
+    if (known != m_texts.constEnd())
+        return *known;
+    m_texts.insert(entry);
+    return entry;
 }
 
 // One token of the walk every listing step takes: from the first token on, each
@@ -81,7 +91,7 @@ void CFunctionScan::Visit(const CToken& token)
         break;
     case Decl::Params:
         if (code == TK_RPAREN) {
-            m_declarations << m_walk.entry + QLatin1Char(')');
+            m_declarations << Shared(m_walk.entry + QLatin1Char(')'));
             m_walk.decl = Decl::Seek;
         } else if (code == TK_IDENTIFIER) {
             // Most parameters are plain ASCII names: added without a converted copy.
@@ -101,7 +111,7 @@ void CFunctionScan::Visit(const CToken& token)
     if (m_walk.afterNew && code == IDS_KEYWORD_FUNCTION) {
         m_walk.afterNew = false;
         if (m_walk.newHasName)
-            m_newAssignments << QString::fromStdString(m_walk.newName);
+            m_newAssignments << Shared(QString::fromStdString(m_walk.newName));
     } else {
         m_walk.afterNew = code == IDS_KEYWORD_NEW;
         if (m_walk.afterNew) {
@@ -111,7 +121,7 @@ void CFunctionScan::Visit(const CToken& token)
                 const int name = Before(assign);
                 if (name && Back(name)->code == TK_IDENTIFIER) {
                     m_walk.newHasName = true;
-                    m_walk.newName = Back(name)->text;
+                    m_walk.newName = Back(name)->Text();
                 }
             }
         }
@@ -120,14 +130,14 @@ void CFunctionScan::Visit(const CToken& token)
     if (m_walk.afterAssign && code == IDS_KEYWORD_FUNCTION) {
         m_walk.afterAssign = false;
         if (m_walk.assignHasName)
-            m_assignments << QString::fromStdString(m_walk.assignName);
+            m_assignments << Shared(QString::fromStdString(m_walk.assignName));
     } else {
         m_walk.afterAssign = code == TK_ASSIGN;
         if (m_walk.afterAssign) {
             const int name = Before(0);
             m_walk.assignHasName = name && Back(name)->code == TK_IDENTIFIER;
             if (m_walk.assignHasName)
-                m_walk.assignName = Back(name)->text;
+                m_walk.assignName = Back(name)->Text();
         }
     }
 }
@@ -141,21 +151,34 @@ void CFunctionScan::OnToken(const CToken& token)
     m_walk.lastTaken = take;
     if (take)
         Visit(token);
-    Raw& slot = m_walk.ring[m_walk.seen % kRing];
+    Raw& slot = m_walk.ring[unsigned(m_walk.seen) & unsigned(kRing - 1)];
     slot.code = token.code;
     slot.start = token.start;
-    if (token.code == TK_IDENTIFIER)
-        slot.text.assign(token.text.data(), token.text.size());
-    else
-        slot.text.clear();
+    slot.isKept = false;
+    if (token.code == TK_IDENTIFIER) {
+        slot.at = token.text.data();
+        slot.length = int(token.text.size());
+    } else {
+        slot.length = 0;
+    }
     ++m_walk.seen;
+}
+
+void CFunctionScan::KeepTexts()
+{
+    for (Raw& slot : m_walk.ring) {
+        if (slot.length > 0 && !slot.isKept) {
+            slot.kept.assign(slot.at, std::size_t(slot.length));
+            slot.isKept = true;
+        }
+    }
 }
 
 void CFunctionScan::Finish()
 {
     // The walk ends on the end token; a parameter list open at the end is listed.
     if (m_walk.decl == Decl::Params)
-        m_declarations << m_walk.entry + QLatin1Char(')');
+        m_declarations << Shared(m_walk.entry + QLatin1Char(')'));
     m_walk.decl = Decl::Done;
     m_walk.afterNew = m_walk.afterAssign = false;
 }
@@ -186,22 +209,35 @@ CFunctionScan::Mark CFunctionScan::GetMark() const
 
 CFunctionScan::Sizes CFunctionScan::GetSizes() const
 {
-    return {m_declarations.size(),          m_newAssignments.size(),          m_assignments.size(),
-            m_index.declarations.size(),    m_index.newAssignments.size(),    m_index.assignments.size()};
+    return {int(m_declarations.size()),       int(m_newAssignments.size()),       int(m_assignments.size()),
+            int(m_index.declarations.size()), int(m_index.newAssignments.size()), int(m_index.assignments.size())};
+}
+
+bool CFunctionScan::GoesOnAs(const Mark& mark) const
+{
+    if (m_walk.decl == Decl::Done)
+        return GetMark().SameAssignments(mark);
+    return GetMark() == mark;
 }
 
 void CFunctionScan::TakeOver(const CFunctionScan& later, const Sizes& at)
 {
-    m_declarations += later.m_declarations.mid(at.declarations);
+    const bool declarationsEnded = m_walk.decl == Decl::Done;
+    if (!declarationsEnded)
+        m_declarations += later.m_declarations.mid(at.declarations);
     m_newAssignments += later.m_newAssignments.mid(at.newAssignments);
     m_assignments += later.m_assignments.mid(at.assignments);
-    auto append = [](std::vector<CNameSpot>& to, const std::vector<CNameSpot>& from, std::size_t first) {
+    auto append = [](std::vector<CNameSpot>& to, const std::vector<CNameSpot>& from, int first) {
         to.insert(to.end(), from.begin() + std::ptrdiff_t(first), from.end());
     };
     append(m_index.declarations, later.m_index.declarations, at.declarationSpots);
     append(m_index.newAssignments, later.m_index.newAssignments, at.newAssignmentSpots);
     append(m_index.assignments, later.m_index.assignments, at.assignmentSpots);
     m_walk = later.m_walk;
+    if (declarationsEnded) {
+        m_walk.decl = Decl::Done;
+        m_walk.entry.clear();
+    }
 }
 
 namespace {
@@ -253,6 +289,9 @@ void ScanStretch(CTokenizer& tokenizer, const char* data, int size, CStretch& st
         stretch.state.offset = stretch.from;
         stretch.state.quiet = true;
         CRecorder sink(stretch, record);
+        // Room for all at once: no copies left behind by growing.
+        if (record)
+            stretch.seen.reserve(kJoinTokens);
         while (!Cancelled(cancel)) {
             const int stopAt = std::min(stretch.stopAt, stretch.state.offset + kSliceBytes);
             if (tokenizer.ScanStep(data, size, stretch.state, stopAt, sink)) {
@@ -285,7 +324,7 @@ public:
             ++m_next;
         if (m_next >= seen.size() || seen[m_next].start != token.start)
             return;
-        if (++m_common >= CFunctionScan::kRing && m_scan.GetMark() == seen[m_next].mark) {
+        if (++m_common >= CFunctionScan::kRing && m_scan.GoesOnAs(seen[m_next].mark)) {
             m_joined = true;
             m_at = m_next;
         }

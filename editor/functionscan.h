@@ -5,10 +5,12 @@
 // in steps, reading the text where it lives.
 #include "foundation/script/tokenizer.h"
 
+#include <QSet>
 #include <QStringList>
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A name token: its first character (from 1, as token positions count) and length.
@@ -29,7 +31,10 @@ public:
     // The tokenizer gives the texts of keyword and punctuation codes.
     explicit CFunctionScan(const CTokenizer& tokenizer) : m_tokenizer(tokenizer) {}
 
+    // The names among the last tokens are read where the scanned text lives; a scan
+    // that goes on after that text may have moved keeps copies first (KeepTexts).
     void OnToken(const CToken& token) override;
+    void KeepTexts();
     // The tokens have ended (after the end token or at a scanning error).
     void Finish();
 
@@ -46,20 +51,29 @@ public:
         QString entry;
         bool operator==(const Mark& o) const
         {
-            return decl == o.decl && lastTaken == o.lastTaken && afterNew == o.afterNew && newHasName == o.newHasName
+            return decl == o.decl && entry == o.entry && SameAssignments(o);
+        }
+        bool SameAssignments(const Mark& o) const
+        {
+            return lastTaken == o.lastTaken && afterNew == o.afterNew && newHasName == o.newHasName
                 && afterAssign == o.afterAssign && assignHasName == o.assignHasName && newName == o.newName
-                && assignName == o.assignName && entry == o.entry;
+                && assignName == o.assignName;
         }
     };
     // How much of each result there is.
+    // (Counts of tokens at most, as of bytes: an int holds them.)
     struct Sizes {
-        qsizetype declarations = 0, newAssignments = 0, assignments = 0;
-        std::size_t declarationSpots = 0, newAssignmentSpots = 0, assignmentSpots = 0;
+        int declarations = 0, newAssignments = 0, assignments = 0;
+        int declarationSpots = 0, newAssignmentSpots = 0, assignmentSpots = 0;
     };
     Mark GetMark() const;
     Sizes GetSizes() const;
-    // Goes on as `later` does, which has seen the same last tokens and stands where
-    // this scan stands: its results after `at` are added and its state taken.
+    // Whether this scan goes on as a later one that has seen the same last tokens,
+    // stands where this one stands and had `mark` there. Once the declarations have
+    // ended, those of the later scan do not matter.
+    bool GoesOnAs(const Mark& mark) const;
+    // Goes on as `later` does (GoesOnAs its mark at `at`): its results after `at`
+    // are added and its state taken; its declarations only while this scan's go on.
     void TakeOver(const CFunctionScan& later, const Sizes& at);
 
     static constexpr int kRing = 8;
@@ -68,7 +82,12 @@ private:
     struct Raw {
         int code = TK_END;
         int start = 0;
-        std::string text; // identifiers only
+        // Identifiers only: in the scanned text, or in `kept` once kept.
+        const char* at = nullptr;
+        int length = 0;
+        bool isKept = false;
+        std::string kept;
+        std::string_view Text() const { return isKept ? std::string_view(kept) : std::string_view(at, std::size_t(length)); }
     };
     // The k-th token before the current one (k from 1), or nullptr.
     const Raw* Back(int k) const;
@@ -76,6 +95,9 @@ private:
     // one comment; 0 when there is none.
     int Before(int k) const;
     void IndexNames(const CToken& token);
+    // The text of an equal entry found before, else the entry's own: a large script
+    // names the same functions many times, and equal entries then share one text.
+    QString Shared(const QString& entry);
     void Visit(const CToken& token);
 
     const CTokenizer& m_tokenizer;
@@ -98,6 +120,7 @@ private:
     Walk m_walk;
 
     QStringList m_declarations, m_newAssignments, m_assignments;
+    QSet<QString> m_texts;
     CFunctionIndex m_index;
 };
 

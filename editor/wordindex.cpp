@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -28,15 +30,18 @@ inline unsigned char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c);
 }
 
-quint32 HashBytes(const char* bytes, qsizetype size)
+// Bytes indexed between two looks at the cancel flag.
+constexpr qsizetype kCancelSlice = 256 * 1024;
+
+} // namespace
+
+quint32 CWordIndex::HashWord(const char* bytes, qsizetype size)
 {
     quint32 hash = 2166136261u;
     for (qsizetype i = 0; i < size; ++i)
         hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
     return hash;
 }
-
-} // namespace
 
 CWordIndex::CWordIndex() { Clear(); }
 
@@ -90,13 +95,12 @@ void CWordIndex::Grow()
     }
 }
 
-void CWordIndex::AddOccurrence(const char* bytes, qsizetype size, qsizetype position)
+void CWordIndex::AddOccurrences(const char* bytes, qsizetype size, quint32 hash, quint32 count, qsizetype position)
 {
-    const quint32 hash = HashBytes(bytes, size);
     std::size_t slot = FindSlot(bytes, size, hash);
     if (m_slots[slot] != 0) {
         Word& w = m_words[m_slots[slot] - 1];
-        ++w.count;
+        w.count += count;
         if (position < w.position) {
             w.position = position;
             m_unsorted[w.first] = true;
@@ -113,13 +117,13 @@ void CWordIndex::AddOccurrence(const char* bytes, qsizetype size, qsizetype posi
         m_unsorted[first] = true;
     m_slots[slot] = quint32(m_words.size() + 1);
     list.push_back(quint32(m_words.size()));
-    m_words.push_back({quint32(m_bytes.size()), quint32(size), hash, 1, position, first});
+    m_words.push_back({quint32(m_bytes.size()), quint32(size), hash, count, position, first});
     m_bytes.insert(m_bytes.end(), bytes, bytes + size);
 }
 
 void CWordIndex::RemoveOccurrence(const char* bytes, qsizetype size, qsizetype position)
 {
-    const std::size_t slot = FindSlot(bytes, size, HashBytes(bytes, size));
+    const std::size_t slot = FindSlot(bytes, size, HashWord(bytes, size));
     if (m_slots[slot] == 0)
         return;
     const quint32 id = m_slots[slot] - 1;
@@ -271,6 +275,84 @@ bool CWordIndex::Step(const char* text, qsizetype length, qsizetype bytes)
     }
     m_covered = i;
     return m_covered >= length;
+}
+
+bool CWordIndex::IndexRange(const char* text, qsizetype from, qsizetype to, const std::atomic<bool>* cancel)
+{
+    qsizetype i = from;
+    while (i < to) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
+        const qsizetype stop = std::min(to, i + kCancelSlice);
+        while (i < stop) {
+            while (i < to && !IsWordByte(text[i]))
+                ++i;
+            if (i >= to)
+                break;
+            // Hashed as read (HashWord's hash).
+            const qsizetype start = i;
+            quint32 hash = 2166136261u;
+            while (i < to && IsWordByte(text[i])) {
+                hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+                ++i;
+            }
+            AddOccurrences(text + start, i - start, hash, 1, start);
+        }
+    }
+    return true;
+}
+
+bool CWordIndex::IndexInParallel(const char* text, qsizetype length, int parts, const std::atomic<bool>* cancel)
+{
+    if (length >= qsizetype(std::numeric_limits<quint32>::max()))
+        return Step(text, length, length);
+    // Stretches begin between words, each indexed on its own and then added in text
+    // order: a word's first occurrence is in the first stretch that has it.
+    std::vector<qsizetype> bounds{0};
+    for (int k = 1; k < std::max(parts, 1); ++k) {
+        qsizetype at = std::max(bounds.back(), length * k / parts);
+        while (at < length && IsWordByte(text[at]))
+            ++at;
+        if (at < length && at > bounds.back())
+            bounds.push_back(at);
+    }
+    bounds.push_back(length);
+    const std::size_t count = bounds.size() - 1;
+    std::vector<CWordIndex> stretches(count);
+    std::vector<char> done(count, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < count; ++k) {
+        try {
+            threads.emplace_back([&, k] { done[k] = stretches[k].IndexRange(text, bounds[k], bounds[k + 1], cancel); });
+        } catch (const std::system_error&) {
+            // No thread to be had: indexed here below.
+            done[k] = 2;
+        }
+    }
+    CWordIndex whole;
+    bool ok = whole.IndexRange(text, 0, bounds[1], cancel);
+    for (std::thread& t : threads)
+        t.join();
+    for (std::size_t k = 1; k < count && ok; ++k) {
+        if (done[k] == 2) {
+            ok = whole.IndexRange(text, bounds[k], bounds[k + 1], cancel);
+            continue;
+        }
+        if (!done[k]) {
+            ok = false;
+            break;
+        }
+        const CWordIndex& part = stretches[k];
+        // In the order of their first occurrences, so the lists by first byte stay in order.
+        for (const Word& w : part.m_words)
+            whole.AddOccurrences(part.m_bytes.data() + w.bytes, w.size, w.hash, w.count, w.position);
+        stretches[k] = CWordIndex();
+    }
+    if (!ok)
+        return false;
+    whole.m_covered = length;
+    *this = std::move(whole);
+    return true;
 }
 
 bool CWordIndex::ForEachWord(const QByteArray& lowerPrefix, const std::function<bool(const char*, qsizetype)>& found)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     // Indexes the words after Covered() until about `bytes` more have been read;
     // `text` is the whole current text. True when the whole text is indexed.
     bool Step(const char* text, qsizetype length, qsizetype bytes);
+    // Indexes the whole text at once, `parts` threads each reading its own stretch
+    // of it; the text must not change meanwhile. False, with the index as it was,
+    // when `cancel` was raised. Gives the index Step would give.
+    bool IndexInParallel(const char* text, qsizetype length, int parts, const std::atomic<bool>* cancel);
     // Where the indexed part of the text ends: every word before it is indexed, the
     // text from it on is not (it begins between two words).
     qsizetype Covered() const { return m_covered; }
@@ -67,7 +72,16 @@ private:
     std::size_t FindSlot(const char* bytes, qsizetype size, quint32 hash) const;
     void Grow();
     // Counts one occurrence of text[start, start+size) at `position`.
-    void AddOccurrence(const char* bytes, qsizetype size, qsizetype position);
+    void AddOccurrence(const char* bytes, qsizetype size, qsizetype position)
+    {
+        AddOccurrences(bytes, size, HashWord(bytes, size), 1, position);
+    }
+    // Counts `count` occurrences, the first at `position`.
+    void AddOccurrences(const char* bytes, qsizetype size, quint32 hash, quint32 count, qsizetype position);
+    static quint32 HashWord(const char* bytes, qsizetype size);
+    // Indexes the words of text[from, to), which begins and ends between words; false
+    // when cancelled first.
+    bool IndexRange(const char* text, qsizetype from, qsizetype to, const std::atomic<bool>* cancel);
     void RemoveOccurrence(const char* bytes, qsizetype size, qsizetype position);
     // Calls `word` with each word lying whole in [from, to) of the text.
     void ForEachWordIn(const RangeReader& text, qsizetype from, qsizetype to,

@@ -7,6 +7,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <system_error>
 
 int theCallTipDepth = 0;
 
@@ -34,6 +36,11 @@ constexpr long kIndexWordsFrom = 1 << 20;
 // before input is handled again.
 constexpr qsizetype kIndexSlice = 256 * 1024;
 constexpr qint64 kIndexStepNanoseconds = 5 * 1000 * 1000;
+// Texts from this size on are indexed by threads while input goes on; the text must
+// not change before they have stopped (StopReading).
+constexpr long kThreadedIndexFrom = 4 << 20;
+
+int IndexThreads() { return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
 
 } // namespace
 
@@ -45,6 +52,40 @@ CCompletionController::CCompletionController(QsciScintillaBase* ctrl, CAutoCompl
     connect(&m_indexTimer, &QTimer::timeout, this, &CCompletionController::IndexWordsStep);
 }
 
+CCompletionController::~CCompletionController() { StopReading(); }
+
+void CCompletionController::StopReading()
+{
+    if (!m_indexThread.joinable())
+        return;
+    m_indexCancel = true;
+    m_indexThread.join();
+    m_threadIndexed = false;
+    m_threadIndex = CWordIndex();
+    // Started again on the changed text.
+    if (m_generation)
+        m_indexTimer.start(0);
+}
+
+bool CCompletionController::StartIndexThread()
+{
+    m_indexCancel = false;
+    m_indexThreadDone = false;
+    m_threadIndexed = false;
+    m_threadGeneration = m_indexGeneration;
+    const QByteArray text = GetText();
+    try {
+        m_indexThread = std::thread([this, data = text.constData(), length = text.size()] {
+            m_threadIndexed = m_threadIndex.IndexInParallel(data, length, IndexThreads(), &m_indexCancel);
+            m_indexThreadDone.store(true, std::memory_order_release);
+            QMetaObject::invokeMethod(this, [this] { IndexWordsStep(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
 void CCompletionController::TrackText(std::function<quint64()> generation)
 {
     m_generation = std::move(generation);
@@ -53,17 +94,24 @@ void CCompletionController::TrackText(std::function<quint64()> generation)
 
 void CCompletionController::OnTextReplaced()
 {
+    StopReading();
     if (!m_generation)
         return;
     m_wordIndex.Clear();
     m_changeReported = false;
     m_indexGeneration = m_generation();
-    if (SyncWordIndex())
+    if (!SyncWordIndex())
+        return;
+    // Threads start at once, while the window comes up; smaller texts wait for input.
+    if (Send(QsciScintillaBase::SCI_GETLENGTH) >= kThreadedIndexFrom)
+        IndexWordsStep();
+    else
         m_indexTimer.start(0);
 }
 
 void CCompletionController::OnTextChanging(long position, long deleted, long inserted)
 {
+    StopReading();
     if (!m_generation)
         return;
     // This change's report has moved the generation on by one already.
@@ -116,7 +164,21 @@ void CCompletionController::IndexWordsStep()
     if (!SyncWordIndex())
         return;
     FinishChange(m_generation());
-    if (m_wordIndex.IsComplete(Send(QsciScintillaBase::SCI_GETLENGTH)))
+    const long length = Send(QsciScintillaBase::SCI_GETLENGTH);
+    if (m_wordIndex.IsComplete(length))
+        return;
+    if (m_indexThread.joinable()) {
+        if (!m_indexThreadDone.load(std::memory_order_acquire))
+            return; // it reports its end
+        m_indexThread.join();
+        CWordIndex built = std::move(m_threadIndex);
+        m_threadIndex = CWordIndex();
+        if (m_threadIndexed && m_threadGeneration == m_indexGeneration && m_wordIndex.Covered() == 0) {
+            m_wordIndex = std::move(built);
+            return;
+        }
+    }
+    if (length >= kThreadedIndexFrom && m_wordIndex.Covered() == 0 && StartIndexThread())
         return;
     const QByteArray text = GetText();
     QElapsedTimer clock;
@@ -134,7 +196,7 @@ CWordIndex* CCompletionController::GetWordIndex()
     if (!SyncWordIndex())
         return nullptr;
     FinishChange(m_generation());
-    if (!m_wordIndex.IsComplete(Send(QsciScintillaBase::SCI_GETLENGTH)) && !m_indexTimer.isActive())
+    if (!m_wordIndex.IsComplete(Send(QsciScintillaBase::SCI_GETLENGTH)) && !m_indexTimer.isActive() && !IsReadingText())
         m_indexTimer.start(0);
     return &m_wordIndex;
 }

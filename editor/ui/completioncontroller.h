@@ -10,8 +10,10 @@
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QsciScintillaBase;
 
@@ -23,6 +25,7 @@ class CCompletionController : public QObject, public ICompletionDocument {
 public:
     // Uses the control's completion layer when given, else a layer of its own.
     explicit CCompletionController(QsciScintillaBase* ctrl, CAutoCompleteLayer* layer = nullptr);
+    ~CCompletionController() override;
 
     // Connects the handlers to the control's notifications directly, for a
     // control that no code view dispatches for.
@@ -63,6 +66,11 @@ public:
     // time it is read, the control reporting nothing after a change.
     void OnTextReplaced();
     void OnTextChanging(long position, long deleted, long inserted);
+    // The text is about to change without a report (loaded again, or going): threads
+    // indexing it stop first, and start again on the new text.
+    void StopReading();
+    // Whether threads are indexing the text right now.
+    bool IsReadingText() const { return m_indexThread.joinable() && !m_indexThreadDone.load(std::memory_order_acquire); }
 
     CAutoCompleteLayer& Layer() { return m_layer; }
     CCompletionLists& Lists() { return m_lists; }
@@ -84,6 +92,9 @@ private:
     // changed unreported.
     bool SyncWordIndex();
     void IndexWordsStep();
+    // Indexes a large text by threads while input goes on; false when no thread is
+    // to be had.
+    bool StartIndexThread();
     // Completes the index's following of the change last reported, when the text's
     // generation is still the one that change made.
     void FinishChange(quint64 generation);
@@ -107,4 +118,11 @@ private:
     bool m_changeReported = false;
     CWordIndex m_wordIndex;
     QTimer m_indexTimer;
+    // The index built by threads, for the text of m_threadGeneration.
+    std::thread m_indexThread;
+    std::atomic<bool> m_indexCancel{false};
+    std::atomic<bool> m_indexThreadDone{false};
+    bool m_threadIndexed = false;
+    quint64 m_threadGeneration = 0;
+    CWordIndex m_threadIndex;
 };

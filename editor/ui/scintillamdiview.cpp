@@ -114,6 +114,14 @@ CScintillaMDIView::CScintillaMDIView(QWidget* parent)
 
 void CScintillaMDIView::Serialize(CArchive& ar)
 {
+    // The text is replaced without reports: no view of it may be indexing it then.
+    if (ar.IsLoading()) {
+        m_completion->StopReading();
+        if (CDocument* doc = CView::GetDocument())
+            for (CView* v : doc->GetViews())
+                if (auto* other = qobject_cast<CScintillaMDIView*>(v))
+                    other->m_completion->StopReading();
+    }
     CScintillaView::Serialize(ar);
     if (!ar.IsLoading())
         return;
@@ -130,6 +138,8 @@ void CScintillaMDIView::Serialize(CArchive& ar)
 
 CScintillaMDIView::~CScintillaMDIView()
 {
+    // Its threads read the text, which goes with the control.
+    m_completion->StopReading();
     OpenCodeViews().removeAll(this);
     for (ICodeViewExtension* ext : CodeViewExtensions())
         ext->OnViewDestroyed(*this);
@@ -243,6 +253,8 @@ void CScintillaMDIView::SetUpControl()
 
 void CScintillaMDIView::RegisterListImages() { RegisterCompletionImages(&GetCtrl()); }
 
+static CTextSource FunctionListSource(CScintillaMDIView* view);
+
 void CScintillaMDIView::OnInitialUpdate()
 {
     CScintillaView::OnInitialUpdate();
@@ -279,6 +291,10 @@ void CScintillaMDIView::OnInitialUpdate()
     theSettings.GetInt(QLatin1String(kSecPrint), QLatin1String(kKeyPageFooter), footer);
     m_bPrintHeader = header != 0;
     m_bPrintFooter = footer != 0;
+
+    // A large text is listed by threads while the window comes up; the list shows it
+    // when the view first asks.
+    CFunctionListState::Current().Prepare(this, FunctionListSource(this));
 
     // Applying the settings has coloured the text already unless it changed since:
     // colouring a megabyte again held the first window back for tens of milliseconds.

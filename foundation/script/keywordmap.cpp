@@ -24,6 +24,7 @@ void CKeywordMap::RemoveAll()
 {
     m_slots.assign(64, Slot());
     m_count = 0;
+    std::memset(m_lengths, 0, sizeof m_lengths);
     std::memset(m_single, 0, sizeof m_single);
     std::memset(m_hasSingle, 0, sizeof m_hasSingle);
 }
@@ -61,6 +62,8 @@ void CKeywordMap::SetAt(const char* text, std::size_t length, int code)
         m_single[c] = code;
         m_hasSingle[c] = true;
     }
+    if (length > 0)
+        m_lengths[static_cast<unsigned char>(text[0])] |= length < 64 ? 1ull << length : 0;
     if ((m_count + 1) * 2 > m_slots.size())
         Grow();
     std::size_t i = FindSlot(text, length, HashBytes(text, length));
@@ -73,7 +76,7 @@ void CKeywordMap::SetAt(const char* text, std::size_t length, int code)
     slot.code = code;
 }
 
-bool CKeywordMap::Lookup(const char* text, std::size_t length, int& code) const
+bool CKeywordMap::LookupSlot(const char* text, std::size_t length, int& code) const
 {
     std::size_t i = FindSlot(text, length, HashBytes(text, length));
     if (!m_slots[i].used)

@@ -136,9 +136,16 @@ bool CTokenizer::ScanCore(const char* data, int size, CScanState& state, int sto
         const int pos = offset;
         switch (kTable.cls[c]) {
         case CC_SKIP:
-        case CC_SPACE:
+        case CC_SPACE: {
+            // A run of blanks at once: no token comes of it.
+            int to = offset;
+            while (to < size && kTable.cls[s[to]] <= CC_SPACE)
+                ++to;
+            offset = to;
+            c = s[to - 1];
             next();
             break;
+        }
 
         case CC_DIGIT:
         case CC_SIGN: {
@@ -264,8 +271,13 @@ bool CTokenizer::ScanCore(const char* data, int size, CScanState& state, int sto
                 // Runs to the first "*/"; line breaks inside become blanks.
                 const int from = offset;
                 int close = from;
-                while (close + 1 < size && !(s[close] == '*' && s[close + 1] == '/'))
+                for (;;) {
+                    const void* star = close < size ? std::memchr(s + close, '*', static_cast<std::size_t>(size - close)) : nullptr;
+                    close = star ? static_cast<int>(static_cast<const unsigned char*>(star) - s) : size;
+                    if (close + 1 >= size || s[close + 1] == '/')
+                        break;
                     ++close;
+                }
                 const bool closed = close + 1 < size;
                 int last;
                 std::string_view text;
@@ -280,7 +292,7 @@ bool CTokenizer::ScanCore(const char* data, int size, CScanState& state, int sto
                     offset = size;
                     c = s[size - 1];
                 }
-                const bool rebuilt = text.find_first_of("\r\n") != std::string_view::npos;
+                const bool rebuilt = std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size());
                 if (rebuilt) {
                     buffer.assign(text);
                     for (char& ch : buffer)

@@ -8,6 +8,7 @@
 
 #include <QRandomGenerator>
 #include <atomic>
+#include <cstdlib>
 
 namespace {
 
@@ -16,13 +17,24 @@ struct CStepResult {
     CFunctionIndex index;
 };
 
-// Scans in steps of `step` bytes, as the editor does between input events.
-CStepResult ScanInSteps(CTokenizer& t, const QByteArray& text, int step)
+// Scans in steps of `step` bytes, as the editor does between input events; `moving`:
+// the text lives elsewhere at each step, as a control's text may, and where it was
+// is overwritten.
+CStepResult ScanInSteps(CTokenizer& t, const QByteArray& text, int step, bool moving = false)
 {
     CFunctionScan scan(t);
     CScanState state;
+    QByteArray place = text;
+    place.detach();
     try {
-        while (!t.ScanStep(text.constData(), int(text.size()), state, state.offset + step, scan)) {
+        while (!t.ScanStep(place.constData(), int(place.size()), state, state.offset + step, scan)) {
+            if (moving) {
+                scan.KeepTexts();
+                QByteArray next = text;
+                next.detach();
+                place.fill('x');
+                place = next;
+            }
         }
     } catch (const CCustomException&) {
     }
@@ -76,8 +88,8 @@ TEST_F(FunctionScanTest, StepsGiveTheEntriesAndPlacesOfTheWholeTokenList)
     for (const QByteArray& text : cases) {
         SCOPED_TRACE(text.left(80).constData());
         const QStringList want = BuildFunctionEntries(reference, text);
-        for (int step : {1, 7, 1 << 20}) {
-            const CStepResult got = ScanInSteps(stepped, text, step);
+        for (int step : {1, 7, 1 << 20, -1, -7}) {
+            const CStepResult got = ScanInSteps(stepped, text, std::abs(step), step < 0);
             ASSERT_EQ(got.entries, want) << "step " << step;
             for (const QString& entry : want) {
                 bool wantDecl = false, gotDecl = true;
@@ -135,7 +147,9 @@ TEST_F(FunctionScanTest, ThreadsOverStretchesOfLinesListAsOneScan)
     };
     QRandomGenerator random(20261217);
     std::vector<QByteArray> texts = {Library(300), "/* one long\n comment\n" + Library(50) + "*/\nfunction z(q) {}\n",
-                                     Library(80) + "s = 'never closed", Library(80) + "function open(a,\n b"};
+                                     Library(80) + "s = 'never closed", Library(80) + "function open(a,\n b",
+                                     // Declarations end early: the later stretches still give their assignments.
+                                     "function k x\n" + Library(300), Library(20) + "function k\n" + Library(300)};
     for (int n = 0; n < 300; ++n) {
         QByteArray text;
         const int count = 20 + int(random.bounded(400));

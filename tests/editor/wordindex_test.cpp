@@ -173,4 +173,61 @@ TEST_F(WordIndexTest, EditsReportedBeforeAndAfterAreFollowedWithoutStartingAgain
     }
 }
 
+// The words of each first byte, in the order the index offers them, with nothing left out.
+std::vector<QByteArray> AllWords(CWordIndex& index)
+{
+    std::vector<QByteArray> words;
+    for (int c = 0; c < 256; ++c) {
+        if (c >= 'A' && c <= 'Z')
+            continue; // offered under the lower case
+        words.push_back("|" + QByteArray::number(c));
+        index.ForEachWord(QByteArray(1, char(c)), [&](const char* word, qsizetype size) {
+            words.emplace_back(word, size);
+            return true;
+        });
+    }
+    return words;
+}
+
+TEST_F(WordIndexTest, ThreadsOverStretchesIndexAsOneRunAndEditsFollowAlike)
+{
+    const char* const pieces[] = {"alpha", "Alpha", "ALPHA1", "al_x", "ab", "aB", "b_2", "Beta", "c1", "C1c",
+                                  "\xC3\xA4rger", "\xC3\x84r", "x9", " ", "  ", "\n", "(", ");", ".", "a", "q"};
+    std::mt19937 random(31);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 40; ++round) {
+        text.clear();
+        for (int i = pick(3000); i > 0; --i)
+            text += pieces[pick(21)];
+        CWordIndex stepped;
+        stepped.Step(text.constData(), text.size(), text.size());
+        const std::vector<QByteArray> want = AllWords(stepped);
+        for (const int parts : {1, 2, 3, 7, 16}) {
+            CWordIndex threaded;
+            ASSERT_TRUE(threaded.IndexInParallel(text.constData(), text.size(), parts, nullptr));
+            EXPECT_TRUE(threaded.IsComplete(text.size()));
+            ASSERT_EQ(AllWords(threaded), want) << parts << " parts, text " << text.constData();
+            EXPECT_EQ(threaded.WordCount(), stepped.WordCount());
+        }
+    }
+    // Counts and first places are those of one run: edits are followed alike.
+    index.IndexInParallel(text.constData(), text.size(), 5, nullptr);
+    const CWordIndex::RangeReader reader = [&](qsizetype start, qsizetype) { return text.constData() + start; };
+    for (int round = 0; round < 200; ++round) {
+        const int at = pick(int(text.size()) + 1);
+        const int deleted = std::min(pick(30), int(text.size()) - at);
+        const QByteArray insert = pieces[pick(21)];
+        index.BeforeChange(reader, text.size(), at, deleted, insert.size());
+        text.replace(at, deleted, insert);
+        index.AfterChange(reader, text.size());
+        ExpectSameLists("edited after indexing by threads");
+    }
+
+    // Cancelled: false, and the index stays as it was.
+    const std::atomic<bool> stop{true};
+    const std::vector<QByteArray> before = AllWords(index);
+    EXPECT_FALSE(index.IndexInParallel(text.constData(), text.size(), 4, &stop));
+    EXPECT_EQ(AllWords(index), before);
+}
+
 } // namespace

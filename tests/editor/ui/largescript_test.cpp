@@ -131,7 +131,7 @@ TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
     QObject::connect(&c, &B::SCN_MODIFIED, &c, [&](int, int type) {
         if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE)) {
             ++changes;
-            readWhileChanging += (*state)->IsReadingText() ? 1 : 0;
+            readWhileChanging += (*state)->IsReadingText() || view->Completion().IsReadingText() ? 1 : 0;
             changedUnlisted = changedUnlisted || !(*state)->IsPending();
         }
     });
@@ -173,6 +173,71 @@ TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
     ASSERT_TRUE((*state)->IsPending());
     win.reset();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 10000));
+}
+
+// The threads start listing a large text as its window opens; the list shows what
+// they found when it is asked for, or the changed text's entries after typing.
+TEST_F(LargeScriptTest, ListingStartedAsTheWindowOpensIsShownWhenAskedFor)
+{
+    CTokenizer reference;
+    SetUpTokenizer(reference);
+    for (const bool typed : {false, true}) {
+        CScintillaMDIView* view = win->OpenScript(LargeScript(12 << 20));
+        ASSERT_TRUE(view);
+        CScintillaCtrl& c = view->GetCtrl();
+        if (typed)
+            c.SendScintilla(B::SCI_INSERTTEXT, 0UL, "function early(e) {}\n");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsReadingText(); }, 60000));
+        functions.ResetContent();
+        view->BuildFunctionList(true, true);
+        // Unchanged: what was found ahead is shown, nothing is read again.
+        if (!typed) {
+            EXPECT_FALSE((*state)->IsReadingText());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
+        const QStringList want = BuildFunctionEntries(reference, c.GetText());
+        EXPECT_TRUE(SameEntries((*state)->Entries(), want));
+        EXPECT_TRUE(SameEntries(functions.entries, want));
+        EXPECT_EQ(want.value(0) == "early (e)", typed);
+    }
+}
+
+// The focus going to another window and back while a large script is being listed,
+// or after: its listing is shown again without reading its text again.
+TEST_F(LargeScriptTest, BackToALargeScriptItsListingIsShownWithoutReadingItAgain)
+{
+    CScintillaMDIView* large = win->OpenScript(LargeScript(12 << 20));
+    ASSERT_TRUE(large);
+    // (Its caret line names no function: the periodic check leaves the list alone.)
+    CScintillaMDIView* small = win->OpenScript("var x = 1;\nfunction tiny(t) {}\n");
+    ASSERT_TRUE(small);
+    CTokenizer reference;
+    SetUpTokenizer(reference);
+    const QStringList want = BuildFunctionEntries(reference, large->GetCtrl().GetText());
+    // The window in front is the one listed, as the focus says.
+    auto toFront = [](CScintillaMDIView* view, bool force) {
+        view->GetParentFrame()->ActivateFrame();
+        view->GetCtrl().setFocus();
+        view->BuildFunctionList(force, true);
+    };
+    for (const char* when : {"while listing", "after listing"}) {
+        SCOPED_TRACE(when);
+        toFront(large, true);
+        toFront(small, true);
+        EXPECT_EQ(functions.entries, QStringList{"tiny (t)"});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsReadingText(); }, 60000));
+        toFront(large, false);
+        EXPECT_FALSE((*state)->IsReadingText());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
+        EXPECT_TRUE(SameEntries((*state)->Entries(), want));
+        EXPECT_TRUE(SameEntries(functions.entries, want));
+    }
+    // Changed meanwhile: listed again.
+    toFront(small, true);
+    large->GetCtrl().SendScintilla(B::SCI_INSERTTEXT, 0UL, "function back(b) {}\n");
+    toFront(large, false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
+    EXPECT_EQ((*state)->Entries().value(0), "back (b)");
 }
 
 TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
