@@ -1,6 +1,7 @@
 // Pavilo: the companion browser. Shows the page named on its command line or in
 // Settings.ini and reports to Quarn over the inter-program link.
 #include "browser/debugenv.h"
+#include "browser/enginestart.h"
 #include "browser/browser_ids.h"
 #include "browser/ui/debugrelay.h"
 #include "browser/ui/paviloframe.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     // The engine's sandbox cannot start as root.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    AddEngineStartSwitches(args);
 
     QApplication app(argcKept, argvKept.data());
     QApplication::setApplicationName(QStringLiteral("Pavilo"));

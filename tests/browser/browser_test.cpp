@@ -1,6 +1,7 @@
 // Pavilo's logic without a window: the Favorites folder, page comparison for the
 // load report, the debugging guard and the file filter.
 #include "browser/debugenv.h"
+#include "browser/enginestart.h"
 #include "browser/favorites.h"
 #include "browser/pageaddress.h"
 #include "support/testenv.h"
@@ -140,6 +141,52 @@ TEST(DebugGuard, TheProcessEnvironmentIsCleanedBeforeTheEngineStarts)
     EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_REMOTE_DEBUGGING"), "127.0.0.1:9225");
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+}
+
+// Only an engine without its sandbox runs the renderer in Pavilo's process; flags the
+// user gave stay, and none is given twice.
+TEST(EngineStart, TheRendererJoinsPaviloOnlyWhereTheSandboxIsOff)
+{
+    const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool hadSandbox = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    const struct {
+        const char* sandboxVariable; // nullptr: not set
+        const char* flags;           // nullptr: not set
+        QStringList args;
+        bool off;
+        const char* flagsAfter; // nullptr: not set
+    } cases[] = {
+        {nullptr, nullptr, {"Pavilo", "page.htm"}, false, nullptr},
+        {"0", "--disable-gpu", {"Pavilo"}, false, "--disable-gpu"},
+        {"", nullptr, {"Pavilo"}, false, nullptr},
+        {"1", nullptr, {"Pavilo"}, true, "--single-process"},
+        {"1", "--disable-gpu", {"Pavilo"}, true, "--disable-gpu --single-process"},
+        {"1", "--single-process --disable-gpu", {"Pavilo"}, true, "--single-process --disable-gpu"},
+        {nullptr, "--no-sandbox", {"Pavilo"}, true, "--no-sandbox --single-process"},
+        {nullptr, nullptr, {"Pavilo", "--no-sandbox"}, true, "--single-process"},
+        {"1", nullptr, {"Pavilo", "--single-process"}, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.sandboxVariable)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", c.sandboxVariable);
+        else
+            qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        if (c.flags)
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);
+        else
+            qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        const std::string what = std::string(c.sandboxVariable ? c.sandboxVariable : "(unset)") + " / " +
+                                 (c.flags ? c.flags : "(unset)") + " / " + c.args.join(' ').toStdString();
+        EXPECT_EQ(EngineSandboxOff(c.args), c.off) << what;
+        AddEngineStartSwitches(c.args);
+        EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"), c.flagsAfter != nullptr) << what;
+        EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"), QString::fromLatin1(c.flagsAfter)) << what;
+    }
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (hadSandbox)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", savedSandbox);
+    else
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
 TEST(OpenFilter, PipeFormBecomesQtForm)

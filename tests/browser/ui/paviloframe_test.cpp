@@ -102,6 +102,7 @@ TEST_F(PaviloWindow, ShowsThePageOfTheCommandLineOrOfTheSettings)
         ASSERT_TRUE(WaitForTitle(c.title)) << c.title.toStdString();
         EXPECT_EQ(BodyText(), c.text);
         EXPECT_EQ(frame->windowTitle(), c.title + " - Pavilo");
+        EXPECT_GT(View()->height(), frame->height() / 2); // the page has the window, not a strip of it
         EXPECT_EQ(frame->findChild<QComboBox*>("59393")->currentText(),
                   c.commandLine.isEmpty() ? fromSettings : fromLine);
     }
