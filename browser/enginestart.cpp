@@ -19,17 +19,24 @@ bool EngineSandboxOff(const QStringList& args)
            QProcess::splitCommand(qEnvironmentVariable(kFlagsVariable)).contains(kNoSandbox);
 }
 
-void AddEngineStartSwitches(const QStringList& args)
+void AddEngineStartSwitches(QStringList& args)
 {
     if (!EngineSandboxOff(args))
         return;
-    QStringList flags = QProcess::splitCommand(qEnvironmentVariable(kFlagsVariable));
-    bool added = false;
+    const QStringList flags = QProcess::splitCommand(qEnvironmentVariable(kFlagsVariable));
+    QStringList added;
     for (const QString& s : QString::fromLatin1(kUnsandboxedEngineSwitches).split(QLatin1Char(' ')))
-        if (!flags.contains(s) && !args.contains(s)) {
-            flags << s;
-            added = true;
-        }
-    if (added)
-        qputenv(kFlagsVariable, flags.join(QLatin1Char(' ')).toLocal8Bit());
+        if (!flags.contains(s) && !args.contains(s))
+            added << s;
+    if (added.isEmpty())
+        return;
+    if (!args.contains(QLatin1String(kEngineArgumentsMark)))
+        args << QLatin1String(kEngineArgumentsMark);
+    args << added;
+}
+
+QStringList ProgramArguments(const QStringList& args)
+{
+    const int mark = args.indexOf(QLatin1String(kEngineArgumentsMark));
+    return mark < 0 ? args : args.mid(0, mark);
 }

@@ -9,10 +9,17 @@
 
 // What an engine without its sandbox gets (any program on this engine may pass it).
 inline constexpr char kUnsandboxedEngineSwitches[] = "--single-process";
+// The engine reads the program's arguments that follow this one as its switches.
+inline constexpr char kEngineArgumentsMark[] = "--webEngineArgs";
 
 // Whether the engine will start without its sandbox: the environment's switch, or
 // "--no-sandbox" among the engine's flags or the program's arguments.
 bool EngineSandboxOff(const QStringList& args);
 
-// Adds the switches for this start to the engine's flags in the environment.
-void AddEngineStartSwitches(const QStringList& args);
+// Adds the switches for this start to the program's arguments, after the engine's
+// mark. The environment stays as it was: the programs Pavilo starts (Quarn, from
+// Open in Editor) start their own engines their own way.
+void AddEngineStartSwitches(QStringList& args);
+
+// The program's own arguments: those before the engine's mark.
+QStringList ProgramArguments(const QStringList& args);

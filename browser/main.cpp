@@ -23,6 +23,10 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     RestrictRemoteDebugging(args);
+    // The engine's sandbox cannot start as root.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    AddEngineStartSwitches(args);
     std::vector<QByteArray> kept;
     for (const QString& a : args)
         kept.push_back(a.toLocal8Bit());
@@ -31,10 +35,6 @@ int main(int argc, char* argv[])
         argvKept.push_back(a.data());
     argvKept.push_back(nullptr);
     int argcKept = int(kept.size());
-    // The engine's sandbox cannot start as root.
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    AddEngineStartSwitches(args);
 
     QApplication app(argcKept, argvKept.data());
     QApplication::setApplicationName(QStringLiteral("Pavilo"));
@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
     platform::InstallPrompt(&prompt);
     LoadPaviloStrings();
 
-    const QStringList rest = QApplication::arguments().mid(1);
+    const QStringList rest = ProgramArguments(QApplication::arguments()).mid(1);
     pavilo::CMainFrame frame;
     if (!frame.Create(rest.isEmpty() ? QString() : rest.first()))
         return 1;

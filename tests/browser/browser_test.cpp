@@ -143,8 +143,9 @@ TEST(DebugGuard, TheProcessEnvironmentIsCleanedBeforeTheEngineStarts)
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
 }
 
-// Only an engine without its sandbox runs the renderer in Pavilo's process; flags the
-// user gave stay, and none is given twice.
+// Only an engine without its sandbox runs the renderer in Pavilo's process. The switch
+// goes on Pavilo's own arguments, after the engine's mark, never into the environment
+// the programs it starts inherit; none is given twice, and the page stays Pavilo's.
 TEST(EngineStart, TheRendererJoinsPaviloOnlyWhereTheSandboxIsOff)
 {
     const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
@@ -154,17 +155,19 @@ TEST(EngineStart, TheRendererJoinsPaviloOnlyWhereTheSandboxIsOff)
         const char* flags;           // nullptr: not set
         QStringList args;
         bool off;
-        const char* flagsAfter; // nullptr: not set
+        QStringList argsAfter;
     } cases[] = {
-        {nullptr, nullptr, {"Pavilo", "page.htm"}, false, nullptr},
-        {"0", "--disable-gpu", {"Pavilo"}, false, "--disable-gpu"},
-        {"", nullptr, {"Pavilo"}, false, nullptr},
-        {"1", nullptr, {"Pavilo"}, true, "--single-process"},
-        {"1", "--disable-gpu", {"Pavilo"}, true, "--disable-gpu --single-process"},
-        {"1", "--single-process --disable-gpu", {"Pavilo"}, true, "--single-process --disable-gpu"},
-        {nullptr, "--no-sandbox", {"Pavilo"}, true, "--no-sandbox --single-process"},
-        {nullptr, nullptr, {"Pavilo", "--no-sandbox"}, true, "--single-process"},
-        {"1", nullptr, {"Pavilo", "--single-process"}, true, nullptr},
+        {nullptr, nullptr, {"Pavilo", "page.htm"}, false, {"Pavilo", "page.htm"}},
+        {"0", "--disable-gpu", {"Pavilo"}, false, {"Pavilo"}},
+        {"", nullptr, {"Pavilo"}, false, {"Pavilo"}},
+        {"1", nullptr, {"Pavilo", "page.htm"}, true, {"Pavilo", "page.htm", "--webEngineArgs", "--single-process"}},
+        {"1", "--disable-gpu", {"Pavilo"}, true, {"Pavilo", "--webEngineArgs", "--single-process"}},
+        {"1", "--single-process --disable-gpu", {"Pavilo"}, true, {"Pavilo"}},
+        {nullptr, "--no-sandbox", {"Pavilo"}, true, {"Pavilo", "--webEngineArgs", "--single-process"}},
+        {nullptr, nullptr, {"Pavilo", "--webEngineArgs", "--no-sandbox"}, true,
+         {"Pavilo", "--webEngineArgs", "--no-sandbox", "--single-process"}},
+        {"1", nullptr, {"Pavilo", "--webEngineArgs", "--single-process"}, true,
+         {"Pavilo", "--webEngineArgs", "--single-process"}},
     };
     for (const auto& c : cases) {
         if (c.sandboxVariable)
@@ -178,10 +181,15 @@ TEST(EngineStart, TheRendererJoinsPaviloOnlyWhereTheSandboxIsOff)
         const std::string what = std::string(c.sandboxVariable ? c.sandboxVariable : "(unset)") + " / " +
                                  (c.flags ? c.flags : "(unset)") + " / " + c.args.join(' ').toStdString();
         EXPECT_EQ(EngineSandboxOff(c.args), c.off) << what;
-        AddEngineStartSwitches(c.args);
-        EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"), c.flagsAfter != nullptr) << what;
-        EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"), QString::fromLatin1(c.flagsAfter)) << what;
+        QStringList args = c.args;
+        AddEngineStartSwitches(args);
+        EXPECT_EQ(args, c.argsAfter) << what;
+        EXPECT_EQ(ProgramArguments(args), ProgramArguments(c.args)) << what;
+        EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"), c.flags != nullptr) << what;
+        EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"), QString::fromLatin1(c.flags)) << what;
     }
+    EXPECT_EQ(ProgramArguments({"Pavilo", "page.htm", "--webEngineArgs", "--single-process"}),
+              QStringList({"Pavilo", "page.htm"}));
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (hadSandbox)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", savedSandbox);
