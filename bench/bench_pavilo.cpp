@@ -1,12 +1,15 @@
 // View in Browser with the companion browser: from Quarn's start of the Pavilo process on a
 // 1 MB page (the page written into Settings.ini, Pavilo started from the program
 // folder) until Pavilo reports the page loaded over the link (code 3), which it
-// sends once the page has been laid out and painted. Pavilo is then closed with
+// sends when the engine says the page finished loading. Pavilo is then closed with
 // code 5. Target: under 1.5 s warm for the 1 MB page (the first, cold start is
-// not counted). Its peer: the engine's bare view (a QApplication with one shown
+// not counted). Its peers: the engine's bare view (a QApplication with one shown
 // QWebEngineView loading the page) in a process of its own, from its start until it
-// says the load finished: what any program on this engine pays for the page.
+// says the load finished: what any program on this engine pays for the page; and the
+// same bare view given the engine switches that Pavilo gives its engine where the
+// sandbox is off (as here, run as root), which any program may pass as well.
 #include "bench/benchmain.h"
+#include "browser/enginestart.h"
 #include "foundation/app/applink.h"
 #include "foundation/app/foundation_ids.h"
 #include "foundation/settings/inifile.h"
@@ -54,19 +57,31 @@ int RunBareView(int argc, char** argv)
     return QApplication::exec();
 }
 
-// Milliseconds from the start of the bare view's process until it reports the page.
-// The best seconds of Pavilo and of the bare view, by page size.
-std::map<int64_t, std::pair<double, double>>& Best()
+// The best seconds of Pavilo, of the bare view and of the bare view with Pavilo's
+// engine switches, by page size.
+struct BestSeconds {
+    double pavilo = 0, bare = 0, bareSwitched = 0;
+};
+std::map<int64_t, BestSeconds>& Best()
 {
-    static std::map<int64_t, std::pair<double, double>> best;
+    static std::map<int64_t, BestSeconds> best;
     return best;
 }
 
-qint64 RunBareViewOnce(const QString& page)
+// Whether the engines here start without their sandbox (Pavilo then adds its switches).
+bool SandboxOff() { return !qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX").isEmpty(); }
+
+// Milliseconds from the start of the bare view's process until it reports the page.
+qint64 RunBareViewOnce(const QString& page, bool paviloSwitches)
 {
     QProcess p;
     p.setProgram(QCoreApplication::applicationFilePath());
     p.setArguments({QLatin1String(kBareViewFlag), page});
+    if (paviloSwitches && SandboxOff()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QLatin1String(kUnsandboxedEngineSwitches));
+        p.setProcessEnvironment(env);
+    }
     p.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
@@ -164,28 +179,32 @@ void BM_ViewInBrowserToPageShown(benchmark::State& state)
         return;
     }
     state.counters["cold_ms"] = double(ms);
-    if (RunBareViewOnce(page) < 0) { // the bare view's cold start, not counted either
+    if (RunBareViewOnce(page, false) < 0) { // the bare view's cold start, not counted either
         state.SkipWithError("the bare view did not load the page");
         return;
     }
-    // Pavilo and the bare view in turn, so that a busy machine weighs on both alike.
-    qint64 bestOurs = -1, bestBare = -1;
+    // Pavilo and the bare views in turn, so that a busy machine weighs on all alike.
+    qint64 bestOurs = -1, bestBare = -1, bestSwitched = -1;
+    auto keepBest = [](qint64& best, qint64 value) { best = best < 0 ? value : std::min(best, value); };
     for (auto _ : state) {
         if (!RunOnce(page, quarn, reports, ms)) {
             state.SkipWithError("Pavilo did not report the page");
             return;
         }
         state.SetIterationTime(double(ms) / 1000.0);
-        const qint64 bare = RunBareViewOnce(page);
-        if (bare < 0) {
+        const qint64 bare = RunBareViewOnce(page, false);
+        const qint64 switched = RunBareViewOnce(page, true);
+        if (bare < 0 || switched < 0) {
             state.SkipWithError("the bare view did not load the page");
             return;
         }
-        bestOurs = bestOurs < 0 ? ms : std::min(bestOurs, ms);
-        bestBare = bestBare < 0 ? bare : std::min(bestBare, bare);
+        keepBest(bestOurs, ms);
+        keepBest(bestBare, bare);
+        keepBest(bestSwitched, switched);
         state.counters["bare_view_ms"] = double(bare);
+        state.counters["bare_view_switched_ms"] = double(switched);
     }
-    Best()[state.range(0)] = {double(bestOurs) / 1000.0, double(bestBare) / 1000.0};
+    Best()[state.range(0)] = {double(bestOurs) / 1000.0, double(bestBare) / 1000.0, double(bestSwitched) / 1000.0};
 }
 // The 1 KB page shows what the program's own start costs.
 BENCHMARK(BM_ViewInBrowserToPageShown)->Arg(1 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -201,14 +220,20 @@ int main(int argc, char** argv)
     quarnbench::PrintPeerCommand("Pavilo", std::string(argv[0]) + " --bare-view <page> (one QWebEngineView showing "
                                                "the page, offscreen; process start to loadFinished)");
     return RunBenchmarksWithCoreApplication(argc, argv, [] {
-        const auto large = Best()[1 << 20], small = Best()[1 << 10];
-        const double ours = large.first;
-        quarnbench::PrintComparison("Pavilo's 1 MB page, process start to page loaded (best of 5 in turn)", large.first,
-                                    "the bare QWebEngineView", large.second, 1.0, nullptr, 1.1);
-        quarnbench::PrintComparison("Pavilo's 1 KB page (its own start; best of 5 in turn)", small.first,
-                                    "the bare QWebEngineView", small.second, 1.0, nullptr, 1.1);
-        if (ours > 0)
-            std::printf("Pavilo's 1 MB page: %.0f ms (goal <= 1500 ms)%s\n", ours * 1000,
-                        ours <= 1.5 ? "" : " MISSED");
+        const BestSeconds large = Best()[1 << 20], small = Best()[1 << 10];
+        const std::string switches = SandboxOff() ? std::string("the bare QWebEngineView with ") +
+                                                        kUnsandboxedEngineSwitches
+                                                  : std::string("the bare QWebEngineView (sandbox on: no switches)");
+        quarnbench::PrintComparison("Pavilo's 1 MB page, process start to page loaded (best of 5 in turn)", large.pavilo,
+                                    "the bare QWebEngineView", large.bare, 1.0, nullptr, 1.1);
+        quarnbench::PrintComparison("Pavilo's 1 MB page, like with like (best of 5 in turn)", large.pavilo,
+                                    switches.c_str(), large.bareSwitched, 1.0, nullptr, 1.1);
+        quarnbench::PrintComparison("Pavilo's 1 KB page (its own start; best of 5 in turn)", small.pavilo,
+                                    "the bare QWebEngineView", small.bare, 1.0, nullptr, 1.1);
+        quarnbench::PrintComparison("Pavilo's 1 KB page, like with like (best of 5 in turn)", small.pavilo,
+                                    switches.c_str(), small.bareSwitched, 1.0, nullptr, 1.1);
+        if (large.pavilo > 0)
+            std::printf("Pavilo's 1 MB page: %.0f ms (goal <= 1500 ms)%s\n", large.pavilo * 1000,
+                        large.pavilo <= 1.5 ? "" : " MISSED");
     });
 }

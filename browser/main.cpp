@@ -1,6 +1,7 @@
 // Pavilo: the companion browser. Shows the page named on its command line or in
 // Settings.ini and reports to Quarn over the inter-program link.
 #include "browser/debugenv.h"
+#include "browser/enginestart.h"
 #include "browser/browser_ids.h"
 #include "browser/ui/debugrelay.h"
 #include "browser/ui/paviloframe.h"
@@ -22,6 +23,10 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     RestrictRemoteDebugging(args);
+    // The engine's sandbox cannot start as root.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    AddEngineStartSwitches(args);
     std::vector<QByteArray> kept;
     for (const QString& a : args)
         kept.push_back(a.toLocal8Bit());
@@ -30,9 +35,6 @@ int main(int argc, char* argv[])
         argvKept.push_back(a.data());
     argvKept.push_back(nullptr);
     int argcKept = int(kept.size());
-    // The engine's sandbox cannot start as root.
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QApplication app(argcKept, argvKept.data());
     QApplication::setApplicationName(QStringLiteral("Pavilo"));
@@ -42,7 +44,7 @@ int main(int argc, char* argv[])
     platform::InstallPrompt(&prompt);
     LoadPaviloStrings();
 
-    const QStringList rest = QApplication::arguments().mid(1);
+    const QStringList rest = ProgramArguments(QApplication::arguments()).mid(1);
     pavilo::CMainFrame frame;
     if (!frame.Create(rest.isEmpty() ? QString() : rest.first()))
         return 1;

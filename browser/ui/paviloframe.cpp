@@ -16,18 +16,21 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 
 namespace {
 const char kCommandIdProperty[] = "commandId";
@@ -80,14 +83,20 @@ bool CMainFrame::Create(const QString& commandLinePage)
     setWindowTitle(Text(IDS_PAVILO_TITLE));
     m_view = new COskadiView(this);
     setCentralWidget(m_view);
+    // The page starts loading as soon as the view exists: the engine reads it while the
+    // window's bars, the favourites and the link are built. The load can only finish
+    // from the event loop, after the link below is open.
+    m_view->OnInitialUpdate(commandLinePage);
     BuildMenus();
     BuildToolBar();
     BuildAddressBar();
     BuildStatusBar();
-    // The page starts loading before the favourites and the link are read, which the
-    // engine's processes overlap; the load can only finish from the event loop, after
-    // the link below is open.
-    m_view->OnInitialUpdate(commandLinePage);
+    if (m_view->page()->isLoading())
+        StartAnimation();
+    // Sized to its bars alone the window would leave the page a strip; it opens over
+    // most of the screen, as a new top-level window does on Windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size() * 3 / 4);
 
     m_favoriteAddresses.clear();
     QList<FavoriteItem> favorites;
@@ -345,7 +354,11 @@ void CMainFrame::SetAddress(const QString& address)
     UpdateCommands();
 }
 
-void CMainFrame::StartAnimation() { m_animation->setRange(0, 0); }
+void CMainFrame::StartAnimation()
+{
+    if (m_animation) // a load may start before the toolbar is built
+        m_animation->setRange(0, 0);
+}
 
 void CMainFrame::SetPageTitle(const QString& title)
 {

@@ -1,6 +1,7 @@
 // Pavilo's logic without a window: the Favorites folder, page comparison for the
 // load report, the debugging guard and the file filter.
 #include "browser/debugenv.h"
+#include "browser/enginestart.h"
 #include "browser/favorites.h"
 #include "browser/pageaddress.h"
 #include "support/testenv.h"
@@ -140,6 +141,60 @@ TEST(DebugGuard, TheProcessEnvironmentIsCleanedBeforeTheEngineStarts)
     EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_REMOTE_DEBUGGING"), "127.0.0.1:9225");
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+}
+
+// Only an engine without its sandbox runs the renderer in Pavilo's process. The switch
+// goes on Pavilo's own arguments, after the engine's mark, never into the environment
+// the programs it starts inherit; none is given twice, and the page stays Pavilo's.
+TEST(EngineStart, TheRendererJoinsPaviloOnlyWhereTheSandboxIsOff)
+{
+    const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool hadSandbox = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    const struct {
+        const char* sandboxVariable; // nullptr: not set
+        const char* flags;           // nullptr: not set
+        QStringList args;
+        bool off;
+        QStringList argsAfter;
+    } cases[] = {
+        {nullptr, nullptr, {"Pavilo", "page.htm"}, false, {"Pavilo", "page.htm"}},
+        {"0", "--disable-gpu", {"Pavilo"}, false, {"Pavilo"}},
+        {"", nullptr, {"Pavilo"}, false, {"Pavilo"}},
+        {"1", nullptr, {"Pavilo", "page.htm"}, true, {"Pavilo", "page.htm", "--webEngineArgs", "--single-process"}},
+        {"1", "--disable-gpu", {"Pavilo"}, true, {"Pavilo", "--webEngineArgs", "--single-process"}},
+        {"1", "--single-process --disable-gpu", {"Pavilo"}, true, {"Pavilo"}},
+        {nullptr, "--no-sandbox", {"Pavilo"}, true, {"Pavilo", "--webEngineArgs", "--single-process"}},
+        {nullptr, nullptr, {"Pavilo", "--webEngineArgs", "--no-sandbox"}, true,
+         {"Pavilo", "--webEngineArgs", "--no-sandbox", "--single-process"}},
+        {"1", nullptr, {"Pavilo", "--webEngineArgs", "--single-process"}, true,
+         {"Pavilo", "--webEngineArgs", "--single-process"}},
+    };
+    for (const auto& c : cases) {
+        if (c.sandboxVariable)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", c.sandboxVariable);
+        else
+            qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        if (c.flags)
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.flags);
+        else
+            qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        const std::string what = std::string(c.sandboxVariable ? c.sandboxVariable : "(unset)") + " / " +
+                                 (c.flags ? c.flags : "(unset)") + " / " + c.args.join(' ').toStdString();
+        EXPECT_EQ(EngineSandboxOff(c.args), c.off) << what;
+        QStringList args = c.args;
+        AddEngineStartSwitches(args);
+        EXPECT_EQ(args, c.argsAfter) << what;
+        EXPECT_EQ(ProgramArguments(args), ProgramArguments(c.args)) << what;
+        EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"), c.flags != nullptr) << what;
+        EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"), QString::fromLatin1(c.flags)) << what;
+    }
+    EXPECT_EQ(ProgramArguments({"Pavilo", "page.htm", "--webEngineArgs", "--single-process"}),
+              QStringList({"Pavilo", "page.htm"}));
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (hadSandbox)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", savedSandbox);
+    else
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
 TEST(OpenFilter, PipeFormBecomesQtForm)

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using pavilotest::RunScript;
@@ -63,6 +64,17 @@ protected:
     {
         return WaitFor([&] { return View()->title() == title && View()->GetCurrentLocation() == View()->url(); });
     }
+    // Runs a step of the user's and waits for the load that the step started, to its end
+    // with the title: a wait on the title alone is met at once when the step reloads the
+    // page shown, and the title of a history entry shows before its page is back, so the
+    // next step would start while this one still loads.
+    bool StepLoads(const std::function<void()>& step, const QString& title)
+    {
+        QSignalSpy finished(View(), &QWebEngineView::loadFinished);
+        step();
+        return WaitFor([&] { return !finished.isEmpty() && View()->title() == title &&
+                                    View()->GetCurrentLocation() == View()->url(); });
+    }
     QString BodyText() { return RunScript(View(), "document.body.innerText").toString().trimmed(); }
     QString Page(const QString& name, const QString& title, const QString& body = "text")
     {
@@ -90,6 +102,7 @@ TEST_F(PaviloWindow, ShowsThePageOfTheCommandLineOrOfTheSettings)
         ASSERT_TRUE(WaitForTitle(c.title)) << c.title.toStdString();
         EXPECT_EQ(BodyText(), c.text);
         EXPECT_EQ(frame->windowTitle(), c.title + " - Pavilo");
+        EXPECT_GT(View()->height(), frame->height() / 2); // the page has the window, not a strip of it
         EXPECT_EQ(frame->findChild<QComboBox*>("59393")->currentText(),
                   c.commandLine.isEmpty() ? fromSettings : fromLine);
     }
@@ -124,43 +137,38 @@ TEST_F(PaviloWindow, BackForwardRefreshHomeAndTheAddressBox)
 
     auto* box = frame->findChild<QComboBox*>("59393");
     ASSERT_TRUE(box);
+    // The second time the page shown is typed again: it loads once more.
     for (const QString& target : {two, two}) {
         box->lineEdit()->setText(target);
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-        ASSERT_TRUE(WaitForTitle("Two"));
+        ASSERT_TRUE(StepLoads([&] { QTest::keyClick(box->lineEdit(), Qt::Key_Return); }, "Two"));
     }
     EXPECT_EQ(box->count(), 2); // typed twice, listed twice
     EXPECT_EQ(box->itemText(0), two);
 
     frame->UpdateCommands();
     EXPECT_TRUE(Action(32787)->isEnabled());
-    QTest::keyClick(frame.get(), Qt::Key_Left, Qt::AltModifier);
-    ASSERT_TRUE(WaitForTitle("One"));
+    ASSERT_TRUE(StepLoads([&] { QTest::keyClick(frame.get(), Qt::Key_Left, Qt::AltModifier); }, "One"));
+    EXPECT_EQ(box->currentText(), one);
     frame->UpdateCommands();
     EXPECT_TRUE(Action(32788)->isEnabled());
-    Action(32788)->trigger();
-    ASSERT_TRUE(WaitForTitle("Two"));
+    ASSERT_TRUE(StepLoads([&] { Action(32788)->trigger(); }, "Two"));
+    EXPECT_EQ(box->currentText(), two);
 
-    Action(32789)->trigger();
-    ASSERT_TRUE(WaitForTitle("Home"));
+    ASSERT_TRUE(StepLoads([&] { Action(32789)->trigger(); }, "Home"));
 
     // A chosen item of the list is navigated to.
     box->addItem(one);
-    emit box->activated(box->count() - 1);
-    ASSERT_TRUE(WaitForTitle("One"));
+    ASSERT_TRUE(StepLoads([&] { emit box->activated(box->count() - 1); }, "One"));
 
-    View()->Navigate(counter);
-    ASSERT_TRUE(WaitForTitle("Count 1"));
-    QTest::keyClick(frame.get(), Qt::Key_F5);
-    ASSERT_TRUE(WaitForTitle("Count 2"));
+    ASSERT_TRUE(StepLoads([&] { View()->Navigate(counter); }, "Count 1"));
+    ASSERT_TRUE(StepLoads([&] { QTest::keyClick(frame.get(), Qt::Key_F5); }, "Count 2"));
 
     // The window system gives the key to the focused box, not to its edit field.
     const QString three = Page("three.html", "Three");
     const int listed = box->count();
     box->setFocus();
     box->lineEdit()->setText(three);
-    QTest::keyClick(box, Qt::Key_Return);
-    ASSERT_TRUE(WaitForTitle("Three"));
+    ASSERT_TRUE(StepLoads([&] { QTest::keyClick(box, Qt::Key_Return); }, "Three"));
     EXPECT_EQ(box->count(), listed + 1);
     EXPECT_EQ(box->itemText(listed), three);
 }

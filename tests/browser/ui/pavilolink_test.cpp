@@ -10,10 +10,8 @@
 #include "platform/profilestore.h"
 #include "support/testenv.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QMap>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -32,35 +30,6 @@ const QString kQuarn = QStringLiteral(QUARN_APP_DIR "/Quarn");
 const QString kPavilo = QStringLiteral(QUARN_APP_DIR "/Pavilo");
 
 bool Alive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
-
-// Whether a page renderer runs below the process: the engine forks one from its
-// zygote only after the browser side, where a debugging endpoint would listen, is
-// up. A forked renderer keeps the zygote's command line, so it is known by its depth.
-bool HasRendererBelow(qint64 root)
-{
-    QMap<qint64, qint64> parentOf;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        const QByteArray stat = testenv::ReadFile("/proc/" + entry + "/stat");
-        // The command name in parentheses may hold blanks; the parent follows the state.
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            parentOf[pid] = fields[1].toLongLong();
-    }
-    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
-        int depth = 1;
-        qint64 up = it.value();
-        for (; up > 1 && up != root && depth < 16; ++depth)
-            up = parentOf.value(up, 0);
-        if (up == root && depth >= 2)
-            return true;
-    }
-    return false;
-}
 
 class TwoPrograms : public ::testing::Test {
 protected:
@@ -254,7 +223,16 @@ TEST_F(TwoPrograms, ADebugSessionsEndpointListsThePageAndNothingElseListens)
     ::kill(pid_t(pid), SIGKILL);
     WaitFor([&] { return !Alive(pid); }, 5000);
 
-    // Asked for another address, or on the command line, Pavilo opens nothing.
+    // Asked for another address, or on the command line, Pavilo opens nothing. Its report
+    // of the loaded page (to a stand-in for Quarn) shows that its engine is up by then.
+    QList<QByteArray> reported;
+    CAppLink stand;
+    ASSERT_TRUE(stand.Open([&](quint32 code, const QByteArray& text, LinkWindow) {
+        if (code == 3)
+            reported << text;
+        return 1u;
+    }));
+    ASSERT_TRUE(stand.Register("QUARN", "/nonexistent/Quarn"));
     const quint16 other = FreeLoopbackPort();
     QProcess direct;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -265,7 +243,7 @@ TEST_F(TwoPrograms, ADebugSessionsEndpointListsThePageAndNothingElseListens)
     ASSERT_TRUE(direct.waitForStarted(10000));
     started << direct.processId();
     ASSERT_TRUE(WaitRegistered("PVL", direct.processId()));
-    ASSERT_TRUE(WaitFor([&] { return HasRendererBelow(direct.processId()); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return reported.contains(QUrl::fromLocalFile(page).toEncoded()); }, 30000));
     EXPECT_FALSE(listening(other));
     direct.kill();
     direct.waitForFinished(5000);
