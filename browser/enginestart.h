@@ -1,14 +1,14 @@
 #pragma once
 // The switches Pavilo gives the web engine before it starts. Where the engine's
-// sandbox is off (it cannot start as root, or the user turned it off), a renderer
-// in a process of its own shields nothing, yet starting it is most of the wait for
-// the first page: a zygote is booted while the engine starts and blocks it, and the
-// renderer forked from it loads and sets itself up again before the page is read.
-// There the renderer runs in Pavilo's process. With the sandbox on nothing changes.
+// sandbox is off (it cannot start as root, or the user turned it off), the zygote
+// processes the engine boots for the sandbox's sake are a large part of the wait for
+// the first page (the engine's start blocks on them): there the renderer is started
+// directly instead. It keeps a process of its own, so a page that brings its renderer
+// down does not take Pavilo with it. With the sandbox on nothing changes.
 #include <QStringList>
 
 // What an engine without its sandbox gets (any program on this engine may pass it).
-inline constexpr char kUnsandboxedEngineSwitches[] = "--single-process";
+inline constexpr char kUnsandboxedEngineSwitches[] = "--no-zygote";
 // The engine reads the program's arguments that follow this one as its switches.
 inline constexpr char kEngineArgumentsMark[] = "--webEngineArgs";
 

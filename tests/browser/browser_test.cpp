@@ -146,7 +146,7 @@ TEST(DebugGuard, TheProcessEnvironmentIsCleanedBeforeTheEngineStarts)
 // Only an engine without its sandbox runs the renderer in Pavilo's process. The switch
 // goes on Pavilo's own arguments, after the engine's mark, never into the environment
 // the programs it starts inherit; none is given twice, and the page stays Pavilo's.
-TEST(EngineStart, TheRendererJoinsPaviloOnlyWhereTheSandboxIsOff)
+TEST(EngineStart, TheRendererStartsWithoutAZygoteOnlyWhereTheSandboxIsOff)
 {
     const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
     const bool hadSandbox = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
@@ -160,14 +160,14 @@ TEST(EngineStart, TheRendererJoinsPaviloOnlyWhereTheSandboxIsOff)
         {nullptr, nullptr, {"Pavilo", "page.htm"}, false, {"Pavilo", "page.htm"}},
         {"0", "--disable-gpu", {"Pavilo"}, false, {"Pavilo"}},
         {"", nullptr, {"Pavilo"}, false, {"Pavilo"}},
-        {"1", nullptr, {"Pavilo", "page.htm"}, true, {"Pavilo", "page.htm", "--webEngineArgs", "--single-process"}},
-        {"1", "--disable-gpu", {"Pavilo"}, true, {"Pavilo", "--webEngineArgs", "--single-process"}},
-        {"1", "--single-process --disable-gpu", {"Pavilo"}, true, {"Pavilo"}},
-        {nullptr, "--no-sandbox", {"Pavilo"}, true, {"Pavilo", "--webEngineArgs", "--single-process"}},
+        {"1", nullptr, {"Pavilo", "page.htm"}, true, {"Pavilo", "page.htm", "--webEngineArgs", "--no-zygote"}},
+        {"1", "--disable-gpu", {"Pavilo"}, true, {"Pavilo", "--webEngineArgs", "--no-zygote"}},
+        {"1", "--no-zygote --disable-gpu", {"Pavilo"}, true, {"Pavilo"}},
+        {nullptr, "--no-sandbox", {"Pavilo"}, true, {"Pavilo", "--webEngineArgs", "--no-zygote"}},
         {nullptr, nullptr, {"Pavilo", "--webEngineArgs", "--no-sandbox"}, true,
-         {"Pavilo", "--webEngineArgs", "--no-sandbox", "--single-process"}},
-        {"1", nullptr, {"Pavilo", "--webEngineArgs", "--single-process"}, true,
-         {"Pavilo", "--webEngineArgs", "--single-process"}},
+         {"Pavilo", "--webEngineArgs", "--no-sandbox", "--no-zygote"}},
+        {"1", nullptr, {"Pavilo", "--webEngineArgs", "--no-zygote"}, true,
+         {"Pavilo", "--webEngineArgs", "--no-zygote"}},
     };
     for (const auto& c : cases) {
         if (c.sandboxVariable)
@@ -188,7 +188,7 @@ TEST(EngineStart, TheRendererJoinsPaviloOnlyWhereTheSandboxIsOff)
         EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"), c.flags != nullptr) << what;
         EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"), QString::fromLatin1(c.flags)) << what;
     }
-    EXPECT_EQ(ProgramArguments({"Pavilo", "page.htm", "--webEngineArgs", "--single-process"}),
+    EXPECT_EQ(ProgramArguments({"Pavilo", "page.htm", "--webEngineArgs", "--no-zygote"}),
               QStringList({"Pavilo", "page.htm"}));
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (hadSandbox)
