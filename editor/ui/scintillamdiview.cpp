@@ -43,11 +43,6 @@
 namespace {
 using B = QsciScintillaBase;
 
-// Texts up to this size are coloured whole when settings are applied; beyond it
-// only the first screen is coloured at once and the rest while the program idles,
-// so that opening a very large file does not lex all of it twice.
-constexpr long kColourWholeTextLimit = 2L << 20;
-
 QList<ICodeViewExtension*>& Extensions()
 {
     static QList<ICodeViewExtension*> list;
@@ -162,28 +157,19 @@ void CScintillaMDIView::Apply(const JSScintillaSettings& settings)
 {
     m_textCommands->ResetIndentDefaults();
     auto& c = GetCtrl();
-    const bool large = c.GetLength() > kColourWholeTextLimit;
-    // The settings' own colouring of the whole text finds no lexer for a large text.
-    c.send(B::SCI_SETLEXER, large ? int(B::SCLEX_CONTAINER) : int(B::SCLEX_CPP));
+    c.send(B::SCI_SETLEXER, B::SCLEX_CPP);
     PushKeywords();
-    const CApplyScintillaSettings apply(settings, &c);
-    if (large) {
-        c.send(B::SCI_SETLEXER, B::SCLEX_CPP);
-        PushKeywords();
-        Colourise();
-    }
+    const CApplyScintillaSettings apply(settings, &c, false);
+    Colourise();
 }
 
 void CScintillaMDIView::Colourise()
 {
+    // Coloured as far as shown, the rest only when it comes into view, as the text
+    // is shown: colouring a megabyte whole held the first window back, and a large
+    // text kept a processor busy for seconds. Whatever reads the colours of text not
+    // shown colours it first.
     auto& c = GetCtrl();
-    if (c.GetLength() <= kColourWholeTextLimit) {
-        c.send(B::SCI_COLOURISE, 0, -1);
-        return;
-    }
-    // Coloured as far as shown, the rest only when it comes into view: colouring a
-    // large text whole between events kept a processor busy for seconds after it
-    // opened. Whatever reads the colours of text not shown colours it first.
     c.send(B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_TOVISIBLE);
     const long firstLine = c.send(B::SCI_DOCLINEFROMVISIBLE, uintptr_t(c.send(B::SCI_GETFIRSTVISIBLELINE)));
     const long lastLine = firstLine + qMax(50L, c.send(B::SCI_LINESONSCREEN)) + 1;
@@ -280,10 +266,8 @@ void CScintillaMDIView::OnInitialUpdate()
     m_bPrintHeader = header != 0;
     m_bPrintFooter = footer != 0;
 
-    // Applying the settings has coloured the text already unless it changed since:
-    // colouring a megabyte again held the first window back for tens of milliseconds.
-    if (GetCtrl().send(B::SCI_GETENDSTYLED) < GetCtrl().GetLength())
-        Colourise();
+    // Applying the settings has coloured what is shown unless the text changed since.
+    Colourise();
     if (m_bLongLines)
         if (IStatusBar* status = FrameRoles().statusBar)
             status->SetStatusText(QStringLiteral("A line is longer than %1 MB (a minified file): the Functions list "
