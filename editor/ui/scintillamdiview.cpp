@@ -396,11 +396,25 @@ void CScintillaMDIView::OnTimer(int id)
     auto& c = GetCtrl();
     if (id == TIMER_VIEW_RELAYOUT) {
         // Lays the new window out and repaints it once; the focus stays where it was.
+        CMDIChildWnd* frame = GetParentFrame();
+        QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+        // A window behind the one in front is laid out when it comes to the front:
+        // showing its widget now would bring it forward and then the front one back,
+        // drawing the front window again (the sample opened at the first start).
+        if (area && area->currentSubWindow() && area->currentSubWindow() != frame) {
+            disconnect(m_relayoutOnActivation);
+            QPointer<CMDIChildWnd> own = frame;
+            m_relayoutOnActivation = connect(area, &QMdiArea::subWindowActivated, this, [this, own](QMdiSubWindow* w) {
+                if (!own || w != own)
+                    return;
+                disconnect(m_relayoutOnActivation);
+                QTimer::singleShot(0, this, [this] { OnTimer(TIMER_VIEW_RELAYOUT); });
+            });
+            return;
+        }
         const bool hadFocus = c.hasFocus();
         // Showing a window's widget again makes the window the active one; the
         // window the user (or the start-up) made active stays active.
-        CMDIChildWnd* frame = GetParentFrame();
-        QMdiArea* area = frame ? frame->mdiArea() : nullptr;
         QPointer<QMdiSubWindow> active = area ? area->currentSubWindow() : nullptr;
         hide();
         show();
