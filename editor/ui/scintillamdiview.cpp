@@ -43,6 +43,11 @@
 namespace {
 using B = QsciScintillaBase;
 
+// Up to this size the text brought into view is coloured before it is drawn (once the
+// whole text at most, some tens of milliseconds); a larger text is drawn at once and
+// coloured while the program idles.
+constexpr long kColourBeforeDrawingLimit = 2L << 20;
+
 QList<ICodeViewExtension*>& Extensions()
 {
     static QList<ICodeViewExtension*> list;
@@ -165,12 +170,12 @@ void CScintillaMDIView::Apply(const JSScintillaSettings& settings)
 
 void CScintillaMDIView::Colourise()
 {
-    // Coloured as far as shown, the rest only when it comes into view, as the text
-    // is shown: colouring a megabyte whole held the first window back, and a large
-    // text kept a processor busy for seconds. Whatever reads the colours of text not
-    // shown colours it first.
+    // Coloured as far as shown, the rest only when it comes into view: colouring a
+    // megabyte whole held the first window back, and a large text kept a processor
+    // busy for seconds. Whatever reads the colours of text not shown colours it first.
     auto& c = GetCtrl();
-    c.send(B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_TOVISIBLE);
+    c.send(B::SCI_SETIDLESTYLING,
+           c.GetLength() > kColourBeforeDrawingLimit ? B::SC_IDLESTYLING_TOVISIBLE : B::SC_IDLESTYLING_NONE);
     const long firstLine = c.send(B::SCI_DOCLINEFROMVISIBLE, uintptr_t(c.send(B::SCI_GETFIRSTVISIBLELINE)));
     const long lastLine = firstLine + qMax(50L, c.send(B::SCI_LINESONSCREEN)) + 1;
     c.send(B::SCI_COLOURISE, 0, c.PositionFromLine(lastLine) < 0 ? -1 : c.PositionFromLine(lastLine));

@@ -50,6 +50,19 @@ TEST_F(VisibleColouringTest, OnlyTheShownTextIsColouredWhenItOpens)
     EXPECT_NE(c.GetStyleAt(c.GetText().indexOf("function")), c.GetStyleAt(c.GetText().indexOf("load0")));
 }
 
+// Text brought into view (the end of the script) is coloured when it is drawn, not
+// drawn plain and coloured later.
+TEST_F(VisibleColouringTest, TheEndIsColouredWhenItIsFirstDrawn)
+{
+    CScintillaCtrl& c = view->GetCtrl();
+    const long last = Find("function last");
+    ASSERT_GT(last, EndStyled());
+    const int keywordStyle = c.GetStyleAt(c.GetText().indexOf("function"));
+    c.send(B::SCI_DOCUMENTEND);
+    c.viewport()->repaint();
+    EXPECT_EQ(c.GetStyleAt(last), keywordStyle);
+}
+
 // Select to Brace from the last block's opening brace skips the brace in the string.
 TEST_F(VisibleColouringTest, SelectToBraceBeyondTheColouredTextSkipsBracesInStrings)
 {
