@@ -17,7 +17,8 @@ void CApplyScintillaSettings::SetStyle(QsciScintillaBase* ctrl, int style, COLOR
                             face.toUtf8().constData());
 }
 
-CApplyScintillaSettings::CApplyScintillaSettings(const CScintillaSettings& settings, QsciScintillaBase* ctrl)
+CApplyScintillaSettings::CApplyScintillaSettings(const CScintillaSettings& settings, QsciScintillaBase* ctrl,
+                                                 bool colourText)
 {
     if (!ctrl)
         return;
@@ -43,7 +44,8 @@ CApplyScintillaSettings::CApplyScintillaSettings(const CScintillaSettings& setti
     }
 
     ctrl->SendScintilla(QsciScintillaBase::SCI_SETCARETFORE, static_cast<unsigned long>(settings.ElementColor(ELEM_CARET)));
-    ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    if (colourText)
+        ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
     // A damaged width below 1 leaves the control's own: the component takes a negative
     // one as a huge width.
     if (settings.m_tabWidth > 0) {

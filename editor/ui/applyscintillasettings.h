@@ -11,7 +11,9 @@ class QWidget;
 
 class CApplyScintillaSettings {
 public:
-    CApplyScintillaSettings(const CScintillaSettings& settings, QsciScintillaBase* ctrl);
+    // With colourText false the caller colours the text itself (a code view colours
+    // only what is shown).
+    CApplyScintillaSettings(const CScintillaSettings& settings, QsciScintillaBase* ctrl, bool colourText = true);
 
     // Foreground and background; the size only when positive, the face only when given.
     static void SetStyle(QsciScintillaBase* ctrl, int style, COLORREF fore, COLORREF back, int size = -1,

@@ -249,6 +249,8 @@ long RenderPage(CScintillaCtrl& ctrl, QPainter& painter, const PrintPageGeometry
         if (flags.footer)
             DrawPageFooter(painter, geometry, page);
     }
+    // A view colours only what it shows.
+    ctrl.SendScintilla(B::SCI_COLOURISE, 0UL, to);
     return ctrl.SendScintilla(B::SCI_FORMATRANGE, draw ? 1UL : 0UL, &painter, ToQRect(geometry.text), from, to);
 }
 

@@ -76,6 +76,11 @@ CScintillaCtrl::CScintillaCtrl(QWidget* parent)
 {
     UsePlainInterfacesWhileNoToolListens();
     setObjectName(QStringLiteral("scintilla"));
+    // The component draws every pixel of its area (margins, lines and the space below
+    // them): the background filled first is drawn over, a second fill of the whole
+    // text area with every paint.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     ConnectNotifications();
 }
 

@@ -43,10 +43,10 @@
 namespace {
 using B = QsciScintillaBase;
 
-// Texts up to this size are coloured whole when settings are applied; beyond it
-// only the first screen is coloured at once and the rest while the program idles,
-// so that opening a very large file does not lex all of it twice.
-constexpr long kColourWholeTextLimit = 2L << 20;
+// Up to this size the text brought into view is coloured before it is drawn (once the
+// whole text at most, some tens of milliseconds); a larger text is drawn at once and
+// coloured while the program idles.
+constexpr long kColourBeforeDrawingLimit = 2L << 20;
 
 QList<ICodeViewExtension*>& Extensions()
 {
@@ -172,29 +172,20 @@ void CScintillaMDIView::Apply(const JSScintillaSettings& settings)
 {
     m_textCommands->ResetIndentDefaults();
     auto& c = GetCtrl();
-    const bool large = c.GetLength() > kColourWholeTextLimit;
-    // The settings' own colouring of the whole text finds no lexer for a large text.
-    c.send(B::SCI_SETLEXER, large ? int(B::SCLEX_CONTAINER) : int(B::SCLEX_CPP));
+    c.send(B::SCI_SETLEXER, B::SCLEX_CPP);
     PushKeywords();
-    const CApplyScintillaSettings apply(settings, &c);
-    if (large) {
-        c.send(B::SCI_SETLEXER, B::SCLEX_CPP);
-        PushKeywords();
-        Colourise();
-    }
+    const CApplyScintillaSettings apply(settings, &c, false);
+    Colourise();
 }
 
 void CScintillaMDIView::Colourise()
 {
-    auto& c = GetCtrl();
-    if (c.GetLength() <= kColourWholeTextLimit) {
-        c.send(B::SCI_COLOURISE, 0, -1);
-        return;
-    }
     // Coloured as far as shown, the rest only when it comes into view: colouring a
-    // large text whole between events kept a processor busy for seconds after it
-    // opened. Whatever reads the colours of text not shown colours it first.
-    c.send(B::SCI_SETIDLESTYLING, B::SC_IDLESTYLING_TOVISIBLE);
+    // megabyte whole held the first window back, and a large text kept a processor
+    // busy for seconds. Whatever reads the colours of text not shown colours it first.
+    auto& c = GetCtrl();
+    c.send(B::SCI_SETIDLESTYLING,
+           c.GetLength() > kColourBeforeDrawingLimit ? B::SC_IDLESTYLING_TOVISIBLE : B::SC_IDLESTYLING_NONE);
     const long firstLine = c.send(B::SCI_DOCLINEFROMVISIBLE, uintptr_t(c.send(B::SCI_GETFIRSTVISIBLELINE)));
     const long lastLine = firstLine + qMax(50L, c.send(B::SCI_LINESONSCREEN)) + 1;
     c.send(B::SCI_COLOURISE, 0, c.PositionFromLine(lastLine) < 0 ? -1 : c.PositionFromLine(lastLine));
@@ -296,10 +287,8 @@ void CScintillaMDIView::OnInitialUpdate()
     // when the view first asks.
     CFunctionListState::Current().Prepare(this, FunctionListSource(this));
 
-    // Applying the settings has coloured the text already unless it changed since:
-    // colouring a megabyte again held the first window back for tens of milliseconds.
-    if (GetCtrl().send(B::SCI_GETENDSTYLED) < GetCtrl().GetLength())
-        Colourise();
+    // Applying the settings has coloured what is shown unless the text changed since.
+    Colourise();
     if (m_bLongLines)
         if (IStatusBar* status = FrameRoles().statusBar)
             status->SetStatusText(QStringLiteral("A line is longer than %1 MB (a minified file): the Functions list "
@@ -428,11 +417,25 @@ void CScintillaMDIView::OnTimer(int id)
     auto& c = GetCtrl();
     if (id == TIMER_VIEW_RELAYOUT) {
         // Lays the new window out and repaints it once; the focus stays where it was.
+        CMDIChildWnd* frame = GetParentFrame();
+        QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+        // A window behind the one in front is laid out when it comes to the front:
+        // showing its widget now would bring it forward and then the front one back,
+        // drawing the front window again (the sample opened at the first start).
+        if (area && area->currentSubWindow() && area->currentSubWindow() != frame) {
+            disconnect(m_relayoutOnActivation);
+            QPointer<CMDIChildWnd> own = frame;
+            m_relayoutOnActivation = connect(area, &QMdiArea::subWindowActivated, this, [this, own](QMdiSubWindow* w) {
+                if (!own || w != own)
+                    return;
+                disconnect(m_relayoutOnActivation);
+                QTimer::singleShot(0, this, [this] { OnTimer(TIMER_VIEW_RELAYOUT); });
+            });
+            return;
+        }
         const bool hadFocus = c.hasFocus();
         // Showing a window's widget again makes the window the active one; the
         // window the user (or the start-up) made active stays active.
-        CMDIChildWnd* frame = GetParentFrame();
-        QMdiArea* area = frame ? frame->mdiArea() : nullptr;
         QPointer<QMdiSubWindow> active = area ? area->currentSubWindow() : nullptr;
         hide();
         show();

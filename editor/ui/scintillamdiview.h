@@ -200,6 +200,8 @@ private:
     std::unique_ptr<CTextEditCommands> m_textCommands;
     CCompletionController* m_completion;
     QMap<int, QTimer*> m_timers;
+    // The layout of a window made behind another waits for its activation.
+    QMetaObject::Connection m_relayoutOnActivation;
 };
 
 // The active code view of the main window, or nullptr.

@@ -90,6 +90,8 @@ void CTextEditCommands::ReplaceSelectionBy(QByteArray (*transform)(const QByteAr
 void CTextEditCommands::SelectToMatchingBrace()
 {
     const long p = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    // A brace in text not coloured yet would match one inside a string or comment.
+    m_ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
     const long m = m_ctrl->SendScintilla(QsciScintillaBase::SCI_BRACEMATCH, p, 0L);
     if (m < 0)
         return;
@@ -102,6 +104,9 @@ bool CTextEditCommands::CanFoldSelection()
     if (pos != m_foldCheckedPos) {
         m_foldCheckedPos = pos;
         const long line = m_ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos);
+        // The fold level comes with the colouring, which may not have reached the caret yet.
+        m_ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L,
+                              m_ctrl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1));
         const int level = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, line)) & kFoldNumberMask;
         m_foldAllowed = level <= kFoldBase;
     }

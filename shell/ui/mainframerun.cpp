@@ -80,6 +80,18 @@ void CMainFrame::OnStartupTimer()
     }
     OpenLastWorkspace();
     OfferRecoveredDocuments();
+    // The file the user named when starting is what they want to see, not the last
+    // workspace's documents opened after it; and the typing goes to the document,
+    // not to a tool window that was shown meanwhile.
+    QPointer<CMDIChildWnd> active = MDIGetActive();
+    if (app)
+        if (CDocument* named = app->GetCommandLineDocument())
+            if (CView* view = named->GetFirstView())
+                active = view->GetParentFrame();
+    // In front now, before the window is first drawn and the Functions list is built:
+    // the window shows the document once, not the sample opened after it first.
+    if (active && active != MDIGetActive())
+        active->ActivateFrame();
     SetStartupDone(true);
     if (CView* view = GetActiveView(); codeview::IsCodeView(view))
         codeview::BuildFunctionList(view, true, true);
@@ -92,15 +104,8 @@ void CMainFrame::OnStartupTimer()
     ShowOpenSite();
     if (auto* resources = qobject_cast<CResourceBrowser*>(GetOwnedWindow(IDD_RESOURCE_MANAGER)))
         resources->RestoreState();
-    // The file the user named when starting is what they want to see, not the last
-    // workspace's documents opened after it; and the typing goes to the document,
-    // not to a tool window that was shown meanwhile. The windows just opened finish
-    // their own activation first.
-    QPointer<CMDIChildWnd> active = MDIGetActive();
-    if (app)
-        if (CDocument* named = app->GetCommandLineDocument())
-            if (CView* view = named->GetFirstView())
-                active = view->GetParentFrame();
+    // The windows just opened finish their own activation first; the chosen one is
+    // activated again after them.
     QTimer::singleShot(0, this, [this, active] {
         if (!active) {
             emit startupFinished();

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QImageReader>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTimer>
 
@@ -79,13 +80,17 @@ bool CMdiBackground::eventFilter(QObject* watched, QEvent* event)
             Repaint();
         });
     }
+    // The area shows after all: the canvas for its size, before it is drawn.
+    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Paint && m_canvasStale)
+        Repaint(false);
     return QObject::eventFilter(watched, event);
 }
 
-void CMdiBackground::Repaint()
+void CMdiBackground::Repaint(bool covered)
 {
     if (!m_area)
         return;
+    m_canvasStale = false;
     const QColor base = m_area->palette().color(QPalette::Dark);
     const QSize size = m_area->viewport()->size();
     if (m_picture.isNull() || size.isEmpty()) {
@@ -99,6 +104,13 @@ void CMdiBackground::Repaint()
         m_area->setBackground(QPixmap::fromImage(tile));
         return;
     }
+    // Behind a maximised document window nothing of it shows (a start with a file):
+    // a canvas the size of the area is not worth making then.
+    if (covered)
+        if (QMdiSubWindow* front = m_area->currentSubWindow(); front && front->isMaximized() && front->isVisible()) {
+            m_canvasStale = true;
+            return;
+        }
     QPixmap canvas(size);
     canvas.fill(base);
     QPainter painter(&canvas);

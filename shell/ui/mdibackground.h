@@ -41,10 +41,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Repaint();
+    // With covered set, a canvas that a maximised window hides is made only when the
+    // area is drawn.
+    void Repaint(bool covered = true);
 
     QPointer<QMdiArea> m_area;
     CBackgroundSettings m_settings;
     QImage m_picture;
     bool m_repaintPending = false;
+    // The canvas was not made for the area's size: a maximised window hid it.
+    bool m_canvasStale = false;
 };

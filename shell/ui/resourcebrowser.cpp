@@ -19,6 +19,7 @@
 #include "platform/ui/view.h"
 #include "platform/ui/winapp.h"
 
+#include <QAbstractFileIconProvider>
 #include <QCursor>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -52,6 +53,74 @@ constexpr int kSmallHeight = 15 + 2 * 2 + 2;
 // Decoding stops at this size: a preview is small and a huge file must not stall the window.
 constexpr int kMaxPreviewPixels = 4096;
 }
+
+// The folder tree's model. The model asks its icon provider for the icon and the
+// type of every entry of a folder as it lists it, each a look-up of the file's kind
+// (opening the file where its name does not tell) and of the icon theme, on the
+// window's thread: tens of milliseconds at start for folders nobody scrolls through.
+// Here the provider answers at once, and the icon (and type) of an entry comes from
+// the same provider's work when the tree shows the row, and is kept until the entry
+// changes.
+class CLazyIconFileModel : public QFileSystemModel {
+public:
+    explicit CLazyIconFileModel(QObject* parent) : QFileSystemModel(parent)
+    {
+        setIconProvider(&Quick());
+        const auto forget = [this](const QModelIndex& first, const QModelIndex& last) {
+            for (int row = first.row(); row <= last.row(); ++row)
+                m_icons.remove(filePath(first.siblingAtRow(row)));
+        };
+        connect(this, &QAbstractItemModel::dataChanged, this, forget);
+        connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, [forget, this](const QModelIndex& parent, int first, int last) {
+            forget(index(first, 0, parent), index(last, 0, parent));
+        });
+        connect(this, &QAbstractItemModel::modelReset, this, [this] { m_icons.clear(); });
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.isValid() && index.column() == 0 && role == Qt::DecorationRole) {
+            const QString path = filePath(index);
+            auto found = m_icons.constFind(path);
+            if (found == m_icons.constEnd()) {
+                const QFileInfo info = fileInfo(index);
+                QIcon icon = Real().icon(info);
+                if (icon.isNull())
+                    icon = Real().icon(isDir(index) ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
+                found = m_icons.insert(path, icon);
+            }
+            return *found;
+        }
+        if (index.isValid() && index.column() == 2 && role == Qt::DisplayRole)
+            return Real().type(fileInfo(index));
+        return QFileSystemModel::data(index, role);
+    }
+
+private:
+    // For the program's life: the model's lister thread may still ask while the model goes.
+    class CQuickProvider : public QAbstractFileIconProvider {
+    public:
+        using QAbstractFileIconProvider::icon;
+        QIcon icon(const QFileInfo&) const override { return {}; }
+        // Never empty: the model shows an entry once its listed information differs
+        // from the bare entry's, whose type is empty.
+        QString type(const QFileInfo& info) const override
+        {
+            return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+        }
+    };
+    static CQuickProvider& Quick()
+    {
+        static CQuickProvider provider;
+        return provider;
+    }
+    static QAbstractFileIconProvider& Real()
+    {
+        static QAbstractFileIconProvider provider;
+        return provider;
+    }
+    mutable QHash<QString, QIcon> m_icons;
+};
 
 // The picture preview: one of the program's pictures or the selected image, scaled
 // down to fit. It keeps the file apart from any code text, so that every path
@@ -169,7 +238,7 @@ void CResourceBrowser::CreateControls()
     auto* up = button(IDC_RES_UP, QStringLiteral("U:<UP~L:1~"), QStringLiteral("Up One Level"), QRect(188, 20, 29, 22));
     connect(up, &QAbstractButton::clicked, this, [this] { GoUp(); });
 
-    m_model = new QFileSystemModel(this);
+    m_model = new CLazyIconFileModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     m_model->setNameFilterDisables(false);
     m_model->setReadOnly(true);

@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -531,6 +533,53 @@ TEST_F(CodeViewTest, FlashTimerBlinksTheCurrentLineMarkerThreeTimes)
     EXPECT_EQ(shown, (QList<bool>{true, false, true, false, true, false, false}));
     EXPECT_FALSE(view->IsTimerActive(TIMER_VIEW_FLASH));
     EXPECT_EQ(view->m_nFlashCounter, 0);
+}
+
+// The new window's layout (its view hidden and shown once): a window opened behind
+// the one in front has it when it comes to the front, and the front one meanwhile
+// stays in front without being brought back.
+TEST_F(CodeViewTest, AWindowOpenedBehindIsLaidOutWhenItComesToTheFront)
+{
+    CScintillaMDIDoc* front = Open(Write(QStringLiteral("front.js"), "var front;\n"));
+    CScintillaMDIDoc* behind = Open(Write(QStringLiteral("behind.js"), "var behind;\n"));
+    ASSERT_TRUE(front && behind);
+    CMDIChildWnd* frontFrame = ViewOf(front)->GetParentFrame();
+    CMDIChildWnd* behindFrame = ViewOf(behind)->GetParentFrame();
+    frontFrame->ActivateFrame();
+    QMdiArea* area = frontFrame->mdiArea();
+    ASSERT_TRUE(area);
+    // What the area brings to the front, and each time the behind window's view itself
+    // is hidden (not with its window).
+    QList<QMdiSubWindow*> activated;
+    QObject listening;
+    QObject::connect(area, &QMdiArea::subWindowActivated, &listening, [&activated](QMdiSubWindow* w) { activated << w; });
+    struct CHides : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            count += e->type() == QEvent::Hide && static_cast<QWidget*>(watched)->isHidden();
+            return false;
+        }
+    } hides;
+    ViewOf(behind)->installEventFilter(&hides);
+
+    QTest::qWait(100);
+    EXPECT_EQ(area->currentSubWindow(), frontFrame);
+    EXPECT_TRUE(activated.isEmpty());
+    EXPECT_EQ(hides.count, 0);
+
+    behindFrame->ActivateFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hides.count > 0; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(hides.count, 1);
+    EXPECT_EQ(area->currentSubWindow(), behindFrame);
+    EXPECT_TRUE(ViewOf(behind)->isVisible());
+    // Once: coming to the front again lays out nothing more.
+    frontFrame->ActivateFrame();
+    behindFrame->ActivateFrame();
+    QTest::qWait(50);
+    EXPECT_EQ(hides.count, 1);
+    ViewOf(behind)->removeEventFilter(&hides);
 }
 
 TEST_F(CodeViewTest, ExtensionsSeeNotificationsAndServeCommands)

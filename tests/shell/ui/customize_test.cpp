@@ -480,6 +480,52 @@ TEST_F(Customize, TheBackgroundPictureIsTheProgramsOrTheChosenOneAndStays)
     EXPECT_EQ(background->Picture().size(), QImage(CMdiBackground::BuiltInPicture()).size());
 }
 
+// Behind a maximised document window the picture is not seen; once the window no
+// longer covers the area (restored, or closed) the area shows the picture centred
+// on a canvas of its own size.
+TEST_F(Customize, TheBackgroundFitsTheAreaOnceNoDocumentWindowCoversIt)
+{
+    Start();
+    QMdiArea* area = Frame()->GetMdiArea();
+    testenv::WriteFile(files.filePath("a.js"), "var a;\n");
+    ASSERT_TRUE(app->OpenDocumentFile(files.filePath("a.js")));
+    QMdiSubWindow* window = area->currentSubWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->isMaximized());
+    // The main window grows while the document covers the area.
+    Frame()->resize(Frame()->size() + QSize(40, 30));
+    QTest::qWait(50);
+    const QSize wide = area->viewport()->size();
+
+    const auto expectCanvas = [&](const char* when) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->background().texture().size() == area->viewport()->size(); }, 2000))
+            << when << ": " << area->background().texture().width() << "x" << area->background().texture().height();
+        // The program's picture in the middle, the area's colour around it.
+        const QImage canvas = area->background().texture().toImage();
+        const QColor base = area->palette().color(QPalette::Dark);
+        EXPECT_EQ(canvas.pixel(0, 0), base.rgb()) << when;
+        const QImage picture(CMdiBackground::BuiltInPicture());
+        const QPoint middle = canvas.rect().center() - picture.rect().center();
+        // Where the picture is most opaque the canvas is not the area's colour.
+        QPoint mark;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) > qAlpha(picture.pixel(mark)))
+                    mark = QPoint(x, y);
+        ASSERT_GT(qAlpha(picture.pixel(mark)), 0);
+        EXPECT_NE(canvas.pixel(middle + mark), base.rgb()) << when;
+    };
+    window->showNormal();
+    expectCanvas("restored");
+    EXPECT_EQ(area->viewport()->size(), wide);
+
+    window->showMaximized();
+    Frame()->resize(Frame()->size() - QSize(40, 30));
+    QTest::qWait(50);
+    app->CloseAllDocuments();
+    expectCanvas("closed");
+}
+
 TEST_F(Customize, OpensOnItsFirstPageTheEditorPageAndShowsNoLiteralAmpersand)
 {
     Start();

@@ -22,6 +22,7 @@
 #include "support/fakeprompt.h"
 #include "support/testenv.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
@@ -267,6 +268,47 @@ TEST_F(ResourceBrowserInFrame, SelectingAFilePreviewsItByItsType)
         names << model->index(i, 0, folder).data().toString();
     names.sort();
     EXPECT_EQ(names, (QStringList{"a.js", "pics.gif", "song.wav"}));
+}
+
+// The tree shows each entry with the icon and the type the file-kind look-up gives
+// it, and follows a file made or replaced after the folder was listed.
+TEST_F(ResourceBrowserInFrame, EntriesShowTheIconAndTypeOfTheirKindAndFollowChanges)
+{
+    Start();
+    const QString media = m_site + "/media";
+    QFileSystemModel* model = m_rm->GetModel();
+    ASSERT_TRUE(m_rm->SelectPath(media));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(media)) == 7; }, 10000));
+    QAbstractFileIconProvider kinds;
+    const auto expectKind = [&](const QString& name) {
+        const QString path = media + "/" + name;
+        const QModelIndex item = model->index(path);
+        ASSERT_TRUE(item.isValid()) << name.toStdString();
+        QIcon want = kinds.icon(QFileInfo(path));
+        if (want.isNull())
+            want = kinds.icon(QFileInfo(path).isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
+        const QIcon got = item.data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_EQ(got.isNull(), want.isNull()) << name.toStdString();
+        EXPECT_EQ(got.name(), want.name()) << name.toStdString();
+        EXPECT_EQ(got.availableSizes(), want.availableSizes()) << name.toStdString();
+        EXPECT_EQ(item.siblingAtColumn(2).data().toString(), kinds.type(QFileInfo(path))) << name.toStdString();
+    };
+    for (const char* name : {"song.wav", "page.html", "a.js", "notes.txt", "pics.gif", "logo-link.png", "tool.desktop"})
+        expectKind(QString::fromLatin1(name));
+    // Kinds differ: the column is not one text for all.
+    EXPECT_NE(model->index(media + "/song.wav").siblingAtColumn(2).data(),
+              model->index(media + "/a.js").siblingAtColumn(2).data());
+
+    // A file made now appears; one replaced by a folder of the same name shows as a folder.
+    testenv::WriteFile(media + "/later.css", "p {}\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->index(media + "/later.css").isValid(); }, 10000));
+    expectKind("later.css");
+    ASSERT_TRUE(QFile::remove(media + "/notes.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->index(media + "/notes.txt").isValid(); }, 10000));
+    ASSERT_TRUE(QDir().mkpath(media + "/notes.txt"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model->index(media + "/notes.txt").isValid() && model->isDir(model->index(media + "/notes.txt")); }, 10000));
+    expectKind("notes.txt");
 }
 
 TEST_F(ResourceBrowserInFrame, PlaceSizeAndVisibilityComeBackWithTheWorkspace)

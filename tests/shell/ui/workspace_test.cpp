@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -243,6 +244,54 @@ TEST_F(WorkspaceRun, FileNamedAtStartAndInTheWorkspaceKeepsItsWindowActive)
     ASSERT_TRUE(active);
     EXPECT_EQ(active->GetDocument()->GetPathName(), named);
     Stop();
+    CEditMDIApp::CodeEditorClasses() = {};
+}
+
+// At the first start the sample script opens beside the file named on the command
+// line; the window is first drawn with the named file in front, not the sample.
+TEST_F(WorkspaceRun, TheFirstStartDrawsTheNamedFileFirstNotTheSample)
+{
+    CEditMDIApp::CodeEditorClasses() = {[] { return new CScintillaMDIDoc; }, [] { return new CScintillaMDIView; }};
+    const QString sample = testenv::AppFolder() + QLatin1String(kHelloWorldFile);
+    QDir().mkpath(QFileInfo(sample).path());
+    const bool ownSample = !QFileInfo::exists(sample);
+    if (ownSample)
+        testenv::WriteFile(sample, "function hello() {}\n");
+    const QString named = File("named.js");
+
+    // The document of each code window as it is drawn, in order.
+    struct CPaints : QObject {
+        QStringList docs;
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                for (QObject* o = watched; o; o = o->parent())
+                    if (auto* view = qobject_cast<CScintillaMDIView*>(o)) {
+                        if (CDocument* doc = view->GetDocument(); doc && (docs.isEmpty() || docs.last() != doc->GetPathName()))
+                            docs << doc->GetPathName();
+                        break;
+                    }
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    app = std::make_unique<CEditMDIApp>();
+    ASSERT_TRUE(app->InitInstance({named}));
+    Frame()->show();
+    bool finished = false;
+    QObject::connect(Frame(), &CMainFrame::startupFinished, [&finished] { finished = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
+    QTest::qWait(50);
+    qApp->removeEventFilter(&paints);
+    EXPECT_EQ(OpenPaths().size(), 2);
+    EXPECT_TRUE(OpenPaths().contains(sample));
+    ASSERT_FALSE(paints.docs.isEmpty());
+    EXPECT_EQ(paints.docs.join(QStringLiteral(", ")).toStdString(), named.toStdString());
+    ASSERT_TRUE(Frame()->GetActiveView());
+    EXPECT_EQ(Frame()->GetActiveView()->GetDocument()->GetPathName(), named);
+    Stop();
+    if (ownSample)
+        QFile::remove(sample);
     CEditMDIApp::CodeEditorClasses() = {};
 }
 
