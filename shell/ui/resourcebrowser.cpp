@@ -246,6 +246,9 @@ void CResourceBrowser::CreateControls()
     m_tree->setObjectName(QString::number(IDC_RES_TREE));
     m_tree->setModel(m_model);
     m_tree->setHeaderHidden(true);
+    // Every row is one line beside a small icon: laying out the tree measures one row
+    // instead of asking every listed entry for its icon before any of them is seen.
+    m_tree->setUniformRowHeights(true);
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_tree->hideColumn(column);
     m_tree->setGeometry(4, 46, 213, 198);
