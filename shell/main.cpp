@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThreadPool>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -58,6 +59,10 @@ int main(int argc, char* argv[])
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
+    // Qt's painting splits each larger fill (a scroll bar's groove, a tall line) over the
+    // shared pool, one new thread per part up to one per core: at start that is eight
+    // threads, each with its own stack and allocator arena, to paint a few scroll bars.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
     QApplication::setApplicationName(QStringLiteral("Quarn"));
     QApplication::setOrganizationName(QStringLiteral("Ostrany"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
