@@ -25,6 +25,7 @@
 #include "platform/resourcedata.h"
 #include "platform/ui/resourceloader.h"
 #include "shelltest.h"
+#include "foundation/app/frameroles.h"
 #include "support/fakeprompt.h"
 
 #include <QAction>
@@ -293,7 +294,10 @@ TEST_F(CodeViewCommands, InsertCommandsFromTheMenusChangeTheTextOrAsk)
     }
 
     // The view's Select All takes the whole text at any time; the Resource
-    // Manager's image request does nothing in a code window.
+    // Manager's image request does nothing in a code window while no file is
+    // chosen there (an earlier test may have left one chosen).
+    if (IResourceManager* manager = FrameRoles().resourceManager)
+        manager->SetSelectedResource(QString());
     ctrl.SetText("one\ntwo\n");
     ctrl.send(B::SCI_SETSEL, 2, 2);
     ASSERT_TRUE(F()->SendCommand(ID_EDIT_SELECT_ALL_TEXT));
