@@ -39,11 +39,15 @@ void* CLateModule::Entry(bool tell)
         return m_entry;
     const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(m_name));
     QStringList errors;
-    const QStringList folders = LateModuleFolders();
+    QStringList folders = LateModuleFolders();
+    if (!m_firstFolder.isEmpty())
+        folders.prepend(m_firstFolder);
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(file);
         if (!QFileInfo::exists(path))
             continue;
+        if (m_beforeLoad)
+            m_beforeLoad();
         // Every symbol resolved now: a module that does not match the program is
         // refused here, not in the middle of a command.
         QLibrary library(path);

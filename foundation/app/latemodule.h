@@ -23,12 +23,18 @@ public:
     // Programs that link the module's code in (tests) install its entry instead of
     // loading the module; the module's code does this by itself when linked in.
     void Install(void* entry) { m_entry = entry; }
+    // A folder looked in before the others (empty: none).
+    void SetFirstFolder(const QString& folder) { m_firstFolder = folder; }
+    // Called just before the module's file is loaded (what its libraries need first).
+    void SetBeforeLoad(void (*beforeLoad)()) { m_beforeLoad = beforeLoad; }
 
 private:
     const char* m_name;
     const char* m_entryName;
     const char* m_purpose;
     void* m_entry = nullptr;
+    QString m_firstFolder;
+    void (*m_beforeLoad)() = nullptr;
 };
 
 // Where the modules are looked for: the program's own folder, then the program

@@ -1,14 +1,9 @@
 #include "shell/ui/webmodule.h"
 
-#include "foundation/files/appfolder.h"
-#include "platform/prompt.h"
+#include "foundation/app/latemodule.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QOpenGLContext>
-#include <QStringList>
 
 // Qt's global share context: the web engine draws through contexts shared with it.
 QT_BEGIN_NAMESPACE
@@ -20,7 +15,6 @@ namespace {
 const char kModuleName[] = "quarn_web";
 
 struct ModuleState {
-    QString folder;
     WebModuleEntry installed = nullptr;
     IWebModule* module = nullptr;
     bool tried = false;
@@ -62,41 +56,17 @@ void PrepareShareContext()
     }
 }
 
-QStringList Folders()
+CLateModule& ModuleFile()
 {
-    QStringList out;
-    if (!State().folder.isEmpty())
-        out << State().folder;
-    out << QCoreApplication::applicationDirPath() << GetAppFolder();
-    return out;
+    static CLateModule module(kModuleName, "QuarnWebModule", "The page designer and the page viewer");
+    return module;
 }
 
 IWebModule* Load(bool tell)
 {
-    QStringList errors;
-    for (const QString& folder : Folders()) {
-        const QString path = QDir(folder).filePath(QStringLiteral("lib%1.so").arg(QLatin1String(kModuleName)));
-        if (!QFileInfo::exists(path))
-            continue;
-        // Every symbol resolved now: a module that does not match the program fails
-        // here, not in the middle of a command.
-        PrepareShareContext();
-        QLibrary library(path);
-        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (!library.load()) {
-            errors << library.errorString();
-            continue;
-        }
-        if (auto entry = reinterpret_cast<WebModuleEntry>(library.resolve("QuarnWebModule")))
-            return entry();
-        errors << library.errorString();
-    }
-    if (errors.isEmpty())
-        errors << QStringLiteral("lib%1.so is in none of %2").arg(QLatin1String(kModuleName), Folders().join(QStringLiteral(", ")));
-    if (tell)
-        platform::MessageBox(QStringLiteral("The page designer and the page viewer cannot start:\n%1").arg(errors.join('\n')),
-                             MB_OK | MB_ICONSTOP);
-    return nullptr;
+    ModuleFile().SetBeforeLoad(PrepareShareContext);
+    void* entry = ModuleFile().Entry(tell);
+    return entry ? reinterpret_cast<WebModuleEntry>(entry)() : nullptr;
 }
 }
 
@@ -136,7 +106,7 @@ IWebModule* PreloadWebModule()
 
 bool IsWebModuleLoaded() { return State().module != nullptr; }
 
-void SetWebModuleFolder(const QString& folder) { State().folder = folder; }
+void SetWebModuleFolder(const QString& folder) { ModuleFile().SetFirstFolder(folder); }
 
 void InstallWebModule(WebModuleEntry entry)
 {
