@@ -5,6 +5,29 @@
 # CMake 3.25 reruns moc only for the files it knew at its last run: when the globbed
 # file list of a target changes, drop the target's moc timestamp so that moc runs again
 # (otherwise a merged header with Q_OBJECT links with missing vtables).
+# The source lists are globbed. Rather than re-checking every glob at every build (which
+# makes a build with nothing changed run a step), the build files depend on the folders
+# globbed: a folder's time changes when a file is added, removed or renamed in it, and
+# only then does CMake run again. RECURSE takes the folders below too.
+function(quarn_watch_folders)
+  cmake_parse_arguments(Q "RECURSE" "" "" ${ARGN})
+  foreach(dir ${Q_UNPARSED_ARGUMENTS})
+    if(NOT IS_DIRECTORY ${dir})
+      continue()
+    endif()
+    set(dirs ${dir})
+    if(Q_RECURSE)
+      file(GLOB_RECURSE below LIST_DIRECTORIES true ${dir}/*)
+      foreach(d ${below})
+        if(IS_DIRECTORY ${d})
+          list(APPEND dirs ${d})
+        endif()
+      endforeach()
+    endif()
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dirs})
+  endforeach()
+endfunction()
+
 function(quarn_refresh_autogen target files)
   string(MD5 digest "${files}")
   if(DEFINED QUARN_GLOB_${target} AND NOT "${QUARN_GLOB_${target}}" STREQUAL "${digest}")
@@ -15,10 +38,11 @@ endfunction()
 
 function(quarn_folder name)
   cmake_parse_arguments(Q "" "" "CORE_DEPS;UI_DEPS;LATE_UI;LATE_DEPS;LATE_CORE;LATE_CORE_DEPS" ${ARGN})
-  file(GLOB core_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  quarn_watch_folders(${CMAKE_CURRENT_SOURCE_DIR} RECURSE)
+  file(GLOB core_src ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   list(FILTER core_src EXCLUDE REGEX "/ui/[^/]*$")
   list(FILTER core_src EXCLUDE REGEX "/main(_[a-z]+)?\\.cpp$")
-  file(GLOB core_hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*/*.h)
+  file(GLOB core_hdr ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*/*.h)
   list(FILTER core_hdr EXCLUDE REGEX "/ui/[^/]*$")
   # LATE_CORE names GUI-free files (without extension) that need a large library
   # (LATE_CORE_DEPS): they form quarn_<f>_core_late, position-independent objects
@@ -54,8 +78,8 @@ function(quarn_folder name)
   if(QUARN_SANITIZE OR QUARN_FUZZ)
     return()
   endif()
-  file(GLOB ui_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
-  file(GLOB ui_hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  file(GLOB ui_src ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
+  file(GLOB ui_hdr ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
   # LATE_UI names the ui/ files (without extension) that the program loads only when
   # first used: they form quarn_<f>_late, position-independent objects that the
   # program's loadable module is made of (tests link them in directly).
@@ -89,7 +113,8 @@ endfunction()
 # A test binary from every .cpp of a folder; GUI tests get QApplication (offscreen), others QCoreApplication.
 function(quarn_test_folder name)
   cmake_parse_arguments(Q "GUI" "" "DEPS" ${ARGN})
-  file(GLOB src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  quarn_watch_folders(${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB src ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT src)
     return()
   endif()

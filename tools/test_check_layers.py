@@ -82,6 +82,43 @@ class LayerCheck(unittest.TestCase):
             ],
         )
 
+    def test_links_against_the_order_fail_with_file_and_line(self):
+        files = {
+            "designer/CMakeLists.txt": (
+                "quarn_folder(designer\n"
+                "  CORE_DEPS quarn_editor_core\n"
+                "  UI_DEPS quarn_editor quarn_langtools\n"
+                "  LATE_UI langtools_view shell_bits   # file names, not libraries\n"
+                "  LATE_DEPS Qt6::WebEngineWidgets)\n"
+            ),
+            "editor/CMakeLists.txt": (
+                "quarn_folder(editor CORE_DEPS quarn_foundation_core)\n"
+                "# target_link_libraries(quarn_editor PUBLIC quarn_shell) in a comment is not read\n"
+                "target_link_libraries(quarn_editor\n  PUBLIC quarn_designer_late)\n"
+            ),
+            "browser/CMakeLists.txt": "quarn_folder(browser UI_DEPS quarn_platform quarn_pavilo_resources)\n",
+        }
+        code, out = run_check(files)
+        self.assertEqual(code, 1)
+        self.assertEqual(
+            out.splitlines(),
+            [
+                'designer/CMakeLists.txt:3: links "quarn_langtools": designer/ may not link langtools/',
+                'editor/CMakeLists.txt:4: links "quarn_designer_late": editor/ may not link designer/',
+            ],
+        )
+
+    def test_links_along_the_order_pass(self):
+        files = {
+            "shell/CMakeLists.txt": (
+                "quarn_folder(shell\n  CORE_DEPS quarn_editor_core quarn_langtools_core\n"
+                "  UI_DEPS quarn_editor quarn_langtools quarn_designer)\n"
+                "target_link_libraries(quarn_shell_late PUBLIC quarn_designer_late quarn_shell)\n"
+            ),
+            "runner/CMakeLists.txt": "add_executable(Tamble main.cpp)\n",
+        }
+        self.assertEqual(run_check(files), (0, ""))
+
     def test_a_tree_without_code_folders_is_an_error_not_a_pass(self):
         self.assertEqual(run_check({"elsewhere/a.cpp": "\n"})[0], 2)
 

@@ -1,5 +1,7 @@
 #include "platform/ui/commandregistry.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 const char* CommandContextName(CommandContext context)
@@ -102,6 +104,10 @@ CCommandRegistry::Entry* CCommandRegistry::OwnEntry(const CCmdTarget* target, in
 void CCommandRegistry::Bind(CCmdTarget* target, int id, std::function<void()> execute)
 {
     Entry* e = OwnEntry(target, id);
+    // A second binding would silently replace the first, leaving code that looks live
+    // but never runs: that is a wiring fault, stopped where it is made.
+    if (e->ownExecute)
+        qFatal("Command %d is bound twice to the same object", id);
     Note(id, id, e->context, true, false);
     e->ownExecute = [execute = std::move(execute)](int) { execute(); };
 }
@@ -109,6 +115,8 @@ void CCommandRegistry::Bind(CCmdTarget* target, int id, std::function<void()> ex
 void CCommandRegistry::Bind(CCmdTarget* target, int id, std::function<void(CCmdUI*)> update)
 {
     Entry* e = OwnEntry(target, id);
+    if (e->ownUpdate)
+        qFatal("The update rule of command %d is bound twice to the same object", id);
     Note(id, id, e->context, false, true);
     e->ownUpdate = std::move(update);
 }

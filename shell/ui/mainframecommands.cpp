@@ -69,17 +69,11 @@ void CMainFrame::MapFrameCommands()
         });
         MapUpdate(b.id, [bar](CCmdUI* ui) { ui->SetCheck(bar && !bar->isHidden()); });
     }
-    MapCommand(ID_VIEW_RESOURCE_MANAGER, [this] {
-        if (QWidget* manager = GetOwnedWindow(IDD_RESOURCE_MANAGER))
-            manager->setVisible(manager->isHidden());
+    // View > Resource Manager is bound by the Resource Browser itself when it is installed.
+    MapUpdate(ID_VIEW_PAGE_VIEWER, [this](CCmdUI* ui) {
+        QWidget* w = GetOwnedWindow(IDD_PAGE_VIEWER);
+        ui->SetCheck(w && !w->isHidden());
     });
-    for (int id : {ID_VIEW_PAGE_VIEWER, ID_VIEW_RESOURCE_MANAGER}) {
-        const int dialog = id == ID_VIEW_PAGE_VIEWER ? IDD_PAGE_VIEWER : IDD_RESOURCE_MANAGER;
-        MapUpdate(id, [this, dialog](CCmdUI* ui) {
-            QWidget* w = GetOwnedWindow(dialog);
-            ui->SetCheck(w && !w->isHidden());
-        });
-    }
 
     // View and Options toggles.
     for (int id : std::initializer_list<int>{ID_VIEW_LINE_NUMBERS, ID_VIEW_FOLD_MARGIN, ID_OPT_SAVE_ON_COMPILE, ID_OPT_AUTOCOMPLETE,
