@@ -13,6 +13,7 @@
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/settings/historylist.h"
 #include "platform/afxres.h"
+#include "platform/ui/commandregistry.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/mdiframe.h"
@@ -395,7 +396,9 @@ TEST_F(CodeViewTest, ProgramAcceleratorsWinOverTheControlsKeys)
     QAction* action = mainWnd->GetCommandAction(33631);
     action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_T),
                           QKeySequence(Qt::SHIFT | Qt::Key_Return)});
-    QObject::connect(action, &QAction::triggered, [&fired] { ++fired; });
+    // A handler on the frame keeps the command enabled whenever the idle update runs;
+    // without one the update may grey it between the keys and the control gets them.
+    CCommandRegistry::Instance().Bind(mainWnd, 33631, std::function<void()>([&fired] { ++fired; }));
     QApplication::setActiveWindow(mainWnd);
     ASSERT_TRUE(QTest::qWaitForWindowActive(mainWnd));
     // Activation moves focus to the active MDI child asynchronously; shortcuts only
