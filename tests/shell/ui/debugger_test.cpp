@@ -842,16 +842,19 @@ TEST_F(Debugger, AnEditedScriptBreaksWhereItsCodeNowStands)
     EXPECT_EQ(F()->GetStatusPane(0)->text(), "The script changed since the page loaded");
 
     // The line the browser stops at changed: the arrow stands where it was, and the status bar says so.
-    ASSERT_TRUE(Command(kIdContinue));
-    ASSERT_TRUE(WaitFor([&] { return !D().IsAtBreak(); }, 5000));
-    libView->GoToLine(3);
     const long start = long(libView->GetCtrl().PositionFromLine(3));
     const long end = long(libView->GetCtrl().send(B::SCI_GETLINEENDPOSITION, 3));
     libView->GetCtrl().send(B::SCI_SETSEL, uintptr_t(start), end);
     libView->GetCtrl().send(B::SCI_REPLACESEL, 0, "    count = n + 2;");
+    ASSERT_TRUE(Command(kIdContinue));
+    ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && MarkerLine(libView, kMarkerCurrentLine) == 5; }, 10000))
+        << Where();
     F()->SetStatusText(QString());
+    ASSERT_TRUE(Command(kIdContinue));
     ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && MarkerLine(libView, kMarkerCurrentLine) == 3; }, 10000))
         << Where();
+    D().GetBreakLocation(title, line);
+    EXPECT_EQ(line, 2);
     EXPECT_EQ(F()->GetStatusPane(0)->text(), "The script changed since the page loaded");
 }
 
