@@ -60,6 +60,11 @@ COskadiView::COskadiView(pavilo::CMainFrame* frame) : QWebEngineView(frame), m_f
     connect(page(), &QWebEnginePage::linkHovered, m_frame, &pavilo::CMainFrame::SetMessageText);
     connect(this, &QWebEngineView::printFinished, this, [this](bool) { m_printer.reset(); });
     connect(this, &QWebEngineView::renderProcessTerminated, this, &COskadiView::OnRendererEnded);
+    // Going anywhere else (Back, an address, a link) leaves the message page behind.
+    connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+        if (url != QUrl(QStringLiteral("about:blank")))
+            m_endedPage.clear();
+    });
     connect(page()->profile(), &QWebEngineProfile::downloadRequested, this, &COskadiView::OnDownloadRequested);
     // The message page's Refresh link is the Refresh command.
     connect(page(), &QWebEnginePage::navigationRequested, this, [this](QWebEngineNavigationRequest& request) {

@@ -387,8 +387,11 @@ TEST_F(PaviloWindow, ARendererThatEndsShowsAMessageAndRefreshStartsANewOne)
                                              View()->title() == "The page stopped" &&
                                              View()->page()->renderProcessPid() > 0; },
                                 30000));
+            // Going elsewhere leaves the message behind: the page shown is what the address box says.
             View()->Navigate(page);
             ASSERT_TRUE(WaitForTitle("Shown"));
+            EXPECT_TRUE(View()->GetEndedPage().isEmpty());
+            EXPECT_EQ(View()->GetCurrentLocation(), pageUrl);
         }
     }
 }
