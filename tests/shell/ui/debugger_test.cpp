@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 #include <QHostAddress>
 #include <QLabel>
 #include <QTcpSocket>
@@ -723,6 +724,17 @@ TEST_F(Debugger, TheFirstLoadBreaksAndTheBreaksShowWhatTheEngineSees)
     // The error's Output line jumps like a tool's error line: F4 (next error) from another window.
     ASSERT_TRUE(Open(loadPage));
     ASSERT_TRUE(Command(ID_ERROR_NEXT));
+    ASSERT_TRUE(Active());
+    EXPECT_EQ(Active()->GetDocPathName(), app_js);
+    EXPECT_EQ(Active()->GetCaretLine(), 10);
+    // And a double-click on the line itself.
+    Active()->GoToLine(0);
+    ASSERT_TRUE(Open(loadPage));
+    CBuildList* out = F()->GetOutputList();
+    const int last = out->GetCount() - 1;
+    out->SelectLine(last);
+    QTest::mouseDClick(out->viewport(), Qt::LeftButton, {}, out->LineRect(last).center());
+    WaitFor([] { return false; }, 50);
     ASSERT_TRUE(Active());
     EXPECT_EQ(Active()->GetDocPathName(), app_js);
     EXPECT_EQ(Active()->GetCaretLine(), 10);
