@@ -105,9 +105,19 @@ QByteArray DeclaredCharset(const QByteArray& text, qsizetype* at = nullptr)
     return {};
 }
 
-// The charset the page declared stays as it was written.
+// The charset the page declared stays as it was written; an XML declaration the
+// cleaner wrote without an encoding (which would mean UTF-8) names the single-byte one.
 void KeepDeclaredCharset(const QByteArray& original, QByteArray& cleaned)
 {
+    if (cleaned.startsWith("<?xml")) {
+        const qsizetype end = cleaned.indexOf("?>");
+        if (end > 0 && !cleaned.left(end).contains("encoding")) {
+            qsizetype at = end;
+            while (at > 0 && cleaned[at - 1] == ' ')
+                --at;
+            cleaned.insert(at, " encoding=\"windows-1252\"");
+        }
+    }
     const QByteArray declared = DeclaredCharset(original);
     qsizetype at = 0;
     const QByteArray written = DeclaredCharset(cleaned, &at);

@@ -307,6 +307,26 @@ TEST_F(Cleanup, AWindows1252PageKeepsItsCharsetItsBytesAndItsLineEnds)
     }
 }
 
+TEST_F(Cleanup, ASingleByteXmlDocumentIsNotDeclaredUtf8)
+{
+    const struct {
+        const char* name;
+        QByteArray xml;
+        QByteArray declared;
+    } cases[] = {
+        {"declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a><b>\x93" "caf\xe9\x94 \x80</b></a>\n",
+         "encoding=\"windows-1252\""},
+        {"undeclared", "<a><b>\x93" "caf\xe9\x94 \x80</b></a>\n", "encoding=\"windows-1252\""},
+    };
+    for (const auto& c : cases) {
+        QByteArray result;
+        EXPECT_GE(RunCleanup(c.xml, false, true, result, ShippedPreset("XML.ini")), 0) << c.name;
+        EXPECT_TRUE(result.contains("\x93" "caf\xe9\x94 \x80")) << c.name << ": " << result.constData();
+        ASSERT_TRUE(result.startsWith("<?xml")) << c.name;
+        EXPECT_TRUE(result.left(result.indexOf('>')).contains(c.declared)) << c.name << ": " << result.constData();
+    }
+}
+
 TEST_F(Cleanup, XmlFormatOfAUtf8DocumentKeepsItsReferencesAndCharacters)
 {
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b>x &amp; y &#8212; \xe2\x82\xac</b><c/></a>\n";
