@@ -6,12 +6,15 @@
 #include "browser/ui/debugrelay.h"
 #include "browser/ui/paviloframe.h"
 #include "foundation/app/companionbrowser.h"
+#include "foundation/app/runtimesockets.h"
 
 #include "platform/profilestore.h"
+#include "platform/terminationsignals.h"
 #include "platform/ui/qtprompt.h"
 
 #include <QApplication>
 
+#include <csignal>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +46,13 @@ int main(int argc, char* argv[])
     platform::CQtPrompt prompt;
     platform::InstallPrompt(&prompt);
     LoadPaviloStrings();
+
+    // What a killed copy of this program or of Quarn left in the runtime folder.
+    RemoveStaleRuntimeSockets();
+    // Ended by a signal (Quarn's session end, logout, kill): the event loop ends, so
+    // that the link endpoint and the debugging relay remove their sockets.
+    CTerminationSignals endSignals({SIGTERM, SIGHUP, SIGINT});
+    QObject::connect(&endSignals, &CTerminationSignals::received, &app, [] { QCoreApplication::exit(0); });
 
     const QStringList rest = ProgramArguments(QApplication::arguments()).mid(1);
     pavilo::CMainFrame frame;

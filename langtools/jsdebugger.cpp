@@ -106,6 +106,9 @@ void CJSDebugger::Connect(int index)
     m_connected = index;
     m_scriptUrls.clear();
     m_scriptOrder.clear();
+    m_latestScript.clear();
+    m_inlineUrls.clear();
+    m_loadedSources.clear();
     m_breakpoints.clear();
     m_frames.clear();
     m_atBreak = false;
@@ -240,6 +243,8 @@ void CJSDebugger::OnBreakpointPlaced(const QString& breakpointId, int line)
     if (index < 0 || line < 0 || m_breakpoints.at(index).line == line)
         return;
     const int from = m_breakpoints.at(index).line;
+    if (m_breakpoints.at(index).askedLine < 0)
+        m_breakpoints[index].askedLine = from;
     m_breakpoints[index].line = line;
     emit breakpointMoved(m_breakpoints.at(index).url, from, line);
 }
@@ -293,6 +298,19 @@ int CJSDebugger::FindBreakpoint(const QString& path, int line) const
     for (int i = 0; i < m_breakpoints.size(); ++i)
         if (m_breakpoints.at(i).line == line && DocumentKey(m_breakpoints.at(i).url) == key)
             return i;
+    return -1;
+}
+
+int CJSDebugger::FindMovedBreakpoint(const QString& path, int line) const
+{
+    if (line < 0)
+        return -1;
+    const QString key = NormalizePath(path);
+    for (int i = 0; i < m_breakpoints.size(); ++i) {
+        const BREAKPOINTSTATE& bp = m_breakpoints.at(i);
+        if (bp.askedLine == line && bp.line != line && DocumentKey(bp.url) == key)
+            return i;
+    }
     return -1;
 }
 
@@ -450,6 +468,24 @@ QString CJSDebugger::GetNodeText(const QString& url)
     return text;
 }
 
+QString CJSDebugger::LoadedScriptText(const QString& path)
+{
+    if (!IsConnected())
+        return {};
+    const QString url = UrlOfDocument(path);
+    const QString scriptId = m_latestScript.value(url);
+    if (url.isEmpty() || scriptId.isEmpty() || m_inlineUrls.contains(url))
+        return {};
+    const auto cached = m_loadedSources.constFind(scriptId);
+    if (cached != m_loadedSources.constEnd())
+        return *cached;
+    const QJsonObject answer = m_client->Call(QStringLiteral("Debugger.getScriptSource"),
+                                              {{QStringLiteral("scriptId"), scriptId}});
+    const QString source = Str(answer, "scriptSource");
+    m_loadedSources.insert(scriptId, source);
+    return source;
+}
+
 QList<CJSDebugger::DebugProperty> CJSDebugger::GetProperties(const QString& objectId)
 {
     RequireConnected();
@@ -498,6 +534,11 @@ void CJSDebugger::OnEvent(const QString& method, const QJsonObject& params)
         m_scriptUrls.insert(Str(params, "scriptId"), url);
         if (!url.isEmpty() && !m_scriptOrder.contains(url))
             m_scriptOrder << url;
+        // A script that does not start the document is one of a page's own.
+        if (params.value(QLatin1String("startLine")).toInt() != 0 ||
+            params.value(QLatin1String("startColumn")).toInt() != 0)
+            m_inlineUrls.insert(url);
+        m_latestScript.insert(url, Str(params, "scriptId"));
     } else if (method == QLatin1String("Debugger.paused")) {
         m_frames.clear();
         for (const QJsonValue& value : params.value(QLatin1String("callFrames")).toArray()) {

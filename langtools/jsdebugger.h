@@ -14,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -39,6 +40,7 @@ public:
         int line = 0;
         int state = 2;
         QString breakpointId; // the browser's, while enabled
+        int askedLine = -1;   // the line it was set on, when the browser placed it on another
     };
     // A value as the protocol describes it; objectId names an object with members.
     struct DebugValue {
@@ -104,6 +106,10 @@ public:
     QString SetBreakpoint(const QString& path, int line);
     int FindBreakpointById(const QString& breakpointId) const;
     int FindBreakpoint(const QString& path, int line) const;
+    // A breakpoint set on the line that the browser placed on another one (-1: none).
+    int FindMovedBreakpoint(const QString& path, int line) const;
+    // Whether the file is a document of the connected page, so that its lines can break.
+    bool IsDocumentOfPage(const QString& path) const { return !UrlOfDocument(path).isEmpty(); }
     void ToggleBreakpoint(const QString& path, int line);
     void RemoveBreakpoint(int index);
     void EnableBreakpoint(int index, bool enable);
@@ -137,6 +143,10 @@ public:
     // named by its address), each lone LF as CR LF; empty when the browser has no
     // such document or no session runs.
     QString GetNodeText(const QString& url);
+    // The text the browser loaded for a script file of the page, read once per
+    // script; empty when the file is no whole script of the page (a page with
+    // scripts in it, a file the page did not load, no session).
+    QString LoadedScriptText(const QString& path);
 
     // The file a document address names: a file URL's path in its real case, an
     // address on the local server (base address, root folder) mapped below the root,
@@ -182,6 +192,9 @@ private:
     std::unique_ptr<CDevToolsClient> m_client;
     QHash<QString, QString> m_scriptUrls; // scriptId -> url
     QStringList m_scriptOrder;            // the scripts' addresses, as they were parsed
+    QHash<QString, QString> m_latestScript; // url -> the latest script parsed from it
+    QSet<QString> m_inlineUrls;             // addresses with scripts inside a page
+    QHash<QString, QString> m_loadedSources; // scriptId -> its text
     QList<BREAKPOINTSTATE> m_breakpoints;
     QList<DebugStackFrame> m_frames;
     bool m_atBreak = false;

@@ -204,6 +204,14 @@ QByteArray TranslateReformatArgument(const QString& argument)
     return QByteArray();
 }
 
+bool IsReformatBoxAvailable(const char* key)
+{
+    for (const Flag& flag : kFlags)
+        if (qstrcmp(flag.key, key) == 0)
+            return !TranslateReformatArgument(QString::fromLatin1(flag.argument)).isEmpty();
+    return true;
+}
+
 QByteArray FormatCode(const QByteArray& text, const QStringList& arguments, QStringList* problems)
 {
     QByteArray options;

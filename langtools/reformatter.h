@@ -36,6 +36,10 @@ private:
 // version has no such option; the caller reports it.
 QByteArray TranslateReformatArgument(const QString& argument);
 
+// Whether the linked formatter has the option of a box (an option it lacks is
+// refused when its argument is given).
+bool IsReformatBoxAvailable(const char* key);
+
 // Formats text with the arguments; problems receives one line per argument the
 // formatter could not use. Empty result when the formatter gave nothing.
 QByteArray FormatCode(const QByteArray& text, const QStringList& arguments, QStringList* problems = nullptr);

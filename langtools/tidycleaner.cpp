@@ -4,6 +4,7 @@
 #include "langtools/scripttext.h"
 #include "langtools/tidycalls.h"
 
+#include <algorithm>
 
 namespace {
 QByteArray& Output()
@@ -29,6 +30,99 @@ void ChopLineBreak(QByteArray& text)
 QByteArray FromBuffer(const TidyBuffer& buffer)
 {
     return buffer.bp ? QByteArray(reinterpret_cast<const char*>(buffer.bp), int(buffer.size)) : QByteArray();
+}
+
+// The characters of Windows-1252's bytes 0x80-0x9F; 0 where it has none (the byte
+// then stands for the control character of its own number, so that it comes back).
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString DecodeWindows1252(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        const char16_t high = b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : 0;
+        text += QChar(high ? high : char16_t(b));
+    }
+    return text;
+}
+
+// Each character as its Windows-1252 byte; one the encoding lacks as a numeric reference.
+QByteArray EncodeWindows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x100) {
+            bytes += char(uchar(c));
+            continue;
+        }
+        const char16_t* at = std::find(std::begin(kWindows1252High), std::end(kWindows1252High), char16_t(c));
+        if (c <= 0xFFFF && at != std::end(kWindows1252High))
+            bytes += char(uchar(0x80 + (at - std::begin(kWindows1252High))));
+        else
+            bytes += "&#" + QByteArray::number(uint(c)) + ';';
+    }
+    return bytes;
+}
+
+// The line end the document uses first ("LF" without any).
+const char* NewlineOption(const QByteArray& text)
+{
+    const qsizetype at = text.indexOf('\n'), cr = text.indexOf('\r');
+    if (cr >= 0 && (at < 0 || cr < at))
+        return cr + 1 == at ? "CRLF" : "CR";
+    return "LF";
+}
+
+// The charset value a page declares in its head (empty when none), with its place.
+QByteArray DeclaredCharset(const QByteArray& text, qsizetype* at = nullptr)
+{
+    const QByteArray lower = text.toLower();
+    for (qsizetype i = lower.indexOf("charset"); i >= 0; i = lower.indexOf("charset", i + 1)) {
+        qsizetype v = i + 7;
+        while (v < text.size() && (text[v] == ' ' || text[v] == '\t'))
+            ++v;
+        if (v >= text.size() || text[v] != '=')
+            continue;
+        ++v;
+        while (v < text.size() && (text[v] == ' ' || text[v] == '"' || text[v] == '\''))
+            ++v;
+        qsizetype end = v;
+        while (end < text.size() && (QChar::fromLatin1(text[end]).isLetterOrNumber() || text[end] == '-' ||
+                                     text[end] == '_' || text[end] == '.' || text[end] == ':'))
+            ++end;
+        if (end == v)
+            continue;
+        if (at)
+            *at = v;
+        return text.mid(v, end - v);
+    }
+    return {};
+}
+
+// The charset the page declared stays as it was written; an XML declaration the
+// cleaner wrote without an encoding (which would mean UTF-8) names the single-byte one.
+void KeepDeclaredCharset(const QByteArray& original, QByteArray& cleaned)
+{
+    if (cleaned.startsWith("<?xml")) {
+        const qsizetype end = cleaned.indexOf("?>");
+        if (end > 0 && !cleaned.left(end).contains("encoding")) {
+            qsizetype at = end;
+            while (at > 0 && cleaned[at - 1] == ' ')
+                --at;
+            cleaned.insert(at, " encoding=\"windows-1252\"");
+        }
+    }
+    const QByteArray declared = DeclaredCharset(original);
+    qsizetype at = 0;
+    const QByteArray written = DeclaredCharset(cleaned, &at);
+    if (!declared.isEmpty() && !written.isEmpty() && written != declared)
+        cleaned.replace(at, written.size(), declared);
 }
 
 bool IsSpace(char c)
@@ -180,20 +274,27 @@ int RunTidyCleaner(const QByteArray& text, TextEncoding encoding)
     Tidy().tidyBufInit(&output);
     Tidy().tidyBufInit(&messages);
 
+    // A single-byte page is cleaned as the characters Windows-1252 gives its bytes and
+    // written back in it: the library's own single-byte output writes the characters
+    // above 0x7F as references (or bytes of another code page) and its charset.
+    const QByteArray input = singleByte ? DecodeWindows1252(text).toUtf8() : text;
     int status = 0;
     QByteArray refused;
-    if (!cleaner::ApplyOptions(doc, singleByte, &refused)) {
+    if (!cleaner::ApplyOptions(doc, false, &refused) ||
+        !Tidy().tidyOptParseValue(doc, "newline", NewlineOption(text))) {
+        if (refused.isEmpty())
+            refused = "newline";
         status = -1;
         Tidy().tidyBufAppend(&messages, const_cast<char*>("The cleaner refused the option "), 31);
         Tidy().tidyBufAppend(&messages, refused.data(), uint(refused.size()));
     } else {
         Tidy().tidySetErrorBuffer(doc, &messages);
-        TidyBuffer input;
-        Tidy().tidyBufInit(&input);
+        TidyBuffer buffer;
+        Tidy().tidyBufInit(&buffer);
         // The library never writes into the input; attaching spares a copy of a large page.
-        Tidy().tidyBufAttach(&input, reinterpret_cast<byte*>(const_cast<char*>(text.constData())), uint(text.size()));
-        status = Tidy().tidyParseBuffer(doc, &input);
-        Tidy().tidyBufDetach(&input);
+        Tidy().tidyBufAttach(&buffer, reinterpret_cast<byte*>(const_cast<char*>(input.constData())), uint(input.size()));
+        status = Tidy().tidyParseBuffer(doc, &buffer);
+        Tidy().tidyBufDetach(&buffer);
         if (status >= 0)
             status = Tidy().tidyCleanAndRepair(doc);
         if (status >= 0)
@@ -205,9 +306,8 @@ int RunTidyCleaner(const QByteArray& text, TextEncoding encoding)
     if (status >= 0) {
         status = Tidy().tidySaveBuffer(doc, &output);
         saved = true;
-        // Whatever the library made of the page, the document must stay valid in
-        // its encoding; a single-byte page takes any byte.
-        if (!singleByte && !scripttext::IsValidUtf8(FromBuffer(output))) {
+        // Whatever the library made of the page, the document must stay valid in its encoding.
+        if (!scripttext::IsValidUtf8(FromBuffer(output))) {
             static const char why[] = "\nError: the cleaned text would not be valid UTF-8; nothing was changed\n";
             Tidy().tidyBufAppend(&messages, const_cast<char*>(why), uint(sizeof why - 1));
             status = -1;
@@ -220,6 +320,10 @@ int RunTidyCleaner(const QByteArray& text, TextEncoding encoding)
     }
     if (saved) {
         Output() = FromBuffer(output);
+        if (singleByte) {
+            Output() = EncodeWindows1252(QString::fromUtf8(Output()));
+            KeepDeclaredCharset(text, Output());
+        }
         ChopLineBreak(Output());
         const short type = GetOption(Value::OutputType);
         if (GetOption(Value::TidyMark) && type != 0 && !GetOption(Value::InputXml) && !GetOption(Value::BodyOnly)

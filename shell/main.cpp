@@ -23,6 +23,7 @@
 #include "langtools/ui/scriptcommands.h"
 #include "langtools/ui/toolcommands.h"
 
+#include "foundation/app/runtimesockets.h"
 #include "platform/profilestore.h"
 #include "platform/ui/qtprompt.h"
 
@@ -87,6 +88,8 @@ int main(int argc, char* argv[])
     if (!app.InitInstance(args))
         return app.HandedOver() ? 0 : 1;
     app.InstallSessionHandlers();
+    // What a killed copy of this program or of the browser left in the runtime folder.
+    RemoveStaleRuntimeSockets();
     if (!trace.isEmpty())
         QObject::connect(app.GetMainFrame(), &CMainFrame::startupFinished, [trace] {
             QFile f(trace);

@@ -8,6 +8,7 @@
 #include "foundation/app/foundation_ids.h"
 #include "foundation/settings/inifile.h"
 #include "platform/appfolder.h"
+#include "platform/atomicfile.h"
 #include "platform/prompt.h"
 #include "platform/stringtable.h"
 #include "platform/ui/desktopopen.h"
@@ -17,13 +18,20 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 namespace {
 // Text sizes smallest .. largest as zoom factors.
 const qreal kZoom[] = {0.75, 0.9, 1.0, 1.25, 1.5};
+// The address of the Refresh link on the page shown after a renderer ended.
+constexpr char kRefreshScheme[] = "pavilo-refresh";
 
 QString Text(int id)
 {
@@ -51,13 +59,27 @@ COskadiView::COskadiView(pavilo::CMainFrame* frame) : QWebEngineView(frame), m_f
     connect(this, &QWebEngineView::titleChanged, m_frame, &pavilo::CMainFrame::SetPageTitle);
     connect(page(), &QWebEnginePage::linkHovered, m_frame, &pavilo::CMainFrame::SetMessageText);
     connect(this, &QWebEngineView::printFinished, this, [this](bool) { m_printer.reset(); });
+    connect(this, &QWebEngineView::renderProcessTerminated, this, &COskadiView::OnRendererEnded);
+    // Going anywhere else (Back, an address, a link) leaves the message page behind.
+    connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+        if (url != QUrl(QStringLiteral("about:blank")))
+            m_endedPage.clear();
+    });
+    connect(page()->profile(), &QWebEngineProfile::downloadRequested, this, &COskadiView::OnDownloadRequested);
+    // The message page's Refresh link is the Refresh command.
+    connect(page(), &QWebEnginePage::navigationRequested, this, [this](QWebEngineNavigationRequest& request) {
+        if (request.url().scheme() != QLatin1String(kRefreshScheme))
+            return;
+        request.reject();
+        QTimer::singleShot(0, this, &COskadiView::Refresh);
+    });
 
     MapCommand(ID_GO_BACK, [this] { back(); });
     MapCommand(ID_GO_FORWARD, [this] { forward(); });
     MapUpdate(ID_GO_BACK, [this](CCmdUI* ui) { ui->Enable(history()->canGoBack()); });
     MapUpdate(ID_GO_FORWARD, [this](CCmdUI* ui) { ui->Enable(history()->canGoForward()); });
     MapCommand(ID_VIEW_STOP, [this] { stop(); });
-    MapCommand(ID_VIEW_REFRESH, [this] { reload(); });
+    MapCommand(ID_VIEW_REFRESH, [this] { Refresh(); });
     MapCommand(ID_GO_START_PAGE, [this] { Navigate(SettingOf("Home", QStringLiteral("about:blank"))); });
     MapCommand(ID_GO_SEARCH_THE_WEB,
                [this] { Navigate(SettingOf("Search", QStringLiteral("https://duckduckgo.com/"))); });
@@ -132,11 +154,92 @@ bool COskadiView::SendToEditor(quint32 code, const QString& text, bool startIfMi
                      code == LINK_CODE_OPEN ? IDS_NO_LINK_WITH_EDITOR : 0);
 }
 
+void COskadiView::Refresh()
+{
+    if (m_endedPage.isEmpty()) {
+        reload();
+        return;
+    }
+    // The ended renderer's page cannot reload itself: a new load gets a new renderer.
+    const QUrl again = m_endedPage;
+    m_endedPage.clear();
+    setUrl(again);
+}
+
+void COskadiView::OnRendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    const QUrl shown = url();
+    if (m_endedPage.isEmpty())
+        m_endedPage = shown.isEmpty() ? m_location : shown;
+    const QString why = status == QWebEnginePage::KilledTerminationStatus
+                            ? QStringLiteral("was ended by the system (for instance when memory ran out)")
+                            : QStringLiteral("stopped working (exit code %1)").arg(exitCode);
+    const QString address = m_endedPage.toDisplayString().toHtmlEscaped();
+    // A page of its own, shown in the new renderer that this load starts; its link
+    // goes to the Refresh command.
+    const QString html =
+        QStringLiteral("<!DOCTYPE html><html><head><title>The page stopped</title></head><body>"
+                       "<h3>The page stopped</h3><p>The process that showed <b>%1</b> %2.</p>"
+                       "<p><a href=\"%3:again\">Refresh</a> shows the page again (F5 does the same).</p>"
+                       "</body></html>")
+            .arg(address, why, QLatin1String(kRefreshScheme));
+    setHtml(html, QUrl(QStringLiteral("about:blank")));
+    m_frame->SetMessageText(QStringLiteral("The page stopped: Refresh shows it again"));
+}
+
+void COskadiView::OnDownloadRequested(QWebEngineDownloadRequest* download)
+{
+    if (!download || download->page() != page() || download->state() != QWebEngineDownloadRequest::DownloadRequested)
+        return;
+    const QString target =
+        platform::Prompt().GetSaveFileName(QString(), download->suggestedFileName(), QStringLiteral("All Files (*)"));
+    if (target.isEmpty()) {
+        download->cancel();
+        return;
+    }
+    // The engine writes into a private folder; the finished file goes to the chosen
+    // place through the checked writer, so that a full disk or a refused folder is told.
+    auto folder = std::make_shared<QTemporaryDir>();
+    if (!folder->isValid()) {
+        download->cancel();
+        platform::MessageBox(QStringLiteral("The file cannot be downloaded: no temporary folder could be made."),
+                             MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    download->setDownloadDirectory(folder->path());
+    download->setDownloadFileName(QStringLiteral("download"));
+    QPointer<QWebEngineDownloadRequest> guard(download);
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [guard, folder, target] {
+        if (!guard || !guard->isFinished())
+            return;
+        QString error;
+        if (guard->state() != QWebEngineDownloadRequest::DownloadCompleted) {
+            if (guard->state() == QWebEngineDownloadRequest::DownloadInterrupted)
+                error = guard->interruptReasonString();
+        } else {
+            QFile file(QDir(folder->path()).filePath(QStringLiteral("download")));
+            if (!file.open(QIODevice::ReadOnly))
+                error = file.errorString();
+            else if (!platform::WriteFileAtomically(target, file.readAll(), &error) && error.isEmpty())
+                error = QStringLiteral("The file could not be written");
+        }
+        if (!error.isEmpty())
+            platform::MessageBox(QStringLiteral("%1 could not be downloaded:\n%2").arg(target, error),
+                                 MB_OK | MB_ICONEXCLAMATION);
+    });
+    download->accept();
+}
+
 void COskadiView::OnLoadFinished(bool ok)
 {
     const QUrl loaded = url();
     if (!ok)
         return m_frame->SetAddress(loaded.toDisplayString());
+    // The message page after a renderer ended stands for the page that ended.
+    if (!m_endedPage.isEmpty())
+        return m_frame->SetAddress(m_endedPage.isLocalFile() ? m_endedPage.toLocalFile() : m_endedPage.toDisplayString());
     m_location = loaded;
     m_frame->SetAddress(loaded.isLocalFile() ? loaded.toLocalFile() : loaded.toDisplayString());
     if (!IsSamePage(m_pageToOpen, loaded))

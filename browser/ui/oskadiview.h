@@ -28,6 +28,11 @@ public:
     // The address of the last page that finished loading.
     QUrl GetCurrentLocation() const { return m_location; }
 
+    // The page whose renderer ended (crashed or killed), while its message page shows.
+    QUrl GetEndedPage() const { return m_endedPage; }
+    // Refresh: the page again; after a renderer ended, the page it showed, in a new renderer.
+    void Refresh();
+
     // A message to Quarn; startIfMissing starts Quarn when it does not run.
     bool SendToEditor(quint32 code, const QString& text, bool startIfMissing = false);
 
@@ -37,6 +42,8 @@ signals:
 
 private:
     void OnLoadFinished(bool ok);
+    void OnRendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    void OnDownloadRequested(class QWebEngineDownloadRequest* download);
     void OnOpen();
     void OnOpenInEditor();
     void OnPrint();
@@ -48,5 +55,6 @@ private:
     QUrl m_location;
     int m_textSize = 2;
     bool m_holding = false; // an empty page waits for the debugger to open the page
+    QUrl m_endedPage;       // the page whose renderer ended, while the message shows
     std::unique_ptr<QPrinter> m_printer; // while a print job runs
 };

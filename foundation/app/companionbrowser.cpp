@@ -9,11 +9,31 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QFileInfo>
+#include <QList>
 #include <QTcpServer>
+
+#include <algorithm>
+#include <csignal>
 
 namespace {
 const char kDebugVariable[] = "QTWEBENGINE_REMOTE_DEBUGGING";
 const char kProgram[] = "Pavilo";
+
+// The debug sessions' browsers this program started.
+QList<qint64>& StartedBrowsers()
+{
+    static QList<qint64> pids;
+    return pids;
+}
+
+// Whether the process still runs the companion browser (its number may have been
+// given to another program since).
+bool RunsCompanionBrowser(qint64 pid)
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return !exe.isEmpty() && QFileInfo(exe).fileName() == QLatin1String(kProgram);
+}
 }
 
 QProcessEnvironment CompanionBrowserEnvironment(quint16 debugPort, bool holdPage)
@@ -64,5 +84,26 @@ bool StartCompanionBrowser(const QString& page, quint16 debugPort, qint64* pid, 
     QProcess process;
     process.setProgram(GetAppFolder() + QLatin1String(kProgram));
     process.setProcessEnvironment(CompanionBrowserEnvironment(debugPort, holdPage));
-    return process.startDetached(pid);
+    qint64 started = 0;
+    if (!process.startDetached(&started))
+        return false;
+    if (pid)
+        *pid = started;
+    if (debugPort != 0) {
+        QList<qint64>& pids = StartedBrowsers();
+        pids.erase(std::remove_if(pids.begin(), pids.end(), [](qint64 p) { return !RunsCompanionBrowser(p); }),
+                   pids.end());
+        pids << started;
+    }
+    return true;
+}
+
+int EndStartedCompanionBrowsers()
+{
+    int asked = 0;
+    for (qint64 pid : std::as_const(StartedBrowsers()))
+        if (RunsCompanionBrowser(pid) && ::kill(pid_t(pid), SIGTERM) == 0)
+            ++asked;
+    StartedBrowsers().clear();
+    return asked;
 }

@@ -24,4 +24,10 @@ quint16 FreeLoopbackPort();
 
 // Writes the page to the settings (and saves them), then starts Pavilo. False when
 // the settings cannot be written or the program cannot be started.
+// A browser started for a debug session (debugPort not 0) is remembered until it ends.
 bool StartCompanionBrowser(const QString& page, quint16 debugPort = 0, qint64* pid = nullptr, bool holdPage = false);
+
+// Asks every browser this program started for a debug session, and that still runs,
+// to end (SIGTERM): the program's session ends and must leave no browser, port or
+// socket behind. The number asked.
+int EndStartedCompanionBrowsers();

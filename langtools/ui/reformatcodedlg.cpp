@@ -105,6 +105,12 @@ CReformatCodeDlg::CReformatCodeDlg(QWidget* parent) : QDialog(parent)
         auto* box = new QCheckBox(QString::fromLatin1(b.text), this);
         box->setObjectName(QString::number(b.id));
         box->installEventFilter(this);
+        // Options the formatter in use no longer has are shown off and cannot be chosen.
+        if (!IsReformatBoxAvailable(b.key)) {
+            box->setEnabled(false);
+            box->setToolTip(QStringLiteral("Not available: the code formatter in use has no such option "
+                                           "(the brackets style decides where brackets and bodies go)"));
+        }
         left->addWidget(box);
         m_boxes.insert(QByteArray(b.key), box);
     }
@@ -154,6 +160,8 @@ QString CReformatCodeDlg::ExampleFor(int controlId) const
                 key = b.key;
         if (!key)
             return QString::fromLatin1(kHint);
+        if (!IsReformatBoxAvailable(key))
+            return m_boxes.value(QByteArray(key))->toolTip();
         CReformatOptions one;
         one.bracketsStyle = 1;
         one.spacesPerTab = QStringLiteral("4");
@@ -198,7 +206,7 @@ void CReformatCodeDlg::SetOptions(const CReformatOptions& options)
     m_style->setExclusive(true);
     m_width->setText(options.spacesPerTab);
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
-        it.value()->setChecked(options.Box(it.key().constData()) != 0);
+        it.value()->setChecked(it.value()->isEnabled() && options.Box(it.key().constData()) != 0);
 }
 
 void CReformatCodeDlg::ReadFrom(const CIniFile& store)

@@ -20,6 +20,7 @@
 #include "foundation/ui/getstr.h"
 #include "foundation/ui/htmlhelp.h"
 #include "langtools/langtools_ids.h"
+#include "langtools/linemap.h"
 #include "langtools/ui/devtoolsendpoint.h"
 #include "platform/afxres.h"
 #include "platform/prompt.h"
@@ -232,24 +233,74 @@ void CDebugCommands::PollStartedBrowser()
 
 void CDebugCommands::OnToggleBreakpoint(CScintillaMDIView& view)
 {
+    const int caret = view.GetCaretLine();
+    if (m_debugger->IsConnected() && !view.CaretLineHasMarker(kMaskBreakpoint | kMaskDisabledBreakpoint)) {
+        // A line without code whose breakpoint the browser put on the next line with
+        // code: toggling the line again takes that breakpoint and its marker away, as
+        // a second breakpoint there would be refused and its marker stand for nothing.
+        const CLineMap map = LineMapOf(&view);
+        const int moved = m_debugger->FindMovedBreakpoint(view.GetDocPathName(), map.ToLoaded(caret));
+        if (moved >= 0) {
+            QString url;
+            int line = 0, state = 0;
+            m_debugger->GetBreakpoint(moved, url, line, state);
+            m_debugger->RemoveBreakpoint(moved);
+            if (m_debugger->FindBreakpoint(view.GetDocPathName(), line) < 0 && map.ToCurrent(line) >= 0)
+                view.GetCtrl().send(B::SCI_MARKERDELETE, uintptr_t(map.ToCurrent(line)), kMarkerBreakpoint);
+            return;
+        }
+    }
     if (view.CaretLineHasMarker(kMaskDisabledBreakpoint))
         view.ToggleCaretLineMarker(kMaskDisabledBreakpoint, kMarkerDisabledBreakpoint);
     else
         view.ToggleCaretLineMarker(kMaskBreakpoint, kMarkerBreakpoint);
     // The session follows the marker of the caret line: a breakpoint removed in the
     // editor never breaks again, a disabled one that goes adds nothing.
-    if (m_debugger->IsConnected())
-        SyncBreakpoint(view.GetDocPathName(), view.GetCaretLine(), view.CaretLineHasMarker(kMaskBreakpoint));
+    if (m_debugger->IsConnected() && !SyncBreakpoint(view, caret, view.CaretLineHasMarker(kMaskBreakpoint)))
+        view.GetCtrl().send(B::SCI_MARKERDELETE, uintptr_t(caret), kMarkerBreakpoint);
 }
 
-void CDebugCommands::SyncBreakpoint(const QString& path, int line, bool wanted)
+CLineMap CDebugCommands::LineMapOf(CScintillaMDIView* view)
 {
+    if (!view || !m_debugger->IsConnected())
+        return {};
+    QString loaded;
+    try {
+        loaded = m_debugger->LoadedScriptText(view->GetDocPathName());
+    } catch (const CDebugError&) {
+        return {};
+    }
+    if (loaded.isEmpty())
+        return {};
+    return CLineMap(CLineMap::SplitLines(loaded), CLineMap::SplitLines(QString::fromUtf8(view->GetCtrl().GetText())));
+}
+
+void CDebugCommands::SayScriptChanged()
+{
+    if (CMainFrame* frame = Frame())
+        frame->SetStatusText(QStringLiteral("The script changed since the page loaded"));
+}
+
+bool CDebugCommands::SyncBreakpoint(CScintillaMDIView& view, int editorLine, bool wanted)
+{
+    const QString path = view.GetDocPathName();
+    const int line = LineMapOf(&view).ToLoaded(editorLine);
+    if (line < 0) {
+        // A line written since the page loaded: the browser has nothing there.
+        if (wanted && m_debugger->IsDocumentOfPage(path)) {
+            SayScriptChanged();
+            return false;
+        }
+        return true;
+    }
     int index = m_debugger->FindBreakpoint(path, line);
+    // A marker on a document of the page stands for a breakpoint of the session or goes.
     if (wanted && index < 0)
-        m_debugger->SetBreakpoint(path, line);
+        return !m_debugger->SetBreakpoint(path, line).isEmpty() || !m_debugger->IsDocumentOfPage(path);
     // Two markers the browser placed on one line are two breakpoints there.
     for (; !wanted && index >= 0; index = m_debugger->FindBreakpoint(path, line))
         m_debugger->RemoveBreakpoint(index);
+    return true;
 }
 
 void CDebugCommands::OnClearAllBreakpoints(CScintillaMDIView& view)
@@ -262,7 +313,7 @@ void CDebugCommands::OnClearAllBreakpoints(CScintillaMDIView& view)
     ctrl.send(B::SCI_MARKERDELETEALL, uintptr_t(kMarkerBreakpoint));
     if (m_debugger->IsConnected())
         for (int line : lines)
-            SyncBreakpoint(view.GetDocPathName(), line, false);
+            SyncBreakpoint(view, line, false);
 }
 
 void CDebugCommands::OnBreakpointMoved(const QString& url, int fromLine, int toLine)
@@ -270,6 +321,11 @@ void CDebugCommands::OnBreakpointMoved(const QString& url, int fromLine, int toL
     // The marker goes where the browser will break.
     CScintillaMDIView* view = FindEditorView(DocumentPathOf(url));
     if (!view)
+        return;
+    const CLineMap map = LineMapOf(view);
+    fromLine = map.ToCurrent(fromLine);
+    toLine = map.ToCurrent(toLine);
+    if (fromLine < 0 || toLine < 0)
         return;
     CScintillaCtrl& ctrl = view->GetCtrl();
     const auto has = [&](int line) { return (ctrl.send(B::SCI_MARKERGET, uintptr_t(line)) & kMaskBreakpoint) != 0; };
@@ -388,8 +444,13 @@ void CDebugCommands::OnStep(int id)
         m_debugger->StepOut();
 }
 
-void CDebugCommands::RunToLocation(const QString& path, int line)
+void CDebugCommands::RunToLocation(const QString& path, int editorLine)
 {
+    const int line = LineMapOf(FindEditorView(path)).ToLoaded(editorLine);
+    if (line < 0) {
+        SayScriptChanged();
+        return;
+    }
     // A place that already breaks needs no temporary breakpoint.
     if (m_debugger->FindBreakpoint(path, line) < 0)
         m_runToBreakpoint = m_debugger->SetBreakpoint(path, line);
@@ -487,9 +548,11 @@ void CDebugCommands::SetBreakpointsInDebugger()
     for (CScintillaMDIView* view : OpenCodeViews()) {
         const QString path = view->GetDocPathName();
         CScintillaCtrl& ctrl = view->GetCtrl();
+        const CLineMap map = LineMapOf(view);
         for (long line = ctrl.send(B::SCI_MARKERNEXT, 0, kMaskBreakpoint); line >= 0;
              line = ctrl.send(B::SCI_MARKERNEXT, uintptr_t(line + 1), kMaskBreakpoint))
-            m_debugger->SetBreakpoint(path, int(line));
+            if (map.ToLoaded(int(line)) >= 0)
+                m_debugger->SetBreakpoint(path, map.ToLoaded(int(line)));
     }
 }
 
@@ -524,6 +587,11 @@ void CDebugCommands::OnDebuggerBreak()
             app->OpenDocumentFile(path);
         if (CScintillaMDIView* view = FindEditorView(path)) {
             CScintillaCtrl& ctrl = view->GetCtrl();
+            // The line the browser runs, where the edits made since the page loaded put it.
+            const CLineMap map = LineMapOf(view);
+            if (map.ToCurrent(line) < 0)
+                SayScriptChanged();
+            line = map.ToCurrentNearest(line);
             view->GoToLine(line);
             ctrl.send(B::SCI_MARKERADD, uintptr_t(line), kMarkerCurrentLine);
             ctrl.send(B::SCI_SETEMPTYSELECTION, uintptr_t(ctrl.PositionFromLine(line)));
@@ -534,7 +602,10 @@ void CDebugCommands::OnDebuggerBreak()
         if (!error.isEmpty()) {
             if (IToolOutput* output = FrameRoles().toolOutput)
                 output->ShowOutputTab();
+            // An error entry for the line: double-click and F4 jump to it as to a tool's error.
+            const int outputIndex = GetOutputLineCount();
             WriteOutput(QStringLiteral("%1(%2): %3").arg(path).arg(line + 1).arg(error));
+            AddErrorListEntry(path, outputIndex, line + 1, 0);
         }
         m_watches.Refresh([this](const QString& expression) { return m_debugger->Evaluate(expression).text; });
         if (m_watchWindow && m_watchWindow->isVisible())

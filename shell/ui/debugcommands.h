@@ -8,6 +8,7 @@
 #include "langtools/debugcommandstate.h"
 #include "langtools/debugwatchlist.h"
 #include "langtools/jsdebugger.h"
+#include "langtools/linemap.h"
 #include "shell/ui/debugwindows.h"
 
 #include <QElapsedTimer>
@@ -53,7 +54,8 @@ public:
     void OnDebugStop();
     // The companion browser reports that it closes: the session ends, nothing is sent back.
     void OnBrowserClosing();
-    void RunToLocation(const QString& path, int line);
+    // Runs to the line of the file as the editor shows it now.
+    void RunToLocation(const QString& path, int editorLine);
 
     // Timer 281: attaches to the application showing the target page.
     void AttachToLoadedPage();
@@ -83,8 +85,13 @@ private:
     // Start Debug: attaches to the browser's empty page, sets the breakpoints, then opens the page.
     void PollStartedBrowser();
     void StopStartPoll();
-    // Makes the session's breakpoint at the place match the marker there.
-    void SyncBreakpoint(const QString& path, int line, bool wanted);
+    // Makes the session's breakpoint at the place match the marker there; false when
+    // a wanted breakpoint on a document of the page could not be set.
+    bool SyncBreakpoint(CScintillaMDIView& view, int editorLine, bool wanted);
+    // The browser's lines of the view's file against its text now (no edits when the
+    // file is no script the page loaded).
+    CLineMap LineMapOf(CScintillaMDIView* view);
+    void SayScriptChanged();
     // Runs a command; a debugger error becomes a message box.
     void Guard(const std::function<void()>& work);
     // The trimmed selection, else what the user types; false on Cancel.

@@ -30,8 +30,6 @@ using B = QsciScintillaBase;
 namespace {
 constexpr int kTreeId = 346;
 constexpr int kCloseId = 8;
-// Members filled without the user opening their item: the locals' members and theirs.
-constexpr int kAutoDepth = 2;
 constexpr int kObjectIdRole = Qt::UserRole;
 constexpr int kFilledRole = Qt::UserRole + 1;
 constexpr int kBlinks = 6;
@@ -62,22 +60,21 @@ void CDebugValueTree::Clear()
 }
 
 QTreeWidgetItem* CDebugValueTree::AddValue(QTreeWidgetItem* parent, const QString& name,
-                                           const CJSDebugger::DebugValue& value, int depth)
+                                           const CJSDebugger::DebugValue& value)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, name);
     item->setText(1, value.text);
+    // An object's members are read when its item opens: an object such as the page's
+    // window has hundreds, each a round trip to the browser.
     if (!value.objectId.isEmpty()) {
         item->setData(0, kObjectIdRole, value.objectId);
-        if (depth < kAutoDepth)
-            FillMembers(item, depth);
-        else
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     return item;
 }
 
-void CDebugValueTree::FillMembers(QTreeWidgetItem* item, int depth)
+void CDebugValueTree::FillMembers(QTreeWidgetItem* item)
 {
     if (item->data(0, kFilledRole).toBool())
         return;
@@ -94,13 +91,13 @@ void CDebugValueTree::FillMembers(QTreeWidgetItem* item, int depth)
         return; // an object that cannot be read shows no members
     }
     for (const CJSDebugger::DebugProperty& member : members)
-        AddValue(item, member.name, member.value, depth + 1);
+        AddValue(item, member.name, member.value);
 }
 
 void CDebugValueTree::OnExpanded(QTreeWidgetItem* item)
 {
-    // Opened by the user: one level more; its members' members wait for their own opening.
-    FillMembers(item, kAutoDepth);
+    // One level; the members' members wait for their own opening.
+    FillMembers(item);
 }
 
 void CDebugValueTree::FillLocals(int frame)

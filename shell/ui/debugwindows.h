@@ -39,16 +39,14 @@ class CDebugValueTree : public QTreeWidget {
 public:
     explicit CDebugValueTree(const DebugWindowSession& session, QWidget* parent = nullptr);
     void Clear();
-    // Appends an item; an object's members are filled down to the automatic depth,
-    // deeper ones when their item opens.
-    QTreeWidgetItem* AddValue(QTreeWidgetItem* parent, const QString& name, const CJSDebugger::DebugValue& value,
-                              int depth = 0);
+    // Appends an item; an object's members are read when its item opens.
+    QTreeWidgetItem* AddValue(QTreeWidgetItem* parent, const QString& name, const CJSDebugger::DebugValue& value);
     // The locals of a frame of the current break.
     void FillLocals(int frame);
     QString SelectedName() const;
 
 private:
-    void FillMembers(QTreeWidgetItem* item, int depth);
+    void FillMembers(QTreeWidgetItem* item);
     void OnExpanded(QTreeWidgetItem* item);
 
     const DebugWindowSession& m_session;

@@ -5,6 +5,7 @@
 #include "shell/recoverystore.h"
 #include "shell/shell_ids.h"
 
+#include "foundation/app/companionbrowser.h"
 #include "foundation/settings/appsettings.h"
 #include "platform/archive.h"
 #include "platform/instancechecker.h"
@@ -71,6 +72,8 @@ void CMainFrame::EndSession()
     // and the file that names the endpoint for later starts.
     m_link.Close();
     platform::ReleaseFirstInstance();
+    // A debug session's browser ends with the session: its port and sockets go with it.
+    EndStartedCompanionBrowsers();
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
 }

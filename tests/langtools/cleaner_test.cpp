@@ -250,9 +250,9 @@ TEST_F(Cleanup, CharacterReferencesStayAndTheTextStaysValidInItsEncoding)
         // Asked for numerics, the library writes characters in the document's encoding.
         {"utf8 numerics", utf8Page, TextEncoding::FromText, true, {"caf\xc3\xa9 \xe2\x80\x94", "a\xc2\xa0" "b"},
          {"&eacute;", "&mdash;"}, true},
-        // The accented bytes stay bytes; the dash that Latin-1 lacks becomes a reference.
-        {"single-byte page", latinPage, TextEncoding::FromText, false, {"caf&eacute; a&nbsp;b", "d\xe9j\xe0 &mdash;"},
-         {"\x97"}, false},
+        // The accented bytes and the dash stay the bytes Windows-1252 gives them.
+        {"single-byte page", latinPage, TextEncoding::FromText, false, {"caf&eacute; a&nbsp;b", "d\xe9j\xe0 \x97"},
+         {"&mdash;"}, false},
         // An ASCII page that the document calls single-byte keeps its references too.
         {"ascii page told single-byte", "<p>caf&eacute; &mdash;</p>", TextEncoding::SingleByte, false,
          {"caf&eacute; &mdash;"}, {}, false},
@@ -272,6 +272,58 @@ TEST_F(Cleanup, CharacterReferencesStayAndTheTextStaysValidInItsEncoding)
             EXPECT_TRUE(IsValidUtf8Text(result)) << c.name << ": " << result.toHex().constData();
         else
             EXPECT_TRUE(ValidSingleByte(result)) << c.name;
+    }
+}
+
+TEST_F(Cleanup, AWindows1252PageKeepsItsCharsetItsBytesAndItsLineEnds)
+{
+    // Curly quotes, the euro and a dash (0x80-0x9F), accented letters, and a character
+    // Windows-1252 does not have, written as a reference.
+    const QByteArray page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<html>\r\n<head>\r\n"
+                            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+                            "<title>Caf\xe9</title>\r\n</head>\r\n<body>\r\n"
+                            "<p>\x93quoted\x94 \x80 5 \x96 6 \x97 d\xe9j\xe0 &#8364; &#9731;</p>\r\n</body>\r\n</html>\r\n";
+    struct {
+        const char* name;
+        QByteArray page;
+    } cases[] = {{"CR LF", page}, {"LF", QByteArray(page).replace("\r\n", "\n")}};
+    for (const auto& c : cases) {
+        CTidyOptionSet set = Xhtml(0);
+        set.outputType = 2;
+        QByteArray result;
+        EXPECT_GE(RunCleanupWith(set, c.page, false, result, TextEncoding::FromText), 0) << c.name;
+        ASSERT_FALSE(result.isEmpty()) << c.name;
+        EXPECT_TRUE(result.contains("charset=windows-1252")) << c.name << ": " << result.constData();
+        EXPECT_FALSE(result.contains("iso-8859-1")) << c.name;
+        EXPECT_TRUE(result.contains("\x93quoted\x94 \x80 5 \x96 6 \x97 d\xe9j\xe0")) << c.name << ": " << result.constData();
+        EXPECT_TRUE(result.contains("<title>Caf\xe9</title>")) << c.name;
+        // The references the page wrote stay; nothing else becomes one.
+        EXPECT_TRUE(result.contains("&#8364; &#9731;")) << c.name << ": " << result.constData();
+        EXPECT_FALSE(result.contains("&ldquo;") || result.contains("&euro;") || result.contains("&mdash;")) << c.name;
+        EXPECT_TRUE(ValidSingleByte(result)) << c.name;
+        const bool crlf = QString(c.name) == "CR LF";
+        EXPECT_EQ(result.count("\r\n"), crlf ? result.count('\n') : 0) << c.name << ": " << result.toHex().constData();
+        EXPECT_GT(result.count('\n'), 3) << c.name;
+    }
+}
+
+TEST_F(Cleanup, ASingleByteXmlDocumentIsNotDeclaredUtf8)
+{
+    const struct {
+        const char* name;
+        QByteArray xml;
+        QByteArray declared;
+    } cases[] = {
+        {"declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a><b>\x93" "caf\xe9\x94 \x80</b></a>\n",
+         "encoding=\"windows-1252\""},
+        {"undeclared", "<a><b>\x93" "caf\xe9\x94 \x80</b></a>\n", "encoding=\"windows-1252\""},
+    };
+    for (const auto& c : cases) {
+        QByteArray result;
+        EXPECT_GE(RunCleanup(c.xml, false, true, result, ShippedPreset("XML.ini")), 0) << c.name;
+        EXPECT_TRUE(result.contains("\x93" "caf\xe9\x94 \x80")) << c.name << ": " << result.constData();
+        ASSERT_TRUE(result.startsWith("<?xml")) << c.name;
+        EXPECT_TRUE(result.left(result.indexOf('>')).contains(c.declared)) << c.name << ": " << result.constData();
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +26,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -345,4 +348,77 @@ TEST_F(PaviloWindow, EveryCommandItShowsIsRegisteredForItAndRunsOrIsDisabled)
     }
     EXPECT_GT(walked, 20);
     EXPECT_EQ(faults.join('\n').toStdString(), "");
+}
+
+TEST_F(PaviloWindow, ARendererThatEndsShowsAMessageAndRefreshStartsANewOne)
+{
+    const QString page = Page("shown.html", "Shown", "shown text");
+    Open(page);
+    ASSERT_TRUE(WaitForTitle("Shown"));
+    const QUrl pageUrl = QUrl::fromLocalFile(page);
+    const struct {
+        const char* what;
+        std::function<void()> end;
+        QUrl refreshed; // what Refresh shows again
+    } cases[] = {
+        // As the system ends it when memory runs out.
+        {"killed", [&] { ::kill(pid_t(View()->page()->renderProcessPid()), SIGKILL); }, pageUrl},
+        // A renderer that crashes; Refresh loads the crashing address again, and Pavilo still runs.
+        {"crashed", [&] { View()->Navigate("chrome://crash"); }, QUrl("chrome://crash")},
+    };
+    for (const auto& c : cases) {
+        const qint64 renderer = View()->page()->renderProcessPid();
+        ASSERT_GT(renderer, 0) << c.what;
+        c.end();
+        ASSERT_TRUE(WaitFor([&] { return View()->title() == "The page stopped"; }, 30000)) << c.what;
+        EXPECT_EQ(View()->GetEndedPage(), c.refreshed) << c.what;
+        EXPECT_TRUE(BodyText().contains("Refresh")) << c.what;
+        EXPECT_NE(View()->page()->renderProcessPid(), renderer) << c.what;
+        // F5 and the message's own link both run Refresh.
+        if (QString(c.what) == "killed") {
+            ASSERT_TRUE(StepLoads([&] { QTest::keyClick(frame.get(), Qt::Key_F5); }, "Shown")) << BodyText().toStdString();
+            EXPECT_EQ(View()->url(), pageUrl);
+            EXPECT_EQ(BodyText(), "shown text");
+            EXPECT_TRUE(View()->GetEndedPage().isEmpty());
+        } else {
+            RunScript(View(), "document.querySelector('a').click()");
+            // The crash comes again: the message again, in yet another renderer.
+            ASSERT_TRUE(WaitFor([&] { return View()->GetEndedPage() == c.refreshed &&
+                                             View()->title() == "The page stopped" &&
+                                             View()->page()->renderProcessPid() > 0; },
+                                30000));
+            // Going elsewhere leaves the message behind: the page shown is what the address box says.
+            View()->Navigate(page);
+            ASSERT_TRUE(WaitForTitle("Shown"));
+            EXPECT_TRUE(View()->GetEndedPage().isEmpty());
+            EXPECT_EQ(View()->GetCurrentLocation(), pageUrl);
+        }
+    }
+}
+
+TEST_F(PaviloWindow, ADownloadIsSavedWhereTheUserChoseOrNotAtAll)
+{
+    testenv::WriteFile(pages.filePath("data.bin"), QByteArray("line one\r\nline two\x80\n"));
+    Open(Page("links.html", "Links", "<a id=\"get\" download=\"saved.bin\" href=\"data.bin\">get</a>"));
+    ASSERT_TRUE(WaitForTitle("Links"));
+    CFakePrompt prompt;
+    QTemporaryDir out;
+    const QString target = out.filePath("chosen.bin");
+    prompt.fileAnswers.enqueue(target);
+    RunScript(View(), "document.getElementById('get').click()");
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(target); }, 30000));
+    EXPECT_EQ(testenv::ReadFile(target), QByteArray("line one\r\nline two\x80\n"));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    // Cancelled: nothing is written; the page stays.
+    prompt.fileAnswers.enqueue(QString());
+    RunScript(View(), "document.getElementById('get').click()");
+    ASSERT_TRUE(WaitFor([&] { return prompt.fileAnswers.isEmpty(); }, 30000));
+    QTest::qWait(300);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"chosen.bin"});
+    EXPECT_EQ(View()->title(), "Links");
+    // A folder that cannot be written is told, not taken for a save.
+    prompt.fileAnswers.enqueue(out.filePath("no/such/folder/x.bin"));
+    RunScript(View(), "document.getElementById('get').click()");
+    ASSERT_TRUE(WaitFor([&] { return !prompt.messages.isEmpty(); }, 30000));
+    EXPECT_TRUE(prompt.messages.first().text.contains("could not be downloaded")) << prompt.messages.first().text.toStdString();
 }

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <iostream>
 #include <memory>
 
@@ -247,4 +250,70 @@ TEST_F(TwoPrograms, ADebugSessionsEndpointListsThePageAndNothingElseListens)
     EXPECT_FALSE(listening(other));
     direct.kill();
     direct.waitForFinished(5000);
+}
+
+TEST_F(TwoPrograms, NoSocketOrPortIsLeftBehindWhenTheBrowserIsEndedOrKilled)
+{
+    const QString page = WritePage(dir.path(), "ended.html", "Ended", "text");
+    auto listening = [](quint16 port) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        return s.waitForConnected(1000);
+    };
+    // A debug session's browser with its link endpoint and its relay.
+    auto start = [&](quint16& port, qint64& pid) {
+        port = FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        ASSERT_TRUE(StartCompanionBrowser(page, port, &pid));
+        started << pid;
+        ASSERT_TRUE(WaitRegistered("PVL", pid));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(CompanionDebugRelayPath(port)); }, 30000));
+        ASSERT_TRUE(QFileInfo::exists(LinkEndpointPath(LinkWindow(pid))));
+    };
+    const struct {
+        const char* how;
+        std::function<void(qint64)> end;
+    } ends[] = {
+        {"SIGTERM", [](qint64 pid) { ::kill(pid_t(pid), SIGTERM); }},
+        // Quarn's session end asks the browsers its debug sessions started.
+        {"the starter's session end", [](qint64) { EXPECT_EQ(EndStartedCompanionBrowsers(), 1); }},
+    };
+    for (const auto& e : ends) {
+        quint16 port = 0;
+        qint64 pid = 0;
+        start(port, pid);
+        e.end(pid);
+        ASSERT_TRUE(WaitFor([&] { return !Alive(pid); }, 20000)) << e.how;
+        EXPECT_FALSE(QFileInfo::exists(CompanionDebugRelayPath(port))) << e.how;
+        EXPECT_FALSE(QFileInfo::exists(LinkEndpointPath(LinkWindow(pid)))) << e.how;
+        EXPECT_FALSE(listening(port)) << e.how;
+    }
+    EXPECT_EQ(EndStartedCompanionBrowsers(), 0);
+
+    // Killed, it cannot clean up: the next start of the browser removes what it left.
+    quint16 port = 0;
+    qint64 pid = 0;
+    start(port, pid);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return !Alive(pid); }, 10000));
+    ASSERT_TRUE(QFileInfo::exists(LinkEndpointPath(LinkWindow(pid))));
+    ASSERT_TRUE(QFileInfo::exists(CompanionDebugRelayPath(port)));
+    // The relay is taken for left behind only when it is no longer new.
+    const QByteArray relay = QFile::encodeName(CompanionDebugRelayPath(port));
+    timespec old[2];
+    ::clock_gettime(CLOCK_REALTIME, &old[0]);
+    old[0].tv_sec -= 60;
+    old[1] = old[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, relay.constData(), old, AT_SYMLINK_NOFOLLOW), 0);
+    QProcess next;
+    next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    next.start(kPavilo, {page});
+    ASSERT_TRUE(next.waitForStarted(10000));
+    started << next.processId();
+    ASSERT_TRUE(WaitRegistered("PVL", next.processId()));
+    EXPECT_FALSE(QFileInfo::exists(LinkEndpointPath(LinkWindow(pid))));
+    EXPECT_FALSE(QFileInfo::exists(CompanionDebugRelayPath(port)));
+    EXPECT_TRUE(QFileInfo::exists(LinkEndpointPath(LinkWindow(next.processId()))));
+    next.kill();
+    next.waitForFinished(5000);
 }

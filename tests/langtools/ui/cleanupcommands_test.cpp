@@ -217,14 +217,26 @@ TEST_F(CleanupCommands, ReformatDialogShowsExamplesAndStoresItsOptions)
         EXPECT_TRUE(r.ExampleFor(CReformatCodeDlg::kIdcAnsi).startsWith("function show(list, n)\n{"));
         EXPECT_TRUE(r.ExampleFor(CReformatCodeDlg::BoxId("SpaceOpers")).contains("total = n * 2;"));
         EXPECT_EQ(r.ExampleFor(IDOK), QStringLiteral("For an example, move the mouse over the option"));
+        // Options the formatter lacks are greyed, off, and say why instead of failing.
+        for (const char* key : {"IndentBrackets", "IndentBody"}) {
+            auto* box = Control<QCheckBox>(dlg, CReformatCodeDlg::BoxId(key));
+            EXPECT_FALSE(box->isEnabled()) << key;
+            EXPECT_FALSE(box->isChecked()) << key;
+            EXPECT_TRUE(box->toolTip().contains("has no such option")) << key;
+            EXPECT_EQ(r.ExampleFor(CReformatCodeDlg::BoxId(key)), box->toolTip()) << key;
+        }
+        EXPECT_TRUE(Control<QCheckBox>(dlg, CReformatCodeDlg::BoxId("IndentCases"))->isEnabled());
         Click(dlg, CReformatCodeDlg::kIdcAnsi);
         Control<QLineEdit>(dlg, CReformatCodeDlg::kIdcSpacesPerTab)->setText("2");
         Click(dlg, CReformatCodeDlg::BoxId("ConvertTabsToSpaces"));
         Click(dlg, IDOK);
         return dlg.result() == QDialog::Accepted ? IDOK : IDCANCEL;
     };
+    // A stored choice of one of them does not reach the formatter from the dialog.
+    theSettings.SetInt("Reformat", "IndentBrackets", 1);
     ASSERT_TRUE(win->Execute(kIdReformatCode));
     EXPECT_EQ(Text(v), QByteArray("if(a)\n{\n  b();\n}\n"));
+    EXPECT_FALSE(output.lines.join("\n").contains("no option")) << output.lines.join("\n").toStdString();
     short style = -1;
     theSettings.GetInt("Reformat", "BracketsStyle", style);
     EXPECT_EQ(style, 0);

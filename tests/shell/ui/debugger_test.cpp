@@ -40,6 +40,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
+#include <QHostAddress>
+#include <QLabel>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -426,7 +430,7 @@ TEST_F(Debugger, TheWindowsShowTheBreakAndTheWatches)
     ASSERT_EQ(watch->Tree()->topLevelItemCount(), 1);
     EXPECT_EQ(watch->Tree()->topLevelItem(0)->text(1), "2");
 
-    // Variables: the locals of tick with members two levels down.
+    // Variables: the locals of tick; an object's members are read as its item opens.
     ASSERT_TRUE(Command(kIdViewLocals));
     CVariablesDialog* vars = C().VariablesWindow(false);
     ASSERT_TRUE(vars && vars->isVisible());
@@ -434,10 +438,16 @@ TEST_F(Debugger, TheWindowsShowTheBreakAndTheWatches)
     ASSERT_TRUE(Root(tree, "n")) << Where();
     QTreeWidgetItem* obj = Root(tree, "obj");
     ASSERT_TRUE(obj);
+    EXPECT_EQ(obj->childCount(), 0);
+    EXPECT_EQ(obj->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    obj->setExpanded(true);
     EXPECT_EQ(Child(obj, "x") ? Child(obj, "x")->text(1) : "-", "1");
     EXPECT_EQ(Child(obj, "s") ? Child(obj, "s")->text(1) : "-", "\"a\"");
     ASSERT_TRUE(Child(obj, "inner"));
+    EXPECT_EQ(Child(obj, "inner")->childCount(), 0);
+    Child(obj, "inner")->setExpanded(true);
     EXPECT_EQ(Child(Child(obj, "inner"), "y") ? Child(Child(obj, "inner"), "y")->text(1) : "-", "2");
+    Root(tree, "me")->setExpanded(true);
     // The cycle opens level by level as the user opens it.
     QTreeWidgetItem* self = Child(Root(tree, "me"), "self");
     for (int level = 0; level < 3; ++level) {
@@ -711,4 +721,198 @@ TEST_F(Debugger, TheFirstLoadBreaksAndTheBreaksShowWhatTheEngineSees)
     EXPECT_TRUE(LastOutput().contains("TypeError")) << LastOutput().toStdString();
     EXPECT_TRUE(LastOutput().contains("app.js(11)")) << LastOutput().toStdString();
     EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.value(0).text.toStdString();
+    // The error's Output line jumps like a tool's error line: F4 (next error) from another window.
+    ASSERT_TRUE(Open(loadPage));
+    ASSERT_TRUE(Command(ID_ERROR_NEXT));
+    ASSERT_TRUE(Active());
+    EXPECT_EQ(Active()->GetDocPathName(), app_js);
+    EXPECT_EQ(Active()->GetCaretLine(), 10);
+    // And a double-click on the line itself.
+    Active()->GoToLine(0);
+    ASSERT_TRUE(Open(loadPage));
+    CBuildList* out = F()->GetOutputList();
+    const int last = out->GetCount() - 1;
+    out->SelectLine(last);
+    QTest::mouseDClick(out->viewport(), Qt::LeftButton, {}, out->LineRect(last).center());
+    WaitFor([] { return false; }, 50);
+    ASSERT_TRUE(Active());
+    EXPECT_EQ(Active()->GetDocPathName(), app_js);
+    EXPECT_EQ(Active()->GetCaretLine(), 10);
+}
+
+namespace {
+// kLib with a line without code (line 4) before the return.
+constexpr char kBlankLineLib[] = "var count = 0;\n"
+                                 "function tick(n) {\n"
+                                 "    count = n + 0;\n"
+                                 "    var next = n + 1;\n"
+                                 "\n"
+                                 "    return next;\n"
+                                 "}\n"
+                                 "var n = 0;\n"
+                                 "setInterval(function () { n = tick(n); }, 200);\n";
+
+bool Listening(quint16 port)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    return s.waitForConnected(1000);
+}
+}
+
+TEST_F(Debugger, WatchingTheWindowLeavesTheProgramAnsweringAtEveryStep)
+{
+    ASSERT_TRUE(Command(kIdWatch));
+    C().AddWatch("window");
+    C().AddWatch("this");
+    ASSERT_TRUE(Command(kIdViewLocals));
+    DebugToTheBreakpoint();
+    CWatchDlg* watch = C().WatchWindow(false);
+    ASSERT_TRUE(watch);
+    QTreeWidgetItem* win = Root(watch->Tree(), "window");
+    ASSERT_TRUE(win);
+    EXPECT_EQ(win->text(1), "Window");
+    EXPECT_EQ(Root(watch->Tree(), "this") ? Root(watch->Tree(), "this")->text(1) : QString(), "Window");
+    // Nothing of the window is read before its item opens.
+    EXPECT_EQ(win->childCount(), 0);
+    CScintillaMDIView* libView = Active();
+    ASSERT_TRUE(libView);
+
+    // A timer runs through each step: the event loop keeps turning while the browser
+    // steps and the windows fill again (before, every step stood still for seconds).
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    for (int step = 0; step < 2; ++step) {
+        const int from = MarkerLine(libView, kMarkerCurrentLine);
+        clock.start();
+        last = 0;
+        longest = 0;
+        ticker.start();
+        ASSERT_TRUE(Command(kIdStepOver));
+        ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && MarkerLine(libView, kMarkerCurrentLine) == from + 1; },
+                            10000))
+            << Where();
+        WaitFor([] { return false; }, 50);
+        ticker.stop();
+        RecordProperty("longest_pause_ms_step_" + std::to_string(step), int(longest));
+        // Generous for a loaded machine; the measured pause is recorded above.
+        EXPECT_LT(longest, 1000) << "the event loop stood still for " << longest << " ms";
+        EXPECT_TRUE(Enabled(kIdStepOver));
+    }
+    // Opened by the user: the window's own members, one level at a time.
+    win = Root(watch->Tree(), "window");
+    ASSERT_TRUE(win);
+    win->setExpanded(true);
+    QTreeWidgetItem* document = Child(win, "document");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->childCount(), 0);
+    document->setExpanded(true);
+    EXPECT_TRUE(Child(document, "location") || document->childCount() > 0);
+}
+
+TEST_F(Debugger, AnEditedScriptBreaksWhereItsCodeNowStands)
+{
+    DebugToTheBreakpoint();
+    CScintillaMDIView* libView = Active();
+    ASSERT_TRUE(libView);
+    // A line added at the top, not saved: the browser still runs the text it loaded.
+    libView->GetCtrl().send(B::SCI_INSERTTEXT, 0, "// added\n");
+    EXPECT_TRUE(HasMarker(libView, 3, kMarkerBreakpoint));
+    ASSERT_TRUE(Command(kIdStepOver));
+    ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && MarkerLine(libView, kMarkerCurrentLine) == 4; }, 10000))
+        << Where();
+    QString title;
+    int line = -1;
+    D().GetBreakLocation(title, line);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(libView->GetCaretLine(), 4);
+
+    // A breakpoint on "return next;" (now editor line 6) is the browser's line 5.
+    libView->GoToLine(5);
+    ASSERT_TRUE(Command(kIdToggleBreakpoint));
+    EXPECT_TRUE(HasMarker(libView, 5, kMarkerBreakpoint));
+    EXPECT_GE(D().FindBreakpoint(lib, 4), 0);
+    ASSERT_TRUE(Command(kIdContinue));
+    ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && MarkerLine(libView, kMarkerCurrentLine) == 5; }, 10000))
+        << Where();
+    // The next tick stops at the first breakpoint, shown where its line now stands.
+    ASSERT_TRUE(Command(kIdContinue));
+    ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && MarkerLine(libView, kMarkerCurrentLine) == 3; }, 10000))
+        << Where();
+
+    // The added line is no line of the page's script: no breakpoint, no marker, and the status bar says why.
+    libView->GoToLine(0);
+    ASSERT_TRUE(Command(kIdToggleBreakpoint));
+    EXPECT_FALSE(HasMarker(libView, 0, kMarkerBreakpoint));
+    EXPECT_EQ(D().GetBreakpointCount(), 2);
+    EXPECT_EQ(F()->GetStatusPane(0)->text(), "The script changed since the page loaded");
+
+    // The line the browser stops at changed: the arrow stands where it was, and the status bar says so.
+    const long start = long(libView->GetCtrl().PositionFromLine(3));
+    const long end = long(libView->GetCtrl().send(B::SCI_GETLINEENDPOSITION, 3));
+    libView->GetCtrl().send(B::SCI_SETSEL, uintptr_t(start), end);
+    libView->GetCtrl().send(B::SCI_REPLACESEL, 0, "    count = n + 2;");
+    ASSERT_TRUE(Command(kIdContinue));
+    ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && MarkerLine(libView, kMarkerCurrentLine) == 5; }, 10000))
+        << Where();
+    F()->SetStatusText(QString());
+    ASSERT_TRUE(Command(kIdContinue));
+    ASSERT_TRUE(WaitFor([&] { return D().IsAtBreak() && MarkerLine(libView, kMarkerCurrentLine) == 3; }, 10000))
+        << Where();
+    D().GetBreakLocation(title, line);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(F()->GetStatusPane(0)->text(), "The script changed since the page loaded");
+}
+
+TEST_F(Debugger, ABlankLineToggledAgainLeavesNoMarkerWithoutABreakpoint)
+{
+    testenv::WriteFile(lib, kBlankLineLib);
+    DebugToTheBreakpoint();
+    CScintillaMDIView* libView = Active();
+    ASSERT_TRUE(libView);
+    ASSERT_EQ(D().GetBreakpointCount(), 1);
+    // Every marker stands for a breakpoint of the session.
+    const auto markersMatchTheSession = [&] { return CollectBreakpointEntries().size() == D().GetBreakpointCount(); };
+    for (int round = 0; round < 2; ++round) {
+        // On the blank line: the marker goes where the browser put the breakpoint.
+        libView->GoToLine(4);
+        ASSERT_TRUE(Command(kIdToggleBreakpoint)) << round;
+        ASSERT_TRUE(WaitFor([&] { return HasMarker(libView, 5, kMarkerBreakpoint); }, 5000)) << round;
+        EXPECT_FALSE(HasMarker(libView, 4, kMarkerBreakpoint)) << round;
+        EXPECT_EQ(D().GetBreakpointCount(), 2) << round;
+        EXPECT_TRUE(markersMatchTheSession()) << round;
+        // The same line again: that breakpoint and its marker go.
+        libView->GoToLine(4);
+        ASSERT_TRUE(Command(kIdToggleBreakpoint)) << round;
+        EXPECT_FALSE(HasMarker(libView, 4, kMarkerBreakpoint)) << round;
+        EXPECT_FALSE(HasMarker(libView, 5, kMarkerBreakpoint)) << round;
+        EXPECT_EQ(D().GetBreakpointCount(), 1) << round;
+        EXPECT_TRUE(markersMatchTheSession()) << round;
+    }
+    EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.value(0).text.toStdString();
+}
+
+TEST_F(Debugger, EndingTheProgramMidSessionLeavesNoBrowserPortOrSocket)
+{
+    DebugToTheBreakpoint();
+    const qint64 pid = BrowserPid();
+    ASSERT_NE(pid, 0);
+    const quint16 port = D().GetPort();
+    const QString relay = CompanionDebugRelayPath(port);
+    const QString link = LinkEndpointPath(LinkWindow(pid));
+    ASSERT_TRUE(QFileInfo::exists(relay));
+    ASSERT_TRUE(QFileInfo::exists(link));
+    // SIGTERM, as a logout or a kill sends it.
+    app->InstallSessionHandlers();
+    ::raise(SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 20000));
+    EXPECT_FALSE(QFileInfo::exists(relay));
+    EXPECT_FALSE(QFileInfo::exists(link));
+    EXPECT_FALSE(Listening(port));
 }

@@ -1,4 +1,4 @@
-#include "shell/terminationsignals.h"
+#include "platform/terminationsignals.h"
 
 #include <QSocketNotifier>
 
