@@ -1,9 +1,13 @@
 #include "platform/prompt.h"
+#include "platform/stringtable.h"
 
 #include <QCoreApplication>
 
 namespace platform {
 namespace {
+// The string of the program's title.
+constexpr int kAppTitleString = 57344;
+
 // Without an installed service nothing is shown and every question is cancelled:
 // GUI-free code must never block on a window nobody can see.
 class CSilentPrompt : public IPrompt {
@@ -42,9 +46,12 @@ void InstallPrompt(IPrompt* prompt) { Installed() = prompt; }
 
 int MessageBox(const QString& text, unsigned type, const QString& caption)
 {
+    // Without a caption, the program's title, as its main window shows it.
     QString title = caption;
-    if (title.isEmpty())
-        title = QCoreApplication::applicationName();
+    if (title.isEmpty()) {
+        const QString* programTitle = FindString(kAppTitleString);
+        title = programTitle && !programTitle->isEmpty() ? *programTitle : QCoreApplication::applicationName();
+    }
     return Prompt().MessageBox(text, title, type);
 }
 }

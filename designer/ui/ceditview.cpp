@@ -103,6 +103,14 @@ CCEditView::CCEditView(QWidget* parent) : CView(parent)
     }
     MapCommand(ID_VIEW_TAGS, [this] { OnViewTags(); });
     MapCommand(ID_DESIGNER_OPTIONS, [this] { OnDesignerOptions(); });
+    // One designer window a page: each window edits its own copy of the page, and
+    // a save writes only one of them, so a second window's edits would be lost.
+    // Window > New Window is greyed out; run anyway, it shows this window.
+    MapUpdate(afx::ID_WINDOW_NEW, [](CCmdUI* ui) { ui->Enable(false); });
+    MapCommand(afx::ID_WINDOW_NEW, [this] {
+        if (CMDIChildWnd* frame = GetParentFrame())
+            frame->ActivateFrame();
+    });
     MapViewCommands();
 }
 

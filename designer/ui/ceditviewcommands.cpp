@@ -247,8 +247,10 @@ void CCEditView::OnViewInBrowserLocalhost()
     if (m_strPathName.isEmpty())
         return;
     SaveToCurrentFile();
-    const QString url = GetLocalhostUrl(m_strPathName);
-    if (!url.isEmpty())
+    // Cancel on the question for the server's root folder cancels the command.
+    bool cancelled = false;
+    const QString url = GetLocalhostUrl(m_strPathName, &cancelled);
+    if (!cancelled && !url.isEmpty())
         platform::OpenWithDesktop(url);
 }
 
@@ -697,7 +699,8 @@ void CCEditView::OnInsertAnchor()
     if (!generators || !generators->Provides(ID_INSERT_ANCHOR))
         return;
     QString name;
-    if (!AskForText(this, QStringLiteral("Insert New Anchor"), QString(), &name) || name.isEmpty())
+    if (!AskForText(this, QStringLiteral("Insert New Anchor"), QString(), &name, QStringLiteral("Anchor &name:")) ||
+        name.isEmpty())
         return;
     PasteHTML(QString::fromUtf8(generators->GetAnchorHTML(name.toUtf8())));
 }

@@ -93,6 +93,8 @@ CQuickMsg::CQuickMsg(QWidget* parent) : QDialog(parent)
     connect(button, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(button);
+    // Wide enough for its caption beside the title bar's buttons.
+    layout->addStrut(fontMetrics().horizontalAdvance(windowTitle()) + 4 * fontMetrics().height() + 40);
 }
 
 int CQuickMsg::DoModal() { return platform::Prompt().ExecDialog(*this); }

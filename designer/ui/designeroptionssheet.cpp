@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -119,6 +120,9 @@ CDesignerOptionsSheet::CDesignerOptionsSheet(CDesignerOptions& options, const QS
     m_pages[3] = new COptMiscPage(options);
     for (COptPage* page : m_pages)
         tabs->addTab(page, page->Title());
+    // Every tab shows whole: the sheet is as wide as its tabs, with no scroll arrows.
+    tabs->tabBar()->setUsesScrollButtons(false);
+    tabs->tabBar()->setElideMode(Qt::ElideNone);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -54,6 +54,9 @@ const char kScript[] = R"DESIGNJS(
 
   function screenStyleText() {
     let css = '';
+    // Quick Preview shows the page as a browser does.
+    if (browse)
+      return css;
     if (bordersShown)
       css += 'table:not([border]), table[border="0"], table:not([border]) td, table[border="0"] td,' +
         'table:not([border]) th, table[border="0"] th { outline: 1px dashed #a0a0a0; }\n';
@@ -430,6 +433,7 @@ const char kScript[] = R"DESIGNJS(
   function setBrowse(on) {
     browse = on;
     document.designMode = on ? 'off' : 'on';
+    applyStyles();
     queueSnapshot();
   }
 
@@ -441,8 +445,8 @@ const char kScript[] = R"DESIGNJS(
       return 0;
     if (!isEditable())
       return SUPPORTED;
-    if ((id === 58 || id === 52) && ownStep(id))
-      return SUPPORTED | ENABLED;
+    if (id === 58 || id === 52)
+      return SUPPORTED | (canStep(id) ? ENABLED : 0);
     let f = SUPPORTED;
     try {
       // The clipboard commands are carried out by the view, which may always paste
@@ -486,8 +490,8 @@ const char kScript[] = R"DESIGNJS(
   function run(id, arg) {
     if (own[id])
       return !!own[id].run(arg);
-    if ((id === 58 || id === 52) && !browse && ownStep(id))
-      return runOwnStep(id);
+    if (id === 58 || id === 52)
+      return !browse && runStep(id);
     const name = nativeCommands[id];
     if (!name || browse)
       return false;
@@ -496,7 +500,7 @@ const char kScript[] = R"DESIGNJS(
 
   // Runs a command and answers with its result and the states after it.
   D.exec = function (id, arg) {
-    const ok = run(id, arg);
+    const ok = asStep(run)(id, arg);
     const state = JSON.parse(snapshot());
     state.ok = ok;
     queueSnapshot();
@@ -818,36 +822,64 @@ const char kScript[] = R"DESIGNJS(
 
   D.isDirty = function () { return dirty; };
 
-  // ---- inserts, each its own undo step ----
-  // The engine's own insertHTML merges block elements into the paragraph around
-  // the caret (a layer lost its div, a form its form element), so elements go in
-  // through the DOM. Such a change is not on the engine's undo stack: the script
-  // keeps its own steps, each the state of the part of the page it changed, and
-  // Undo takes its step back as long as nothing was typed since.
+  // ---- the edit history ----
+  // Undo and Redo are the script's own: every change of the page, typed or made by
+  // a command, is one step of a single history, kept as the DOM mutations it made,
+  // which can be taken back and done again on the same nodes. The engine's own
+  // undo is never used: it knows nothing of the changes made through the DOM (the
+  // inserts below), so a history split between the two undid and redid steps out
+  // of order or lost them.
   const BLOCKS = new Set(['address', 'blockquote', 'center', 'dir', 'div', 'dl', 'fieldset', 'form', 'h1', 'h2',
     'h3', 'h4', 'h5', 'h6', 'hr', 'menu', 'noframes', 'ol', 'p', 'pre', 'table', 'ul', 'isindex', 'listing', 'xmp']);
   // Blocks that hold only text and inline elements: a block insert goes after them.
   const TEXT_BLOCKS = new Set(['p', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'pre', 'address', 'dt', 'listing', 'xmp']);
-  let typed = 0;        // edits the engine made (typing, its own commands, its undo)
+  // Typing and deleting a character at a time: a run of them is one step.
+  const RUNS = new Set(['insertText', 'deleteContentBackward', 'deleteContentForward']);
   const undoSteps = [];
   const redoSteps = [];
+  let editWatch = null;    // watches every change of the page
+  let loose = [];          // changes seen that belong to no step yet
+  let inStep = false;      // a command of the view is running: its changes are its step
+  let inputBefore = null;  // the selection when the engine announced its next edit
 
-  // Runs change and answers with what it did to the page, as a list of DOM
-  // mutations that can be taken back and done again on the same nodes (the
-  // engine's own undo steps keep referring to them).
-  function recordChanges(change) {
-    const watch = new MutationObserver(() => {});
-    watch.observe(document, {subtree: true, childList: true, characterData: true, characterDataOldValue: true,
-      attributes: true, attributeOldValue: true});
-    try {
-      change();
-    } finally {
-      var records = watch.takeRecords();
-      watch.disconnect();
-    }
+  function changesOf(records) {
     return records.map(r => ({type: r.type, target: r.target, added: Array.from(r.addedNodes),
-      removed: Array.from(r.removedNodes), next: r.nextSibling, name: r.attributeName, old: r.oldValue, now: null}));
+      removed: Array.from(r.removedNodes), next: r.nextSibling, name: r.attributeName,
+      ns: r.attributeNamespace, old: r.oldValue, now: null}));
   }
+  function watchHistory() {
+    if (editWatch)
+      editWatch.disconnect();
+    editWatch = new MutationObserver(records => { loose.push(...changesOf(records)); });
+    editWatch.observe(document, {subtree: true, childList: true, characterData: true, characterDataOldValue: true,
+      attributes: true, attributeOldValue: true});
+    loose = [];
+    undoSteps.length = 0;
+    redoSteps.length = 0;
+  }
+  // The changes made since they were last taken.
+  function takeChanges() {
+    const changes = loose;
+    loose = [];
+    if (editWatch)
+      changes.push(...changesOf(editWatch.takeRecords()));
+    return changes;
+  }
+  // Changes that are no edit (the rest of a large page going in, Undo itself).
+  function dropChanges() {
+    if (editWatch)
+      editWatch.takeRecords();
+  }
+  function setAttr(c, value) {
+    if (value === null) {
+      if (c.ns) c.target.removeAttributeNS(c.ns, c.name); else c.target.removeAttribute(c.name);
+    } else if (c.ns) {
+      c.target.setAttributeNS(c.ns, c.name, value);
+    } else {
+      c.target.setAttribute(c.name, value);
+    }
+  }
+  function getAttr(c) { return c.ns ? c.target.getAttributeNS(c.ns, c.name) : c.target.getAttribute(c.name); }
   function takeBack(changes) {
     for (let i = changes.length - 1; i >= 0; --i) {
       const c = changes[i];
@@ -855,8 +887,8 @@ const char kScript[] = R"DESIGNJS(
         c.now = c.target.data;
         c.target.data = c.old;
       } else if (c.type === 'attributes') {
-        c.now = c.target.getAttribute(c.name);
-        if (c.old === null) c.target.removeAttribute(c.name); else c.target.setAttribute(c.name, c.old);
+        c.now = getAttr(c);
+        setAttr(c, c.old);
       } else {
         for (const n of c.added)
           if (n.parentNode === c.target) c.target.removeChild(n);
@@ -870,7 +902,7 @@ const char kScript[] = R"DESIGNJS(
       if (c.type === 'characterData') {
         c.target.data = c.now;
       } else if (c.type === 'attributes') {
-        if (c.now === null) c.target.removeAttribute(c.name); else c.target.setAttribute(c.name, c.now);
+        setAttr(c, c.now);
       } else {
         for (const n of c.removed)
           if (n.parentNode === c.target) c.target.removeChild(n);
@@ -879,15 +911,110 @@ const char kScript[] = R"DESIGNJS(
       }
     }
   }
-  function caretAt(node, offset) {
-    if (!node || !node.isConnected)
-      return;
-    const r = document.createRange();
-    r.setStart(node, Math.min(offset, node.nodeType === 1 ? node.childNodes.length : node.length));
-    r.collapse(true);
+
+  function selectionNow() {
     const s = selection();
-    s.removeAllRanges();
-    s.addRange(r);
+    if (!s || !s.rangeCount)
+      return null;
+    return {anchor: s.anchorNode, anchorOffset: s.anchorOffset, focus: s.focusNode, focusOffset: s.focusOffset};
+  }
+  function sameSelection(a, b) {
+    return !!a && !!b && a.anchor === b.anchor && a.anchorOffset === b.anchorOffset && a.focus === b.focus &&
+      a.focusOffset === b.focusOffset;
+  }
+  function clampOffset(node, offset) { return Math.min(offset, node.nodeType === 1 ? node.childNodes.length : node.length); }
+  function restoreSelection(sel) {
+    if (!sel || !sel.anchor || !sel.focus || !sel.anchor.isConnected || !sel.focus.isConnected)
+      return;
+    try {
+      selection().setBaseAndExtent(sel.anchor, clampOffset(sel.anchor, sel.anchorOffset),
+        sel.focus, clampOffset(sel.focus, sel.focusOffset));
+    } catch (e) {
+      // A selection that cannot be made again leaves the caret where it is.
+    }
+  }
+
+  // Adds changes to the history as a step of the given kind.
+  function addStep(changes, kind, before) {
+    if (!changes.length)
+      return;
+    const after = selectionNow();
+    const top = undoSteps[undoSteps.length - 1];
+    if (top && top.open && kind === top.kind && RUNS.has(kind) && sameSelection(top.after, before)) {
+      top.changes.push(...changes);
+      top.after = after;
+    } else {
+      if (top)
+        top.open = false;
+      undoSteps.push({changes: changes, kind: kind, open: RUNS.has(kind), before: before, after: after});
+    }
+    redoSteps.length = 0;
+  }
+  // Changes made outside any step (by the engine without announcing them) become
+  // a step of their own before the next one starts.
+  function closeLoose() { addStep(takeChanges(), '', null); }
+
+  // Runs a command of the view as one step of the history.
+  function asStep(f) {
+    return function (...args) {
+      if (inStep)
+        return f.apply(this, args);
+      closeLoose();
+      const before = selectionNow();
+      inStep = true;
+      let result;
+      try {
+        result = f.apply(this, args);
+      } finally {
+        inStep = false;
+        addStep(takeChanges(), 'command', before);
+      }
+      return result;
+    };
+  }
+
+  function onBeforeInput(e) {
+    if (inStep)
+      return;
+    // A key of the engine's own for its undo (the window's keys never reach it).
+    if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
+      e.preventDefault();
+      runStep(e.inputType === 'historyUndo' ? 58 : 52);
+      return;
+    }
+    closeLoose();
+    inputBefore = selectionNow();
+  }
+  function onInput(e) {
+    if (!inStep) {
+      addStep(takeChanges(), e.inputType || '', inputBefore);
+      inputBefore = null;
+    }
+    queueSnapshot();
+  }
+
+  // Undo (58) and Redo (52): whether there is a step, and taking it.
+  function canStep(id) {
+    if (!isEditable())
+      return false;
+    return id === 58 ? undoSteps.length > 0 || loose.length > 0 : redoSteps.length > 0;
+  }
+  function runStep(id) {
+    closeLoose();
+    const from = id === 58 ? undoSteps : redoSteps;
+    const step = from.pop();
+    if (!step)
+      return false;
+    step.open = false;
+    if (id === 58)
+      takeBack(step.changes);
+    else
+      doAgain(step.changes);
+    dropChanges();
+    restoreSelection(id === 58 ? step.before : step.after);
+    (id === 58 ? redoSteps : undoSteps).push(step);
+    queueSnapshot();
+    return true;
   }
 
   function isBlockMarkup(fragment) {
@@ -911,59 +1038,42 @@ const char kScript[] = R"DESIGNJS(
     return found;
   }
 
-  // Replaces the selection with the markup as it stands; a block element goes
-  // after the paragraph that holds the caret.
+  // Inserts the markup as it stands. The engine's own insertHTML merges block
+  // elements into the paragraph around the caret (a layer lost its div, a form its
+  // form element), so elements go in through the DOM. Inline markup replaces the
+  // selection; a block element cannot stand in a paragraph and goes after the one
+  // that holds the caret, and then the selection stays as it was.
   D.insertHtml = function (html) {
     if (!isEditable())
       return false;
     const s = selection();
     const r = s.getRangeAt(0);
     const fragment = r.createContextualFragment(html);
+    // The parser puts the rows of a table into a tbody the markup did not ask for:
+    // it is not written, as the markup has none.
+    if (!/<tbody[\s>\/]/i.test(html))
+      for (const e of fragment.querySelectorAll('tbody'))
+        impliedEls.add(e);
     const block = isBlockMarkup(fragment) ? enclosingTextBlock(r.endContainer) : null;
-    const caretBefore = {node: s.anchorNode, offset: s.anchorOffset};
     const last = fragment.lastChild;
-    const changes = recordChanges(() => {
+    if (block && block.parentNode) {
+      block.after(fragment);
+    } else {
       if (!r.collapsed)
         r.deleteContents();
-      if (block && block.parentNode)
-        block.after(fragment);
-      else
-        r.insertNode(fragment);
-    });
-    let caretAfter = null;
+      r.insertNode(fragment);
+    }
     if (last && last.parentNode) {
       const after = document.createRange();
       after.setStartAfter(last);
       after.collapse(true);
       s.removeAllRanges();
       s.addRange(after);
-      caretAfter = {node: after.startContainer, offset: after.startOffset};
     }
-    undoSteps.push({changes: changes, before: caretBefore, after: caretAfter, typed: typed});
-    redoSteps.length = 0;
     queueSnapshot();
     return true;
   };
 
-  // Undo (58) and Redo (52) take the script's own step when it is the last change.
-  function ownStep(id) {
-    const steps = id === 58 ? undoSteps : redoSteps;
-    const top = steps[steps.length - 1];
-    return top && top.typed === typed ? top : null;
-  }
-  function runOwnStep(id) {
-    const step = (id === 58 ? undoSteps : redoSteps).pop();
-    if (id === 58)
-      takeBack(step.changes);
-    else
-      doAgain(step.changes);
-    const caret = id === 58 ? step.before : step.after;
-    if (caret)
-      caretAt(caret.node, caret.offset);
-    (id === 58 ? redoSteps : undoSteps).push(step);
-    queueSnapshot();
-    return true;
-  }
 
   // Everything that changes how the whole document looks happens while it is empty,
   // so that the page is laid out once, after it is in place.
@@ -976,7 +1086,8 @@ const char kScript[] = R"DESIGNJS(
     document.addEventListener('selectionchange', queueSnapshot);
     // What the clipboard commands allow depends on the page having the focus.
     window.addEventListener('focus', queueSnapshot);
-    document.addEventListener('input', () => { ++typed; queueSnapshot(); });
+    document.addEventListener('beforeinput', onBeforeInput);
+    document.addEventListener('input', onInput);
     document.addEventListener('keyup', queueSnapshot);
     // Dropped files are handled by the view; the document itself never navigates to them.
     document.addEventListener('dragover', e => { if (e.dataTransfer && e.dataTransfer.types.includes('Files')) e.preventDefault(); }, true);
@@ -992,6 +1103,7 @@ const char kScript[] = R"DESIGNJS(
       }
     });
     observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+    watchHistory();
     if (document.body && !browse)
       placeCaret(document.body);
   }
@@ -1060,6 +1172,8 @@ const char kScript[] = R"DESIGNJS(
   function restore(limit) {
     if (!pending.length)
       return;
+    if (editWatch)
+      loose.push(...changesOf(editWatch.takeRecords()));
     let left = limit;
     while (pending.length && left > 0) {
       const p = pending[0];
@@ -1073,6 +1187,7 @@ const char kScript[] = R"DESIGNJS(
     }
     if (observer)
       observer.takeRecords();
+    dropChanges();
     if (!pending.length)
       settleMarkers();
   }
@@ -1150,6 +1265,11 @@ const char kScript[] = R"DESIGNJS(
 
   D.clean = function () { dirty = false; queueSnapshot(); return true; };
   D.finishLoad = function () { finishLoad(); return true; };
+
+  // The view's commands that change the page: each is one step of the history.
+  for (const name of ['insertHtml', 'background', 'setBody', 'setTitle', 'setHeadTags',
+    'appendToSelectionParent'])
+    D[name] = asStep(D[name]);
 
   // Every call of the view works on the whole page, except the display options the
   // view sets on every page it opens and questions the rest of the page cannot change.

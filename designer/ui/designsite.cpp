@@ -59,6 +59,24 @@ QWebEngineScript MakeScript(const QString& name, const QString& source)
     return script;
 }
 
+// Keys of the designer's own commands. The frame's key table gives them to commands
+// of the code editor (F2: the next bookmark), which do nothing in a page.
+struct DesignerKey {
+    int key;
+    int command;
+};
+constexpr DesignerKey kDesignerKeys[] = {{Qt::Key_F2, designer::ID_QUICK_PREVIEW}};
+
+int DesignerKeyCommand(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier))
+        return 0;
+    for (const DesignerKey& k : kDesignerKeys)
+        if (k.key == key->key())
+            return k.command;
+    return 0;
+}
+
 QString ChannelScriptSource()
 {
     QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
@@ -613,6 +631,21 @@ bool CSite::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !m_view || (widget != m_view && !m_view->isAncestorOf(widget)))
             return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (const int command = DesignerKeyCommand(static_cast<QKeyEvent*>(event))) {
+            // Taken from the frame's key table, then run once the key is handled:
+            // the command may show a modal window.
+            if (event->type() == QEvent::KeyPress) {
+                if (auto* frame = qobject_cast<CMDIFrameWnd*>(m_host ? m_host->window() : nullptr)) {
+                    QPointer<CMDIFrameWnd> guard(frame);
+                    QMetaObject::invokeMethod(
+                        frame, [guard, command] { if (guard) guard->ExecuteCommand(command); }, Qt::QueuedConnection);
+                }
+            }
+            event->accept();
+            return true;
+        }
     }
     switch (event->type()) {
     case QEvent::ShortcutOverride:

@@ -55,17 +55,12 @@ CTableDlg::CTableDlg(const QByteArray& indent, QWidget* parent) : QDialog(parent
     m_columns = platform::Named(new QLineEdit(QStringLiteral("2"), this), IDC_TABLE_COLUMNS);
     m_spacing = platform::Named(new QLineEdit(this), IDC_TABLE_SPACING);
     m_padding = platform::Named(new QLineEdit(this), IDC_TABLE_PADDING);
-    m_border = platform::Named(new QLineEdit(QStringLiteral("1"), this), IDC_TABLE_BORDER);
+    // The border field and its spin control are one control: the spin box's own field.
     m_borderSpin = platform::Named(new QSpinBox(this), IDC_TABLE_BORDER_SPIN);
     m_borderSpin->setRange(0, 20);
     m_borderSpin->setValue(1);
-    // The spin control is attached to the border field: each follows the other.
-    connect(m_borderSpin, &QSpinBox::valueChanged, this,
-            [this](int value) { m_border->setText(QString::number(value)); });
-    connect(m_border, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QSignalBlocker block(m_borderSpin);
-        m_borderSpin->setValue(DecimalToInt(text.trimmed()));
-    });
+    m_border = m_borderSpin->findChild<QLineEdit*>();
+    m_border->setObjectName(Id(IDC_TABLE_BORDER));
 
     m_tableColor = new CBmpBtn(IDC_TABLE_COLOR, QString(), this);
     SetButtonColorCode(*m_tableColor, lastTableColor);
@@ -94,10 +89,7 @@ CTableDlg::CTableDlg(const QByteArray& indent, QWidget* parent) : QDialog(parent
     form->addRow(QStringLiteral("Columns:"), m_columns);
     form->addRow(QStringLiteral("Cell spacing:"), m_spacing);
     form->addRow(QStringLiteral("Cell padding:"), m_padding);
-    auto* borderRow = new QHBoxLayout;
-    borderRow->addWidget(m_border);
-    borderRow->addWidget(m_borderSpin);
-    form->addRow(QStringLiteral("Border:"), borderRow);
+    form->addRow(QStringLiteral("Border:"), m_borderSpin);
     auto* tableColorRow = new QHBoxLayout;
     tableColorRow->addWidget(m_tableColor);
     tableColorRow->addWidget(m_tableAuto);

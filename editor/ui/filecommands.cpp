@@ -77,8 +77,13 @@ void OnViewDesigner(CScintillaMDIView& view)
 void OnViewInBrowserLocalhost(CScintillaMDIView& view)
 {
     const QString path = view.SaveIfModified();
-    if (!path.isEmpty())
-        platform::OpenInBrowser(GetLocalhostUrl(path));
+    if (path.isEmpty())
+        return;
+    // Cancel on the question for the server's root folder cancels the command.
+    bool cancelled = false;
+    const QString url = GetLocalhostUrl(path, &cancelled);
+    if (!cancelled)
+        platform::OpenInBrowser(url);
 }
 
 void OnViewInBrowserInternet(CScintillaMDIView& view)

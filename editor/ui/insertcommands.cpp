@@ -114,8 +114,9 @@ bool CInsertCommands::Execute(int id)
             break;
         case ID_INSERT_ANCHOR: {
             QString name;
-            if (AskForText(m_host->DialogParent(), QStringLiteral("Insert New Anchor"), QString(), &name)
-                && !name.isEmpty())
+            if (AskForText(m_host->DialogParent(), QStringLiteral("Insert New Anchor"), QString(), &name,
+                           QStringLiteral("Anchor &name:")) &&
+                !name.isEmpty())
                 SciReplaceSelection(m_ctrl, ActiveHtmlGenerators().GetAnchorHTML(name.toUtf8()));
             break;
         }

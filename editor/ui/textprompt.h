@@ -8,5 +8,7 @@ class QWidget;
 // The dialog's objectName, by which tests find and answer it.
 inline const char* const kTextPromptName = "TextPrompt";
 
-// True on OK with the entered text in answer.
-bool AskForText(QWidget* parent, const QString& caption, const QString& initial, QString* answer);
+// True on OK with the entered text in answer. The field's label is label, or the
+// caption when there is none.
+bool AskForText(QWidget* parent, const QString& caption, const QString& initial, QString* answer,
+                const QString& label = QString());

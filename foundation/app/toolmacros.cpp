@@ -135,17 +135,25 @@ QString MapToLocalhostUrl(const QString& path, const QString& root)
     return url;
 }
 
-QString GetLocalhostUrl(const QString& path)
+QString GetLocalhostUrl(const QString& path, bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     const QString section = QString::fromLatin1(kSecServer);
     const QString key = LoadStr(IDS_KEY_ROOT);
     QString root;
     if (!theSettings.GetString(section, key, root)) {
-        if (platform::MessageBox(QStringLiteral("The root folder of the local server is not specified. Would you like to specify it?"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        if (platform::MessageBox(QStringLiteral("The root folder of the local server is not specified. Would you like to specify it?"), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+            if (cancelled)
+                *cancelled = true;
             return path;
+        }
         IWebSites* sites = FrameRoles().webSites;
-        if (!sites || !sites->ShowLocalServerDialog() || !theSettings.GetString(section, key, root))
+        if (!sites || !sites->ShowLocalServerDialog() || !theSettings.GetString(section, key, root)) {
+            if (cancelled)
+                *cancelled = true;
             return path;
+        }
     }
     return MapToLocalhostUrl(path, root);
 }

@@ -31,8 +31,9 @@ QStringList ExpandToolCommand(const QString& templ, const CToolFile& file);
 
 // The file's address on the local server ("http://localhost/" in place of the
 // server's root folder), or path unchanged when the file lies outside the root or no
-// root is set. Without a root it offers to set one.
-QString GetLocalhostUrl(const QString& path);
+// root is set. Without a root it offers to set one; cancelled, when given, tells
+// whether the user declined or cancelled that (path comes back unchanged then).
+QString GetLocalhostUrl(const QString& path, bool* cancelled = nullptr);
 // The part that needs no user: maps path under root (root given as set by the user).
 QString MapToLocalhostUrl(const QString& path, const QString& root);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLayout>
 #include <QMessageBox>
 
 namespace platform {
@@ -68,6 +69,16 @@ QString CQtPrompt::GetExistingDirectory(const QString& title, const QString& fol
 
 int CQtPrompt::ExecDialog(QDialog& dialog)
 {
+    // A dialog keeps the size its controls need, as dialogs do, unless it is made
+    // to be resized (a size grip, or a size of its own): the window manager then
+    // draws no resize handle along its bottom edge.
+    QLayout* layout = dialog.layout();
+    if (layout && !dialog.isSizeGripEnabled() && !dialog.testAttribute(Qt::WA_Resized) &&
+        layout->sizeConstraint() == QLayout::SetDefaultConstraint) {
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        // Sized now, so that what is fitted to it afterwards (a wider minimum) holds.
+        layout->activate();
+    }
     const int r = dialog.exec();
     if (r == QDialog::Accepted)
         return IDOK;

@@ -112,15 +112,32 @@ TEST(PageCodec, DecodesAndEncodesWithTheEncodingItFound)
         {"plain ascii", CPageCodec::Utf8},
         {"caf\xc3\xa9", CPageCodec::Utf8},
         {"\xef\xbb\xbf" "caf\xc3\xa9", CPageCodec::Utf8WithBom},
-        {"caf\xe9", CPageCodec::Latin1},
-        {"\xc3", CPageCodec::Latin1},
-        {"\xed\xa0\x80", CPageCodec::Latin1}, // an encoded surrogate is no UTF-8
+        {"caf\xe9", CPageCodec::Windows1252},
+        {"\xc3", CPageCodec::Windows1252},
+        {"\xed\xa0\x80", CPageCodec::Windows1252}, // an encoded surrogate is no UTF-8
+        // An ASCII page goes by the charset it declares.
+        {"<html><head><meta charset=\"iso-8859-1\"></head><p>x", CPageCodec::Windows1252},
+        {"<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">",
+         CPageCodec::Windows1252},
+        {"<meta charset='us-ascii'>", CPageCodec::Windows1252},
+        {"<meta charset=\"utf-8\">", CPageCodec::Utf8},
+        {"<meta charset=\"iso-8859-2\">", CPageCodec::Utf8},
+        {"<p>charset=iso-8859-1 said in the text</p>", CPageCodec::Utf8},
+        // Bytes that are UTF-8 and not ASCII are read as UTF-8 whatever the page says.
+        {"<meta charset=\"iso-8859-1\"><p>caf\xc3\xa9", CPageCodec::Utf8},
+        // Every byte of a Windows-1252 page survives, also those that stand for nothing.
+        {"\x80\x81\x8d\x8f\x90\x93\x94\x96\x97\x9d\x9f\xa0\xff", CPageCodec::Windows1252},
     };
     for (const Case& c : cases) {
         const CPageCodec codec = CPageCodec::Detect(c.bytes);
         EXPECT_EQ(codec.GetKind(), c.kind) << c.bytes.constData();
         EXPECT_EQ(codec.Encode(codec.Decode(c.bytes)), c.bytes);
     }
-    const CPageCodec latin = CPageCodec::Detect("caf\xe9");
-    EXPECT_EQ(latin.Encode(QStringLiteral("\u20ac \U0001F600")), QByteArray("&#8364; &#128512;"));
+    // Curly quotes, dashes and the euro sign read as themselves, not as control characters.
+    const CPageCodec single = CPageCodec::Detect("\x93q\x94 \x96 \x97 \x80\xe9\x81");
+    EXPECT_EQ(single.Decode("\x93q\x94 \x96 \x97 \x80\xe9\x81"),
+              QStringLiteral("\u201cq\u201d \u2013 \u2014 \u20ac\u00e9\u0081"));
+    // A character of Windows-1252 is written as its byte; any other as a reference.
+    EXPECT_EQ(single.Encode(QStringLiteral("\u20ac \u2122 \u0160 \u0393 \U0001F600 \u0093")),
+              QByteArray("\x80 \x99 \x8a &#915; &#128512; &#147;"));
 }

@@ -161,7 +161,7 @@ protected:
     std::unique_ptr<CDesignerApp> d = std::make_unique<CDesignerApp>();
 };
 
-TEST_F(DesignCommandsTest, EachInsertReplacesTheSelectionInTheSavedPage)
+TEST_F(DesignCommandsTest, EachInlineInsertReplacesTheSelectionInTheSavedPage)
 {
     CAnsweringGenerators generators;
     CGeneratorsInstalled installed(&generators);
@@ -195,7 +195,9 @@ TEST_F(DesignCommandsTest, EachInsertReplacesTheSelectionInTheSavedPage)
         d->Execute(c.id);
         const QString saved = SaveAndRead(view);
         EXPECT_TRUE(Normalized(saved).contains(c.fragment)) << c.id << "\n" << saved.toStdString();
-        EXPECT_FALSE(saved.contains(QLatin1String(">Hello<"))) << c.id << ": the selection is replaced";
+        // A block cannot stand in the paragraph: it goes after it, and the selection stays.
+        const bool block = c.id == ID_HORIZONTAL_RULE || c.id == ID_INSERT_LAYER || c.id == ID_INSERT_TABLE;
+        EXPECT_EQ(saved.contains(QLatin1String(">Hello<")), block) << c.id << ": the selection is replaced";
         view->GetDocument()->OnCloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -755,11 +757,12 @@ TEST_F(DesignCommandsTest, TheDesignersOwnDialogsAndLayersReachThePage)
     d->Execute(ID_INSERT_LAYER);
     const QString saved = SaveAndRead(view);
     EXPECT_EQ(saved.count(QLatin1String("<td")), 4) << saved.toStdString();
-    EXPECT_FALSE(saved.contains(QLatin1String(">Hello<")));
+    // The table and the layers go after their paragraphs: the selected text stays.
+    EXPECT_TRUE(saved.contains(QLatin1String(">Hello<")));
     const int first = saved.indexOf(QLatin1String("position: absolute"));
     EXPECT_GE(first, 0) << saved.toStdString();
     EXPECT_GT(saved.indexOf(QLatin1String("position: absolute"), first + 1), first) << "two layers";
-    EXPECT_FALSE(saved.contains(QLatin1String(">two<")));
+    EXPECT_TRUE(saved.contains(QLatin1String(">two<")));
 }
 
 TEST(TagMenu, OneItemPerNameFromTheFirstBlockFormatId)

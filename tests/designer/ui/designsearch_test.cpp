@@ -351,6 +351,25 @@ TEST_F(DesignSearchTest, PrintWritesThePageToAPdfFileAndPreviewShowsItsPages)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
+TEST_F(DesignSearchTest, APrintedWindows1252PageHasItsQuotesAndDashes)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("cp1252.htm"),
+                                   "<html><body><p>\x93Hi\x94 \x96 it\x92s \x80" "5</p></body></html>");
+    ASSERT_NE(view, nullptr);
+    const QString pdf = d->dir.filePath(QStringLiteral("cp1252.pdf"));
+    prompt.dialogHandlers[QString::number(afx::ID_FILE_PRINT)] = [pdf](QDialog& dialog) {
+        QPrinter* printer = static_cast<QPrintDialog&>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    };
+    QSignalSpy printed(view, &CCEditView::printedToFile);
+    ASSERT_TRUE(Click(afx::ID_FILE_PRINT));
+    ASSERT_TRUE(WaitFor([&] { return !printed.isEmpty(); }, 90000));
+    ASSERT_TRUE(printed.first().at(1).toBool());
+    EXPECT_EQ(PdfText(testenv::ReadFile(pdf)), QStringLiteral("\u201cHi\u201d\u2013it\u2019s\u20ac5"));
+}
+
 TEST_F(DesignSearchTest, LinkFontAndImageFromTheMenusUseTheProgramsOwnDialogs)
 {
     CDesignerGenerators generators;

@@ -145,7 +145,7 @@ TEST_F(DesignViewTest, UndoAfterAnInsertTakesBackTheInsertAndKeepsTheTypingBefor
     ASSERT_TRUE(Markup(view).contains(QLatin1String("HelloXY<br>"))) << Markup(view).toStdString();
     d->Execute(ID_EDIT_UNDO);
     EXPECT_EQ(Markup(view).toStdString(), typed.toStdString());
-    // The next Undo is the engine's: the typing goes.
+    // The next Undo takes back the typing.
     d->Execute(ID_EDIT_UNDO);
     EXPECT_TRUE(WaitFor([&] { return Markup(view).contains(QLatin1String(">Hello</p>")); })) << Markup(view).toStdString();
 }

@@ -252,7 +252,7 @@ TEST(TableDialog, ColorButtonsFollowTheirAutoBoxesAndKeepTheChosenColour)
         ClickButton(*tableColor);
         Type(dialog, IDC_TABLE_ROWS, QStringLiteral("0"));
         Type(dialog, IDC_TABLE_COLUMNS, QStringLiteral("x"));
-        Type(dialog, IDC_TABLE_BORDER, QStringLiteral("-4"));
+        Type(dialog, IDC_TABLE_BORDER, QStringLiteral("-0"));
         ASSERT_EQ(PressOk(dialog), IDOK);
         EXPECT_EQ(dialog.GetHTML(), "\r\n<table bgColor=\"#FF0000\" border=\"0\">\r\n  <tr>\r\n    <td>&nbsp;</td>\r\n"
                                     "  </tr>\r\n</table>\r\n");
@@ -260,9 +260,10 @@ TEST(TableDialog, ColorButtonsFollowTheirAutoBoxesAndKeepTheChosenColour)
     // The next table dialog starts on the chosen colour.
     CTableDlg again("", nullptr);
     EXPECT_EQ(GetButtonColor(*Child<CBmpBtn>(again, IDC_TABLE_COLOR)), RGB(255, 0, 0));
-    // The border field and its spin control follow each other.
+    // The border field is the spin control's own: one control on its row.
     Type(again, IDC_TABLE_BORDER, QStringLiteral("7"));
     EXPECT_EQ(Child<QSpinBox>(again, IDC_TABLE_BORDER_SPIN)->value(), 7);
+    EXPECT_EQ(Child<QLineEdit>(again, IDC_TABLE_BORDER)->parentWidget(), Child<QSpinBox>(again, IDC_TABLE_BORDER_SPIN));
 }
 
 TEST(ImageDialog, PreviewSizesAndAnEmptySource)

@@ -320,6 +320,15 @@ TEST_F(WebSites, LocalServerRootAndViewInBrowserLocalhost)
     };
     F()->SendCommand(ID_LOCAL_SERVER);
     EXPECT_FALSE(testenv::ReadFile(SettingsPath()).contains("Root="));
+
+    // Without a root, Cancel on the question whether to set one opens nothing.
+    opened.clear();
+    prompt.messages.clear();
+    prompt.answers.enqueue(IDCANCEL);
+    F()->SendCommand(ID_CODE_VIEW_IN_BROWSER_LOCALHOST);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("The root folder of the local server is not specified"));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(WebSites, BrowserViewsOfTheFile)
