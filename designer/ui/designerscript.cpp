@@ -53,7 +53,9 @@ const char kScript[] = R"DESIGNJS(
   }
 
   function screenStyleText() {
-    let css = '';
+    let css = serverRe ? GLYPH + ' { display: inline-block; }\n' + GLYPH + '::before { content: attr(data-label); ' +
+      'font: 11px monospace; color: #000; background: #ffe79a; border: 1px solid #b59a3a; padding: 0 2px; ' +
+      'white-space: pre; }\n' : '';
     if (bordersShown)
       css += 'table:not([border]), table[border="0"], table:not([border]) td, table[border="0"] td,' +
         'table:not([border]) th, table[border="0"] th { outline: 1px dashed #a0a0a0; }\n';
@@ -305,10 +307,15 @@ const char kScript[] = R"DESIGNJS(
              e.style.removeProperty('z-index');
              if (!e.getAttribute('style')) e.removeAttribute('style');
            } else {
-             const left = e.offsetLeft, top = e.offsetTop;
+             // Where it stands now, whatever it will be placed against (offsetLeft
+             // counts from a table cell, which does not hold absolute boxes).
+             const was = e.getBoundingClientRect();
              e.style.position = 'absolute';
-             e.style.left = left + 'px';
-             e.style.top = top + 'px';
+             e.style.left = '0px';
+             e.style.top = '0px';
+             const origin = e.getBoundingClientRect();
+             e.style.left = Math.round(was.left - origin.left) + 'px';
+             e.style.top = Math.round(was.top - origin.top) + 'px';
            }
            return true;
          } },
@@ -488,6 +495,8 @@ const char kScript[] = R"DESIGNJS(
       return !!own[id].run(arg);
     if ((id === 58 || id === 52) && !browse && ownStep(id))
       return runOwnStep(id);
+    if ((id === 60 || id === 47) && !browse && isEditable() && listFromParagraph(id === 60 ? 'ul' : 'ol'))
+      return true;
     const name = nativeCommands[id];
     if (!name || browse)
       return false;
@@ -546,13 +555,15 @@ const char kScript[] = R"DESIGNJS(
   };
 
   // The head's keywords and description meta tags (an empty value still makes
-  // its tag) and the background sound (none when empty).
+  // its tag) and the background sound (none when empty); only those given.
   D.setHeadTags = function (tags) {
     if (!document.documentElement)
       return false;
     if (!document.head)
       document.documentElement.prepend(document.createElement('head'));
     for (const key of ['keywords', 'description']) {
+      if (!(key in tags))
+        continue;
       let m = Array.from(document.querySelectorAll('meta')).find(e =>
         (e.getAttribute('http-equiv') || e.getAttribute('name') || '').toLowerCase() === key);
       if (!m) {
@@ -562,6 +573,8 @@ const char kScript[] = R"DESIGNJS(
       }
       m.setAttribute('content', tags[key] || '');
     }
+    if (!('sound' in tags))
+      return true;
     let sound = document.querySelector('bgsound');
     if (!tags.sound) {
       if (sound)
@@ -610,11 +623,129 @@ const char kScript[] = R"DESIGNJS(
         parts.push(doctypeText(n));
       else if (n.nodeType === 8)
         parts.push('<!--' + n.data + '-->');
-      else if (n.nodeType === 1)
+      else if (n.nodeType === 1 && serverRe && n.querySelector(GLYPH)) {
+        const copy = n.cloneNode(true);
+        for (const g of copy.querySelectorAll(GLYPH))
+          g.replaceWith(document.createComment(serverComment(g)));
+        parts.push(copy.outerHTML);
+      } else if (n.nodeType === 1)
         parts.push(n.outerHTML);
     }
     return parts.join('\n') + '\n';
   };
+
+  // ---- server code as glyphs ----
+  // The view turned every server block standing in markup into a comment of its
+  // own; in the body each is shown as a glyph that edits as one character (it can
+  // be selected and deleted, never typed into) and is saved as the comment again.
+  const GLYPH = 'quarn-server';
+  let serverRe = null;
+  let serverMarker = null;
+  let serverLabels = [];
+
+  function setServerBlocks(server) {
+    serverMarker = server && server.marker ? server.marker : null;
+    serverLabels = server && server.labels ? server.labels : [];
+    serverRe = serverMarker ? new RegExp('^' + serverMarker + '(\\d+)q$') : null;
+  }
+
+  // The glyph for a placeholder comment (null: none there). Parts still going in
+  // are known to belong to the body.
+  function glyphFor(comment, inBody) {
+    const m = serverRe && comment.nodeType === 8 ? serverRe.exec(comment.data) : null;
+    if (!m)
+      return null;
+    const parent = comment.parentElement;
+    if (!inBody && (!parent || !parent.closest('body')))
+      return null;
+    if (parent && parent.closest('select, option, head'))
+      return null;
+    const g = comment.ownerDocument.createElement(GLYPH);
+    const label = String(serverLabels[+m[1]] || '').replace(/\s+/g, ' ');
+    g.setAttribute('contenteditable', 'false');
+    g.setAttribute('data-block', m[1]);
+    g.setAttribute('title', label);
+    g.setAttribute('data-label', label.length > 40 ? label.slice(0, 39) + '\u2026' : label);
+    return g;
+  }
+
+  // Shows the server blocks in root (a part of the page going in) as glyphs.
+  function showServerBlocks(root, inBody) {
+    if (!serverRe || root.nodeType !== 1 && root.nodeType !== 9)
+      return;
+    const walker = (root.ownerDocument || root).createTreeWalker(root, NodeFilter.SHOW_COMMENT);
+    const found = [];
+    while (walker.nextNode())
+      found.push(walker.currentNode);
+    for (const c of found) {
+      const g = glyphFor(c, inBody);
+      if (g)
+        c.replaceWith(g);
+    }
+  }
+
+  // Backspace or Delete beside a glyph takes the glyph, as one undo step of its own.
+  function glyphBeside(r, backward) {
+    let n = r.startContainer;
+    let i = r.startOffset;
+    let next = null;
+    for (;;) {
+      if (n.nodeType === 3) {
+        if (backward ? i > 0 : i < n.data.length)
+          return null;
+        next = backward ? n.previousSibling : n.nextSibling;
+      } else {
+        next = n.childNodes[backward ? i - 1 : i] || null;
+      }
+      if (next || n === document.body || !n.parentNode)
+        break;
+      // At an edge of an inline element: look beside it.
+      i = Array.prototype.indexOf.call(n.parentNode.childNodes, n) + (backward ? 0 : 1);
+      n = n.parentNode;
+      if (n.nodeType === 1 && getComputedStyle(n).display !== 'inline')
+        return null;
+    }
+    return next && next.nodeType === 1 && next.localName === GLYPH ? next : null;
+  }
+
+  function onDeleteKey(e) {
+    if (!serverRe || browse || (e.inputType !== 'deleteContentBackward' && e.inputType !== 'deleteContentForward'))
+      return;
+    const s = selection();
+    if (!s || !s.rangeCount || !s.isCollapsed)
+      return;
+    const g = glyphBeside(s.getRangeAt(0), e.inputType === 'deleteContentBackward');
+    if (!g)
+      return;
+    e.preventDefault();
+    const caret = {node: s.anchorNode, offset: s.anchorOffset};
+    const changes = recordChanges(() => g.remove());
+    caretAt(caret.node, caret.offset);
+    undoSteps.push({changes: changes, before: caret, after: caret, typed: typed});
+    redoSteps.length = 0;
+    queueSnapshot();
+  }
+
+  // Shift with an arrow beside a glyph takes the whole glyph into the selection.
+  function onArrowKey(e) {
+    if (!serverRe || browse || !e.shiftKey || e.ctrlKey || e.altKey || e.metaKey ||
+      (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight'))
+      return;
+    const s = selection();
+    if (!s || !s.rangeCount || !s.focusNode)
+      return;
+    const r = document.createRange();
+    r.setStart(s.focusNode, s.focusOffset);
+    const backward = e.key === 'ArrowLeft';
+    const g = glyphBeside(r, backward);
+    if (!g)
+      return;
+    e.preventDefault();
+    const i = Array.prototype.indexOf.call(g.parentNode.childNodes, g);
+    s.extend(g.parentNode, backward ? i : i + 1);
+  }
+
+  function serverComment(glyph) { return serverMarker + glyph.getAttribute('data-block') + 'q'; }
 
   // ---- the page in pieces, for saving what the user left alone as it was written ----
   // The view marked every start tag of the page with a numbered attribute; each
@@ -634,8 +765,7 @@ const char kScript[] = R"DESIGNJS(
   let markName = null;
   let baseline = null;   // the page as loaded, with its markers, parsed when first needed
   let baselineSource = null;
-  let validIds = null;   // marker numbers that name one element each, in order
-  let splicing = false;
+  let validIds = null;   // marker numbers that name one element each
 
   function escText(s) {
     return s.replace(/&/g, '&amp;').replace(/\u00a0/g, '&nbsp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
@@ -667,6 +797,10 @@ const char kScript[] = R"DESIGNJS(
           buf = [];
         }
         const name = n.localName;
+        if (name === GLYPH && serverRe) {
+          buf.push('<!--' + serverComment(n) + '-->');
+          return;
+        }
         if (implied && implied(n) && !Array.from(n.attributes).some(a => a.name !== markName)) {
           for (let c = n.firstChild; c; c = c.nextSibling)
             walk(c, false);
@@ -721,7 +855,6 @@ const char kScript[] = R"DESIGNJS(
     baseline = null;
     baselineSource = attr ? html : null;
     validIds = null;
-    splicing = false;
     marked = [];
   }
 
@@ -763,20 +896,33 @@ const char kScript[] = R"DESIGNJS(
       count.set(id, (count.get(id) || 0) + 1);
     // An element the parser made twice (misnested inline tags) starts no piece.
     validIds = new Set();
-    let last = -1;
-    splicing = true;
     for (const [e, id] of marked) {
       if (count.get(id) !== 1)
         continue;
-      // The parser moved an element before an earlier one: the pieces no longer
-      // follow the source, and a changed page is saved whole.
-      if (id <= last)
-        splicing = false;
-      last = id;
       validIds.add(id);
       sourceIds.set(e, id);
     }
     marked = [];
+  }
+
+  // The longest run of ids that rises, in the order given: the elements that stand
+  // in the order of the source (the parser or the user moved the others).
+  function risingIds(ids) {
+    const tails = [];   // index into ids of the last id of the best run of each length
+    const prev = new Array(ids.length);
+    for (let i = 0; i < ids.length; ++i) {
+      let lo = 0, hi = tails.length;
+      while (lo < hi) {
+        const mid = (lo + hi) >> 1;
+        if (ids[tails[mid]] < ids[i]) lo = mid + 1; else hi = mid;
+      }
+      prev[i] = lo > 0 ? tails[lo - 1] : -1;
+      tails[lo] = i;
+    }
+    const kept = new Set();
+    for (let i = tails.length ? tails[tails.length - 1] : -1; i >= 0; i = prev[i])
+      kept.add(ids[i]);
+    return kept;
   }
 
   // The copy as loaded still carries the markers: an element without one was implied.
@@ -785,19 +931,21 @@ const char kScript[] = R"DESIGNJS(
 
   // What saving needs: either {splice, present, pieces} where a piece is [id, null]
   // when unchanged and [id, markup now, markup as loaded] when changed, or
-  // {splice: false, same, text} with the page whole.
-  D.savePieces = function () {
-    const whole = () => {
-      const text = D.serialize();
-      let same = false;
-      if (baselineDocument()) {
-        const before = piecesOf(baseline, () => -1, impliedInBaseline)[0][1];
-        same = before === piecesOf(document, () => -1, impliedNow)[0][1];
-      }
+  // {splice: false, same, text} with the page whole (also when whole is asked for).
+  // Pieces start only at elements that are still on the page and stand in the
+  // source's order both as loaded and now, so a piece as loaded and the piece now
+  // of one id cover the same stretch of the source.
+  D.savePieces = function (whole) {
+    // A page read from a file is written without the elements the parser made up.
+    const wholePage = () => {
+      if (!baselineDocument())
+        return JSON.stringify({splice: false, same: false, text: D.serialize()});
+      const text = piecesOf(document, () => -1, impliedNow)[0][1];
+      const same = piecesOf(baseline, () => -1, impliedInBaseline)[0][1] === text;
       return JSON.stringify({splice: false, same: same, text: text});
     };
-    if (!splicing || !baselineDocument())
-      return whole();
+    if (whole || !validIds || !baselineDocument())
+      return wholePage();
     const baseId = e => {
       const v = e.getAttribute(markName);
       if (v === null)
@@ -805,13 +953,22 @@ const char kScript[] = R"DESIGNJS(
       const id = parseInt(v, 10);
       return validIds.has(id) ? id : -1;
     };
+    const nowId = e => { const id = sourceIds.get(e); return id === undefined ? -1 : id; };
+    const idsIn = (root, idOf) => {
+      const ids = [];
+      eachElement(root, e => { const id = idOf(e); if (id >= 0) ids.push(id); });
+      return ids;
+    };
+    const rising = risingIds(idsIn(document, nowId));
+    const keep = risingIds(idsIn(baseline, baseId).filter(id => rising.has(id)));
     const before = new Map();
     const present = [];
-    for (const [id, text] of piecesOf(baseline, baseId, impliedInBaseline)) {
+    for (const [id, text] of piecesOf(baseline, e => { const id = baseId(e); return keep.has(id) ? id : -1; },
+      impliedInBaseline)) {
       before.set(id, text);
       present.push(id);
     }
-    const pieces = piecesOf(document, e => { const id = sourceIds.get(e); return id === undefined ? -1 : id; }, impliedNow)
+    const pieces = piecesOf(document, e => { const id = nowId(e); return keep.has(id) ? id : -1; }, impliedNow)
       .map(([id, text]) => before.get(id) === text ? [id, null] : [id, text, before.has(id) ? before.get(id) : null]);
     return JSON.stringify({splice: true, present: present, pieces: pieces});
   };
@@ -945,6 +1102,37 @@ const char kScript[] = R"DESIGNJS(
     return true;
   };
 
+  // A list made of the one paragraph that holds the selection replaces it: the
+  // engine's own command puts the list inside the paragraph, which HTML does not
+  // allow (a browser reading the page closes the paragraph before the list).
+  function listFromParagraph(tag) {
+    const s = selection();
+    if (!s || !s.rangeCount)
+      return false;
+    const r = s.getRangeAt(0);
+    const at = n => (n.nodeType === 1 ? n : n.parentElement);
+    const p = at(r.startContainer) && at(r.startContainer).closest('p');
+    if (!p || !at(r.endContainer) || at(r.endContainer).closest('p') !== p || p.closest('li, dd, dt') ||
+      !p.parentNode || p.attributes.length)
+      return false;
+    const caret = {node: s.anchorNode, offset: s.anchorOffset};
+    const focus = {node: s.focusNode, offset: s.focusOffset};
+    const list = document.createElement(tag);
+    const changes = recordChanges(() => {
+      p.before(list);
+      const li = document.createElement('li');
+      list.appendChild(li);
+      while (p.firstChild)
+        li.appendChild(p.firstChild);
+      p.remove();
+    });
+    if (caret.node && caret.node.isConnected && focus.node && focus.node.isConnected)
+      s.setBaseAndExtent(caret.node, caret.offset, focus.node, focus.offset);
+    undoSteps.push({changes: changes, before: caret, after: caret, typed: typed});
+    redoSteps.length = 0;
+    return true;
+  }
+
   // Undo (58) and Redo (52) take the script's own step when it is the last change.
   function ownStep(id) {
     const steps = id === 58 ? undoSteps : redoSteps;
@@ -977,6 +1165,8 @@ const char kScript[] = R"DESIGNJS(
     // What the clipboard commands allow depends on the page having the focus.
     window.addEventListener('focus', queueSnapshot);
     document.addEventListener('input', () => { ++typed; queueSnapshot(); });
+    document.addEventListener('beforeinput', onDeleteKey, true);
+    document.addEventListener('keydown', onArrowKey, true);
     document.addEventListener('keyup', queueSnapshot);
     // Dropped files are handled by the view; the document itself never navigates to them.
     document.addEventListener('dragover', e => { if (e.dataTransfer && e.dataTransfer.types.includes('Files')) e.preventDefault(); }, true);
@@ -1065,6 +1255,15 @@ const char kScript[] = R"DESIGNJS(
       const p = pending[0];
       for (let n = p.rest.firstChild; n && left > 0; n = p.rest.firstChild) {
         left -= weight(n);
+        if (n.nodeType === 8) {
+          const g = glyphFor(n, true);
+          if (g) {
+            n.replaceWith(g);
+            n = g;
+          }
+        } else {
+          showServerBlocks(n, true);
+        }
         unmark(n);
         p.parent.appendChild(n);
       }
@@ -1102,16 +1301,18 @@ const char kScript[] = R"DESIGNJS(
   // is the page's), starts editing it and answers with the first command states.
   // Parsing apart and moving the nodes in is many times faster than writing the
   // text into the document.
-  D.load = function (html, marker) {
+  D.load = function (html, marker, server) {
     ready = false;
     if (observer)
       observer.disconnect();
     pending = [];
     const parsed = new DOMParser().parseFromString(html, 'text/html');
     takeMarkers(marker, html);
+    setServerBlocks(server);
     undoSteps.length = 0;
     redoSteps.length = 0;
     const held = holdBack(parsed);
+    showServerBlocks(parsed, false);
     unmark(parsed);
     if (!held.length)
       settleMarkers();
@@ -1140,6 +1341,7 @@ const char kScript[] = R"DESIGNJS(
   D.attach = function () {
     pending = [];
     takeMarkers(null, null);
+    setServerBlocks(null);
     dirty = false;
     prepare();
     listen();
