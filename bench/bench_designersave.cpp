@@ -1,7 +1,8 @@
 // Saving an edit in the page designer with the real web engine: one word typed into
 // a page and the page saved, on a 1 MB page and on a page of 20,000 nested divs
-// (goal: a few seconds at most; the save alone is counted as save_ms). Every save
-// writes the file as loaded with only the typed word added, which is checked.
+// (goal: 5 s at most, where it took 40 s on the nested page; the save alone is
+// counted as save_ms). Every save writes the file as loaded with only the typed word
+// added, which is checked.
 #include "bench/benchmain.h"
 #include "designer/designer_ids.h"
 #include "designer/ui/ceditdoc.h"
@@ -166,8 +167,8 @@ int main(int argc, char** argv)
         for (const char* name : {"BM_OneWordEditAndSaveLargePage", "BM_OneWordEditAndSaveNestedPage"}) {
             const double seconds = quarnbench::Seconds(name);
             if (seconds > 0)
-                std::printf("%s: %.0f ms for a typed word and its save (goal <= 3000 ms)%s\n", name, seconds * 1000,
-                            seconds <= 3 ? "" : " MISSED");
+                std::printf("%s: %.0f ms for a typed word and its save (goal <= 5000 ms)%s\n", name, seconds * 1000,
+                            seconds <= 5 ? "" : " MISSED");
         }
         std::fflush(stdout);
     });

@@ -766,6 +766,7 @@ const char kScript[] = R"DESIGNJS(
   let baseline = null;   // the page as loaded, with its markers, parsed when first needed
   let baselineSource = null;
   let validIds = null;   // marker numbers that name one element each
+  let baselinePieces = null;   // the last pieces of the page as loaded, with the ids they start at
 
   function escText(s) {
     return s.replace(/&/g, '&amp;').replace(/\u00a0/g, '&nbsp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
@@ -855,6 +856,7 @@ const char kScript[] = R"DESIGNJS(
     baseline = null;
     baselineSource = attr ? html : null;
     validIds = null;
+    baselinePieces = null;
     marked = [];
   }
 
@@ -961,10 +963,15 @@ const char kScript[] = R"DESIGNJS(
     };
     const rising = risingIds(idsIn(document, nowId));
     const keep = risingIds(idsIn(baseline, baseId).filter(id => rising.has(id)));
+    // The page as loaded never changes: its pieces are made again only when they
+    // start at other elements than last time.
+    const key = Array.from(keep).join(',');
+    if (!baselinePieces || baselinePieces.key !== key)
+      baselinePieces = {key: key, pieces: piecesOf(baseline, e => { const id = baseId(e); return keep.has(id) ? id : -1; },
+        impliedInBaseline)};
     const before = new Map();
     const present = [];
-    for (const [id, text] of piecesOf(baseline, e => { const id = baseId(e); return keep.has(id) ? id : -1; },
-      impliedInBaseline)) {
+    for (const [id, text] of baselinePieces.pieces) {
       before.set(id, text);
       present.push(id);
     }

@@ -230,8 +230,15 @@ QVariant CSite::RunSync(const QString& script, int timeoutMs, bool* ok)
             guard->quit();
     });
     if (!result->done) {
+        // A page that goes (its window closed meanwhile) or whose renderer ended never
+        // answers: the wait ends with it instead of running out its time.
+        const QMetaObject::Connection gone = connect(m_page, &QObject::destroyed, &loop, &QEventLoop::quit);
+        const QMetaObject::Connection ended =
+            connect(m_page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
+        disconnect(gone);
+        disconnect(ended);
     }
     if (ok)
         *ok = result->done;
