@@ -256,7 +256,8 @@ QString SourceUnit(const QString& text, int i, int end, bool raw, QChar expected
     return QString(c);
 }
 
-// Where given positions of the designer's form (ascending) are in the source,
+// Where given positions of the designer's form (ascending, pairs of a change's
+// start and end) are in the source,
 // walking both side by side. False when they part before the last position.
 bool MapPositions(const QString& source, const QVector<Token>& s, const QString& plain, const QVector<Token>& c,
                   const QVector<int>& wanted, QVector<int>* found)
@@ -266,14 +267,14 @@ bool MapPositions(const QString& source, const QVector<Token>& s, const QString&
     int si = 0;
     int cp = c.isEmpty() ? plain.size() : c.first().start;
     int sp = s.isEmpty() ? source.size() : s.first().start;
-    // The first position (where a change starts) is answered as late as it can be:
-    // just before the walk takes the designer's next character or tag, after what
-    // only the source has. The others as early: what only the source has after
-    // them stays after the change.
+    // Positions come in pairs, where a change starts and where it ends. A start is
+    // answered as late as it can be: just before the walk takes the designer's next
+    // character or tag, after what only the source has. An end as early: what only
+    // the source has after it stays after the change.
     auto answer = [&](bool consuming) {
         while (found->size() < wanted.size()) {
             const int q = wanted.at(found->size());
-            if (q > cp || (q == cp && found->isEmpty() && !consuming))
+            if (q > cp || (q == cp && found->size() % 2 == 0 && !consuming))
                 break;
             found->append(sp);
         }
@@ -618,7 +619,76 @@ bool EditTag(const QString& tag, const QString& before, const QString& now, QStr
     *out = result;
     return true;
 }
+// The index of the token starting at pos; -1 when none does.
+int IndexAt(const QVector<Token>& tokens, int pos)
+{
+    auto it = std::lower_bound(tokens.begin(), tokens.end(), pos, [](const Token& t, int p) { return t.start < p; });
+    return it != tokens.end() && it->start == pos ? int(it - tokens.begin()) : -1;
 }
+
+bool IsTag(const Token& t) { return t.kind == Kind::StartTag || t.kind == Kind::EndTag; }
+
+// The change from before[p, eb) to now[p, en) when both are a run of tags, the same
+// content, and a run of tags: the runs are put in place of the source's tags around
+// the content (as far as they differ), the content stays.
+bool Retag(const QString& source, const QVector<Token>& st, const QString& before, const QVector<Token>& bt,
+           const QString& now, const QVector<Token>& nt, int p, int eb, int en, QVector<Segment>* out)
+{
+    int bi = IndexAt(bt, p);
+    int ni = IndexAt(nt, p);
+    if (bi < 0 || ni < 0)
+        return false;
+    // The leading runs of tags, then the trailing ones.
+    int bFirst = bi, nFirst = ni;
+    while (bFirst < bt.size() && IsTag(bt.at(bFirst)) && bt.at(bFirst).end <= eb)
+        ++bFirst;
+    while (nFirst < nt.size() && IsTag(nt.at(nFirst)) && nt.at(nFirst).end <= en)
+        ++nFirst;
+    int bLast = bFirst, nLast = nFirst; // one past the content's last token
+    for (int k = bFirst; k < bt.size() && bt.at(k).end <= eb; ++k)
+        if (!IsTag(bt.at(k)))
+            bLast = k + 1;
+    for (int k = nFirst; k < nt.size() && nt.at(k).end <= en; ++k)
+        if (!IsTag(nt.at(k)))
+            nLast = k + 1;
+    if (bFirst == bi || nFirst == ni || bLast == bFirst)
+        return false;
+    const int b0 = bt.at(bFirst).start, b1 = bt.at(bLast - 1).end;
+    const int n0 = nt.at(nFirst).start, n1 = nt.at(nLast - 1).end;
+    if (QStringView(before).mid(b0, b1 - b0) != QStringView(now).mid(n0, n1 - n0))
+        return false;
+    // Tags the runs share at their inner ends stay as written too.
+    int bh = b0, nh = n0;
+    for (int kb = bFirst - 1, kn = nFirst - 1; kb >= bi && kn >= ni; --kb, --kn) {
+        if (QStringView(before).mid(bt.at(kb).start, bt.at(kb).end - bt.at(kb).start) !=
+            QStringView(now).mid(nt.at(kn).start, nt.at(kn).end - nt.at(kn).start))
+            break;
+        bh = bt.at(kb).start;
+        nh = nt.at(kn).start;
+    }
+    int bt1 = b1, nt1 = n1;
+    for (int kb = bLast, kn = nLast; kb < bt.size() && kn < nt.size() && bt.at(kb).end <= eb && nt.at(kn).end <= en;
+         ++kb, ++kn) {
+        if (QStringView(before).mid(bt.at(kb).start, bt.at(kb).end - bt.at(kb).start) !=
+            QStringView(now).mid(nt.at(kn).start, nt.at(kn).end - nt.at(kn).start))
+            break;
+        bt1 = bt.at(kb).end;
+        nt1 = nt.at(kn).end;
+    }
+    QVector<int> at;
+    if (!MapPositions(source, st, before, bt, {p, bh, bt1, eb}, &at))
+        return false;
+    const int a = at.at(0), b = std::max(a, at.at(1)), c = std::max(b, at.at(2)), d = std::max(c, at.at(3));
+    out->clear();
+    out->append({source.left(a), false});
+    out->append({now.mid(p, nh - p), true});
+    out->append({source.mid(b, c - b), false});
+    out->append({now.mid(nt1, en - nt1), true});
+    out->append({source.mid(d), false});
+    return true;
+}
+}
+
 
 bool Splice(const QString& source, const QString& before, const QString& now, QVector<Segment>* out)
 {
@@ -645,6 +715,12 @@ bool Splice(const QString& source, const QString& before, const QString& now, QV
         ++en;
     }
     const QVector<Token> st = Tokenize(source);
+
+    // An element given another name (a paragraph made a heading or a list): only
+    // its tags change, what they hold stays as written.
+    if (Retag(source, st, before, bt, now, nt, p, eb, en, out))
+        return true;
+
     QVector<int> at;
     if (!MapPositions(source, st, before, bt, {p, eb}, &at))
         return false;

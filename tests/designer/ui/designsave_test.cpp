@@ -247,9 +247,13 @@ TEST_F(DesignSaveTest, ABulletListMadeOfAParagraphIsValidAndStaysInItsPlace)
         const char* word;
         const char* from; // the paragraph as written
         const char* next; // what follows it
+        const char* list; // the list as saved: the paragraph's content as written
     };
     // A paragraph of a page in quirks mode holds the table after it: the list holds it then.
-    const Case cases[] = {{"legacy.htm", "today", "<P>Visit", "</BODY>"}, {"modern.html", "morning", "<p>Fresh", "\n    <p>Prices"}};
+    const Case cases[] = {
+        {"legacy.htm", "today", "<P>Visit", "</BODY>", "<ul><li>Visit <A HREF=\"menu.htm\">the menu</A> today.\r\n</li></ul>"},
+        {"modern.html", "morning", "<p>Fresh", "\n    <p>Prices",
+         "<ul><li>Fresh \xe2\x80\x9c" "coffee\xe2\x80\x9d &amp; tea &mdash; every morning.</li></ul>"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         const QByteArray page = Page(c.page);
@@ -266,6 +270,7 @@ TEST_F(DesignSaveTest, ABulletListMadeOfAParagraphIsValidAndStaysInItsPlace)
         EXPECT_LE(change.at + change.removed.size(), page.indexOf(c.next)) << Show(change);
         EXPECT_TRUE(change.inserted.startsWith("ul><li>")) << Show(change);
         EXPECT_FALSE(saved.toLower().contains("<p><ul>")) << saved.constData();
+        EXPECT_TRUE(saved.contains(c.list)) << saved.constData();
         d->app->CloseAllDocuments();
     }
 }
