@@ -712,13 +712,20 @@ const char kScript[] = R"DESIGNJS(
     if (!serverRe || browse || (e.inputType !== 'deleteContentBackward' && e.inputType !== 'deleteContentForward'))
       return;
     const s = selection();
-    if (!s || !s.rangeCount || !s.isCollapsed)
+    if (!s || !s.rangeCount)
       return;
-    const g = glyphBeside(s.getRangeAt(0), e.inputType === 'deleteContentBackward');
+    // A glyph selected alone, or one beside the caret. The engine's own deletion
+    // would turn the spaces around it into no-break spaces.
+    const r = s.getRangeAt(0);
+    const only = r.startContainer === r.endContainer && r.endOffset - r.startOffset === 1 ?
+      r.startContainer.childNodes[r.startOffset] : null;
+    const g = only && only.nodeType === 1 && only.localName === GLYPH ? only :
+      s.isCollapsed ? glyphBeside(r, e.inputType === 'deleteContentBackward') : null;
     if (!g)
       return;
     e.preventDefault();
-    const caret = {node: s.anchorNode, offset: s.anchorOffset};
+    const at = Array.prototype.indexOf.call(g.parentNode.childNodes, g);
+    const caret = s.isCollapsed ? {node: s.anchorNode, offset: s.anchorOffset} : {node: g.parentNode, offset: at};
     const changes = recordChanges(() => g.remove());
     caretAt(caret.node, caret.offset);
     undoSteps.push({changes: changes, before: caret, after: caret, typed: typed});
@@ -743,6 +750,61 @@ const char kScript[] = R"DESIGNJS(
     e.preventDefault();
     const i = Array.prototype.indexOf.call(g.parentNode.childNodes, g);
     s.extend(g.parentNode, backward ? i : i + 1);
+  }
+
+  // A click on a glyph selects it whole; a caret never stays inside one (typing or
+  // deleting there would make the engine copy the glyph about).
+  function onGlyphClick(e) {
+    const g = serverRe && !browse && e.target && e.target.closest ? e.target.closest(GLYPH) : null;
+    if (!g)
+      return;
+    const r = document.createRange();
+    r.selectNode(g);
+    const s = selection();
+    s.removeAllRanges();
+    s.addRange(r);
+  }
+
+  // A selected glyph is drawn in the selection's colours (its label is no text the
+  // engine could highlight); a sheet of its own, so that the page is not restyled.
+  let glyphSheet = null;
+  let glyphSheetText = '';
+  function showSelectedGlyph(s) {
+    let css = '';
+    if (s && s.rangeCount) {
+      const r = s.getRangeAt(0);
+      const n = r.startContainer === r.endContainer && r.endOffset - r.startOffset === 1 ?
+        r.startContainer.childNodes[r.startOffset] : null;
+      if (n && n.nodeType === 1 && n.localName === GLYPH)
+        css = GLYPH + '[data-block="' + n.getAttribute('data-block') + '"]::before { background: Highlight; ' +
+          'color: HighlightText; }\n';
+    }
+    if (css === glyphSheetText)
+      return;
+    try {
+      if (!glyphSheet)
+        glyphSheet = new CSSStyleSheet();
+      glyphSheet.replaceSync(css);
+      glyphSheetText = css;
+      if (!document.adoptedStyleSheets.includes(glyphSheet))
+        document.adoptedStyleSheets = [...document.adoptedStyleSheets, glyphSheet];
+    } catch (e) {
+      // Without constructable sheets the selection is not shown on the glyph.
+    }
+  }
+
+  function keepCaretOutOfGlyphs() {
+    const s = serverRe && !browse ? selection() : null;
+    if (serverRe)
+      showSelectedGlyph(s);
+    if (!s || !s.rangeCount || !s.isCollapsed || !s.anchorNode)
+      return;
+    const n = s.anchorNode.nodeType === 1 ? s.anchorNode : s.anchorNode.parentElement;
+    const g = n && n.closest(GLYPH);
+    if (!g || !g.parentNode)
+      return;
+    const i = Array.prototype.indexOf.call(g.parentNode.childNodes, g);
+    s.collapse(g.parentNode, i + 1);
   }
 
   function serverComment(glyph) { return serverMarker + glyph.getAttribute('data-block') + 'q'; }
@@ -1174,6 +1236,8 @@ const char kScript[] = R"DESIGNJS(
     document.addEventListener('input', () => { ++typed; queueSnapshot(); });
     document.addEventListener('beforeinput', onDeleteKey, true);
     document.addEventListener('keydown', onArrowKey, true);
+    document.addEventListener('click', onGlyphClick, true);
+    document.addEventListener('selectionchange', keepCaretOutOfGlyphs);
     document.addEventListener('keyup', queueSnapshot);
     // Dropped files are handled by the view; the document itself never navigates to them.
     document.addEventListener('dragover', e => { if (e.dataTransfer && e.dataTransfer.types.includes('Files')) e.preventDefault(); }, true);

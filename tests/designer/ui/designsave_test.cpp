@@ -401,6 +401,32 @@ TEST_F(DesignSaveTest, ServerBlocksAreGlyphsThatTypingKeepsAndDeletingTakesWhole
         change = Diff(typed, Saved(c.page));
         EXPECT_EQ(change.removed, QByteArray(c.block)) << Show(change);
         EXPECT_TRUE(change.inserted.isEmpty()) << Show(change);
+
+        // A click on a glyph selects it whole (drawn selected); Backspace takes it.
+        const QByteArray deleted = Saved(c.page);
+        const QString label = Js(view, QStringLiteral("document.querySelector('quarn-server').title")).toString();
+        const QVariantList xy = Js(view, QStringLiteral("(b => [b.left + b.width / 2, b.top + b.height / 2])"
+                                                        "(document.querySelector('quarn-server').getBoundingClientRect())"))
+                                    .toList();
+        ASSERT_EQ(xy.size(), 2);
+        Activate(view);
+        QTest::mouseClick(Target(view), Qt::LeftButton, {}, QPoint(int(xy[0].toDouble()), int(xy[1].toDouble())));
+        ASSERT_TRUE(WaitFor([&] {
+            return Js(view, QStringLiteral("(s => s.rangeCount > 0 && (r => r.endContainer === r.startContainer && "
+                                           "r.endOffset - r.startOffset === 1 && r.startContainer.childNodes[r.startOffset]"
+                                           ".localName === 'quarn-server')(s.getRangeAt(0)))(getSelection())"))
+                .toBool();
+        }));
+        EXPECT_EQ(Js(view, QStringLiteral("getComputedStyle(document.querySelector('quarn-server'),'::before').backgroundColor"))
+                      .toString()
+                      .isEmpty(),
+                  false);
+        QTest::keyClick(Target(view), Qt::Key_Backspace);
+        ASSERT_TRUE(WaitFor([&] { return Js(view, glyphs).toInt() == c.glyphs - 2; }));
+        ASSERT_TRUE(Save());
+        change = Diff(deleted, Saved(c.page));
+        EXPECT_EQ(change.removed, label.toUtf8()) << Show(change);
+        EXPECT_TRUE(change.inserted.isEmpty()) << Show(change);
         d->app->CloseAllDocuments();
     }
 }
