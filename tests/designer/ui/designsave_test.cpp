@@ -4,6 +4,7 @@
 // declares ISO-8859-1. Every edit goes in with the mouse, keys and commands, and
 // the saved bytes must differ from the file only by the edit.
 #include "designertest.h"
+#include "designer/designeroptions.h"
 #include "designer/scriptcall.h"
 #include "designer/ui/designerdialogs.h"
 
@@ -429,4 +430,29 @@ TEST_F(DesignSaveTest, ServerBlocksAreGlyphsThatTypingKeepsAndDeletingTakesWhole
         EXPECT_TRUE(change.inserted.isEmpty()) << Show(change);
         d->app->CloseAllDocuments();
     }
+}
+
+// Without "Preserve Source Code Formatting On Save" the page is written as the
+// designer has it: the whole page in its own form, still with the server code.
+TEST_F(DesignSaveTest, WithoutPreservedFormattingThePageIsWrittenInTheDesignersForm)
+{
+    CDesignerOptions& options = TheDesignerOptions();
+    const int kept = options.m_bPreserveFormatting;
+    options.m_bPreserveFormatting = 0;
+    struct Restore {
+        CDesignerOptions& options;
+        int value;
+        ~Restore() { options.m_bPreserveFormatting = value; }
+    } restore{options, kept};
+    const QByteArray page = Page("page.asp");
+    CCEditView* view = Open("page.asp");
+    ASSERT_NE(view, nullptr);
+    ClickAfter(view, QStringLiteral("new"));
+    QTest::keyClicks(Target(view), QStringLiteral("Zq"));
+    ASSERT_TRUE(WaitFor([&] { return IsDirty(view); }));
+    ASSERT_TRUE(Save());
+    const QByteArray saved = Saved("page.asp");
+    EXPECT_TRUE(saved.contains("<p>Hello <%= Session(\"name\") %>, you have <%= count %> newZq messages.</p>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<table><tr><td><div>Boxed</div></td></tr></table>")) << saved.constData();
+    EXPECT_FALSE(saved.contains('\r')) << saved.constData();
 }
