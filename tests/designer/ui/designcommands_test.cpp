@@ -619,11 +619,12 @@ TEST_F(DesignCommandsTest, PagePropertiesRoundTripThroughTheDialogAndThePage)
     const QString saved = QString::fromUtf8(testenv::ReadFile(view->GetPathName()));
     EXPECT_TRUE(saved.contains(QLatin1String("<title>New &amp; title</title>"))) << saved.toStdString();
     EXPECT_TRUE(saved.contains(QLatin1String("<meta http-equiv=\"description\" content=\"About &quot;this&quot;\">")));
-    EXPECT_TRUE(saved.contains(QLatin1String("<meta http-equiv=\"keywords\" content=\"\">")));
     EXPECT_TRUE(saved.contains(QLatin1String("<bgsound src=\"music.mid\" loop=\"infinite\">")));
-    EXPECT_TRUE(saved.contains(QLatin1String("bgcolor=\"#FFFFFF\"")));
-    EXPECT_TRUE(saved.contains(QLatin1String("link=\"#0000FF\"")));
     EXPECT_TRUE(saved.contains(QLatin1String("bgproperties=\"fixed\"")));
+    // What the dialog showed and the user left alone is not written into the page.
+    EXPECT_FALSE(saved.contains(QLatin1String("keywords"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QLatin1String("bgcolor")));
+    EXPECT_FALSE(saved.contains(QLatin1String("link=")));
     EXPECT_FALSE(view->GetDocument()->IsModified());
     d->Execute(ID_PAGE_PROPERTIES);
     EXPECT_EQ(shownTitles, (QStringList{QStringLiteral("Start"), QStringLiteral("New & title")}));
