@@ -209,3 +209,54 @@ QString FormatCallStatus(const QString& name, const QString& value)
 {
     return name + QStringLiteral(" () returned: ") + (value.isEmpty() ? QStringLiteral("nothing") : value);
 }
+
+QString SplitToken(const QString& text, int& pos)
+{
+    const auto isGap = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    while (pos < text.size() && isGap(text[pos]))
+        ++pos;
+    const int start = pos;
+    while (pos < text.size() && !isGap(text[pos]))
+        ++pos;
+    return text.mid(start, pos - start);
+}
+
+bool ParseScriptFunctions(const QString& text, int& pos, QString& name, QString& parameters)
+{
+    for (;;) {
+        const int tokenStart = pos;
+        QString token = SplitToken(text, pos);
+        if (token.isEmpty())
+            return false;
+        const int comment = token.indexOf(QLatin1String("/*"));
+        if (comment >= 0) {
+            // Everything up to the end of the comment goes, wherever in a token it ends.
+            const int end = text.indexOf(QLatin1String("*/"), text.indexOf(QLatin1String("/*"), tokenStart) + 2);
+            pos = end < 0 ? int(text.size()) : end + 2;
+            if (comment == 0)
+                continue;
+            token.truncate(comment);
+        }
+        if (token != QLatin1String("function") && !token.startsWith(QLatin1String("function(")))
+            continue;
+        // The declaration runs from after the keyword to its closing parenthesis,
+        // over as many tokens as it takes.
+        const int open = text.indexOf(QLatin1Char('('), text.indexOf(QLatin1String("function"), tokenStart) + 8);
+        if (open < 0)
+            return false;
+        const int close = text.indexOf(QLatin1Char(')'), open);
+        const int keywordEnd = text.indexOf(QLatin1String("function"), tokenStart) + 8;
+        const QString declared = text.mid(keywordEnd, open - keywordEnd).trimmed();
+        if (close < 0)
+            return false;
+        pos = close + 1;
+        // "function(" is an expression, and "function name" is one only when the
+        // name is one word.
+        if (declared.isEmpty() || declared.contains(QLatin1Char(' ')) || declared.contains(QLatin1Char('\t')) ||
+            declared.contains(QLatin1Char('\n')) || declared.contains(QLatin1Char('\r')))
+            continue;
+        name = declared;
+        parameters = text.mid(open + 1, close - open - 1).simplified();
+        return true;
+    }
+}

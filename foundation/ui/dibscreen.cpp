@@ -1,0 +1,188 @@
+#include "foundation/ui/dibscreen.h"
+
+#include "foundation/images/bmpfile.h"
+#include "foundation/images/dib.h"
+#include "foundation/ui/bmp.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+QByteArray ImageToDib(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    return PixelsToDib(BitmapToPixels(image.convertToFormat(QImage::Format_RGB32)));
+}
+
+QImage DibToImage(const QByteArray& dib)
+{
+    PixelImage pixels;
+    if (dib.isEmpty() || !DibToPixels(dib, pixels))
+        return QImage();
+    return PixelsToBitmap(std::move(pixels));
+}
+}
+
+QImage CaptureScreenRect(const QRect& screenRect)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screenRect.isEmpty() || !screen)
+        return QImage();
+    const QRect area = screenRect & screen->virtualGeometry();
+    if (area.isEmpty())
+        return QImage();
+    const QImage grabbed = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    if (grabbed.isNull())
+        return QImage();
+    // A high-density screen gives device pixels: the copy has the rectangle's size.
+    return grabbed.size() == area.size() ? grabbed.convertToFormat(QImage::Format_RGB32)
+                                         : grabbed.scaled(area.size()).convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray CaptureScreenRectAsDib(const QRect& screenRect) { return ImageToDib(CaptureScreenRect(screenRect)); }
+
+QByteArray CaptureWindowAsDib(QWidget* window, bool clientOnly)
+{
+    if (!window)
+        return {};
+    const QRect area = clientOnly ? QRect(window->mapToGlobal(QPoint(0, 0)), window->size())
+                                  : window->window()->frameGeometry();
+    return CaptureScreenRectAsDib(area);
+}
+
+bool PutBitmapOnClipboard(const QImage& bitmap)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (bitmap.isNull() || !clipboard)
+        return false;
+    auto* data = new QMimeData;
+    data->setImageData(bitmap);
+    data->setData(QLatin1String(kDibMimeType), BmpFileBytes(ImageToDib(bitmap)));
+    clipboard->setMimeData(data);
+    return true;
+}
+
+QImage GetBitmapFromClipboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data)
+        return QImage();
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull())
+            return image.convertToFormat(QImage::Format_RGB32);
+    }
+    return DibToImage(ReadBmpBytes(data->data(QLatin1String(kDibMimeType))));
+}
+
+bool PutDibOnClipboard(const QByteArray& dib)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QImage image = DibToImage(dib);
+    if (image.isNull() || !clipboard)
+        return false;
+    auto* data = new QMimeData;
+    // The DIB goes as it is; the image is for programs that take only images.
+    data->setData(QLatin1String(kDibMimeType), BmpFileBytes(dib));
+    data->setImageData(image);
+    clipboard->setMimeData(data);
+    return true;
+}
+
+QByteArray GetDibFromClipboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data)
+        return {};
+    if (data->hasFormat(QLatin1String(kDibMimeType))) {
+        const QByteArray dib = ReadBmpBytes(data->data(QLatin1String(kDibMimeType)));
+        if (!dib.isEmpty())
+            return dib;
+    }
+    return data->hasImage() ? ImageToDib(qvariant_cast<QImage>(data->imageData())) : QByteArray();
+}
+
+bool MakeMaskedImage(const QImage& bitmap, MaskedImage& pair, QRgb transparent)
+{
+    if (bitmap.isNull())
+        return false;
+    pair.image = bitmap.convertToFormat(QImage::Format_RGB32);
+    pair.mask = QImage(pair.image.size(), QImage::Format_RGB32);
+    const QRgb key = transparent | 0xFF000000u;
+    for (int y = 0; y < pair.image.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(pair.image.scanLine(y));
+        auto* mask = reinterpret_cast<QRgb*>(pair.mask.scanLine(y));
+        for (int x = 0; x < pair.image.width(); ++x) {
+            const bool clear = (pixels[x] | 0xFF000000u) == key;
+            mask[x] = clear ? 0xFFFFFFFFu : 0xFF000000u;
+            if (clear)
+                pixels[x] = 0xFF000000u;
+        }
+    }
+    return true;
+}
+
+bool MakeMaskedImageAt(const QImage& bitmap, MaskedImage& pair, int x, int y)
+{
+    if (!bitmap.valid(x, y))
+        return false;
+    return MakeMaskedImage(bitmap, pair, bitmap.pixel(x, y));
+}
+
+MaskedImage DuplicateMaskedImage(const MaskedImage& pair) { return {pair.image.copy(), pair.mask.copy()}; }
+
+bool FreeMaskedImage(MaskedImage& pair)
+{
+    const bool hadMask = !pair.mask.isNull();
+    pair = MaskedImage();
+    return hadMask;
+}
+
+namespace {
+// The pair's area with the mask as alpha: opaque where the mask is black.
+QImage MaskedArea(const MaskedImage& pair, int sx, int sy, int width, int height)
+{
+    const QRect area = QRect(sx, sy, width < 0 ? pair.image.width() - sx : width,
+                             height < 0 ? pair.image.height() - sy : height) &
+                       pair.image.rect();
+    QImage out = pair.image.copy(area).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* mask = reinterpret_cast<const QRgb*>(pair.mask.constScanLine(y + area.y())) + area.x();
+        for (int x = 0; x < out.width(); ++x)
+            if ((mask[x] & 0x00FFFFFFu) != 0)
+                pixels[x] = 0;
+    }
+    return out;
+}
+}
+
+void DrawMaskedImage(QPainter& painter, const MaskedImage& pair, int sx, int sy, int width, int height, int dx,
+                     int dy)
+{
+    if (pair.image.isNull())
+        return;
+    if (pair.mask.isNull() || pair.mask.size() != pair.image.size()) {
+        painter.drawImage(QPoint(dx, dy), pair.image,
+                          QRect(sx, sy, width < 0 ? pair.image.width() - sx : width,
+                                height < 0 ? pair.image.height() - sy : height));
+        return;
+    }
+    painter.drawImage(QPoint(dx, dy), MaskedArea(pair, sx, sy, width, height));
+}
+
+bool BlitMaskedImage(const MaskedImage& pair, int sx, int sy, int width, int height, QImage& target, int dx, int dy)
+{
+    if (pair.mask.isNull() || pair.mask.size() != pair.image.size() || target.isNull())
+        return false;
+    QPainter painter(&target);
+    painter.drawImage(QPoint(dx, dy), MaskedArea(pair, sx, sy, width, height));
+    return true;
+}

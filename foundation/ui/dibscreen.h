@@ -1,0 +1,54 @@
+#pragma once
+// The DIB helpers that need the display: screen grabs, the bitmap and DIB
+// clipboard formats, and image-and-mask pairs for transparent drawing. Bitmaps are
+// RGB32 QImages (the device format here); DIBs are packed DIBs (images/dib.h).
+// There is no palette: X11 displays under Qt are true-colour.
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+class QWidget;
+
+// A copy of the screen area, clipped to the screen (the whole virtual desktop);
+// null for an empty rectangle or one wholly off the screen.
+QImage CaptureScreenRect(const QRect& screenRect);
+// The same as a 24-bit DIB; empty when there is nothing to grab.
+QByteArray CaptureScreenRectAsDib(const QRect& screenRect);
+// A window's client area (clientOnly) or the whole window with its frame, as the
+// screen shows it, as a DIB; empty without a window.
+QByteArray CaptureWindowAsDib(QWidget* window, bool clientOnly);
+
+// The clipboard. The MIME type that carries a DIB as a BMP file ("image/bmp"), as
+// the desktop's other programs exchange bitmaps.
+inline constexpr char kDibMimeType[] = "image/bmp";
+// Replaces the clipboard's contents with the bitmap (as an image and as a DIB);
+// false for a null bitmap or without a clipboard.
+bool PutBitmapOnClipboard(const QImage& bitmap);
+// The clipboard's bitmap (an image, or a DIB when only that is there); null when
+// there is none.
+QImage GetBitmapFromClipboard();
+// Replaces the clipboard's contents with the DIB; false for one that is not a
+// readable DIB.
+bool PutDibOnClipboard(const QByteArray& dib);
+// The clipboard's DIB, or a DIB of its image; empty when there is neither.
+QByteArray GetDibFromClipboard();
+
+// An image and its mask: the mask is white where the image had the transparent
+// colour and black elsewhere; in the image those pixels are black.
+struct MaskedImage {
+    QImage image;
+    QImage mask;
+};
+bool MakeMaskedImage(const QImage& bitmap, MaskedImage& pair, QRgb transparent);
+// The colour of the pixel at x, y is the transparent one; false outside the bitmap.
+bool MakeMaskedImageAt(const QImage& bitmap, MaskedImage& pair, int x, int y);
+MaskedImage DuplicateMaskedImage(const MaskedImage& pair);
+// Drops both images; false when the pair held no mask.
+bool FreeMaskedImage(MaskedImage& pair);
+// Draws the area (width or height -1: to the image's edge) at the destination;
+// where the mask is white the target shows through.
+void DrawMaskedImage(QPainter& painter, const MaskedImage& pair, int sx, int sy, int width, int height, int dx,
+                     int dy);
+// The same into a bitmap; false without a mask or a target.
+bool BlitMaskedImage(const MaskedImage& pair, int sx, int sy, int width, int height, QImage& target, int dx, int dy);
