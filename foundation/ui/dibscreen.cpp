@@ -55,6 +55,25 @@ QByteArray CaptureWindowAsDib(QWidget* window, bool clientOnly)
     return CaptureScreenRectAsDib(area);
 }
 
+bool GrabDCArea(QWidget* widget, int x, int y, int width, int height, QImage& bitmap)
+{
+    if (!widget)
+        return false;
+    const QRect area = QRect(x, y, width, height) & widget->rect();
+    if (area.isEmpty())
+        return false;
+    const QImage grabbed = widget->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    if (grabbed.isNull())
+        return false;
+    if (bitmap.isNull()) {
+        bitmap = grabbed.size() == area.size() ? grabbed : grabbed.scaled(area.size());
+        return true;
+    }
+    QPainter painter(&bitmap);
+    painter.drawImage(QRect(QPoint(0, 0), area.size()), grabbed);
+    return true;
+}
+
 bool PutBitmapOnClipboard(const QImage& bitmap)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

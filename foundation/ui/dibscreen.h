@@ -19,6 +19,11 @@ QByteArray CaptureScreenRectAsDib(const QRect& screenRect);
 // screen shows it, as a DIB; empty without a window.
 QByteArray CaptureWindowAsDib(QWidget* window, bool clientOnly);
 
+// Copies the widget's area (as it paints itself) into bitmap: into the given one
+// at its top left when it is not null, else into a new one of the area's size.
+// False without a widget or for an area outside it.
+bool GrabDCArea(QWidget* widget, int x, int y, int width, int height, QImage& bitmap);
+
 // The clipboard. The MIME type that carries a DIB as a BMP file ("image/bmp"), as
 // the desktop's other programs exchange bitmaps.
 inline constexpr char kDibMimeType[] = "image/bmp";

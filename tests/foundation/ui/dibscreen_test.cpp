@@ -59,6 +59,18 @@ TEST(ScreenGrab, TheRectangleClippedToTheScreenAsBitmapOrDib)
     EXPECT_EQ(QSize(pixels.width, pixels.height), QSize(80, 60));
     EXPECT_EQ(pixels.At(79, 59), kRed);
 
+    // A widget's own area, into a new bitmap or over the corner of a given one.
+    QImage grabbed;
+    ASSERT_TRUE(GrabDCArea(&window, 70, 50, 20, 20, grabbed));
+    EXPECT_EQ(grabbed.size(), QSize(10, 10)); // clipped to the widget
+    EXPECT_TRUE(AllOf(grabbed, kRed));
+    QImage given = Filled(30, 30, kBlue);
+    ASSERT_TRUE(GrabDCArea(&window, 0, 0, 5, 5, given));
+    EXPECT_EQ(given.pixel(4, 4), kRed);
+    EXPECT_EQ(given.pixel(5, 5), kBlue);
+    EXPECT_FALSE(GrabDCArea(&window, 100, 100, 5, 5, given));
+    EXPECT_FALSE(GrabDCArea(nullptr, 0, 0, 5, 5, given));
+
     const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
     EXPECT_EQ(CaptureScreenRect(QRect(screen.right() - 9, 0, 50, 10)).size(), QSize(10, 10));
     EXPECT_EQ(CaptureScreenRect(QRect(-5, -5, 10, 10)).size(), QSize(5, 5));
