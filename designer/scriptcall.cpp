@@ -241,20 +241,22 @@ bool ParseScriptFunctions(const QString& text, int& pos, QString& name, QString&
             continue;
         // The declaration runs from after the keyword to its closing parenthesis,
         // over as many tokens as it takes.
-        const int open = text.indexOf(QLatin1Char('('), text.indexOf(QLatin1String("function"), tokenStart) + 8);
-        if (open < 0)
-            return false;
-        const int close = text.indexOf(QLatin1Char(')'), open);
-        const int keywordEnd = text.indexOf(QLatin1String("function"), tokenStart) + 8;
-        const QString declared = text.mid(keywordEnd, open - keywordEnd).trimmed();
+        const int keywordEnd = int(text.indexOf(QLatin1String("function"), tokenStart)) + 8;
+        const int open = int(text.indexOf(QLatin1Char('('), keywordEnd));
+        const int close = open < 0 ? -1 : int(text.indexOf(QLatin1Char(')'), open));
         if (close < 0)
             return false;
-        pos = close + 1;
-        // "function(" is an expression, and "function name" is one only when the
-        // name is one word.
-        if (declared.isEmpty() || declared.contains(QLatin1Char(' ')) || declared.contains(QLatin1Char('\t')) ||
-            declared.contains(QLatin1Char('\n')) || declared.contains(QLatin1Char('\r')))
+        const QString declared = text.mid(keywordEnd, open - keywordEnd).trimmed();
+        // "function (" is an expression; a name of more than one word is no
+        // declaration: scanning goes on after the keyword.
+        bool oneWord = !declared.isEmpty();
+        for (QChar c : declared)
+            oneWord = oneWord && !c.isSpace();
+        if (!oneWord) {
+            pos = keywordEnd;
             continue;
+        }
+        pos = close + 1;
         name = declared;
         parameters = text.mid(open + 1, close - open - 1).simplified();
         return true;

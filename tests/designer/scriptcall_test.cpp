@@ -187,6 +187,7 @@ TEST(ScriptCall, DeclaredFunctionsAreFoundInOrderPastBlockComments)
         "var e = function (q) {};  // an expression, no name\n"
         "function second(a, b)\n{ }\n"
         "x = 1;/* function alsoHidden()\n*/ function\nthird ( one,\n   two ) {}\n"
+        "function missing {}\nfunction fourth(x) {}\n"
         "function broken(");
     struct Found {
         QString name, parameters;
@@ -197,10 +198,11 @@ TEST(ScriptCall, DeclaredFunctionsAreFoundInOrderPastBlockComments)
     QString name, parameters;
     while (ParseScriptFunctions(script, pos, name, parameters))
         found.append({name, parameters});
-    ASSERT_EQ(found.size(), 3);
+    ASSERT_EQ(found.size(), 4);
     EXPECT_TRUE((found[0] == Found{"first", ""}));
     EXPECT_TRUE((found[1] == Found{"second", "a, b"}));
     EXPECT_TRUE((found[2] == Found{"third", "one, two"}));
+    EXPECT_TRUE((found[3] == Found{"fourth", "x"}));
     pos = 0;
     EXPECT_FALSE(ParseScriptFunctions(QStringLiteral("/* never closed function f() {}"), pos, name, parameters));
 }
