@@ -4,6 +4,7 @@
 #include "foundation/images/dib.h"
 #include "foundation/ui/bmp.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -72,6 +73,97 @@ bool GrabDCArea(QWidget* widget, int x, int y, int width, int height, QImage& bi
     QPainter painter(&bitmap);
     painter.drawImage(QRect(QPoint(0, 0), area.size()), grabbed);
     return true;
+}
+
+bool LoadBmpAsBitmap(const QString& path, QImage& bitmap, QVector<QRgb>& palette)
+{
+    const QByteArray dib = ReadBmpFile(path);
+    const QImage image = DibToImage(dib);
+    if (image.isNull())
+        return false;
+    palette.clear();
+    for (const std::uint32_t colour : DibPalette(dib))
+        palette.append(QRgb(colour));
+    bitmap = image;
+    return true;
+}
+
+bool SaveBitmapAsBmp(const QString& path, const QImage& bitmap)
+{
+    const QByteArray dib = ImageToDib(bitmap);
+    return !dib.isEmpty() && WriteBmpFile(path, dib);
+}
+
+QImage DuplicateBitmap(const QImage& bitmap) { return bitmap.copy(); }
+
+namespace {
+QRect SourceArea(const QImage& bitmap, int sx, int sy, int width, int height)
+{
+    return QRect(sx, sy, width < 0 ? bitmap.width() - sx : width, height < 0 ? bitmap.height() - sy : height) &
+           bitmap.rect();
+}
+}
+
+bool DrawBitmapAt(QPainter& painter, const QImage& bitmap, int sx, int sy, int width, int height, int dx, int dy,
+                  QPainter::CompositionMode mode)
+{
+    if (bitmap.isNull())
+        return false;
+    const QRect area = SourceArea(bitmap, sx, sy, width, height);
+    const QPainter::CompositionMode before = painter.compositionMode();
+    painter.setCompositionMode(mode);
+    painter.drawImage(QPoint(dx, dy), bitmap, area);
+    painter.setCompositionMode(before);
+    return true;
+}
+
+bool BlitBetweenBitmaps(const QImage& source, int sx, int sy, int width, int height, QImage& target, int dx, int dy,
+                        QPainter::CompositionMode mode)
+{
+    if (source.isNull() || target.isNull())
+        return false;
+    QPainter painter(&target);
+    return DrawBitmapAt(painter, source, sx, sy, width, height, dx, dy, mode);
+}
+
+bool BlitBitmapToRect(QPainter& painter, const QRect& targetRect, const QImage& bitmap, const QRect& bitmapRect)
+{
+    if (bitmap.isNull() || targetRect.isEmpty())
+        return false;
+    painter.drawImage(targetRect, bitmap, bitmapRect.isNull() ? bitmap.rect() : bitmapRect);
+    return true;
+}
+
+bool BlitBitmapZoomed(QPainter& painter, int x, int y, const QImage& bitmap, double zoomX, double zoomY)
+{
+    if (bitmap.isNull())
+        return false;
+    if (zoomX == 0 && zoomY == 0) {
+        painter.drawImage(QPoint(x, y), bitmap);
+        return true;
+    }
+    const QSize size(qRound(bitmap.width() * zoomX), qRound(bitmap.height() * zoomY));
+    if (size.isEmpty())
+        return false;
+    painter.drawImage(QRect(QPoint(x, y), size), bitmap);
+    return true;
+}
+
+bool DrawBmpFileAt(QPainter& painter, const QString& path, int x, int y)
+{
+    QImage bitmap;
+    QVector<QRgb> palette;
+    if (!LoadBmpAsBitmap(path, bitmap, palette))
+        return false;
+    painter.drawImage(QPoint(x, y), bitmap);
+    return true;
+}
+
+void RedrawAllWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->repaint();
 }
 
 bool PutBitmapOnClipboard(const QImage& bitmap)

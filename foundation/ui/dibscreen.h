@@ -2,10 +2,13 @@
 // The DIB helpers that need the display: screen grabs, the bitmap and DIB
 // clipboard formats, and image-and-mask pairs for transparent drawing. Bitmaps are
 // RGB32 QImages (the device format here); DIBs are packed DIBs (images/dib.h).
-// There is no palette: X11 displays under Qt are true-colour.
+// There is no palette to realise: X11 displays under Qt are true-colour (a BMP
+// file's colour table still comes back with it).
 #include <QByteArray>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
+#include <QVector>
 
 class QPainter;
 class QWidget;
@@ -23,6 +26,28 @@ QByteArray CaptureWindowAsDib(QWidget* window, bool clientOnly);
 // at its top left when it is not null, else into a new one of the area's size.
 // False without a widget or for an area outside it.
 bool GrabDCArea(QWidget* widget, int x, int y, int width, int height, QImage& bitmap);
+
+// BMP files as bitmaps: the colour table of an indexed file comes back as palette.
+bool LoadBmpAsBitmap(const QString& path, QImage& bitmap, QVector<QRgb>& palette);
+// Writes a 24-bit BMP file; false when it could not be written.
+bool SaveBitmapAsBmp(const QString& path, const QImage& bitmap);
+QImage DuplicateBitmap(const QImage& bitmap);
+
+// Drawing a bitmap's area (width or height -1: to the bitmap's edge) with a raster
+// operation: QPainter::CompositionMode_Source is a plain copy, the RasterOp_ modes
+// the raster operations. False for a null bitmap.
+bool DrawBitmapAt(QPainter& painter, const QImage& bitmap, int sx, int sy, int width, int height, int dx, int dy,
+                  QPainter::CompositionMode mode = QPainter::CompositionMode_Source);
+bool BlitBetweenBitmaps(const QImage& source, int sx, int sy, int width, int height, QImage& target, int dx, int dy,
+                        QPainter::CompositionMode mode = QPainter::CompositionMode_Source);
+// Copies bitmapRect of the bitmap into targetRect, stretching when the sizes differ.
+bool BlitBitmapToRect(QPainter& painter, const QRect& targetRect, const QImage& bitmap, const QRect& bitmapRect);
+// At natural size when both zooms are 0, else stretched to the size times the zooms.
+bool BlitBitmapZoomed(QPainter& painter, int x, int y, const QImage& bitmap, double zoomX, double zoomY);
+// Loads a BMP file and draws it at x, y; false when it cannot be read.
+bool DrawBmpFileAt(QPainter& painter, const QString& path, int x, int y);
+// Repaints every window of the program (other programs' windows are theirs to paint).
+void RedrawAllWindows();
 
 // The clipboard. The MIME type that carries a DIB as a BMP file ("image/bmp"), as
 // the desktop's other programs exchange bitmaps.

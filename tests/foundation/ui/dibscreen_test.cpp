@@ -166,3 +166,79 @@ TEST(MaskedImage, TheTransparentColourShowsWhatIsBehind)
     EXPECT_FALSE(BlitMaskedImage(pair, 0, 0, -1, -1, target, 0, 0));
 }
 }
+
+namespace {
+class CountingWidget : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(BitmapHelpers, FilesDrawingWithRasterOperationsStretchingAndRedrawing)
+{
+    QTemporaryDir dir;
+    QImage picture = Filled(4, 3, kRed);
+    picture.setPixel(3, 2, kGreen);
+    const QString path = dir.filePath(QStringLiteral("p.bmp"));
+    ASSERT_TRUE(SaveBitmapAsBmp(path, picture));
+    QImage back;
+    QVector<QRgb> palette{kBlue};
+    ASSERT_TRUE(LoadBmpAsBitmap(path, back, palette));
+    EXPECT_EQ(back, picture);
+    EXPECT_TRUE(palette.isEmpty()); // 24 bits: no colour table
+    const QByteArray indexed = fixtures::PatternDib(5, 4, 8);
+    ASSERT_TRUE(WriteBmpFile(dir.filePath(QStringLiteral("i.bmp")), indexed));
+    ASSERT_TRUE(LoadBmpAsBitmap(dir.filePath(QStringLiteral("i.bmp")), back, palette));
+    EXPECT_EQ(palette.size(), 256);
+    EXPECT_EQ(BitmapToPixels(back).pixels, fixtures::Pixels(indexed).pixels);
+    EXPECT_FALSE(LoadBmpAsBitmap(dir.filePath(QStringLiteral("missing.bmp")), back, palette));
+    EXPECT_FALSE(SaveBitmapAsBmp(dir.filePath(QStringLiteral("x.bmp")), QImage()));
+
+    QImage copy = DuplicateBitmap(picture);
+    copy.setPixel(0, 0, kBlue);
+    EXPECT_EQ(picture.pixel(0, 0), kRed);
+
+    // A plain copy of an area, then an XOR over blue: red ^ blue is magenta.
+    QImage target = Filled(6, 6, kBlue);
+    ASSERT_TRUE(BlitBetweenBitmaps(picture, 2, 1, -1, -1, target, 0, 0));
+    EXPECT_EQ(target.pixel(0, 0), kRed);
+    EXPECT_EQ(target.pixel(1, 1), kGreen);
+    EXPECT_EQ(target.pixel(2, 0), kBlue);
+    {
+        QPainter painter(&target);
+        ASSERT_TRUE(DrawBitmapAt(painter, picture, 0, 0, 1, 1, 5, 5, QPainter::RasterOp_SourceXorDestination));
+    }
+    EXPECT_EQ(target.pixel(5, 5), 0xFFFF00FFu);
+    EXPECT_EQ(target.pixel(4, 5), kBlue);
+
+    // Stretched into a rectangle and zoomed; natural size with both zooms 0.
+    QImage canvas = Filled(20, 20, kBlue);
+    {
+        QPainter painter(&canvas);
+        ASSERT_TRUE(BlitBitmapToRect(painter, QRect(0, 0, 8, 6), picture, picture.rect()));
+        ASSERT_TRUE(BlitBitmapZoomed(painter, 10, 10, picture, 0, 0));
+        ASSERT_TRUE(BlitBitmapZoomed(painter, 0, 10, picture, 2, 3));
+        EXPECT_FALSE(BlitBitmapZoomed(painter, 0, 0, QImage(), 1, 1));
+        ASSERT_TRUE(DrawBmpFileAt(painter, path, 16, 0));
+        EXPECT_FALSE(DrawBmpFileAt(painter, dir.filePath(QStringLiteral("missing.bmp")), 0, 0));
+    }
+    EXPECT_EQ(canvas.pixel(7, 5), kGreen);   // the green corner pixel, twice as large
+    EXPECT_EQ(canvas.pixel(6, 4), kGreen);
+    EXPECT_EQ(canvas.pixel(5, 3), kRed);
+    EXPECT_EQ(canvas.pixel(13, 12), kGreen); // natural size at (10, 10)
+    EXPECT_EQ(canvas.pixel(14, 12), kBlue);
+    EXPECT_EQ(canvas.pixel(7, 18), kGreen);  // 8 x 9 at (0, 10)
+    EXPECT_EQ(canvas.pixel(8, 18), kBlue);
+    EXPECT_EQ(canvas.pixel(19, 2), kGreen);  // the file at (16, 0)
+
+    CountingWidget window;
+    window.resize(30, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int before = window.paints;
+    RedrawAllWindows();
+    EXPECT_GT(window.paints, before);
+}
+}
