@@ -28,6 +28,7 @@
 #include "foundation/app/frameroles.h"
 #include "foundation/app/toolmacros.h"
 #include "foundation/app/externaltools.h"
+#include "foundation/app/switchbackcleanup.h"
 #include "foundation/files/appfolder.h"
 #include "foundation/files/folderutil.h"
 #include "foundation/files/programfiles.h"
@@ -460,9 +461,9 @@ void CCEditView::OnSwitchToCodeEditor()
     }
     if (m_strPathName.isEmpty())
         return;
-    // No cleaner runs over the page here: the save above already gives back what the
-    // user wrote and changes only what was edited in the designer, and a whole-page
-    // cleanup would rewrite the doctype, references, server code and line ends.
+    // The save above gives back what the user wrote; the cleaner rewrites the page
+    // only when the user has switched "Auto-cleanup after Pagoran" on.
+    RunSwitchBackCleanup(m_strPathName);
     CDocTemplate* code = CodeEditorTemplate();
     if (!code)
         return;

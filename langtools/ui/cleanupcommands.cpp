@@ -36,7 +36,8 @@ QString General()
 
 bool DefaultOf(const char* key)
 {
-    return qstrcmp(key, kKeyXmlListFatal) != 0;
+    // The designer's cleanup rewrites what the user wrote: the user switches it on.
+    return qstrcmp(key, kKeyXmlListFatal) != 0 && qstrcmp(key, kKeyCleanupAfterVisual) != 0;
 }
 
 QString& RememberedFolder(bool reformat)
@@ -321,4 +322,5 @@ void InstallCleanupCommands()
     AddCodeViewExtension(&commands);
     SetCleanupDialogHook(ShowCleanupDialog);
     SetReformatDialogHook(ShowReformatDialog);
+    InstallDesignerCleanup();
 }

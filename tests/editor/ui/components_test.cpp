@@ -8,8 +8,10 @@
 #include "editor/ui/insertsolutiondlg.h"
 #include "editor/ui/installcomponents.h"
 #include "editor/zipfixture.h"
+#include "foundation/settings/appsettings.h"
 #include "foundation/ui/linklabel.h"
 #include "foundation/ui/timedmsgdlg.h"
+#include "platform/ui/desktopopen.h"
 #include "platform/ui/view.h"
 #include "support/codewindowapp.h"
 #include "support/fakeprompt.h"
@@ -236,6 +238,33 @@ TEST_F(ComponentsTest, AnEmptyPackageFolderGivesNothingToInstall)
     EXPECT_EQ(Child<QListWidget>(dialog, IDC_COMPONENT_LIST)->count(), 0);
     EXPECT_FALSE(Child<QPushButton>(dialog, IDOK)->isEnabled());
     EXPECT_FALSE(QDir(ComponentScratchFolder()).exists());
+}
+
+TEST_F(ComponentsTest, DownloadMoreOpensTheComponentSiteOnlyWhenOneIsSet)
+{
+    QStringList opened;
+    platform::SetDesktopOpener([&](const QString& target) {
+        opened << target;
+        return true;
+    });
+    CInstallComponents dialog(Runner());
+    auto* download = Child<QPushButton>(dialog, IDC_COMPONENT_DOWNLOAD);
+    ASSERT_TRUE(download);
+    for (const char* setting : {"", "   "}) {
+        theSettings.SetString(QStringLiteral("General"), QStringLiteral("ComponentSite"), QString::fromLatin1(setting));
+        prompt.messages.clear();
+        QTest::mouseClick(download, Qt::LeftButton);
+        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(prompt.messages.size(), 1) << setting;
+        EXPECT_TRUE(prompt.messages[0].text.startsWith("There is no component site")) << prompt.messages[0].text.toStdString();
+    }
+    theSettings.SetString(QStringLiteral("General"), QStringLiteral("ComponentSite"), QStringLiteral(" https://components.test/quarn "));
+    prompt.messages.clear();
+    QTest::mouseClick(download, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://components.test/quarn")});
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    theSettings.SetString(QStringLiteral("General"), QStringLiteral("ComponentSite"), QString());
+    platform::SetDesktopOpener({});
 }
 
 TEST_F(ComponentsTest, SolutionsAreShownWithTheirStepsAndInsertTheirCode)

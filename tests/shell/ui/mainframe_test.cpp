@@ -105,8 +105,8 @@ TEST_F(Shell, FirstStartWithoutSettingsShowsTheDefaultFrame)
     EXPECT_TRUE(CodeDocs().isEmpty()); // no file named: no document
 
     const CFrameOptions& o = frame->Options();
-    EXPECT_TRUE(o.autoReload && o.loadWorkspace && o.cleanupAfterVisual && o.xmlAutoformat);
-    EXPECT_FALSE(o.noQuickHelp || o.xmlListFatal);
+    EXPECT_TRUE(o.autoReload && o.loadWorkspace && o.xmlAutoformat);
+    EXPECT_FALSE(o.noQuickHelp || o.xmlListFatal || o.cleanupAfterVisual);
     EXPECT_EQ(o.fennic, 0);
     EXPECT_EQ(o.openExported, 1);
 
