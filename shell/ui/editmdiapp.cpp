@@ -86,8 +86,6 @@ CEditMDIApp* GetEditApp() { return qobject_cast<CEditMDIApp*>(AfxGetApp()); }
 CEditMDIApp::CEditMDIApp()
 {
     MapCommand(afx::ID_APP_ABOUT, &CEditMDIApp::OnAppAbout);
-    MapCommand(afx::ID_FILE_NEW, &CEditMDIApp::OnFileNew);
-    MapCommand(afx::ID_FILE_OPEN, [this] { CWinApp::OnFileOpen(); });
     MapCommand(afx::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(m_pMainWnd); });
     const int lastRecent = afx::ID_FILE_MRU_FILE1 + m_recentFiles.GetCapacity() - 1;
     MapCommandRange(afx::ID_FILE_MRU_FILE1, lastRecent, [this](int id) { OnOpenRecentFile(id); });

@@ -47,7 +47,7 @@ public:
     // The template whose document name is docName opens the path (a new document
     // when empty); an open document of that path is activated instead.
     CDocument* OpenWithTemplate(const QString& docName, const QString& path) override;
-    void OnFileNew();
+    void OnFileNew() override;
     void OnAppAbout();
 
     // The ".js" association for this program file.
