@@ -249,7 +249,7 @@ void CCEditView::OnViewInBrowserLocalhost()
     SaveToCurrentFile();
     const QString url = GetLocalhostUrl(m_strPathName);
     if (!url.isEmpty())
-        platform::OpenWithDesktop(url);
+        platform::OpenInBrowser(url);
 }
 
 void CCEditView::OnViewInBrowserInternet()
@@ -260,7 +260,7 @@ void CCEditView::OnViewInBrowserInternet()
     IWebSites* sites = FrameRoles().webSites;
     const QString url = sites ? sites->GetInternetFileURL(m_strPathName, true) : QString();
     if (!url.isEmpty())
-        platform::OpenWithDesktop(url);
+        platform::OpenInBrowser(url);
 }
 
 void CCEditView::OnQuickPreview()
