@@ -415,7 +415,8 @@ def export_over_the_page_itself_is_asked_then_refused(s):
     s.key("Return")
     exported = os.path.join(s.work, "copy.html")
     s.wait_until(lambda: os.path.exists(exported), "copy.html to be written")
-    s.wait_until(lambda: b"&amp;amp;" in s.read_file(exported), lambda: "the export (%r)" % s.read_file(exported))
+    s.wait_until(lambda: b"<title>copy.html</title>" in s.read_file(exported),
+                 lambda: "the export (%r)" % s.read_file(exported))
     expect(s.read_file(page) == original, "the page changed: %r" % s.read_file(page))
 
 

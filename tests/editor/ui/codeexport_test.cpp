@@ -131,7 +131,7 @@ TEST_F(CodeExportTest, ExportNeverReplacesThePageBeingExported)
     prompt.fileAnswers.enqueue(win->dir.filePath(QStringLiteral("other")));
     prompt.answers.enqueue(IDYES);
     ASSERT_TRUE(win->Execute(ID_FILE_EXPORT));
-    EXPECT_TRUE(testenv::ReadFile(other).contains("&amp;amp;")) << testenv::ReadFile(other).toStdString();
+    EXPECT_TRUE(testenv::ReadFile(other).contains(">&amp;</span><span class=\"S11\">amp</span>")) << testenv::ReadFile(other).toStdString();
 }
 
 TEST(AsciiDialog, SwitchesBetweenTheTwoHalves)

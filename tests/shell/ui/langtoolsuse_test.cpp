@@ -187,8 +187,7 @@ TEST_F(LangToolsUse, AutoFormattedXmlShowsAsModifiedAndOneUndoGivesTheFileBack)
 
     // One Undo: the file's own text, unmodified; nothing writes it.
     formatted->GetCtrl().setFocus();
-    QTest::keyClick(formatted->GetCtrl().viewport(), Qt::Key_Z, Qt::ControlModifier);
-    ReleaseModifiers();
+    Click(afx::ID_EDIT_UNDO);
     EXPECT_TRUE(formatted->GetCtrl().GetText() == xml) << formatted->GetCtrl().GetText().constData();
     EXPECT_FALSE(xmlDoc->IsModified());
 
@@ -203,9 +202,10 @@ TEST_F(LangToolsUse, AutoFormattedXmlShowsAsModifiedAndOneUndoGivesTheFileBack)
     EXPECT_EQ(testenv::ReadFile(xmlPath), xml);
 
     // Redo brings the format back; saving it then is the user's choice.
+    F()->MDIActivate(formatted->GetParentFrame());
     formatted->GetCtrl().setFocus();
-    QTest::keyClick(formatted->GetCtrl().viewport(), Qt::Key_Y, Qt::ControlModifier);
-    ReleaseModifiers();
+    Pump(5);
+    Click(afx::ID_EDIT_REDO);
     EXPECT_TRUE(xmlDoc->IsModified());
     Click(ID_FILE_SAVE_ALL);
     EXPECT_EQ(testenv::ReadFile(xmlPath), shown);
