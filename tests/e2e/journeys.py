@@ -47,8 +47,9 @@ class SkipJourney(Exception):
     """The journey cannot be made real on this machine; it says why."""
 
 
-def answer_message(s, pattern, key):
-    """Waits for a message box whose text matches pattern and answers it with a key."""
+def answer_message(s, pattern, key, then_closed=True):
+    """Waits for a message box whose text matches pattern and answers it with a key
+    (then_closed: and waits for it to close, for an answer that opens no other box)."""
     s.wait_until(lambda: s.message() and re.search(pattern, s.message()[1]),
                  lambda: "a message box saying /%s/ (shown: %r)" % (pattern, s.message()))
     caption, text = s.message()
@@ -57,7 +58,10 @@ def answer_message(s, pattern, key):
     expect(boxes, "no window for the message box %r" % caption)
     s.activate(boxes[0])
     s.key(key)
-    s.wait_until(lambda: s.message() is None, "the message box to close after %s" % key)
+    if then_closed:
+        s.wait_until(lambda: s.message() is None, "the message box to close after %s" % key)
+    else:
+        s.wait_until(lambda: not s.message() or s.message()[1] != text, "the message box to close after %s" % key)
     return text
 
 
@@ -397,7 +401,7 @@ def export_over_the_page_itself_is_asked_then_refused(s):
     dialog = s.wait_for_title(r"^Save file as\.\.\.$")
     s.activate(dialog)
     s.key("Return")
-    text = answer_message(s, r"already exists", "y")
+    text = answer_message(s, r"already exists", "y", then_closed=False)
     expect("page.html" in text, "the question does not name page.html: %r" % text)
     text = answer_message(s, r"is the document being exported", "Return")
     expect(page in text, "the refusal does not name the page: %r" % text)
