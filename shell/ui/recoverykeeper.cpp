@@ -19,10 +19,11 @@ namespace {
 // How often the documents are looked at; a change after a pause is kept by the next look.
 constexpr int kPollMs = 1000;
 // The least time between two copies of one document, and the most: a text whose
-// copy takes long is copied less often, but never less than twice a minute.
+// copy takes long is copied less often (the copies take at most 2 % of the time),
+// but never less than twice a minute.
 constexpr qint64 kMinIntervalMs = 2000;
 constexpr qint64 kMaxIntervalMs = 25000;
-constexpr qint64 kIntervalPerCopyMs = 20;
+constexpr qint64 kIntervalPerCopyMs = 50;
 
 QList<CDocument*> AllDocuments()
 {
