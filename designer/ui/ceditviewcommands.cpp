@@ -249,7 +249,7 @@ void CCEditView::OnViewInBrowserLocalhost()
     SaveToCurrentFile();
     const QString url = GetLocalhostUrl(m_strPathName);
     if (!url.isEmpty())
-        platform::OpenInBrowser(url);
+        platform::OpenWithDesktop(url);
 }
 
 void CCEditView::OnViewInBrowserInternet()
