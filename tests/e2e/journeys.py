@@ -461,6 +461,21 @@ def typing_survives_sigkill_and_stays_kept_until_saved(s):
 
 
 @journey
+def closing_without_saving_leaves_no_copy(s):
+    path = s.write_file("dropped.js", "var a = 1;\n")
+    s.start()
+    open_document(s, path)
+    s.activate(s.main_window)
+    s.key("ctrl+End")
+    s.type("typed")
+    s.wait_until(lambda: recovery_files(s)[1], "the copy of the typing")
+    s.key("alt+f", "c")  # File / Close
+    answer_message(s, r"Save changes to", "n")
+    s.wait_until(lambda: recovery_files(s)[1] == [], lambda: "Recovery/ to be emptied (%r)" % (recovery_files(s),))
+    expect(s.read_file(path) == b"var a = 1;\n", "the file was written: %r" % s.read_file(path))
+
+
+@journey
 def every_file_named_goes_to_the_running_copy(s):
     first = s.write_file("a.html", "<p>a</p>\n")
     second = s.write_file("b.htm", "<p>b</p>\n")
