@@ -316,4 +316,14 @@ TEST_F(KeptWhileWorking, AFullProfileDiskSendsTheTextToTheRuntimeFolderThenBesid
         QDir(runtimeStore).removeRecursively();
         ASSERT_TRUE(testenv::WriteFile(runtimeStore, ""));
     }
+
+    // No place at all (the document's folder went too): the program still ends at
+    // once, and says that nothing could be kept.
+    Launch({named});
+    WaitUntilStarted();
+    Probe("key x");
+    ASSERT_TRUE(QDir(Path("files")).removeRecursively());
+    EndWith(SIGTERM);
+    const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+    EXPECT_TRUE(errors.contains("the unsaved text of " + named + " could not be kept anywhere")) << errors.toStdString();
 }
