@@ -263,7 +263,7 @@ void CCEditView::OnViewInBrowserInternet()
     IWebSites* sites = FrameRoles().webSites;
     const QString url = sites ? sites->GetInternetFileURL(m_strPathName, true) : QString();
     if (!url.isEmpty())
-        platform::OpenWithDesktop(url);
+        platform::OpenInBrowser(url);
 }
 
 void CCEditView::OnQuickPreview()

@@ -6,8 +6,15 @@
 #include "platform/archive.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace {
+QString& LastFileOfRun()
+{
+    static QString path;
+    return path;
+}
+
 void WatchFile(const QString& path, bool add)
 {
     if (IFileWatcher* watcher = FrameRoles().fileWatcher)
@@ -81,6 +88,7 @@ void CScintillaMDIDoc::Serialize(CArchive& ar)
             // The program's own write is no outside change.
             WatchFile(path, false);
             theMruHistory.Add(path, true);
+            LastFileOfRun() = path;
         }
     }
     CScintillaDoc::Serialize(ar);
@@ -99,7 +107,26 @@ bool CScintillaMDIDoc::OnOpenDocument(const QString& path)
     if (!CScintillaDoc::OnOpenDocument(path))
         return false;
     WatchFile(path, true);
+    LastFileOfRun() = path;
     return true;
+}
+
+QString CScintillaMDIDoc::LastFile() { return LastFileOfRun(); }
+
+QString CScintillaMDIDoc::ProposedSavePath()
+{
+    if (!GetPathName().isEmpty())
+        return CScintillaDoc::ProposedSavePath();
+    QString name = GetTitle();
+    if (name.endsWith(QLatin1String(" *")))
+        name.chop(2);
+    if (!m_newExtension.isEmpty() && !name.contains(QLatin1Char('.')))
+        name += m_newExtension;
+    else
+        name = CScintillaDoc::ProposedSavePath();
+    // Not the program's working folder: where the user last worked.
+    const QString last = LastFile();
+    return last.isEmpty() ? name : QFileInfo(last).absolutePath() + QLatin1Char('/') + QFileInfo(name).fileName();
 }
 
 bool CScintillaMDIDoc::OnSaveDocument(const QString& path)

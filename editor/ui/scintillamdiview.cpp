@@ -274,6 +274,9 @@ void CScintillaMDIView::OnInitialUpdate()
             InsertTemplate(text, 0, 0, QByteArray());
         else
             GetCtrl().SetText(text);
+        // Saved, it is a file of the template's kind.
+        if (CScintillaMDIDoc* doc = GetDocument(); doc && !QFileInfo(pending).suffix().isEmpty())
+            doc->SetNewExtension(QLatin1Char('.') + QFileInfo(pending).suffix());
         SetPendingTemplate(QString());
     }
 

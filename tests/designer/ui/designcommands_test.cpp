@@ -499,6 +499,20 @@ TEST_F(DesignCommandsTest, ViewInBrowserSavesAModifiedPageUnlessToldNotTo)
     EXPECT_EQ(opened.size(), 3);
 }
 
+TEST_F(DesignCommandsTest, ViewInBrowserSaysSoWhenNoBrowserCanBeStarted)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("nobrowser.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    platform::SetDesktopOpener([](const QString&) { return false; });
+    for (int id : {int(ID_VIEW_IN_BROWSER), int(ID_VIEW_IN_BROWSER_ALT)}) {
+        prompt.messages.clear();
+        d->Execute(id);
+        ASSERT_EQ(prompt.messages.size(), 1) << id;
+        EXPECT_TRUE(prompt.messages[0].text.startsWith("No web browser was found to show " + view->GetPathName() + "."))
+            << prompt.messages[0].text.toStdString();
+    }
+}
+
 TEST_F(DesignCommandsTest, ReloadDropsUnsavedEdits)
 {
     CCEditView* view = d->OpenPage(QStringLiteral("reload.htm"), kPage);

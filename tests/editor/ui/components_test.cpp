@@ -15,6 +15,7 @@
 #include "platform/ui/view.h"
 #include "support/codewindowapp.h"
 #include "support/fakeprompt.h"
+#include "platform/ui/desktopopen.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -317,6 +318,23 @@ TEST_F(ComponentsTest, SolutionsAreShownWithTheirStepsAndInsertTheirCode)
     EXPECT_EQ(tree->GetSelectedPath(), "Solutions\\Forms");
     EXPECT_FALSE(insertObject->isEnabled());
     EXPECT_TRUE(Child<QPlainTextEdit>(dialog, IDC_SOLUTION_DESCRIPTION)->toPlainText().isEmpty());
+}
+
+TEST_F(ComponentsTest, SeeDemoSaysSoWhenNoBrowserCanBeStarted)
+{
+    const QString library = SolutionLibraryFolder() + "/";
+    ASSERT_TRUE(testenv::WriteFile(library + "Animation/Fader.description", "Fades text."));
+    ASSERT_TRUE(testenv::WriteFile(library + "Animation/Fader.htm", "<p>demo</p>"));
+    CInsertSolutionDlg dialog;
+    dialog.Tree()->setCurrentItem(CETreeCtrl::FindChild(dialog.Tree()->topLevelItem(0)->child(0), "Fader"));
+    auto* demo = Child<QPushButton>(dialog, IDC_SOLUTION_DEMO);
+    ASSERT_TRUE(demo->isEnabled());
+    platform::SetDesktopOpener([](const QString&) { return false; });
+    QTest::mouseClick(demo, Qt::LeftButton);
+    platform::SetDesktopOpener([](const QString&) { return true; });
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("No web browser was found to show " + library + "Animation/Fader.htm."))
+        << prompt.messages[0].text.toStdString();
 }
 
 TEST_F(ComponentsTest, CopyingResourcesNeedsASavedDocument)

@@ -753,6 +753,18 @@ TEST_F(Frame, HelpAndMakerPagesOpenOnTheDesktop)
     EXPECT_EQ(opened[0], testenv::AppFolder() + "Bin/DOM2-Core.txt");
     F()->SendCommand(ID_WEB_FORUM);
     EXPECT_TRUE(opened.last().startsWith("https://"));
+    // Without a browser the DOM2 specification says so instead of doing nothing.
+    platform::SetDesktopOpener([](const QString&) { return false; });
+    prompt.messages.clear();
+    F()->SendCommand(ID_HELP_DOM2);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("No web browser was found to show " + testenv::AppFolder() +
+                                                   "Bin/DOM2-Core.txt."))
+        << prompt.messages[0].text.toStdString();
+    platform::SetDesktopOpener([this](const QString& what) {
+        opened << what;
+        return true;
+    });
     theSettings.SetString("WebLinks", "Forum", "https://forum.example.org/");
     F()->SendCommand(ID_WEB_FORUM);
     EXPECT_EQ(opened.last(), "https://forum.example.org/");
