@@ -252,7 +252,7 @@ void CCEditView::OnViewInBrowserLocalhost()
     bool cancelled = false;
     const QString url = GetLocalhostUrl(m_strPathName, &cancelled);
     if (!cancelled && !url.isEmpty())
-        platform::OpenWithDesktop(url);
+        platform::OpenInBrowser(url);
 }
 
 void CCEditView::OnViewInBrowserInternet()
