@@ -3,7 +3,9 @@
 #include "platform/wintypes.h"
 
 #include <QDialog>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 
 namespace platform {
@@ -20,3 +22,29 @@ QDialogButtonBox* MakeOkCancelButtons(QDialog* dialog, bool okAccepts)
 }
 
 } // namespace platform
+
+namespace platform {
+int CaptionWidth(const QWidget& window)
+{
+    // Title bars draw in a bold face of about the application's size; the icon
+    // and the three buttons take about 120 pixels.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 120;
+}
+
+void FitCaption(QWidget& window)
+{
+    const int need = CaptionWidth(window);
+    // Before its first showing a window takes the size its layout asks for.
+    const int width = window.isVisible() || window.testAttribute(Qt::WA_Resized)
+                          ? window.width()
+                          : qMax(window.minimumWidth(), window.sizeHint().width());
+    if (width >= need)
+        return;
+    if (window.maximumWidth() < need)
+        window.setMaximumWidth(need);
+    window.setMinimumWidth(need);
+    window.resize(need, window.height());
+}
+}

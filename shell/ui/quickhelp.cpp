@@ -65,13 +65,13 @@ void CQuickHelp::ShowWord(const QString& word)
         m_browser->setHtml(QStringLiteral("<p>There is no quick help page for <b>%1</b>.</p>").arg(word.toHtmlEscaped()));
     if (isHidden()) {
         // The window is shown where it was, unless that is outside the main window or
-        // over its menus, toolbars or the caret: then in a free corner of the editing
-        // area. Showing it must not take the focus from the editor.
+        // over its menus, toolbars or the caret: then in a corner of the editing area
+        // that is free of those and of the program's other windows (the Resource Browser). Showing it must not take the focus from the editor.
         QRect placed = geometry();
         const QRect caret = ActiveCaretRect();
         if (!m_frame->geometry().contains(placed) || CoversFrameBars(placed, m_frame) ||
             (!caret.isEmpty() && placed.intersects(caret)))
-            placed = PlaceInEditingAreaCorner(placed.size(), m_frame);
+            placed = PlaceInEditingAreaCorner(placed.size(), m_frame, this);
         setAttribute(Qt::WA_ShowWithoutActivating);
         show();
         setGeometry(placed);
