@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 #include <Qsci/qsciscintillabase.h>
 
 namespace singlebyte {
@@ -35,6 +37,36 @@ QFont StyleFont(const QsciScintillaBase& c, int style)
     font.setItalic(Send(c, B::SCI_STYLEGETITALIC, static_cast<unsigned long>(style)) != 0);
     return font;
 }
+}
+
+// The x of a position to a fraction of a pixel: the display line's start plus
+// the widths of the text before it, run by run in their styles. Far into a long
+// line the control's whole pixel will do.
+qreal PreciseX(const QsciScintillaBase& c, long pos, int roughX)
+{
+    const int y = int(Send(c, B::SCI_POINTYFROMPOSITION, 0, pos));
+    long start = Send(c, B::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(0), y + 1);
+    const long lineStart = Send(c, B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(Send(c, B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))));
+    start = qMax(start, lineStart);
+    if (pos - start > 400 || pos <= start)
+        return roughX;
+    const int startX = int(Send(c, B::SCI_POINTXFROMPOSITION, 0, start));
+    QByteArray bytes(int(pos - start) + 1, '\0');
+    c.SendScintilla(B::SCI_GETTEXTRANGE, int(start), int(pos), bytes.data());
+    qreal x = startX;
+    long runStart = start;
+    while (runStart < pos) {
+        const int style = int(Send(c, B::SCI_GETSTYLEAT, static_cast<unsigned long>(runStart)));
+        long runEnd = runStart + 1;
+        while (runEnd < pos && int(Send(c, B::SCI_GETSTYLEAT, static_cast<unsigned long>(runEnd))) == style)
+            ++runEnd;
+        const QByteArray run = bytes.mid(int(runStart - start), int(runEnd - runStart));
+        if (run.contains('\t'))
+            return roughX;
+        x += QFontMetricsF(StyleFont(c, style)).horizontalAdvance(QString::fromLatin1(run));
+        runStart = runEnd;
+    }
+    return qAbs(x - roughX) < 2 ? x : roughX;
 }
 
 bool IsSingleByte(const QsciScintillaBase& ctrl) { return Send(ctrl, B::SCI_GETCODEPAGE) != B::SC_CP_UTF8; }
@@ -85,14 +117,19 @@ void PaintHighCharacters(const QsciScintillaBase& c, QPainter& painter, const QR
                 back = kSelectionBack;
             else if (caretLineShown && line == caretLine)
                 back = ColourOf(Send(c, B::SCI_GETCARETLINEBACK));
-            const QRect cell(x, y, qMax(1, x2 - x), lineHeight);
-            painter.fillRect(cell, back);
             const QFont font = StyleFont(c, style);
             const QFontMetricsF metrics(font);
+            // Where the component draws: at the fractional place its widths give
+            // (it measures the byte as its Latin-1 character, drawn as a box that
+            // this covers), on its baseline.
+            const qreal left = PreciseX(c, pos, x);
+            const qreal right = qMax(left + metrics.horizontalAdvance(QChar(char16_t(byte))), qreal(x2));
+            const int cellLeft = int(std::floor(left));
+            painter.fillRect(QRect(cellLeft, y, qMax(1, int(std::ceil(right)) - cellLeft), lineHeight), back);
             painter.setFont(font);
             painter.setPen(ColourOf(Send(c, B::SCI_STYLEGETFORE, static_cast<unsigned long>(style))));
-            const qreal baseline = y + (lineHeight - metrics.height()) / 2 + metrics.ascent();
-            painter.drawText(QPointF(x, baseline), QString(QChar(cp1252::CharOf(byte))));
+            const qreal baseline = y + std::floor(metrics.ascent());
+            painter.drawText(QPointF(left, baseline), QString(QChar(cp1252::CharOf(byte))));
         }
     }
     painter.restore();
