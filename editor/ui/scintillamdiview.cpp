@@ -194,6 +194,7 @@ void CScintillaMDIView::Colourise()
 void CScintillaMDIView::Apply(const CEditorKeywords& keywords)
 {
     m_strKeywords0 = keywords.m_set0;
+    m_keywords = keywords;
     m_strKeywords1 = keywords.m_set1;
 }
 
@@ -202,7 +203,8 @@ void CScintillaMDIView::PushKeywords()
     auto& c = GetCtrl();
     c.send(B::SCI_SETKEYWORDS, 1, m_strKeywords1.constData());
     c.send(B::SCI_SETKEYWORDS, uintptr_t(0), m_strKeywords0.constData());
-    m_completion->SetKeywordSets(m_strKeywords0, m_strKeywords1);
+    // Colours know every language's words; the lists offer the document's own.
+    m_completion->SetKeywordSets(CompletionKeywords(m_keywords, GetDocPathName()), m_strKeywords1);
 }
 
 // ---- initial update -----------------------------------------------------------
