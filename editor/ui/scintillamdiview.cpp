@@ -209,6 +209,10 @@ void CScintillaMDIView::PushKeywords()
 
 // ---- initial update -----------------------------------------------------------
 
+namespace {
+constexpr int kTextGap = 4;
+}
+
 void CScintillaMDIView::SetUpControl()
 {
     auto& c = GetCtrl();
@@ -239,6 +243,9 @@ void CScintillaMDIView::SetUpControl()
     RegisterListImages();
 
     DefineMarker(MARKER_BOOKMARK, B::SC_MARK_ROUNDRECT, 0, 0xFFFFFF);
+    // A gap between the markers and the text: the bookmark's frame would touch the
+    // line's first character (and hide the caret in front of it).
+    c.send(B::SCI_SETMARGINLEFT, 0, kTextGap);
     DefineMarker(MARKER_BREAKPOINT, B::SC_MARK_SMALLRECT, 0, 0x0000FF);
     DefineMarker(MARKER_BREAKPOINT_DISABLED, B::SC_MARK_SMALLRECT, 0x0000FF, 0xFFFFFF);
     DefineMarker(MARKER_CURRENT_LINE, B::SC_MARK_SHORTARROW, 0, 0x00FFFF);

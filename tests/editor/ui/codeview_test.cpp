@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -269,6 +270,29 @@ TEST_F(CodeViewTest, BookmarksToggleAndNavigateWithoutWrapping)
     EXPECT_EQ(c.send(B::SCI_MARKERNEXT, 0, MARKER_MASK_BOOKMARK), -1);
     // Bookmarks are no text change.
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(CodeViewTest, TheBookmarkStandsClearOfTheLinesFirstCharacter)
+{
+    CScintillaMDIView* view = ViewOf(Open(Write(QStringLiteral("b.js"), "Wide\n")));
+    ASSERT_TRUE(view);
+    CScintillaCtrl& c = view->GetCtrl();
+    c.send(B::SCI_SETCARETSTYLE, B::CARETSTYLE_INVISIBLE);
+    c.send(B::SCI_MARKERADD, 0, MARKER_BOOKMARK);
+    view->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QImage shown = c.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int margins = 0;
+    for (int m = 0; m < 5; ++m)
+        margins += int(c.send(B::SCI_GETMARGINWIDTHN, m));
+    const int textX = int(c.send(B::SCI_POINTXFROMPOSITION, 0, 0));
+    const int lineHeight = int(c.send(B::SCI_TEXTHEIGHT, 0));
+    const QRgb back = shown.pixel(textX - 1, lineHeight + 2); // the second line's blank
+    // At least two blank columns between the margins and the text of the marked line.
+    ASSERT_GE(textX - margins, 2);
+    for (int x = margins; x < textX; ++x)
+        for (int y = 0; y < lineHeight; ++y)
+            EXPECT_EQ(shown.pixel(x, y), back) << x << "," << y;
 }
 
 TEST_F(CodeViewTest, UpdatesAnswerForTheViewAskingEvenAtTheSameCaret)
