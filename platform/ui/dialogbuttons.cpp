@@ -32,19 +32,4 @@ int CaptionWidth(const QWidget& window)
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 120;
 }
-
-void FitCaption(QWidget& window)
-{
-    const int need = CaptionWidth(window);
-    // Before its first showing a window takes the size its layout asks for.
-    const int width = window.isVisible() || window.testAttribute(Qt::WA_Resized)
-                          ? window.width()
-                          : qMax(window.minimumWidth(), window.sizeHint().width());
-    if (width >= need)
-        return;
-    if (window.maximumWidth() < need)
-        window.setMaximumWidth(need);
-    window.setMinimumWidth(need);
-    window.resize(need, window.height());
-}
 }

@@ -15,6 +15,4 @@ namespace platform {
 // The width a window needs for the whole of its caption beside the title bar's
 // icon and buttons (the window manager cuts a longer caption with "...").
 int CaptionWidth(const QWidget& window);
-// Widens a dialog that is narrower than its caption needs.
-void FitCaption(QWidget& window);
 }

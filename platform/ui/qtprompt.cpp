@@ -1,5 +1,4 @@
 #include "platform/ui/qtprompt.h"
-#include "platform/ui/dialogbuttons.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -69,7 +68,6 @@ QString CQtPrompt::GetExistingDirectory(const QString& title, const QString& fol
 
 int CQtPrompt::ExecDialog(QDialog& dialog)
 {
-    FitCaption(dialog);
     const int r = dialog.exec();
     if (r == QDialog::Accepted)
         return IDOK;
