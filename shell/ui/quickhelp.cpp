@@ -33,8 +33,8 @@ CQuickHelp::CQuickHelp(CMainFrame* frame)
     layout->addWidget(m_browser);
 
     int x = 570, y = 24, width = 216, height = 348;
-    theSettings.GetInt(kSection, QStringLiteral("x"), x);
-    theSettings.GetInt(kSection, QStringLiteral("y"), y);
+    m_defaultPlace = !theSettings.GetInt(kSection, QStringLiteral("x"), x);
+    m_defaultPlace = !theSettings.GetInt(kSection, QStringLiteral("y"), y) || m_defaultPlace;
     theSettings.GetInt(kSection, QStringLiteral("Width"), width);
     theSettings.GetInt(kSection, QStringLiteral("Height"), height);
     setGeometry(x, y, qMax(width, kMinSide), qMax(height, kMinSide));
@@ -65,13 +65,16 @@ void CQuickHelp::ShowWord(const QString& word)
         m_browser->setHtml(QStringLiteral("<p>There is no quick help page for <b>%1</b>.</p>").arg(word.toHtmlEscaped()));
     if (isHidden()) {
         // The window is shown where it was, unless that is outside the main window or
-        // over its menus, toolbars or the caret: then in a free corner of the editing
-        // area. Showing it must not take the focus from the editor.
+        // over its menus, toolbars or the caret, or (at its built-in first place) over
+        // another of the program's windows (the Resource Browser): then in a corner of
+        // the editing area that is free of those. Showing it must not take the focus from the editor.
         QRect placed = geometry();
         const QRect caret = ActiveCaretRect();
         if (!m_frame->geometry().contains(placed) || CoversFrameBars(placed, m_frame) ||
-            (!caret.isEmpty() && placed.intersects(caret)))
-            placed = PlaceInEditingAreaCorner(placed.size(), m_frame);
+            (!caret.isEmpty() && placed.intersects(caret)) ||
+            (m_defaultPlace && CoversOtherWindows(placed, this, m_frame)))
+            placed = PlaceInEditingAreaCorner(placed.size(), m_frame, this);
+        m_defaultPlace = false;
         setAttribute(Qt::WA_ShowWithoutActivating);
         show();
         setGeometry(placed);

@@ -32,4 +32,6 @@ private:
     CMainFrame* m_frame;
     QTextBrowser* m_browser;
     QString m_word;
+    // No place was stored: the first showing looks for a free corner.
+    bool m_defaultPlace = false;
 };

@@ -520,6 +520,52 @@ def xml_formatted_on_opening_shows_as_changed_and_undo_gives_the_file(s):
     expect(s.read_file(path) == original + b"x", "saved %r" % s.read_file(path))
 
 
+IDC_FIND_WHAT, IDC_REPLACE_WITH, IDC_FIND_REGEXP, IDC_REPLACE_ALL = 1152, 1153, 2000, 1025
+
+
+@journey
+def a_regular_expression_replace_puts_its_groups_back(s):
+    """Edit > Replace with a script's regular expression and \\1 or $1: the saved file
+    holds the groups; a search that finds nothing says so in the status bar."""
+    before = b"log(a);\nlog(bc); // log(x y)\nwarn(d);\n"
+    path = s.write_file("calls.js", before)
+    s.start()
+    open_document(s, path)
+    s.activate(s.main_window)
+    s.key("ctrl+h")
+    s.wait_for_title(r"^Replace$")
+    s.click_control(IDC_FIND_WHAT)
+    s.key("ctrl+a")
+    s.type(r"log\((\w+)\)")
+    s.click_control(IDC_REPLACE_WITH)
+    s.key("ctrl+a")
+    s.type(r"info(\1)")
+    s.click_control(IDC_FIND_REGEXP)
+    s.click_control(IDC_REPLACE_ALL)
+    wait_status(s, lambda t: t == "2 occurrences replaced", "the count of replacements")
+    # The same with $1, and a search that finds nothing.
+    s.click_control(IDC_FIND_WHAT)
+    s.key("ctrl+a")
+    s.type(r"(warn)\((\w)\)")
+    s.click_control(IDC_REPLACE_WITH)
+    s.key("ctrl+a")
+    s.type("$1($2, $2)")
+    s.click_control(IDC_REPLACE_ALL)
+    wait_status(s, lambda t: t == "1 occurrence replaced", "the second replacement")
+    s.click_control(IDC_FIND_WHAT)
+    s.key("ctrl+a")
+    s.type(r"error\(")
+    s.click_control(IDC_REPLACE_ALL)
+    wait_status(s, lambda t: t == 'Cannot find "error\\(": nothing replaced', "the word that nothing was found")
+    s.key("Escape")
+    s.wait_until(lambda: not s.windows(r"^Replace$"), "the Replace dialog to close")
+    s.activate(s.main_window)
+    s.key("ctrl+s")
+    s.wait_until(lambda: s.read_file(path) != before, "the save")
+    after = s.read_file(path)
+    expect(after == b"info(a);\ninfo(bc); // log(x y)\nwarn(d, d);\n", "saved %r" % after)
+
+
 # ----- the runner ----------------------------------------------------------------
 
 def main():
