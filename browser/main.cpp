@@ -1,6 +1,7 @@
 // Pavilo: the companion browser. Shows the page named on its command line or in
 // Settings.ini and reports to Quarn over the inter-program link.
 #include "browser/debugenv.h"
+#include "browser/debugport.h"
 #include "browser/enginestart.h"
 #include "browser/browser_ids.h"
 #include "browser/ui/debugrelay.h"
@@ -12,8 +13,22 @@
 
 #include <QApplication>
 
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
+
+// Every listen() of the process, the web engine's included, comes here first: the
+// debugging port gets its filter before it can take a single connection.
+extern "C" __attribute__((visibility("default"))) int listen(int fd, int backlog) noexcept
+{
+    if (!debugport::BeforeListen(fd)) {
+        errno = EACCES;
+        return -1;
+    }
+    return int(::syscall(SYS_listen, fd, backlog));
+}
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +38,14 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     RestrictRemoteDebugging(args);
+    // Pavilo's own client address is taken before the engine can open the port.
+    const QString address = AllowedDebuggingAddress(qEnvironmentVariable(PAVILO_DEBUG_VARIABLE));
+    const auto port = quint16(address.section(QLatin1Char(':'), 1).toUInt());
+    quint16 clientPort = 0;
+    const int clientFd = port ? debugport::BindClient(clientPort) : -1;
+    if (port && clientFd < 0)
+        qunsetenv(PAVILO_DEBUG_VARIABLE); // no port at all rather than an open one
+    debugport::Guard(port, clientPort);
     // The engine's sandbox cannot start as root.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -50,11 +73,8 @@ int main(int argc, char* argv[])
         return 1;
     // A debug session's protocol goes through the relay only.
     CDebugRelay relay;
-    const QString address = AllowedDebuggingAddress(qEnvironmentVariable(PAVILO_DEBUG_VARIABLE));
-    if (!address.isEmpty()) {
-        const auto port = quint16(address.section(QLatin1Char(':'), 1).toUInt());
-        relay.Start(port, CompanionDebugRelayPath(port));
-    }
+    if (clientFd >= 0)
+        relay.Start(port, CompanionDebugRelayPath(port), clientFd);
     frame.show();
     return QApplication::exec();
 }
