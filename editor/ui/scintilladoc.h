@@ -34,4 +34,9 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     void OnCloseDocument() override;
+
+private:
+    // The file as it was when last read or written, to notice another program's change.
+    QByteArray DiskStamp(const QString& path) const;
+    QByteArray m_diskStamp;
 };
