@@ -67,7 +67,8 @@ bool AdmitNone(int fd)
 
 void Guard(quint16 debugPort, quint16 clientPort)
 {
-    guarded = debugPort && clientPort ? quint32(debugPort) << 16 | clientPort : 0;
+    // Without a client address the port is refused outright.
+    guarded = debugPort ? quint32(debugPort) << 16 | clientPort : 0;
 }
 
 bool BeforeListen(int fd)

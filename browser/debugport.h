@@ -18,7 +18,7 @@ bool AdmitOnly(int fd, quint16 clientPort);
 bool AdmitNone(int fd);
 
 // From then on, a socket of this process that asks to listen on debugPort gets the
-// filter for clientPort first.
+// filter for clientPort first (with clientPort 0 it may not listen at all).
 void Guard(quint16 debugPort, quint16 clientPort);
 // Called before every listen() of the process: false when the socket must not listen
 // (it is the debugging port and the filter could not be attached).

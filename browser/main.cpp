@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -41,10 +42,16 @@ int main(int argc, char* argv[])
     // Pavilo's own client address is taken before the engine can open the port.
     const QString address = AllowedDebuggingAddress(qEnvironmentVariable(PAVILO_DEBUG_VARIABLE));
     const auto port = quint16(address.section(QLatin1Char(':'), 1).toUInt());
+    // Without a private folder for the relay, or without a client address, there is no
+    // port at all rather than one the debugger cannot use or others could.
+    const QString relayPath = port ? CompanionDebugRelayPath(port) : QString();
     quint16 clientPort = 0;
-    const int clientFd = port ? debugport::BindClient(clientPort) : -1;
-    if (port && clientFd < 0)
-        qunsetenv(PAVILO_DEBUG_VARIABLE); // no port at all rather than an open one
+    const int clientFd = !relayPath.isEmpty() ? debugport::BindClient(clientPort) : -1;
+    if (port && clientFd < 0) {
+        qunsetenv(PAVILO_DEBUG_VARIABLE);
+        qunsetenv(kCompanionHoldVariable); // only a debugger can end the hold
+        fprintf(stderr, "Pavilo: the debugging connection cannot be opened privately; the page is shown without it\n");
+    }
     debugport::Guard(port, clientPort);
     // The engine's sandbox cannot start as root.
     if (::geteuid() == 0)
@@ -74,7 +81,7 @@ int main(int argc, char* argv[])
     // A debug session's protocol goes through the relay only.
     CDebugRelay relay;
     if (clientFd >= 0)
-        relay.Start(port, CompanionDebugRelayPath(port), clientFd);
+        relay.Start(port, relayPath, clientFd);
     frame.show();
     return QApplication::exec();
 }

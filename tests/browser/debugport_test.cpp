@@ -169,6 +169,11 @@ TEST(DebugPort, ListenGuardFiltersTheDebuggingPortAloneAndNeverOverIpv6)
     } else {
         ::close(other);
     }
+    // Without a client address the port may not listen at all.
+    const int unguarded = BoundServer();
+    debugport::Guard(PortOf(unguarded), 0);
+    EXPECT_FALSE(debugport::BeforeListen(unguarded));
+    ::close(unguarded);
     debugport::Guard(0, 0);
     for (int fd : {toDebug, toOther, debug, client})
         ::close(fd);
