@@ -40,6 +40,14 @@ public:
 IPrompt& Prompt();
 void InstallPrompt(IPrompt* prompt);
 
-// Shorthand used throughout: AfxMessageBox-like.
+// A message box shows at most this much of a text: lines longer than the limit lose
+// their middle, and of more lines the first and the last are kept with "\u2026" between.
+// (A text laid out whole can hold the program for minutes.)
+inline constexpr qsizetype kMessageLineLimit = 400;
+inline constexpr qsizetype kMessageHeadLines = 40;
+inline constexpr qsizetype kMessageTailLines = 10;
+QString ElideMessageText(const QString& text);
+
+// Shorthand used throughout: AfxMessageBox-like; the text and caption are elided.
 int MessageBox(const QString& text, unsigned type = MB_OK, const QString& caption = QString());
 }

@@ -1,3 +1,4 @@
+#include "platform/atomicfile.h"
 #include "editor/ui/installcomponents.h"
 
 #include "editor/editor_ids.h"
@@ -172,7 +173,10 @@ bool CInstallComponents::UnpackForInstall(const QString& name)
     m_unpackedFolders.removeDuplicates();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool unpacked = opened && zip.ExtractAll(m_scratch);
+    // The scratch folder is made for the owner alone, and only for a package that
+    // will be written.
+    const bool unpacked =
+        opened && zip.CheckExtractable() && platform::MakeOwnerOnlyFolder(m_scratch) && zip.ExtractAll(m_scratch);
     QApplication::restoreOverrideCursor();
     if (unpacked)
         return true;

@@ -4,9 +4,14 @@
 #include "foundation/settings/historylist.h"
 #include "foundation/app/frameroles.h"
 #include "platform/archive.h"
+#include "platform/prompt.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 QString& LastFileOfRun()
@@ -106,6 +111,7 @@ bool CScintillaMDIDoc::OnOpenDocument(const QString& path)
 {
     if (!CScintillaDoc::OnOpenDocument(path))
         return false;
+    m_diskStamp = DiskStamp(path);
     WatchFile(path, true);
     LastFileOfRun() = path;
     return true;
@@ -129,9 +135,32 @@ QString CScintillaMDIDoc::ProposedSavePath()
     return last.isEmpty() ? name : QFileInfo(last).absolutePath() + QLatin1Char('/') + QFileInfo(name).fileName();
 }
 
+QByteArray CScintillaMDIDoc::DiskStamp(const QString& path) const
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
+           QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
+
 bool CScintillaMDIDoc::OnSaveDocument(const QString& path)
 {
+    // Another program's edit made since the file was read (kept when a reload was
+    // declined) is not replaced without asking.
+    if (!path.isEmpty() && path == GetPathName() && !m_diskStamp.isEmpty()) {
+        const QByteArray now = DiskStamp(path);
+        if (!now.isEmpty() && now != m_diskStamp &&
+            platform::MessageBox(QStringLiteral("%1 has been changed outside the editor since it was read. Save over "
+                                                "it and lose those changes?")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    }
     const bool saved = CScintillaDoc::OnSaveDocument(path);
+    if (saved)
+        m_diskStamp = DiskStamp(path);
     // Watched again only now that the new file has replaced the old one; after a
     // failed save the old file is still there and is watched as before.
     if (!path.isEmpty() && (saved || path == GetPathName()))

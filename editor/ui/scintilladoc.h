@@ -44,4 +44,7 @@ public:
 
 private:
     QString m_newExtension;
+    // The file as it was when last read or written, to notice another program's change.
+    QByteArray DiskStamp(const QString& path) const;
+    QByteArray m_diskStamp;
 };

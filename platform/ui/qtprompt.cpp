@@ -10,8 +10,8 @@ namespace platform {
 int CQtPrompt::MessageBox(const QString& text, const QString& caption, unsigned type)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(caption);
-    box.setText(text);
+    box.setWindowTitle(ElideMessageText(caption));
+    box.setText(ElideMessageText(text));
     switch (type & MB_ICONMASK) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

@@ -132,7 +132,9 @@ public:
     // the recent files at close, the recent files when the frame goes.
     void LoadWorkspace();
     void OpenLastWorkspace();
-    void SaveWorkspace();
+    // Writes the workspace and the settings; what could not be written, one line a
+    // file with the reason.
+    QStringList SaveWorkspace();
     void SaveRecentFiles();
     QByteArray GetDockState();
     bool SetDockState(const QByteArray& state);

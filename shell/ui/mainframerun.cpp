@@ -191,14 +191,19 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     m_options.closing = true;
     const bool watching = m_watcher->IsRunning();
     m_watcher->Stop();
-    SaveWorkspace();
     // Options that were changed without saving reach the file now.
-    theSettings.Save();
+    const QStringList unsaved = SaveWorkspace();
     CMDIFrameWnd::closeEvent(event);
     if (event->isAccepted()) {
         // The documents the user closed without saving leave no copy for the next start.
         if (m_keeper)
             m_keeper->Poll();
+        // The old files stay as they were; the user hears what the exit could not keep.
+        if (!unsaved.isEmpty())
+            platform::MessageBox(QStringLiteral("The settings could not be saved: the changed options and the "
+                                                "workspace are lost.\n") +
+                                     unsaved.join(QLatin1Char('\n')),
+                                 MB_OK | MB_ICONEXCLAMATION);
         // The program ends with its main window, whatever other top-level window is
         // open. Without a running loop there is nothing to end, and leaving the loop
         // then would make every later modal loop return at once.

@@ -101,6 +101,9 @@ TEST_F(ComponentsTest, APackageIsUnpackedItsReadMeShownAndItsInstallerRun)
     EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "keep/inner.txt"));
     EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "scripts/lib/helper.js"));
     EXPECT_TRUE(prompt.messages.isEmpty());
+    // The scratch folder in the program folder is its owner's alone.
+    EXPECT_EQ(QFileInfo(ComponentScratchFolder()).permissions() & ~QFileDevice::Permissions(0x7700),
+              QFileDevice::Permissions());
 
     // The second package: installed from a scratch folder without the first one's files.
     list->setCurrentRow(1);
@@ -230,6 +233,30 @@ TEST_F(ComponentsTest, CraftedPackagesAreRefusedOnSelectionWithoutWritingAnythin
         QTest::mouseClick(Child<QPushButton>(dialog, IDOK), Qt::LeftButton);
         EXPECT_TRUE(QDir(ComponentScratchFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
+    EXPECT_TRUE(scripts.isEmpty());
+}
+
+TEST_F(ComponentsTest, AZip64PackageIsRefusedNamingWhyAndRunsNothing)
+{
+    CZipFixture many;
+    many.Add("Readme.txt", "many");
+    for (int i = 0; i < 65535; ++i)
+        many.Add("f" + QByteArray::number(i), "");
+    many.Add("Install.js", "run();");
+    QDir().mkpath(ComponentFolder());
+    ASSERT_TRUE(testenv::WriteFile(ComponentFolder() + "Many.zip", many.Finish64()));
+
+    Window("");
+    CInstallComponents dialog(Runner());
+    auto* list = Child<QListWidget>(dialog, IDC_COMPONENT_LIST);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("Cannot install Many: The archive is in the ZIP64 form"))
+        << prompt.messages[0].text.toStdString();
+    QTest::mouseClick(Child<QPushButton>(dialog, IDOK), Qt::LeftButton);
+    EXPECT_EQ(prompt.messages.size(), 2);
+    EXPECT_FALSE(prompt.messages.last().text.contains("installer script")) << prompt.messages.last().text.toStdString();
     EXPECT_TRUE(scripts.isEmpty());
 }
 
