@@ -112,6 +112,7 @@ bool CScintillaMDIDoc::OnOpenDocument(const QString& path)
     if (!CScintillaDoc::OnOpenDocument(path))
         return false;
     m_diskStamp = DiskStamp(path);
+    m_diskStampPath = path;
     WatchFile(path, true);
     LastFileOfRun() = path;
     return true;
@@ -149,7 +150,9 @@ bool CScintillaMDIDoc::OnSaveDocument(const QString& path)
 {
     // Another program's edit made since the file was read (kept when a reload was
     // declined) is not replaced without asking.
-    if (!path.isEmpty() && path == GetPathName() && !m_diskStamp.isEmpty()) {
+    // The stamp speaks only for the file it was taken of: a text read from elsewhere (a
+    // recovery copy brought back under its original's name) has no reading to compare.
+    if (!path.isEmpty() && path == GetPathName() && path == m_diskStampPath && !m_diskStamp.isEmpty()) {
         const QByteArray now = DiskStamp(path);
         if (!now.isEmpty() && now != m_diskStamp &&
             platform::MessageBox(QStringLiteral("%1 has been changed outside the editor since it was read. Save over "
@@ -159,8 +162,10 @@ bool CScintillaMDIDoc::OnSaveDocument(const QString& path)
             return false;
     }
     const bool saved = CScintillaDoc::OnSaveDocument(path);
-    if (saved)
+    if (saved) {
         m_diskStamp = DiskStamp(path);
+        m_diskStampPath = path;
+    }
     // Watched again only now that the new file has replaced the old one; after a
     // failed save the old file is still there and is watched as before.
     if (!path.isEmpty() && (saved || path == GetPathName()))

@@ -47,4 +47,5 @@ private:
     // The file as it was when last read or written, to notice another program's change.
     QByteArray DiskStamp(const QString& path) const;
     QByteArray m_diskStamp;
+    QString m_diskStampPath;
 };

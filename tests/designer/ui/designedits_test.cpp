@@ -239,10 +239,11 @@ TEST_F(DesignEditsTest, InsertTableBesideASelectedWordKeepsTheWordAndWritesTbody
         };
         ASSERT_TRUE(d->Execute(designer::ID_INSERT_TABLE));
         ASSERT_TRUE(view->GetDocument()->DoFileSave());
-        // The word stays where it was and the table follows its paragraph.
+        // The word stays where it was and the table follows its paragraph, on lines
+        // of its own: the insert brings its own line break, the page's stays as it was.
         QByteArray saved = Saved(*d, name);
         QByteArray expected = page;
-        expected.insert(expected.indexOf("</p>\r\n") + 6, c.table + "\r\n");
+        expected.insert(expected.indexOf("</p>\r\n") + 6, c.table + "\r\n\r\n");
         EXPECT_EQ(saved.replace("\r\n", "\n").toStdString(), expected.replace("\r\n", "\n").toStdString());
         view->GetDocument()->OnCloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
