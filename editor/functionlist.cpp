@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +19,10 @@
 
 namespace {
 class CListingJob;
+
+// The most an edit's listing scans here, between two input events, before the
+// whole text is listed again instead (by threads for a large one).
+constexpr int kUpdateBudgetBytes = 2 << 20;
 }
 
 // Everything one Functions list keeps between listings.
@@ -49,11 +54,81 @@ struct CFunctionListState::Impl {
         int length = -1;
         QStringList entries, sorted;
         CFunctionIndex index;
+        std::shared_ptr<CFunctionListing> listing;
     };
+    // The listing the entries came from, with its points, and the edits made to the
+    // view's text since (reported as they came): the next listing of that text
+    // scans only about them. The edits replaced bytes [start, end - delta) of the
+    // text listed by bytes [start, end) of the text now.
+    std::shared_ptr<CFunctionListing> listing;
+    quint64 editedGeneration = 0;
+    CEditSpan edits;
+
+    void Listed(std::shared_ptr<CFunctionListing> made)
+    {
+        listing = std::move(made);
+        editedGeneration = entriesGeneration;
+        edits = CEditSpan();
+    }
     CListed previous;
     std::unique_ptr<CListingJob> pendingJob;
     // A listing started ahead, by Prepare, shown once BuildFunctionList takes it.
     std::unique_ptr<CListingJob> preparedJob;
+
+    // Brings the entries up to the edits since they were listed, scanning about the
+    // edits only; false when that cannot be done here (then the text is listed).
+    bool Update(QObject* view, const CTextSource& text, bool fill)
+    {
+        if (!entriesKnown || !listing || !view || entriesView != view || !edits.edited
+            || editedGeneration != text.generation())
+            return false;
+        const std::pair<const char*, int> now = text.read();
+        if (now.second != entriesLength + edits.delta)
+            return false;
+        CFunctionListing::Change change;
+        if (!listing->Update(tokenizer, now.first, now.second, edits.start, edits.end, edits.delta,
+                             kUpdateBudgetBytes, &change))
+            return false;
+        entries = listing->Entries();
+        index = listing->Index();
+        entriesGeneration = editedGeneration;
+        entriesLength = now.second;
+        edits = CEditSpan();
+        // What changed, each text once: most of the stretch scanned again lists
+        // what it listed before.
+        QHash<QString, int> net;
+        for (const QString& t : change.removed)
+            --net[t];
+        for (const QString& t : change.added)
+            ++net[t];
+        if (!sortedEntries.isEmpty()) {
+            for (const QString& t : change.removed) {
+                const auto at = std::lower_bound(sortedEntries.begin(), sortedEntries.end(), t, Utf8Less);
+                if (at != sortedEntries.end() && *at == t)
+                    sortedEntries.erase(at);
+            }
+            for (const QString& t : change.added)
+                sortedEntries.insert(std::upper_bound(sortedEntries.begin(), sortedEntries.end(), t, Utf8Less), t);
+        }
+        IFunctionsList* list = FrameRoles().functionsList;
+        if (!list)
+            return true;
+        if (fill) {
+            FillFunctionList(*list, entries, sortedEntries);
+            return true;
+        }
+        // As MergeFunctionList over the whole entries, for the texts that changed.
+        for (auto it = net.constBegin(); it != net.constEnd(); ++it) {
+            if (it.value() < 0 && !entries.contains(it.key())) {
+                const int at = list->FindString(it.key());
+                if (at >= 0)
+                    list->DeleteString(at);
+            } else if (it.value() > 0 && list->FindString(it.key()) < 0) {
+                list->AddString(it.key());
+            }
+        }
+        return true;
+    }
 
     // `sorted`, when not empty, holds the entries in UTF-8 order.
     void ShowEntries(bool fill, const QStringList& sorted = QStringList())
@@ -127,7 +202,7 @@ public:
                 return false; // they report their end
             m_threads.join();
             if (m_threadsListed && m_source.generation() == m_generation) {
-                Publish(std::move(m_threadEntries), std::move(m_threadIndex), std::move(m_threadSorted));
+                Publish(std::move(m_threadEntries), std::move(m_threadSorted), std::move(m_threadListing));
                 return true;
             }
         }
@@ -137,11 +212,11 @@ public:
             m_generation = generation;
             m_length = text.second;
             if (budget < 0) {
-                QStringList entries;
-                CFunctionIndex index;
-                ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(), nullptr, &entries,
-                                        &index);
-                Publish(std::move(entries), std::move(index));
+                auto listing = std::make_shared<CFunctionListing>(m_owner.tokenizer);
+                ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(), nullptr,
+                                        listing.get());
+                QStringList entries = listing->Entries();
+                Publish(std::move(entries), QStringList(), std::move(listing));
                 return true;
             }
             if (StartThreads(text))
@@ -149,29 +224,25 @@ public:
             // No thread to be had: listed in steps here instead.
         }
         if (!m_scan || generation != m_generation || text.second != m_length) {
-            m_scan = std::make_unique<CFunctionScan>(m_owner.tokenizer);
-            m_state = CScanState();
+            m_scan = std::make_shared<CFunctionListing>(m_owner.tokenizer);
             m_generation = generation;
             m_length = text.second;
         }
         QElapsedTimer clock;
         clock.start();
-        try {
-            for (;;) {
-                const int stopAt = budget < 0 ? INT_MAX : m_state.offset + kStepBytes;
-                if (m_owner.tokenizer.ScanStep(text.first, text.second, m_state, stopAt, *m_scan))
-                    break;
-                if (budget >= 0 && clock.nsecsElapsed() >= budget) {
-                    // The text is read again where it lives at the next step.
-                    m_scan->KeepTexts();
-                    return false;
-                }
+        // An unclosed string or comment ends the listing with what came before it.
+        for (;;) {
+            const int stopAt = budget < 0 ? INT_MAX : m_scan->Offset() + kStepBytes;
+            if (m_scan->Scan(m_owner.tokenizer, text.first, text.second, stopAt))
+                break;
+            if (budget >= 0 && clock.nsecsElapsed() >= budget) {
+                // The text is read again where it lives at the next step.
+                m_scan->KeepTexts();
+                return false;
             }
-        } catch (const CCustomException&) {
-            // An unclosed string or comment: list what came before it.
         }
-        m_scan->Finish();
-        Publish(m_scan->Entries(), m_scan->Index());
+        QStringList entries = m_scan->Entries();
+        Publish(std::move(entries), QStringList(), std::move(m_scan));
         return true;
     }
 
@@ -198,7 +269,7 @@ public:
 private:
     void StepLater();
 
-    void Publish(QStringList entries, CFunctionIndex index, QStringList sorted = QStringList())
+    void Publish(QStringList entries, QStringList sorted, std::shared_ptr<CFunctionListing> listing)
     {
         if (m_owner.entriesKnown && m_owner.entriesView && m_owner.entriesView != m_view) {
             CFunctionListState::Impl::CListed& kept = m_owner.previous;
@@ -208,14 +279,16 @@ private:
             kept.entries = std::move(m_owner.entries);
             kept.sorted = std::move(m_owner.sortedEntries);
             kept.index = std::move(m_owner.index);
+            kept.listing = std::move(m_owner.listing);
         }
         m_owner.sortedEntries = std::move(sorted);
         m_owner.entries = std::move(entries);
-        m_owner.index = std::move(index);
+        m_owner.index = listing->Index();
         m_owner.entriesView = m_view;
         m_owner.entriesGeneration = m_generation;
         m_owner.entriesLength = m_length;
         m_owner.entriesKnown = true;
+        m_owner.Listed(std::move(listing));
         m_owner.ShowEntries(m_fill, m_owner.sortedEntries);
     }
 
@@ -226,8 +299,11 @@ private:
         m_threadsListed = false;
         try {
             m_threads = std::thread([this, text] {
+                m_threadListing = std::make_shared<CFunctionListing>(m_owner.tokenizer);
                 m_threadsListed = ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(),
-                                                          &m_cancel, &m_threadEntries, &m_threadIndex);
+                                                          &m_cancel, m_threadListing.get());
+                if (m_threadsListed)
+                    m_threadEntries = m_threadListing->Entries();
                 // The list shows them sorted: sorted here, not while the user types.
                 if (m_threadsListed && !m_cancel) {
                     m_threadSorted = m_threadEntries;
@@ -256,8 +332,7 @@ private:
     CTextSource m_source;
     bool m_fill;
     bool m_ahead = false;
-    std::unique_ptr<CFunctionScan> m_scan;
-    CScanState m_state;
+    std::shared_ptr<CFunctionListing> m_scan;
     quint64 m_generation = 0;
     int m_length = -1;
     QTimer m_timer;
@@ -267,7 +342,7 @@ private:
     std::atomic<bool> m_threadsDone{false};
     bool m_threadsListed = false;
     QStringList m_threadEntries, m_threadSorted;
-    CFunctionIndex m_threadIndex;
+    std::shared_ptr<CFunctionListing> m_threadListing;
 };
 
 void CListingJob::StepLater()
@@ -577,6 +652,7 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const std::function<QB
         return false;
     d->lastListedView = view;
     d->pendingJob.reset();
+    d->listing.reset();
     const QByteArray bytes = text();
     CTextSource source;
     source.read = [&bytes] { return std::make_pair(bytes.constData(), int(bytes.size())); };
@@ -584,6 +660,7 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const std::function<QB
     // The text is not the view's own, so nothing later can say it is unchanged.
     CListingJob(*d, view, source, fill).Step(-1);
     d->entriesKnown = false;
+    d->listing.reset();
     return true;
 }
 
@@ -612,6 +689,8 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
         d->preparedJob = std::move(d->pendingJob);
     }
     d->pendingJob.reset();
+    if (d->Update(view, text, fill))
+        return true;
     if (d->entriesKnown && d->entriesView == view && view && d->entriesGeneration == text.generation()
         && d->entriesLength == text.read().second) {
         // Listed already from this very text: the same entries again.
@@ -631,6 +710,7 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
         current.entries = std::move(d->entries);
         current.sorted = std::move(d->sortedEntries);
         current.index = std::move(d->index);
+        current.listing = std::move(d->listing);
         d->entries = std::move(previous.entries);
         d->sortedEntries = std::move(previous.sorted);
         d->index = std::move(previous.index);
@@ -638,6 +718,7 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
         d->entriesGeneration = previous.generation;
         d->entriesLength = previous.length;
         d->entriesKnown = true;
+        d->Listed(std::move(previous.listing));
         previous = std::move(current);
         d->ShowEntries(fill, d->sortedEntries);
         return true;
@@ -729,6 +810,21 @@ bool CFunctionListState::RefreshIfChanged(QObject* view, long lineNumber, const 
     if (!line.contains("function") || !line.contains('(') || !line.contains(')'))
         return false;
     return BuildFunctionList(view, text, true, false);
+}
+
+void CFunctionListState::TextChanging(QObject* view, quint64 generationAfter, long position, long deleted,
+                                      long inserted)
+{
+    if (!d->listing || !view || d->entriesView != view)
+        return;
+    // An edit that went unreported leaves nothing to go on from.
+    if (generationAfter != d->editedGeneration + 1 || position < 0 || deleted < 0 || inserted < 0
+        || position > INT_MAX / 2 || deleted > INT_MAX / 2 || inserted > INT_MAX / 2) {
+        d->listing.reset();
+        return;
+    }
+    d->editedGeneration = generationAfter;
+    d->edits.Add(int(position), int(deleted), int(inserted));
 }
 
 QObject* CFunctionListState::LastListedView() const

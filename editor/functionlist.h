@@ -84,6 +84,10 @@ public:
     // The view's text is about to change or go: a listing reading it with threads
     // stops first (and starts again on the changed text).
     void StopReading(QObject* view);
+    // A view's text is about to change: `deleted` bytes at `position` replaced by
+    // `inserted` ones, after which its generation is `generationAfter`. The next
+    // listing of that view then scans about the edits only.
+    void TextChanging(QObject* view, quint64 generationAfter, long position, long deleted, long inserted);
     // Whether threads are reading a view's text right now.
     bool IsReadingText() const;
     // The periodic check with the caret line read only when the view, the caret
