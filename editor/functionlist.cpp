@@ -82,17 +82,19 @@ struct CFunctionListState::Impl {
         if (!entriesKnown || !listing || !view || entriesView != view || !edits.edited
             || editedGeneration != text.generation())
             return false;
-        const std::pair<const char*, int> now = text.read();
-        if (now.second != entriesLength + edits.delta)
+        const int size = text.Length();
+        if (size != entriesLength + edits.delta)
             return false;
+        // The scan reads nothing before the point it starts from.
+        const int from = listing->PointBefore(edits.start);
+        const char* data = text.readFrom ? text.readFrom(from) - from : text.read().first;
         CFunctionListing::Change change;
-        if (!listing->Update(tokenizer, now.first, now.second, edits.start, edits.end, edits.delta,
-                             kUpdateBudgetBytes, &change))
+        if (!listing->Update(tokenizer, data, size, edits.start, edits.end, edits.delta, kUpdateBudgetBytes, &change))
             return false;
         entries = listing->Entries();
         index = listing->Index();
         entriesGeneration = editedGeneration;
-        entriesLength = now.second;
+        entriesLength = size;
         edits = CEditSpan();
         // What changed, each text once: most of the stretch scanned again lists
         // what it listed before.
@@ -185,7 +187,7 @@ public:
     // Whether a job started ahead lists the text as it is now.
     bool ListsCurrentText() const
     {
-        return m_source.generation() == m_generation && m_source.read().second == m_length;
+        return m_source.generation() == m_generation && m_source.Length() == m_length;
     }
     // The list needs it now: it shows what it found (`fill`) as soon as it has.
     void TakeOver(bool fill)
@@ -692,14 +694,14 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
     if (d->Update(view, text, fill))
         return true;
     if (d->entriesKnown && d->entriesView == view && view && d->entriesGeneration == text.generation()
-        && d->entriesLength == text.read().second) {
+        && d->entriesLength == text.Length()) {
         // Listed already from this very text: the same entries again.
         d->ShowEntries(fill, d->sortedEntries);
         return true;
     }
     Impl::CListed& previous = d->previous;
     if (view && previous.view == view && previous.generation == text.generation()
-        && previous.length == text.read().second) {
+        && previous.length == text.Length()) {
         // The view listed before, back with its text unchanged: its entries again.
         Impl::CListed current;
         if (d->entriesKnown) {

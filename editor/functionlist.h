@@ -43,6 +43,12 @@ int FindWholeWord(const QByteArray& text, const QByteArray& word, int from, int 
 struct CTextSource {
     std::function<std::pair<const char*, int>()> read;
     std::function<quint64()> generation;
+    // Optional: the text's length without reading it, and its bytes from `start` on
+    // (valid until the text changes) without making the whole text one block first:
+    // a control keeps its text in two blocks about the last edit.
+    std::function<int()> length;
+    std::function<const char*(int start)> readFrom;
+    int Length() const { return length ? length() : read().second; }
 };
 
 // What one Functions list keeps: its tokenizer, its entries and where their names

@@ -399,6 +399,17 @@ void SpliceSpots(std::vector<CNameSpot>& spots, int from, int to, const std::vec
 
 } // namespace
 
+int CFunctionListing::PointBefore(int position) const
+{
+    int offset = 0;
+    for (const CFunctionScan::Point& p : m_points) {
+        if (p.state.offset > position)
+            break;
+        offset = p.state.offset;
+    }
+    return offset;
+}
+
 bool CFunctionListing::Update(CTokenizer& tokenizer, const char* data, int size, int start, int end, int delta,
                               int budget, Change* change)
 {

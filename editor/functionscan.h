@@ -173,6 +173,9 @@ public:
     QStringList Entries() const { return m_scan.Entries(); }
     const CFunctionIndex& Index() const { return m_scan.Index(); }
     std::size_t PointCount() const { return m_points.size(); }
+    // Where an update for an edit at `position` starts to read the text: it reads
+    // no byte before that.
+    int PointBefore(int position) const;
 
     // What an update changed in the entries: those taken out and those put in.
     struct Change {
