@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+
+#include <vector>
 #include "support/controlbyid.h"
 
 namespace {
@@ -296,6 +298,62 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckReadsTagsAndTheBodyAroundTheLinesItCh
     c.send(B::SCI_SETFIRSTVISIBLELINE, 303);
     BackgroundSpellCheck(*view);
     EXPECT_EQ(MarkedWords(view), whole);
+}
+
+// Typing at a person's pace in a large page, each pause's check going over the lines
+// changed and shown only: after a sequence of edits the marks on those lines are
+// the ones a check of the whole document gives.
+TEST_F(SpellCheckUiTest, AfterEditsInALargePageTheBackgroundMarksAreThoseOfAWholeCheck)
+{
+    QByteArray text = "<html><body>\n";
+    for (int i = 0; i < 40000; ++i)
+        text += i % 997 == 0 ? "the wrld is round\n" : "all fine here <b>and\nbold</b>\n";
+    text += "</body></html>\n";
+    CScintillaMDIView* view = Window(text);
+    CScintillaCtrl& c = view->GetCtrl();
+    BackgroundChecking(true);
+    struct CEdit {
+        int line;
+        const char* keys;
+        int backspaces;
+    };
+    const CEdit edits[] = {
+        {5, " tset", 0},          {2000, "helo ", 0},   {2000, "", 3},        {20000, " <i>wrld</i>", 0},
+        {39990, "xqzt bla", 0},   {39990, "", 4},       {997 * 3, " fine", 0}, {997 * 3 + 1, "<p title=wrld>", 0},
+    };
+    std::vector<long> lines;
+    for (const CEdit& e : edits) {
+        c.send(B::SCI_SETFIRSTVISIBLELINE, uintptr_t(qMax(0, e.line - 3)));
+        c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_GETLINEENDPOSITION, uintptr_t(e.line))));
+        QTest::keyClicks(&c, e.keys);
+        for (int i = 0; i < e.backspaces; ++i)
+            QTest::keyClick(&c, Qt::Key_Backspace);
+        // The pause after the keys.
+        BackgroundSpellCheck(*view);
+        EXPECT_LE(BackgroundSpellCheckLines(), c.send(B::SCI_LINESONSCREEN) + 4) << e.line;
+        lines.push_back(e.line);
+    }
+    // The marks on the lines about each edit, as (start, length).
+    auto marks = [&] {
+        std::vector<std::pair<long, long>> out;
+        for (long line : lines) {
+            long pos = c.send(B::SCI_POSITIONFROMLINE, uintptr_t(qMax(0L, line - 2)));
+            const long end = c.send(B::SCI_GETLINEENDPOSITION, uintptr_t(line + 2));
+            while (pos < end) {
+                const long next = c.send(B::SCI_INDICATOREND, SPELL_INDICATOR, pos);
+                if (c.send(B::SCI_INDICATORVALUEAT, SPELL_INDICATOR, pos))
+                    out.emplace_back(pos, next - pos);
+                if (next <= pos)
+                    break;
+                pos = next;
+            }
+        }
+        return out;
+    };
+    const auto background = marks();
+    EXPECT_FALSE(background.empty());
+    win->Execute(ID_EDIT_SPELL_CHECK);
+    EXPECT_EQ(background, marks());
 }
 
 } // namespace
