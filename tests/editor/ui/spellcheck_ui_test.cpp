@@ -62,6 +62,13 @@ protected:
         view->GetCtrl().setFocus();
         return view;
     }
+    // The timer's check; a dictionary not loaded yet is loaded on a thread and the
+    // check runs when it is there.
+    static void Tick(CScintillaMDIView* view)
+    {
+        BackgroundSpellCheck(*view);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !BackgroundSpellCheckLoading(); }, 30000));
+    }
     static QStringList MarkedWords(CScintillaMDIView* view)
     {
         CScintillaCtrl& c = view->GetCtrl();
@@ -201,8 +208,8 @@ TEST_F(SpellCheckUiTest, AnUnusableDictionaryIsReportedOnceByTheBackgroundCheck)
     ASSERT_TRUE(testenv::WriteFile(testenv::AppFolder() + "Dictionaries/en_US.aff", ""));
     CScintillaMDIView* view = Window("<body>wrld</body>");
     BackgroundChecking(true);
-    BackgroundSpellCheck(*view);
-    BackgroundSpellCheck(*view);
+    Tick(view);
+    Tick(view);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0].text, "Unable to spell check, dictionary file may be missing");
     // Asked for by the user, it is reported every time.
@@ -213,10 +220,10 @@ TEST_F(SpellCheckUiTest, AnUnusableDictionaryIsReportedOnceByTheBackgroundCheck)
     // With the dictionary back and background checking off, the timer does nothing.
     QDir(testenv::AppFolder() + "Dictionaries").removeRecursively();
     BackgroundChecking(false);
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_TRUE(MarkedWords(view).isEmpty());
     BackgroundChecking(true);
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(MarkedWords(view), QStringList({"wrld"}));
 }
 
@@ -237,12 +244,12 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckCoversOnlyTheLinesShownAndTheLinesCha
     ASSERT_GT(shown, 3);
     ASSERT_LT(shown, 400);
 
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_GE(BackgroundSpellCheckLines(), shown);
     EXPECT_LE(BackgroundSpellCheckLines(), shown + 2);
     EXPECT_TRUE(MarkedWords(view).isEmpty());
     // Nothing changed and nothing scrolled: nothing to do.
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(BackgroundSpellCheckLines(), 0);
 
     // A mark far off screen (on a correct word) shows what the check touches.
@@ -253,7 +260,7 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckCoversOnlyTheLinesShownAndTheLinesCha
     // Typing on line 2 re-checks that line alone and marks the new word.
     c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_GETLINEENDPOSITION, 2)));
     QTest::keyClicks(&c, " tset");
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(BackgroundSpellCheckLines(), 1);
     EXPECT_EQ(MarkedWords(view), QStringList({"tset", "all"}));
     // Edits on two lines, one of them deletions.
@@ -262,17 +269,17 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckCoversOnlyTheLinesShownAndTheLinesCha
         QTest::keyClick(&c, Qt::Key_Backspace);
     c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_POSITIONFROMLINE, 5)));
     QTest::keyClicks(&c, "xqzt ");
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(BackgroundSpellCheckLines(), 2);
     EXPECT_EQ(MarkedWords(view), QStringList({"xqzt", "all"}));
 
     // Scrolled into view, the misspelt word far down gets its squiggle; the probe
     // mark, never on screen, is left alone.
     c.send(B::SCI_SETFIRSTVISIBLELINE, 495);
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_GE(BackgroundSpellCheckLines(), shown);
     EXPECT_EQ(MarkedWords(view), QStringList({"xqzt", "all", "wrld"}));
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(BackgroundSpellCheckLines(), 0);
 }
 
@@ -296,7 +303,7 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckReadsTagsAndTheBodyAroundTheLinesItCh
     c.send(B::SCI_SETINDICATORCURRENT, SPELL_INDICATOR);
     c.send(B::SCI_INDICATORCLEARRANGE, 0, c.GetLength());
     c.send(B::SCI_SETFIRSTVISIBLELINE, 303);
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(MarkedWords(view), whole);
 }
 
@@ -329,7 +336,7 @@ TEST_F(SpellCheckUiTest, AfterEditsInALargePageTheBackgroundMarksAreThoseOfAWhol
         for (int i = 0; i < e.backspaces; ++i)
             QTest::keyClick(&c, Qt::Key_Backspace);
         // The pause after the keys.
-        BackgroundSpellCheck(*view);
+        Tick(view);
         EXPECT_LE(BackgroundSpellCheckLines(), c.send(B::SCI_LINESONSCREEN) + 4) << e.line;
         lines.push_back(e.line);
     }
