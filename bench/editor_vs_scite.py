@@ -366,7 +366,10 @@ def case_paced(where, keys):
     def run(start, path):
         r = start(path)
         try:
-            r.shown()
+            shown = r.shown()
+            if shown != shown or not r.window:
+                # No window (the program ended): nothing to type into.
+                return {"key shown median ms": float("nan"), "worst ms": float("nan"), "CPU/key ms": float("nan")}
             r.settled()
             if where == "middle":
                 r.go_to_middle()
