@@ -8,14 +8,20 @@ benchmark measures:
   settled  the start of the first 300 ms in which the process used no more than
            one clock tick (10 ms) of processor time, read from /proc/PID/stat;
   peak     the peak resident memory, VmHWM of /proc/PID/status;
-and for typing, after the program has settled: each key pressed through XTest,
-the time until the main window's first drawing after it (X Damage; the next key
-follows when no drawing came for 150 ms), and the processor time the process
-used per key until it settled again after the last key.
+and for typing, after the program has settled, the way a person types: keys one
+second apart through XTest, at a middle line (the one holding the function
+`qbmiddle`, reached with the program's find) and at the end of the text; for each
+key the time until the main window's first drawing after it (X Damage), and the
+processor time of every thread of the process (/proc/PID/task/*/schedstat, and the
+process's own total, which keeps the threads that ended) from the first key until
+one second after the last, per key: the work each pause after a key starts counts.
+The burst figure types the keys as fast as they are drawn (the next key when no
+drawing came for 150 ms) and counts the processor time until the process settled.
 Peers: `scite FILE` (SciTE_HOME and HOME an empty folder) and `Quarn FILE`
 (XDG_CONFIG_HOME, XDG_DATA_HOME and the program's data folder fresh copies).
-Both include process start. Inputs are real library code (Debian's libjs-jquery,
-libjs-lodash, libjs-moment, libjs-d3) concatenated to size; the one-line script is
+Both include process start. Inputs are real library code (Debian's node-typescript,
+libjs-jquery, libjs-lodash, libjs-moment, libjs-d3), each wrapped in
+`;(function(){ ... }).call(this);` and concatenated to size; the one-line script is
 their minified forms with the line ends made spaces; the XML file holds those
 libraries' lines as elements.
 Each line prints both programs' medians and the ratio Quarn / SciTE (below 1 is
@@ -34,6 +40,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+TYPESCRIPT = "/usr/share/nodejs/typescript/lib/typescript.js"
 LIBS = ["/usr/share/javascript/jquery/jquery.js", "/usr/share/javascript/lodash/lodash.js",
         "/usr/share/javascript/moment/moment.js", "/usr/share/javascript/d3/d3.js"]
 MINIFIED = ["/usr/share/javascript/jquery/jquery.min.js", "/usr/share/javascript/lodash/lodash.min.js",
@@ -97,11 +104,30 @@ def xml_file(size):
     return bytes(out)
 
 
+MIDDLE_LINE = 500000
+MIDDLE_NAME = "qbmiddle"
+
+
+def wrapped(paths):
+    return [b";(function(){\n" + p.rstrip(b"\n") + b"\n}).call(this);" for p in read_all(paths)]
+
+
+def with_middle(text):
+    """The text with a function declared on its own line after the wrapped library
+    that ends nearest MIDDLE_LINE: the line typed at, found by its name."""
+    lines = text.split(b"\n")
+    ends = [i for i, l in enumerate(lines) if l == b"}).call(this);"]
+    at = min(ends, key=lambda i: abs(i + 1 - MIDDLE_LINE)) if ends else min(MIDDLE_LINE, len(lines) - 1)
+    lines.insert(at + 1, b"function %s(a, b) { return a + b; }" % MIDDLE_NAME.encode())
+    return b"\n".join(lines)
+
+
 def write_inputs(folder):
     libs = read_all(LIBS)
+    big = wrapped(([TYPESCRIPT] if os.path.exists(TYPESCRIPT) else []) + LIBS)
     files = {
         "start.js": to_size(libs, 1 * MB),
-        "big.js": to_size(libs, 50 * MB),
+        "big.js": with_middle(to_size(big, 50 * MB)),
         "oneline.js": one_line(30 * MB),
         "big.xml": xml_file(52 * MB),
     }
@@ -151,6 +177,31 @@ def cpu_ticks(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])
+
+
+def thread_ns(pid):
+    """Processor nanoseconds of each live thread of the process, by thread id."""
+    out = {}
+    try:
+        tids = os.listdir("/proc/%d/task" % pid)
+    except OSError:
+        return out
+    for tid in tids:
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                out[tid] = int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return out
+
+
+def cpu_ms_between(pid, before_ns, before_ticks):
+    """Processor milliseconds of all threads since the two readings: the threads'
+    schedstat, or the process total when threads that ended meanwhile used more."""
+    after = thread_ns(pid)
+    ns = sum(v - before_ns.get(t, 0) for t, v in after.items())
+    ticks_ms = (cpu_ticks(pid) - before_ticks) * 1000.0 / TICK
+    return max(ns / 1e6, ticks_ms)
 
 
 def peak_kib(pid):
@@ -205,6 +256,35 @@ class Run:
         cpu = (cpu_ticks(self.proc.pid) - before) * 1000.0 / TICK
         # The first drawing after each key: the key shown.
         return [float(x) for x in out[0::2]], cpu / max(1, len(keys))
+
+    def command(self, *args):
+        """xdotool on the program's window, then a wait until it settled."""
+        subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=self.display),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.3)
+        wait_settled(self.proc.pid, time.monotonic(), 120)
+
+    def go_to_middle(self):
+        """The program's find (Ctrl+F), the middle function's name, Return, Escape,
+        then the end of that line."""
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(self.window)],
+                       env=dict(os.environ, DISPLAY=self.display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.command("key", "--clearmodifiers", "ctrl+f")
+        time.sleep(0.5)
+        self.command("type", "--delay", "30", MIDDLE_NAME)
+        self.command("key", "Return")
+        self.command("key", "Escape")
+        self.command("key", "End")
+
+    def paced_keys(self, keys, pace_ms=1000, timeout=120):
+        """Milliseconds from each key to its drawing with keys pace_ms apart, and the
+        processor ms of all threads per key from the first key until pace_ms after
+        the last."""
+        before_ns, before_ticks = thread_ns(self.proc.pid), cpu_ticks(self.proc.pid)
+        out = subprocess.run([self.xwatch, "pace", str(self.window), str(pace_ms), str(timeout)] + keys,
+                             capture_output=True, text=True, env=dict(os.environ, DISPLAY=self.display)).stdout.split()
+        cpu = cpu_ms_between(self.proc.pid, before_ns, before_ticks)
+        return [float(x) for x in out], cpu / max(1, len(keys))
 
     def peak_mib(self):
         return peak_kib(self.proc.pid) / 1024.0
@@ -281,13 +361,40 @@ def case_type(keys_before, keys):
     return run
 
 
+def case_paced(where, keys):
+    """Keys a second apart at the middle line ("middle") or the end ("end")."""
+    def run(start, path):
+        r = start(path)
+        try:
+            shown = r.shown()
+            if shown != shown or not r.window:
+                # No window (the program ended): nothing to type into.
+                return {"key shown median ms": float("nan"), "worst ms": float("nan"), "CPU/key ms": float("nan")}
+            r.settled()
+            if where == "middle":
+                r.go_to_middle()
+            else:
+                r.command("key", "--window", str(r.window), "ctrl+End")
+            times, cpu = r.paced_keys(keys)
+            drawn = [t for t in times if t >= 0]
+            return {"key shown median ms": statistics.median(drawn) if drawn else float("nan"),
+                    "worst ms": max(times) if drawn and len(drawn) == len(times) else float("inf"),
+                    "CPU/key ms": cpu}
+        finally:
+            r.close()
+    return run
+
+
 TEN = ["a", "b", "c", "d", "e", "f", "g", "h", "i", "j"]
 CASES = [
     # name, line label, input, function, big input
     ("start", "start with a 1 MB script", "start.js", case_start, False),
     ("open50", "open a 50 MB script", "big.js", case_open, True),
     ("oneline", "open a 30 MB one-line script", "oneline.js", case_start, True),
-    ("type50", "type 10 characters in the 50 MB script", "big.js", case_type(None, TEN), True),
+    ("type50", "type a key a second in the 50 MB script at a middle line", "big.js",
+     case_paced("middle", TEN), True),
+    ("type50end", "type a key a second at the end of the 50 MB script", "big.js", case_paced("end", TEN), True),
+    ("type50burst", "type 10 characters in the 50 MB script (burst)", "big.js", case_type(None, TEN), True),
     ("typeoneline", "type at the end of the 30 MB one-line script", "oneline.js",
      case_type(["End"], ["a", "b", "c"]), True),
     ("xml", "open a 52 MB XML file", "big.xml", case_open, True),

@@ -11,6 +11,10 @@
  *       the press to the first drawing after it (the key shown) and to the last
  *       drawing before the quiet stretch (-1 when nothing was drawn before
  *       TIMEOUT_S).
+ *   xwatch pace WINDOW PACE_MS TIMEOUT_S KEYSYM...
+ *       as keys, but a person's pace: each key PACE_MS after the one before it (or
+ *       when the one before was drawn, when that came later); prints one line per
+ *       key: the milliseconds from the press to the first drawing after it.
  * Times are CLOCK_MONOTONIC, the clock Python's time.monotonic() reads. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -177,6 +181,70 @@ static int Keys(Display* d, Window w, double quiet, double timeout, int argc, ch
     return 0;
 }
 
+/* Keys at a person's pace: the work a pause after a key starts is measured too. */
+static int Pace(Display* d, Window w, double pace, double timeout, int argc, char** keys)
+{
+    int damageEvent, damageError;
+    if (!XDamageQueryExtension(d, &damageEvent, &damageError)) {
+        fprintf(stderr, "xwatch: no X Damage extension\n");
+        return 2;
+    }
+    XRaiseWindow(d, w);
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    XSync(d, False);
+    Damage damage = XDamageCreate(d, w, XDamageReportNonEmpty);
+    XSync(d, False);
+    double first;
+    LastDrawing(d, damageEvent, 0.15, Now() + 0.15, &first);
+    for (int i = 0; i < argc; ++i) {
+        KeySym sym = XStringToKeysym(keys[i]);
+        KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+        if (!code) {
+            fprintf(stderr, "xwatch: unknown key %s\n", keys[i]);
+            return 2;
+        }
+        /* Drawing left over from before the key (a caret blink) is not the key's. */
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == damageEvent + XDamageNotify)
+                XDamageSubtract(d, ((XDamageNotifyEvent*)&e)->damage, None, None);
+        }
+        const double start = Now();
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        XFlush(d);
+        /* The first drawing after the press, then nothing until the next key is due. */
+        first = -1;
+        int fd = ConnectionNumber(d);
+        while (first < 0 && Now() < start + timeout) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type == damageEvent + XDamageNotify) {
+                    XDamageSubtract(d, ((XDamageNotifyEvent*)&e)->damage, None, None);
+                    if (first < 0)
+                        first = Now();
+                }
+            }
+            if (first >= 0)
+                break;
+            struct pollfd p = {fd, POLLIN, 0};
+            poll(&p, 1, 5);
+        }
+        printf("%.3f\n", first < 0 ? -1.0 : (first - start) * 1000.0);
+        fflush(stdout);
+        const double due = start + pace;
+        while (Now() < due) {
+            const double left = due - Now();
+            struct timespec pause = {(time_t)left, (long)((left - (time_t)left) * 1e9)};
+            nanosleep(&pause, NULL);
+        }
+    }
+    XDamageDestroy(d, damage);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     Display* d = XOpenDisplay(NULL);
@@ -189,6 +257,9 @@ int main(int argc, char** argv)
         return Shown(d, atol(argv[2]), atof(argv[3]));
     if (argc >= 6 && strcmp(argv[1], "keys") == 0)
         return Keys(d, (Window)strtoul(argv[2], NULL, 0), atof(argv[3]) / 1000.0, atof(argv[4]), argc - 5, argv + 5);
-    fprintf(stderr, "usage: xwatch shown PID TIMEOUT_S | xwatch keys WINDOW QUIET_MS TIMEOUT_S KEYSYM...\n");
+    if (argc >= 6 && strcmp(argv[1], "pace") == 0)
+        return Pace(d, (Window)strtoul(argv[2], NULL, 0), atof(argv[3]) / 1000.0, atof(argv[4]), argc - 5, argv + 5);
+    fprintf(stderr, "usage: xwatch shown PID TIMEOUT_S | xwatch keys WINDOW QUIET_MS TIMEOUT_S KEYSYM... | "
+                    "xwatch pace WINDOW PACE_MS TIMEOUT_S KEYSYM...\n");
     return 2;
 }

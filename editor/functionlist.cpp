@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +19,10 @@
 
 namespace {
 class CListingJob;
+
+// The most an edit's listing scans here, between two input events, before the
+// whole text is listed again instead (by threads for a large one).
+constexpr int kUpdateBudgetBytes = 2 << 20;
 }
 
 // Everything one Functions list keeps between listings.
@@ -49,11 +54,83 @@ struct CFunctionListState::Impl {
         int length = -1;
         QStringList entries, sorted;
         CFunctionIndex index;
+        std::shared_ptr<CFunctionListing> listing;
     };
+    // The listing the entries came from, with its points, and the edits made to the
+    // view's text since (reported as they came): the next listing of that text
+    // scans only about them. The edits replaced bytes [start, end - delta) of the
+    // text listed by bytes [start, end) of the text now.
+    std::shared_ptr<CFunctionListing> listing;
+    quint64 editedGeneration = 0;
+    CEditSpan edits;
+
+    void Listed(std::shared_ptr<CFunctionListing> made)
+    {
+        listing = std::move(made);
+        editedGeneration = entriesGeneration;
+        edits = CEditSpan();
+    }
     CListed previous;
     std::unique_ptr<CListingJob> pendingJob;
     // A listing started ahead, by Prepare, shown once BuildFunctionList takes it.
     std::unique_ptr<CListingJob> preparedJob;
+
+    // Brings the entries up to the edits since they were listed, scanning about the
+    // edits only; false when that cannot be done here (then the text is listed).
+    bool Update(QObject* view, const CTextSource& text, bool fill)
+    {
+        if (!entriesKnown || !listing || !view || entriesView != view || !edits.edited
+            || editedGeneration != text.generation())
+            return false;
+        const int size = text.Length();
+        if (size != entriesLength + edits.delta)
+            return false;
+        // The scan reads nothing before the point it starts from.
+        const int from = listing->PointBefore(edits.start);
+        const char* data = text.readFrom ? text.readFrom(from) - from : text.read().first;
+        CFunctionListing::Change change;
+        if (!listing->Update(tokenizer, data, size, edits.start, edits.end, edits.delta, kUpdateBudgetBytes, &change))
+            return false;
+        entries = listing->Entries();
+        index = listing->Index();
+        entriesGeneration = editedGeneration;
+        entriesLength = size;
+        edits = CEditSpan();
+        // What changed, each text once: most of the stretch scanned again lists
+        // what it listed before.
+        QHash<QString, int> net;
+        for (const QString& t : change.removed)
+            --net[t];
+        for (const QString& t : change.added)
+            ++net[t];
+        if (!sortedEntries.isEmpty()) {
+            for (const QString& t : change.removed) {
+                const auto at = std::lower_bound(sortedEntries.begin(), sortedEntries.end(), t, Utf8Less);
+                if (at != sortedEntries.end() && *at == t)
+                    sortedEntries.erase(at);
+            }
+            for (const QString& t : change.added)
+                sortedEntries.insert(std::upper_bound(sortedEntries.begin(), sortedEntries.end(), t, Utf8Less), t);
+        }
+        IFunctionsList* list = FrameRoles().functionsList;
+        if (!list)
+            return true;
+        if (fill) {
+            FillFunctionList(*list, entries, sortedEntries);
+            return true;
+        }
+        // As MergeFunctionList over the whole entries, for the texts that changed.
+        for (auto it = net.constBegin(); it != net.constEnd(); ++it) {
+            if (it.value() < 0 && !entries.contains(it.key())) {
+                const int at = list->FindString(it.key());
+                if (at >= 0)
+                    list->DeleteString(at);
+            } else if (it.value() > 0 && list->FindString(it.key()) < 0) {
+                list->AddString(it.key());
+            }
+        }
+        return true;
+    }
 
     // `sorted`, when not empty, holds the entries in UTF-8 order.
     void ShowEntries(bool fill, const QStringList& sorted = QStringList())
@@ -110,7 +187,7 @@ public:
     // Whether a job started ahead lists the text as it is now.
     bool ListsCurrentText() const
     {
-        return m_source.generation() == m_generation && m_source.read().second == m_length;
+        return m_source.generation() == m_generation && m_source.Length() == m_length;
     }
     // The list needs it now: it shows what it found (`fill`) as soon as it has.
     void TakeOver(bool fill)
@@ -127,7 +204,7 @@ public:
                 return false; // they report their end
             m_threads.join();
             if (m_threadsListed && m_source.generation() == m_generation) {
-                Publish(std::move(m_threadEntries), std::move(m_threadIndex), std::move(m_threadSorted));
+                Publish(std::move(m_threadEntries), std::move(m_threadSorted), std::move(m_threadListing));
                 return true;
             }
         }
@@ -137,11 +214,11 @@ public:
             m_generation = generation;
             m_length = text.second;
             if (budget < 0) {
-                QStringList entries;
-                CFunctionIndex index;
-                ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(), nullptr, &entries,
-                                        &index);
-                Publish(std::move(entries), std::move(index));
+                auto listing = std::make_shared<CFunctionListing>(m_owner.tokenizer);
+                ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(), nullptr,
+                                        listing.get());
+                QStringList entries = listing->Entries();
+                Publish(std::move(entries), QStringList(), std::move(listing));
                 return true;
             }
             if (StartThreads(text))
@@ -149,29 +226,25 @@ public:
             // No thread to be had: listed in steps here instead.
         }
         if (!m_scan || generation != m_generation || text.second != m_length) {
-            m_scan = std::make_unique<CFunctionScan>(m_owner.tokenizer);
-            m_state = CScanState();
+            m_scan = std::make_shared<CFunctionListing>(m_owner.tokenizer);
             m_generation = generation;
             m_length = text.second;
         }
         QElapsedTimer clock;
         clock.start();
-        try {
-            for (;;) {
-                const int stopAt = budget < 0 ? INT_MAX : m_state.offset + kStepBytes;
-                if (m_owner.tokenizer.ScanStep(text.first, text.second, m_state, stopAt, *m_scan))
-                    break;
-                if (budget >= 0 && clock.nsecsElapsed() >= budget) {
-                    // The text is read again where it lives at the next step.
-                    m_scan->KeepTexts();
-                    return false;
-                }
+        // An unclosed string or comment ends the listing with what came before it.
+        for (;;) {
+            const int stopAt = budget < 0 ? INT_MAX : m_scan->Offset() + kStepBytes;
+            if (m_scan->Scan(m_owner.tokenizer, text.first, text.second, stopAt))
+                break;
+            if (budget >= 0 && clock.nsecsElapsed() >= budget) {
+                // The text is read again where it lives at the next step.
+                m_scan->KeepTexts();
+                return false;
             }
-        } catch (const CCustomException&) {
-            // An unclosed string or comment: list what came before it.
         }
-        m_scan->Finish();
-        Publish(m_scan->Entries(), m_scan->Index());
+        QStringList entries = m_scan->Entries();
+        Publish(std::move(entries), QStringList(), std::move(m_scan));
         return true;
     }
 
@@ -198,7 +271,7 @@ public:
 private:
     void StepLater();
 
-    void Publish(QStringList entries, CFunctionIndex index, QStringList sorted = QStringList())
+    void Publish(QStringList entries, QStringList sorted, std::shared_ptr<CFunctionListing> listing)
     {
         if (m_owner.entriesKnown && m_owner.entriesView && m_owner.entriesView != m_view) {
             CFunctionListState::Impl::CListed& kept = m_owner.previous;
@@ -208,14 +281,16 @@ private:
             kept.entries = std::move(m_owner.entries);
             kept.sorted = std::move(m_owner.sortedEntries);
             kept.index = std::move(m_owner.index);
+            kept.listing = std::move(m_owner.listing);
         }
         m_owner.sortedEntries = std::move(sorted);
         m_owner.entries = std::move(entries);
-        m_owner.index = std::move(index);
+        m_owner.index = listing->Index();
         m_owner.entriesView = m_view;
         m_owner.entriesGeneration = m_generation;
         m_owner.entriesLength = m_length;
         m_owner.entriesKnown = true;
+        m_owner.Listed(std::move(listing));
         m_owner.ShowEntries(m_fill, m_owner.sortedEntries);
     }
 
@@ -226,8 +301,11 @@ private:
         m_threadsListed = false;
         try {
             m_threads = std::thread([this, text] {
+                m_threadListing = std::make_shared<CFunctionListing>(m_owner.tokenizer);
                 m_threadsListed = ListFunctionsInParallel(m_owner.tokenizer, text.first, text.second, ListingThreads(),
-                                                          &m_cancel, &m_threadEntries, &m_threadIndex);
+                                                          &m_cancel, m_threadListing.get());
+                if (m_threadsListed)
+                    m_threadEntries = m_threadListing->Entries();
                 // The list shows them sorted: sorted here, not while the user types.
                 if (m_threadsListed && !m_cancel) {
                     m_threadSorted = m_threadEntries;
@@ -256,8 +334,7 @@ private:
     CTextSource m_source;
     bool m_fill;
     bool m_ahead = false;
-    std::unique_ptr<CFunctionScan> m_scan;
-    CScanState m_state;
+    std::shared_ptr<CFunctionListing> m_scan;
     quint64 m_generation = 0;
     int m_length = -1;
     QTimer m_timer;
@@ -267,7 +344,7 @@ private:
     std::atomic<bool> m_threadsDone{false};
     bool m_threadsListed = false;
     QStringList m_threadEntries, m_threadSorted;
-    CFunctionIndex m_threadIndex;
+    std::shared_ptr<CFunctionListing> m_threadListing;
 };
 
 void CListingJob::StepLater()
@@ -577,6 +654,7 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const std::function<QB
         return false;
     d->lastListedView = view;
     d->pendingJob.reset();
+    d->listing.reset();
     const QByteArray bytes = text();
     CTextSource source;
     source.read = [&bytes] { return std::make_pair(bytes.constData(), int(bytes.size())); };
@@ -584,6 +662,7 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const std::function<QB
     // The text is not the view's own, so nothing later can say it is unchanged.
     CListingJob(*d, view, source, fill).Step(-1);
     d->entriesKnown = false;
+    d->listing.reset();
     return true;
 }
 
@@ -612,15 +691,17 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
         d->preparedJob = std::move(d->pendingJob);
     }
     d->pendingJob.reset();
+    if (d->Update(view, text, fill))
+        return true;
     if (d->entriesKnown && d->entriesView == view && view && d->entriesGeneration == text.generation()
-        && d->entriesLength == text.read().second) {
+        && d->entriesLength == text.Length()) {
         // Listed already from this very text: the same entries again.
         d->ShowEntries(fill, d->sortedEntries);
         return true;
     }
     Impl::CListed& previous = d->previous;
     if (view && previous.view == view && previous.generation == text.generation()
-        && previous.length == text.read().second) {
+        && previous.length == text.Length()) {
         // The view listed before, back with its text unchanged: its entries again.
         Impl::CListed current;
         if (d->entriesKnown) {
@@ -631,6 +712,7 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
         current.entries = std::move(d->entries);
         current.sorted = std::move(d->sortedEntries);
         current.index = std::move(d->index);
+        current.listing = std::move(d->listing);
         d->entries = std::move(previous.entries);
         d->sortedEntries = std::move(previous.sorted);
         d->index = std::move(previous.index);
@@ -638,6 +720,7 @@ bool CFunctionListState::BuildFunctionList(QObject* view, const CTextSource& tex
         d->entriesGeneration = previous.generation;
         d->entriesLength = previous.length;
         d->entriesKnown = true;
+        d->Listed(std::move(previous.listing));
         previous = std::move(current);
         d->ShowEntries(fill, d->sortedEntries);
         return true;
@@ -729,6 +812,21 @@ bool CFunctionListState::RefreshIfChanged(QObject* view, long lineNumber, const 
     if (!line.contains("function") || !line.contains('(') || !line.contains(')'))
         return false;
     return BuildFunctionList(view, text, true, false);
+}
+
+void CFunctionListState::TextChanging(QObject* view, quint64 generationAfter, long position, long deleted,
+                                      long inserted)
+{
+    if (!d->listing || !view || d->entriesView != view)
+        return;
+    // An edit that went unreported leaves nothing to go on from.
+    if (generationAfter != d->editedGeneration + 1 || position < 0 || deleted < 0 || inserted < 0
+        || position > INT_MAX / 2 || deleted > INT_MAX / 2 || inserted > INT_MAX / 2) {
+        d->listing.reset();
+        return;
+    }
+    d->editedGeneration = generationAfter;
+    d->edits.Add(int(position), int(deleted), int(inserted));
 }
 
 QObject* CFunctionListState::LastListedView() const

@@ -43,6 +43,12 @@ int FindWholeWord(const QByteArray& text, const QByteArray& word, int from, int 
 struct CTextSource {
     std::function<std::pair<const char*, int>()> read;
     std::function<quint64()> generation;
+    // Optional: the text's length without reading it, and its bytes from `start` on
+    // (valid until the text changes) without making the whole text one block first:
+    // a control keeps its text in two blocks about the last edit.
+    std::function<int()> length;
+    std::function<const char*(int start)> readFrom;
+    int Length() const { return length ? length() : read().second; }
 };
 
 // What one Functions list keeps: its tokenizer, its entries and where their names
@@ -84,6 +90,10 @@ public:
     // The view's text is about to change or go: a listing reading it with threads
     // stops first (and starts again on the changed text).
     void StopReading(QObject* view);
+    // A view's text is about to change: `deleted` bytes at `position` replaced by
+    // `inserted` ones, after which its generation is `generationAfter`. The next
+    // listing of that view then scans about the edits only.
+    void TextChanging(QObject* view, quint64 generationAfter, long position, long deleted, long inserted);
     // Whether threads are reading a view's text right now.
     bool IsReadingText() const;
     // The periodic check with the caret line read only when the view, the caret

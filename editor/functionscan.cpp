@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -240,6 +241,276 @@ void CFunctionScan::TakeOver(const CFunctionScan& later, const Sizes& at)
     }
 }
 
+CFunctionScan::Point CFunctionScan::SavePoint(const CScanState& state) const
+{
+    Point point;
+    point.state = state;
+    point.sizes = GetSizes();
+    point.walk = m_walk;
+    for (Raw& slot : point.walk.ring) {
+        if (slot.length > 0 && !slot.isKept) {
+            slot.kept.assign(slot.at, std::size_t(slot.length));
+            slot.isKept = true;
+        }
+    }
+    return point;
+}
+
+void CFunctionScan::Restore(const Point& point)
+{
+    m_walk = point.walk;
+    m_declarations.clear();
+    m_newAssignments.clear();
+    m_assignments.clear();
+    m_index = CFunctionIndex();
+}
+
+bool CFunctionScan::GoesOnAs(const Point& old, const CScanState& state, int delta) const
+{
+    if (state.offset != old.state.offset + delta || state.current != old.state.current || state.eof != old.state.eof
+        || state.failed != old.state.failed)
+        return false;
+    const Walk& a = m_walk;
+    const Walk& b = old.walk;
+    const int known = std::min(a.seen, kRing);
+    if (known != std::min(b.seen, kRing))
+        return false;
+    for (int k = 1; k <= known; ++k) {
+        const Raw& x = a.ring[unsigned(a.seen - k) & unsigned(kRing - 1)];
+        const Raw& y = b.ring[unsigned(b.seen - k) & unsigned(kRing - 1)];
+        if (x.code != y.code || x.start != y.start + delta || x.Text() != y.Text())
+            return false;
+    }
+    // The rest of the walk as far as it can still be read (GetMark).
+    CFunctionScan other(m_tokenizer);
+    other.m_walk = b;
+    return GetMark() == other.GetMark();
+}
+
+void CFunctionScan::EndDeclarations(Point& point, int count)
+{
+    point.walk.decl = Decl::Done;
+    point.walk.entry.clear();
+    point.sizes.declarations = count;
+}
+
+void CFunctionScan::Swap(CFunctionScan& other)
+{
+    std::swap(m_walk, other.m_walk);
+    m_declarations.swap(other.m_declarations);
+    m_newAssignments.swap(other.m_newAssignments);
+    m_assignments.swap(other.m_assignments);
+    m_texts.swap(other.m_texts);
+    std::swap(m_index, other.m_index);
+}
+
+void CFunctionScan::Move(Point& point, int delta, const Sizes& add)
+{
+    point.state.offset += delta;
+    const int known = std::min(point.walk.seen, kRing);
+    for (int k = 1; k <= known; ++k)
+        point.walk.ring[unsigned(point.walk.seen - k) & unsigned(kRing - 1)].start += delta;
+    point.sizes.declarations += add.declarations;
+    point.sizes.newAssignments += add.newAssignments;
+    point.sizes.assignments += add.assignments;
+    point.sizes.declarationSpots += add.declarationSpots;
+    point.sizes.newAssignmentSpots += add.newAssignmentSpots;
+    point.sizes.assignmentSpots += add.assignmentSpots;
+}
+
+void CEditSpan::Add(int position, int deleted, int inserted)
+{
+    if (!edited) {
+        edited = true;
+        start = end = position;
+    }
+    if (deleted > 0) {
+        start = start <= position ? start : std::max(position, start - deleted);
+        end = end <= position ? end : std::max(position, end - deleted);
+        delta -= deleted;
+    }
+    if (inserted > 0) {
+        end = end >= position ? end + inserted : end;
+        end = std::max(end, position + inserted);
+        delta += inserted;
+    }
+    start = std::min(start, position);
+    end = std::max(end, position);
+}
+
+CFunctionListing::CFunctionListing(const CTokenizer& tokenizer) : m_scan(tokenizer)
+{
+    // An unclosed string or comment ends the scan without an exception.
+    m_state.quiet = true;
+}
+
+bool CFunctionListing::Scan(CTokenizer& tokenizer, const char* data, int size, int stopAt)
+{
+    if (m_complete)
+        return true;
+    if (m_points.empty())
+        m_points.push_back(m_scan.SavePoint(m_state));
+    try {
+        while (m_state.offset < stopAt) {
+            if (tokenizer.ScanStep(data, size, m_state, std::min(stopAt, m_state.offset + kListingPointBytes), m_scan))
+                break;
+            if (m_state.offset >= m_points.back().state.offset + kListingPointBytes)
+                m_points.push_back(m_scan.SavePoint(m_state));
+            if (m_state.offset >= stopAt)
+                return false;
+        }
+        if (m_state.offset < stopAt || m_state.eof || m_state.failed) {
+            m_scan.Finish();
+            m_complete = true;
+            return true;
+        }
+    } catch (const CCustomException&) {
+        m_scan.Finish();
+        m_complete = true;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+void Splice(QStringList& list, int from, int to, const QStringList& with)
+{
+    list.remove(from, to - from);
+    if (with.isEmpty())
+        return;
+    list.insert(from, with.size(), QString());
+    std::copy(with.begin(), with.end(), list.begin() + from);
+}
+
+void Splice(std::vector<CNameSpot>& list, int from, int to, const std::vector<CNameSpot>& with)
+{
+    list.erase(list.begin() + from, list.begin() + to);
+    list.insert(list.begin() + from, with.begin(), with.end());
+}
+
+void SpliceSpots(std::vector<CNameSpot>& spots, int from, int to, const std::vector<CNameSpot>& with, int delta)
+{
+    Splice(spots, from, to, with);
+    if (delta)
+        for (auto it = spots.begin() + from + std::ptrdiff_t(with.size()); it != spots.end(); ++it)
+            it->start += delta;
+}
+
+} // namespace
+
+int CFunctionListing::PointBefore(int position) const
+{
+    int offset = 0;
+    for (const CFunctionScan::Point& p : m_points) {
+        if (p.state.offset > position)
+            break;
+        offset = p.state.offset;
+    }
+    return offset;
+}
+
+bool CFunctionListing::Update(CTokenizer& tokenizer, const char* data, int size, int start, int end, int delta,
+                              int budget, Change* change)
+{
+    if (!m_complete || m_points.empty())
+        return false;
+    const int oldEnd = end - delta;
+    // The last point before the edit: the byte before it (the scanner's current one)
+    // is unchanged.
+    std::size_t from = 0;
+    while (from + 1 < m_points.size() && m_points[from + 1].state.offset <= start)
+        ++from;
+    // The old points the new scan may meet: their byte before is past the edit.
+    std::size_t meet = from + 1;
+    while (meet < m_points.size() && m_points[meet].state.offset - 1 < oldEnd)
+        ++meet;
+
+    CFunctionScan scan(m_scan.m_tokenizer);
+    scan.Restore(m_points[from]);
+    CScanState state = m_points[from].state;
+    std::vector<CFunctionScan::Point> points;
+    const int first = state.offset;
+    bool met = false, ended = false;
+    try {
+        for (;;) {
+            if (state.offset - first > budget)
+                return false;
+            const int target = meet < m_points.size() ? m_points[meet].state.offset + delta : INT_MAX;
+            const int lastPoint = points.empty() ? first : points.back().state.offset;
+            const int stopAt = std::min(target, std::max(state.offset, lastPoint + kListingPointBytes));
+            if (tokenizer.ScanStep(data, size, state, stopAt, scan)) {
+                ended = true;
+                break;
+            }
+            if (state.offset == target && scan.GoesOnAs(m_points[meet], state, delta)) {
+                met = true;
+                break;
+            }
+            while (meet < m_points.size() && m_points[meet].state.offset + delta <= state.offset)
+                ++meet;
+            if (state.offset >= lastPoint + kListingPointBytes)
+                points.push_back(scan.SavePoint(state));
+        }
+    } catch (const CCustomException&) {
+        ended = true;
+    }
+    if (ended)
+        scan.Finish();
+
+    const CFunctionScan::Sizes at = m_points[from].sizes;
+    CFunctionScan::Sizes upTo;
+    if (met) {
+        upTo = m_points[meet].sizes;
+    } else {
+        upTo = m_scan.GetSizes();
+    }
+    if (change) {
+        change->removed = m_scan.m_declarations.mid(at.declarations, upTo.declarations - at.declarations)
+            + m_scan.m_newAssignments.mid(at.newAssignments, upTo.newAssignments - at.newAssignments)
+            + m_scan.m_assignments.mid(at.assignments, upTo.assignments - at.assignments);
+        change->added = scan.m_declarations + scan.m_newAssignments + scan.m_assignments;
+    }
+    Splice(m_scan.m_declarations, at.declarations, upTo.declarations, scan.m_declarations);
+    Splice(m_scan.m_newAssignments, at.newAssignments, upTo.newAssignments, scan.m_newAssignments);
+    Splice(m_scan.m_assignments, at.assignments, upTo.assignments, scan.m_assignments);
+    CFunctionIndex& index = m_scan.m_index;
+    const int shift = met ? delta : 0;
+    SpliceSpots(index.declarations, at.declarationSpots, upTo.declarationSpots, scan.m_index.declarations, shift);
+    SpliceSpots(index.newAssignments, at.newAssignmentSpots, upTo.newAssignmentSpots, scan.m_index.newAssignments,
+                shift);
+    SpliceSpots(index.assignments, at.assignmentSpots, upTo.assignmentSpots, scan.m_index.assignments, shift);
+
+    // The points: the old ones before the edit, the new scan's, then the old ones
+    // after where it met them, moved.
+    const CFunctionScan::Sizes made = scan.GetSizes();
+    for (CFunctionScan::Point& p : points)
+        CFunctionScan::Move(p, 0, at);
+    std::vector<CFunctionScan::Point> kept;
+    kept.reserve(m_points.size() + points.size());
+    std::move(m_points.begin(), m_points.begin() + std::ptrdiff_t(from) + 1, std::back_inserter(kept));
+    std::move(points.begin(), points.end(), std::back_inserter(kept));
+    if (met) {
+        const CFunctionScan::Sizes add{at.declarations + made.declarations - upTo.declarations,
+                                       at.newAssignments + made.newAssignments - upTo.newAssignments,
+                                       at.assignments + made.assignments - upTo.assignments,
+                                       at.declarationSpots + made.declarationSpots - upTo.declarationSpots,
+                                       at.newAssignmentSpots + made.newAssignmentSpots - upTo.newAssignmentSpots,
+                                       at.assignmentSpots + made.assignmentSpots - upTo.assignmentSpots};
+        for (std::size_t i = meet; i < m_points.size(); ++i) {
+            CFunctionScan::Move(m_points[i], delta, add);
+            kept.push_back(std::move(m_points[i]));
+        }
+        // The walk at the end is the old scan's (ended there as before).
+        m_state.offset += delta;
+    } else {
+        m_scan.m_walk = scan.m_walk;
+        m_state = state;
+    }
+    m_points = std::move(kept);
+    return true;
+}
+
 namespace {
 
 // Bytes scanned between two looks at the cancel flag.
@@ -263,6 +534,7 @@ struct CStretch {
         CFunctionScan::Sizes sizes;
     };
     std::vector<Seen> seen; // after each of its first tokens
+    std::vector<CFunctionScan::Point> points; // after each slice
 };
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
@@ -301,6 +573,7 @@ void ScanStretch(CTokenizer& tokenizer, const char* data, int size, CStretch& st
                 stretch.ended = true;
                 return;
             }
+            stretch.points.push_back(stretch.scan.SavePoint(stretch.state));
             if (stretch.state.offset >= stretch.stopAt)
                 return;
         }
@@ -349,6 +622,17 @@ private:
 bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, int parts,
                              const std::atomic<bool>* cancel, QStringList* entries, CFunctionIndex* index)
 {
+    CFunctionListing listing(tokenizer);
+    if (!ListFunctionsInParallel(tokenizer, data, size, parts, cancel, &listing))
+        return false;
+    *entries = listing.Entries();
+    *index = listing.Index();
+    return true;
+}
+
+bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, int parts,
+                             const std::atomic<bool>* cancel, CFunctionListing* listing)
+{
     // Stretches start at line starts, outside any string (strings end at a line's end).
     std::vector<std::unique_ptr<CStretch>> stretches;
     stretches.push_back(std::make_unique<CStretch>(tokenizer));
@@ -387,6 +671,11 @@ bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, 
     CFunctionScan& scan = first.scan;
     CScanState state = first.state;
     bool ended = first.ended;
+    // The points where the single scan would have stood: the first stretch's, and
+    // those of each later one after it was joined.
+    std::vector<CFunctionScan::Point> points;
+    points.push_back(CFunctionScan(tokenizer).SavePoint(CScanState{0, ' ', false, true, false}));
+    std::move(first.points.begin(), first.points.end(), std::back_inserter(points));
     for (std::size_t i = 1; i < stretches.size() && !ended; ++i) {
         const CStretch& next = *stretches[i];
         const bool last = i + 1 == stretches.size();
@@ -398,7 +687,25 @@ bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, 
             // Short slices: the tokens scanned after the join are thrown away.
             const bool atEnd = tokenizer.ScanStep(data, size, state, std::min(stopAt, state.offset + 4096), joiner);
             if (joiner.Joined()) {
-                scan.TakeOver(next.scan, next.seen[joiner.At()].sizes);
+                const CFunctionScan::Sizes before = scan.GetSizes();
+                const CFunctionScan::Sizes at = next.seen[joiner.At()].sizes;
+                const bool declarationsEnded = scan.DeclarationsEnded();
+                const int joinedAt = next.seen[joiner.At()].start; // from 1
+                scan.TakeOver(next.scan, at);
+                const CFunctionScan::Sizes add{before.declarations - at.declarations,
+                                               before.newAssignments - at.newAssignments,
+                                               before.assignments - at.assignments,
+                                               before.declarationSpots - at.declarationSpots,
+                                               before.newAssignmentSpots - at.newAssignmentSpots,
+                                               before.assignmentSpots - at.assignmentSpots};
+                for (const CFunctionScan::Point& p : next.points) {
+                    if (p.state.offset < joinedAt)
+                        continue;
+                    points.push_back(p);
+                    CFunctionScan::Move(points.back(), 0, add);
+                    if (declarationsEnded)
+                        CFunctionScan::EndDeclarations(points.back(), before.declarations);
+                }
                 state = next.state;
                 ended = next.ended;
                 break;
@@ -416,10 +723,14 @@ bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, 
         if (Cancelled(cancel))
             return false;
         ended = tokenizer.ScanStep(data, size, state, state.offset + kSliceBytes, scan);
+        if (!ended)
+            points.push_back(scan.SavePoint(state));
     }
     scan.Finish();
-    *entries = scan.Entries();
-    *index = scan.Index();
+    listing->m_scan.Swap(scan);
+    listing->m_state = state;
+    listing->m_complete = true;
+    listing->m_points = std::move(points);
     return true;
 }
 

@@ -79,6 +79,7 @@ public:
     static constexpr int kRing = 8;
 
 private:
+    friend class CFunctionListing;
     struct Raw {
         int code = TK_END;
         int start = 0;
@@ -119,10 +120,96 @@ private:
     };
     Walk m_walk;
 
+public:
+    // Where a scan stood between two tokens: the scanner's state, the walk (with the
+    // texts it holds copied) and how much of each result came before. A scan
+    // restored from it goes on as the scan it was taken from, over the same text.
+    struct Point {
+        CScanState state;
+        Sizes sizes;
+
+    private:
+        friend class CFunctionScan;
+        friend class CFunctionListing;
+        Walk walk;
+    };
+    Point SavePoint(const CScanState& state) const;
+    // Goes on from the point with no results of its own yet.
+    void Restore(const Point& point);
+    // Whether this scan, standing at `state`, goes on as the one `old` was taken from
+    // does at that point of a text whose bytes from there on lie `delta` further on.
+    bool GoesOnAs(const Point& old, const CScanState& state, int delta) const;
+    // The point moved by `delta` bytes with `sizes` added to its counts.
+    static void Move(Point& point, int delta, const Sizes& add);
+    // The point of a scan joined to one whose declarations had ended, at `count`.
+    static void EndDeclarations(Point& point, int count);
+    bool DeclarationsEnded() const { return m_walk.decl == Decl::Done; }
+    // Exchanges walks and results (the tokenizer stays).
+    void Swap(CFunctionScan& other);
+
+private:
     QStringList m_declarations, m_newAssignments, m_assignments;
     QSet<QString> m_texts;
     CFunctionIndex m_index;
 };
+
+// The Functions list of one text with the points its scan passed, so that after
+// an edit only the stretch from the point before the edit to one after it, where
+// the scan meets its old self again, is scanned again; the result is the one a
+// scan of the whole new text gives.
+class CFunctionListing {
+public:
+    explicit CFunctionListing(const CTokenizer& tokenizer);
+
+    // Scans on, up to about byte `stopAt` of the text; true when the whole text is
+    // listed (an unclosed string or comment ends it, with what came before listed).
+    // A text that may move before the next call needs KeepTexts.
+    bool Scan(CTokenizer& tokenizer, const char* data, int size, int stopAt);
+    void KeepTexts() { m_scan.KeepTexts(); }
+    bool IsComplete() const { return m_complete; }
+    // Where the scan stands (bytes read).
+    int Offset() const { return m_state.offset; }
+
+    QStringList Entries() const { return m_scan.Entries(); }
+    const CFunctionIndex& Index() const { return m_scan.Index(); }
+    std::size_t PointCount() const { return m_points.size(); }
+    // Where an update for an edit at `position` starts to read the text: it reads
+    // no byte before that.
+    int PointBefore(int position) const;
+
+    // What an update changed in the entries: those taken out and those put in.
+    struct Change {
+        QStringList removed, added;
+    };
+    // The text became data[0, size): its bytes [start, end) replaced bytes
+    // [start, end - delta) of the text listed, the rest is as it was. Scans from the
+    // point before the edit until the scan meets an old point after it (or the end).
+    // False, with the listing as it was, when that takes more than `budget` bytes.
+    bool Update(CTokenizer& tokenizer, const char* data, int size, int start, int end, int delta, int budget,
+                Change* change = nullptr);
+
+private:
+    friend bool ListFunctionsInParallel(CTokenizer&, const char*, int, int, const std::atomic<bool>*,
+                                        CFunctionListing*);
+    CFunctionScan m_scan;
+    CScanState m_state;
+    bool m_complete = false;
+    std::vector<CFunctionScan::Point> m_points;
+};
+
+// The edits made to a text since it was listed, as one replacement: bytes
+// [start, end) of the text now replaced bytes [start, end - delta) of the text
+// listed (what CFunctionListing::Update takes).
+struct CEditSpan {
+    bool edited = false;
+    int start = 0, end = 0, delta = 0;
+    // `deleted` bytes at `position` of the text as it is before this edit replaced
+    // by `inserted` ones.
+    void Add(int position, int deleted, int inserted);
+};
+
+// Bytes between two points a listing keeps.
+constexpr int kListingPointBytes = 64 * 1024;
 
 // As one CFunctionScan over the whole of data[0, size) (an unclosed string or
 // comment ends it, with what came before listed), done by `parts` threads at once,
@@ -132,6 +219,9 @@ private:
 // text must not change meanwhile. Many threads may list with one tokenizer.
 bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, int parts,
                              const std::atomic<bool>* cancel, QStringList* entries, CFunctionIndex* index);
+// The same, as a listing that can follow edits (the points of every stretch kept).
+bool ListFunctionsInParallel(CTokenizer& tokenizer, const char* data, int size, int parts,
+                             const std::atomic<bool>* cancel, CFunctionListing* listing);
 
 // Where a Functions-list entry's name is defined, from an index built for the text
 // now read through at(i): the byte offset of the name (whole word, case-sensitive,

@@ -105,17 +105,40 @@ std::unique_ptr<ISpellCheck> CreateSpellChecker(const QString& affixPath, const 
     return std::make_unique<CSpellChecker>(affixPath, dictionaryPath);
 }
 
-ISpellCheck* SharedSpellChecker(const QString& dictionaryPath)
+namespace {
+std::map<QString, std::unique_ptr<ISpellCheck>>& SharedCheckers()
 {
     static std::map<QString, std::unique_ptr<ISpellCheck>> checkers;
-    const QString key = QFileInfo(dictionaryPath).absoluteFilePath();
-    auto it = checkers.find(key);
-    if (it != checkers.end())
-        return it->second.get();
-    std::unique_ptr<ISpellCheck> checker = CreateSpellChecker(AffixPathFor(dictionaryPath), dictionaryPath);
+    return checkers;
+}
+} // namespace
+
+ISpellCheck* LoadedSpellChecker(const QString& dictionaryPath)
+{
+    const auto it = SharedCheckers().find(QFileInfo(dictionaryPath).absoluteFilePath());
+    return it != SharedCheckers().end() ? it->second.get() : nullptr;
+}
+
+ISpellCheck* KeepSharedSpellChecker(const QString& dictionaryPath, std::unique_ptr<ISpellCheck> checker)
+{
+    if (ISpellCheck* loaded = LoadedSpellChecker(dictionaryPath))
+        return loaded;
     if (!checker)
         return nullptr;
-    return (checkers[key] = std::move(checker)).get();
+    return (SharedCheckers()[QFileInfo(dictionaryPath).absoluteFilePath()] = std::move(checker)).get();
+}
+
+bool SpellCheckerLoadable(const QString& dictionaryPath)
+{
+    return QFileInfo(dictionaryPath).isFile() && QFileInfo(AffixPathFor(dictionaryPath)).isFile()
+        && HasWordList(dictionaryPath);
+}
+
+ISpellCheck* SharedSpellChecker(const QString& dictionaryPath)
+{
+    if (ISpellCheck* loaded = LoadedSpellChecker(dictionaryPath))
+        return loaded;
+    return KeepSharedSpellChecker(dictionaryPath, CreateSpellChecker(AffixPathFor(dictionaryPath), dictionaryPath));
 }
 
 QString AffixPathFor(const QString& dictionaryPath) { return dictionaryPath.left(dictionaryPath.size() - 3) + "aff"; }

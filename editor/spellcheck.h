@@ -26,6 +26,13 @@ std::unique_ptr<ISpellCheck> CreateSpellChecker(const QString& affixPath, const 
 // the results of every word it was asked (loading takes far longer than a page's
 // check). Null as CreateSpellChecker; a failed load is tried again next time.
 ISpellCheck* SharedSpellChecker(const QString& dictionaryPath);
+// The shared checker when it is loaded already, else null (nothing is loaded).
+ISpellCheck* LoadedSpellChecker(const QString& dictionaryPath);
+// Makes a checker loaded elsewhere (on a thread) the shared one of its dictionary.
+ISpellCheck* KeepSharedSpellChecker(const QString& dictionaryPath, std::unique_ptr<ISpellCheck> checker);
+// Whether the dictionary's files are there and it has a word list: what
+// CreateSpellChecker looks at before it loads.
+bool SpellCheckerLoadable(const QString& dictionaryPath);
 
 // The affix file of a dictionary: the path without its last three characters, then "aff".
 QString AffixPathFor(const QString& dictionaryPath);

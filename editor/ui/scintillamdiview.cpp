@@ -489,6 +489,14 @@ static CTextSource FunctionListSource(CScintillaMDIView* view)
         return std::make_pair(text, int(c.GetLength()));
     };
     source.generation = [view] { return view->TextGeneration(); };
+    source.length = [view] { return int(view->GetCtrl().GetLength()); };
+    // Only the stretch about an edit is read then: the control's text is not moved
+    // into one block, tens of megabytes a key in a large script.
+    source.readFrom = [view](int start) {
+        auto& c = view->GetCtrl();
+        return reinterpret_cast<const char*>(
+            c.send(B::SCI_GETRANGEPOINTER, uintptr_t(start), c.GetLength() - start));
+    };
     return source;
 }
 

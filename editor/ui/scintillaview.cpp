@@ -373,6 +373,9 @@ bool CScintillaView::OnNotify(SCNotification& scn)
         if (scn.modificationType & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)) {
             CFunctionListState::Current().StopReading(this);
             ++m_textGeneration;
+            const bool insert = scn.modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT;
+            CFunctionListState::Current().TextChanging(this, m_textGeneration, long(scn.position),
+                                                       insert ? 0 : long(scn.length), insert ? long(scn.length) : 0);
         }
         OnModified(scn);
         break;

@@ -10,10 +10,16 @@
 #include "platform/profilestore.h"
 #include "platform/prompt.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
 
 #include <algorithm>
 #include <cctype>
@@ -374,6 +380,50 @@ int CheckChangedAndShown(CScintillaMDIView& view, ISpellCheck& checker)
 }
 } // namespace
 
+namespace {
+// A dictionary being loaded for the background check, on a thread: loading takes
+// a tenth of a second or more, which the window would wait at the first tick, in
+// the middle of typing.
+struct CLoading {
+    QString path;
+    std::future<std::unique_ptr<ISpellCheck>> checker;
+    // A dictionary that did not load is not loaded on a thread again.
+    QString failed;
+};
+CLoading& Loading()
+{
+    static CLoading loading;
+    return loading;
+}
+
+void LoadInBackground(const QString& path, CScintillaMDIView& view)
+{
+    CLoading& loading = Loading();
+    if (loading.checker.valid())
+        return;
+    loading.path = path;
+    loading.checker = std::async(std::launch::async, [path] { return CreateSpellChecker(AffixPathFor(path), path); });
+    // Looked at between input events; the check runs once the dictionary is there.
+    QPointer<CScintillaMDIView> own = &view;
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [own, poll] {
+        CLoading& l = Loading();
+        if (l.checker.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            QTimer::singleShot(20, qApp, *poll);
+            return;
+        }
+        if (!KeepSharedSpellChecker(l.path, l.checker.get()))
+            l.failed = l.path;
+        *poll = nullptr;
+        if (own)
+            BackgroundSpellCheck(*own);
+    };
+    QTimer::singleShot(20, qApp, *poll);
+}
+} // namespace
+
+bool BackgroundSpellCheckLoading() { return Loading().checker.valid(); }
+
 void BackgroundSpellCheck(CScintillaMDIView& view)
 {
     g_lastCheckedLines = 0;
@@ -382,7 +432,12 @@ void BackgroundSpellCheck(CScintillaMDIView& view)
     CScintillaCtrl& c = view.GetCtrl();
     if (c.send(B::SCI_GETSELECTIONSTART) != c.send(B::SCI_GETSELECTIONEND))
         return;
-    ISpellCheck* checker = SharedSpellChecker(ActiveDictionaryPath());
+    const QString path = ActiveDictionaryPath();
+    if (!LoadedSpellChecker(path) && path != Loading().failed && SpellCheckerLoadable(path)) {
+        LoadInBackground(path, view);
+        return;
+    }
+    ISpellCheck* checker = SharedSpellChecker(path);
     if (!checker) {
         if (!g_dictionaryReported)
             platform::MessageBox(QLatin1String(kNoDictionary), MB_OK | MB_ICONEXCLAMATION);

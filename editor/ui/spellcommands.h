@@ -16,6 +16,9 @@ bool SpellCheckDocument(CScintillaMDIView& view, const QString& dictionaryPath, 
 void BackgroundSpellCheck(CScintillaMDIView& view);
 // How many lines the last background check went over; 0 when it had nothing to do.
 int BackgroundSpellCheckLines();
+// Whether the background check is loading its dictionary (on a thread); it checks
+// once the dictionary is there.
+bool BackgroundSpellCheckLoading();
 // The dictionary in use: the profile's active one when it exists, else the default.
 QString ActiveDictionaryPath();
 

@@ -101,6 +101,21 @@ void CTextEditCommands::SelectToMatchingBrace()
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETSEL, qMin(p, m), qMax(p, m) + 1);
 }
 
+namespace {
+// Colours the text up to `end` from where colouring stopped (the start of that
+// line, as painting would), and only when it has not got there: colouring from
+// the start of the text cost a large script half a second at each caret move.
+void ColourTo(QsciScintillaBase* ctrl, long end)
+{
+    const long styled = ctrl->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    if (styled >= end)
+        return;
+    const long line = ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, styled);
+    ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, ctrl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line),
+                        end);
+}
+} // namespace
+
 bool CTextEditCommands::CanFoldSelection()
 {
     const long pos = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
@@ -108,8 +123,10 @@ bool CTextEditCommands::CanFoldSelection()
         m_foldCheckedPos = pos;
         const long line = m_ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos);
         // The fold level comes with the colouring, which may not have reached the caret yet.
-        m_ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L,
-                              m_ctrl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1));
+        long next = m_ctrl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1);
+        if (next < 0)
+            next = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        ColourTo(m_ctrl, next);
         const int level = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, line)) & kFoldNumberMask;
         m_foldAllowed = level <= kFoldBase;
     }
@@ -264,7 +281,7 @@ void CTextEditCommands::AlignClosingBrace(int line, long bracePos)
 int CTextEditCommands::StyleAt(long pos) const
 {
     // Typing outruns the painting that colours the text.
-    m_ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, pos + 1);
+    ColourTo(m_ctrl, pos + 1);
     return int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
 }
 
@@ -352,7 +369,7 @@ int CTextEditCommands::CollectStyledRuns(int line, int style1, int style2, QList
         end = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     QByteArray current;
     if (end > start)
-        m_ctrl->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, end);
+        ColourTo(m_ctrl, end);
     for (long pos = start; pos < end; ++pos) {
         const int style = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
         if (style == style1 || style == style2) {

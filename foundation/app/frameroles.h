@@ -56,6 +56,14 @@ public:
     virtual void DeleteString(int index) = 0;
     virtual int GetCount() const = 0;
     virtual QString GetText(int index) const = 0;
+    // The index of an item with exactly this text, or -1.
+    virtual int FindString(const QString& text) const
+    {
+        for (int i = 0, n = GetCount(); i < n; ++i)
+            if (GetText(i) == text)
+                return i;
+        return -1;
+    }
     // Empties the list and adds every text, as ResetContent and AddString for each.
     virtual void ResetContentTo(const QList<QString>& texts)
     {

@@ -120,6 +120,15 @@ int CBuildList::AddString(const QString& text)
     return at;
 }
 
+int CBuildList::FindString(const QString& text) const
+{
+    const QStringList& lines = m_lines.Lines();
+    if (!m_sorted)
+        return int(lines.indexOf(text));
+    const auto at = std::lower_bound(lines.begin(), lines.end(), text, Utf8Less);
+    return at != lines.end() && *at == text ? int(at - lines.begin()) : -1;
+}
+
 void CBuildList::ResetContentTo(const QList<QString>& texts)
 {
     if (!m_sorted) {

@@ -65,6 +65,7 @@ public:
     void DeleteString(int index) override;
     int GetCount() const override { return int(m_lines.Lines().size()); }
     QString GetText(int index) const override { return m_lines.Lines().value(index); }
+    int FindString(const QString& text) const override;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -8,6 +8,7 @@
 
 #include <QRandomGenerator>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -191,3 +192,106 @@ TEST_F(FunctionScanTest, ACancelledListingSetsNothing)
 }
 
 } // namespace
+
+namespace {
+
+bool SameSpots(const std::vector<CNameSpot>& a, const std::vector<CNameSpot>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const CNameSpot& x, const CNameSpot& y) { return x.start == y.start && x.length == y.length; });
+}
+
+} // namespace
+
+// A listing follows edits by scanning about them only, from the point before them to
+// where its scan meets its old self; after any sequence of edits, each followed in
+// groups, its entries and name places are those of a scan of the whole new text.
+TEST_F(FunctionScanTest, EditsFollowedAboutThemListAsTheWholeNewText)
+{
+    const char* const pieces[] = {
+        "function ", "f1", "(", ")", "a, b", "{", "}", " = ", "new ", "/* ", " */", "// c", "\n", "\r\n", "\"s\"",
+        "\"open", "'", "h3 = function(x) {}\n", "var k4 = new function() {};\n", "function m5(p /* q\n r */, s)\n{}\n",
+        "x", ";", "function k\n",
+    };
+    QRandomGenerator random(20261218);
+    const QByteArray starts[] = {Library(4000), "function early(a) {}\n" + Library(2500) + "s = 'never closed",
+                                 Library(3000) + "function open(a,\n b"};
+    for (const QByteArray& start : starts) {
+        for (int parts : {1, 3}) {
+            QByteArray text = start;
+            CFunctionListing listing(stepped);
+            if (parts == 1) {
+                // Listed in steps, the text moving between them as a control's may.
+                while (!listing.Scan(stepped, text.constData(), int(text.size()), listing.Offset() + 10000))
+                    listing.KeepTexts();
+            } else {
+                ASSERT_TRUE(ListFunctionsInParallel(stepped, text.constData(), int(text.size()), parts, nullptr, &listing));
+            }
+            ASSERT_GT(listing.PointCount(), 5u);
+            for (int round = 0; round < 60; ++round) {
+                // Up to four edits, near each other or not, before the listing follows.
+                CEditSpan span;
+                const int edits = 1 + int(random.bounded(4));
+                const int near = int(random.bounded(int(text.size())));
+                for (int e = 0; e < edits; ++e) {
+                    const int at = random.bounded(3) ? qBound(0, near + int(random.bounded(400)) - 200, int(text.size()))
+                                                     : int(random.bounded(int(text.size()) + 1));
+                    const int deleted = random.bounded(2) ? std::min(int(random.bounded(60)), int(text.size()) - at) : 0;
+                    const QByteArray inserted = random.bounded(4) ? QByteArray(pieces[random.bounded(int(std::size(pieces)))])
+                                                                  : QByteArray();
+                    text.replace(at, deleted, inserted);
+                    span.Add(at, deleted, int(inserted.size()));
+                }
+                SCOPED_TRACE(testing::Message() << "round " << round << ", " << parts << " parts, edits at "
+                                                << span.start << ".." << span.end);
+                CFunctionListing::Change change;
+                ASSERT_TRUE(listing.Update(stepped, text.constData(), int(text.size()), span.start, span.end, span.delta,
+                                           INT_MAX, &change));
+                const CStepResult want = ScanInSteps(reference, text, 1 << 20);
+                ASSERT_EQ(listing.Entries(), want.entries);
+                ASSERT_TRUE(SameSpots(listing.Index().declarations, want.index.declarations));
+                ASSERT_TRUE(SameSpots(listing.Index().newAssignments, want.index.newAssignments));
+                ASSERT_TRUE(SameSpots(listing.Index().assignments, want.index.assignments));
+            }
+        }
+    }
+    // A key typed in the middle is followed by scanning about two points' worth;
+    // an edit whose effect runs on further than the budget leaves the listing as it was.
+    QByteArray text = Library(4000);
+    CFunctionListing listing(stepped);
+    ASSERT_TRUE(ListFunctionsInParallel(stepped, text.constData(), int(text.size()), 2, nullptr, &listing));
+    const int middle = int(text.indexOf("function load2000(")) + 13;
+    text.insert(middle, "x");
+    ASSERT_TRUE(listing.Update(stepped, text.constData(), int(text.size()), middle, middle + 1, 1,
+                               3 * kListingPointBytes));
+    EXPECT_TRUE(listing.Entries().contains("loadx2000 (src, opt)"));
+    const QStringList before = listing.Entries();
+    // Declarations end at a name without "(": every later one goes.
+    text.insert(0, "function k\n");
+    EXPECT_FALSE(listing.Update(stepped, text.constData(), int(text.size()), 0, 11, 11, 200000));
+    EXPECT_EQ(listing.Entries(), before);
+}
+
+// Edits gathered as one replacement: the text listed, with bytes [start, end - delta)
+// replaced by bytes [start, end) of the text now, is the text now.
+TEST(EditSpan, GatheredEditsAreOneReplacementOfTheTextListed)
+{
+    QRandomGenerator random(7);
+    for (int n = 0; n < 2000; ++n) {
+        QByteArray listed;
+        for (int i = 0, size = 20 + int(random.bounded(40)); i < size; ++i)
+            listed += char('A' + i % 26);
+        QByteArray now = listed;
+        CEditSpan span;
+        for (int e = 0, count = 1 + int(random.bounded(5)); e < count; ++e) {
+            const int at = int(random.bounded(int(now.size()) + 1));
+            const int deleted = std::min(int(random.bounded(6)), int(now.size()) - at);
+            const QByteArray inserted(int(random.bounded(4)), char('a' + e));
+            now.replace(at, deleted, inserted);
+            span.Add(at, deleted, int(inserted.size()));
+        }
+        QByteArray rebuilt = listed;
+        rebuilt.replace(span.start, span.end - span.delta - span.start, now.mid(span.start, span.end - span.start));
+        ASSERT_EQ(rebuilt, now) << n;
+    }
+}

@@ -166,9 +166,10 @@ TEST_F(LargeScriptTest, ThreadsListingTheTextStopBeforeItChangesOrGoes)
     EXPECT_TRUE(SameEntries((*state)->Entries(), BuildFunctionEntries(reference, c.GetText())))
         << relisted << " of 40 changes came after a listing had ended";
 
-    // Closed while its text is being listed.
+    // Closed while its text is being listed (edits at both ends: listed whole again).
     view->BuildFunctionList(true, true);
     c.SendScintilla(B::SCI_INSERTTEXT, 0UL, "x");
+    c.SendScintilla(B::SCI_APPENDTEXT, 1UL, "x");
     view->BuildFunctionList(true, true);
     ASSERT_TRUE((*state)->IsPending());
     win.reset();
@@ -275,6 +276,99 @@ TEST_F(LargeScriptTest, WordListsReadTheWordIndexAndEqualAWholeSearch)
     ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
     EXPECT_EQ(words(completion.Lists(), "zq"), "zqEnd?1 zqMiddle?1");
     expectWholeSearch("indexed again");
+}
+
+// Typing in a large script at a person's pace: each pause's listing scans about the
+// edits only, and after any sequence of edits the Functions list, its list box and
+// the completion words are those a full rebuild of the text gives.
+TEST_F(LargeScriptTest, EditsInALargeScriptGiveTheListsOfAFullRebuild)
+{
+    CScintillaMDIView* view = win->OpenScript(LargeScript(6 << 20));
+    ASSERT_TRUE(view);
+    CScintillaCtrl& c = view->GetCtrl();
+    functions.ResetContent();
+    view->BuildFunctionList(true, true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
+    CWordIndex* index = view->Completion().GetWordIndex();
+    ASSERT_TRUE(index);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->IsComplete(c.GetLength()); }, 60000));
+    CTokenizer reference;
+    SetUpTokenizer(reference);
+    auto sortedUnique = [](QStringList list) {
+        list.sort();
+        list.removeDuplicates();
+        return list;
+    };
+    const auto at = [&c](const char* what, int nth = 1) {
+        const QByteArray text = c.GetText();
+        qsizetype pos = -1;
+        for (int i = 0; i < nth; ++i)
+            pos = text.indexOf(what, pos + 1);
+        return static_cast<unsigned long>(pos);
+    };
+    c.setFocus();
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"a declaration's name typed", [&] {
+             c.SendScintilla(B::SCI_GOTOPOS, at("function load30000(") + 17);
+             QTest::keyClicks(&c, "zq");
+         }},
+        {"its parameters changed", [&] {
+             c.SendScintilla(B::SCI_GOTOPOS, at("src, opt", 30001));
+             QTest::keyClick(&c, Qt::Key_Delete);
+             QTest::keyClicks(&c, "Q");
+         }},
+        {"a new declaration on a line of its own", [&] {
+             c.SendScintilla(B::SCI_GOTOPOS, at("/* part 20000 */"));
+             QTest::keyClicks(&c, "function zqNew(a) {}");
+             QTest::keyClick(&c, Qt::Key_Return);
+         }},
+        {"a string left open to the end of its line", [&] {
+             c.SendScintilla(B::SCI_GOTOPOS, at("handler10000 ="));
+             QTest::keyClicks(&c, "\"");
+         }},
+        {"a comment opened", [&] {
+             c.SendScintilla(B::SCI_GOTOPOS, at("function load15000("));
+             QTest::keyClicks(&c, "/*");
+         }},
+        {"and closed two parts on", [&] {
+             c.SendScintilla(B::SCI_GOTOPOS, at("/* part 15002 */"));
+             QTest::keyClicks(&c, "*/");
+         }},
+        {"an assignment's name deleted", [&] {
+             c.SendScintilla(B::SCI_GOTOPOS, at("handler35000 =") + 12);
+             for (int i = 0; i < 12; ++i)
+                 QTest::keyClick(&c, Qt::Key_Backspace);
+         }},
+        {"undone", [&] { c.SendScintilla(B::SCI_UNDO); }},
+        {"several edits far apart before the pause", [&] {
+             c.SendScintilla(B::SCI_INSERTTEXT, 10UL, "zqFirst = function() {};\n");
+             c.SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(c.GetLength()), "\nzqLast = new function() {};");
+         }},
+    };
+    for (const auto& [what, edit] : edits) {
+        edit();
+        // The pause after a key: the periodic check's rebuild, done here at once
+        // about the edits; edits at both ends of the text are listed whole again.
+        view->BuildFunctionList(true, false);
+        const bool farApart = std::string(what).find("far apart") != std::string::npos;
+        EXPECT_EQ((*state)->IsPending(), farApart) << what;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !(*state)->IsPending(); }, 60000));
+        const QByteArray text = c.GetText();
+        const QStringList want = BuildFunctionEntries(reference, text);
+        EXPECT_TRUE(SameEntries((*state)->Entries(), want)) << what;
+        EXPECT_TRUE(SameEntries(sortedUnique(functions.entries), sortedUnique(want))) << what;
+        CCopiedText copy(text);
+        CCompletionLists whole(copy);
+        for (const char* word : {"zq", "han", "load7", "Q"}) {
+            QByteArray listed, wanted;
+            view->Completion().Lists().BuildWordList(word, listed);
+            whole.BuildWordList(word, wanted);
+            EXPECT_EQ(listed, wanted) << what << ", word " << word;
+        }
+    }
+    // Go to definition finds a function after the edits from the places listed.
+    ASSERT_TRUE(view->GoToFunction("zqNew (a)"));
+    EXPECT_EQ(c.SendScintilla(B::SCI_GETSELECTIONSTART), long(at("zqNew")));
 }
 
 // A large text is coloured as far as it is shown, and further only when more of it

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+
+#include <vector>
 #include "support/controlbyid.h"
 
 namespace {
@@ -59,6 +61,13 @@ protected:
         QApplication::setActiveWindow(win->mainWnd);
         view->GetCtrl().setFocus();
         return view;
+    }
+    // The timer's check; a dictionary not loaded yet is loaded on a thread and the
+    // check runs when it is there.
+    static void Tick(CScintillaMDIView* view)
+    {
+        BackgroundSpellCheck(*view);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !BackgroundSpellCheckLoading(); }, 30000));
     }
     static QStringList MarkedWords(CScintillaMDIView* view)
     {
@@ -199,8 +208,8 @@ TEST_F(SpellCheckUiTest, AnUnusableDictionaryIsReportedOnceByTheBackgroundCheck)
     ASSERT_TRUE(testenv::WriteFile(testenv::AppFolder() + "Dictionaries/en_US.aff", ""));
     CScintillaMDIView* view = Window("<body>wrld</body>");
     BackgroundChecking(true);
-    BackgroundSpellCheck(*view);
-    BackgroundSpellCheck(*view);
+    Tick(view);
+    Tick(view);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0].text, "Unable to spell check, dictionary file may be missing");
     // Asked for by the user, it is reported every time.
@@ -211,10 +220,10 @@ TEST_F(SpellCheckUiTest, AnUnusableDictionaryIsReportedOnceByTheBackgroundCheck)
     // With the dictionary back and background checking off, the timer does nothing.
     QDir(testenv::AppFolder() + "Dictionaries").removeRecursively();
     BackgroundChecking(false);
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_TRUE(MarkedWords(view).isEmpty());
     BackgroundChecking(true);
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(MarkedWords(view), QStringList({"wrld"}));
 }
 
@@ -235,12 +244,12 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckCoversOnlyTheLinesShownAndTheLinesCha
     ASSERT_GT(shown, 3);
     ASSERT_LT(shown, 400);
 
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_GE(BackgroundSpellCheckLines(), shown);
     EXPECT_LE(BackgroundSpellCheckLines(), shown + 2);
     EXPECT_TRUE(MarkedWords(view).isEmpty());
     // Nothing changed and nothing scrolled: nothing to do.
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(BackgroundSpellCheckLines(), 0);
 
     // A mark far off screen (on a correct word) shows what the check touches.
@@ -251,7 +260,7 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckCoversOnlyTheLinesShownAndTheLinesCha
     // Typing on line 2 re-checks that line alone and marks the new word.
     c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_GETLINEENDPOSITION, 2)));
     QTest::keyClicks(&c, " tset");
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(BackgroundSpellCheckLines(), 1);
     EXPECT_EQ(MarkedWords(view), QStringList({"tset", "all"}));
     // Edits on two lines, one of them deletions.
@@ -260,17 +269,17 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckCoversOnlyTheLinesShownAndTheLinesCha
         QTest::keyClick(&c, Qt::Key_Backspace);
     c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_POSITIONFROMLINE, 5)));
     QTest::keyClicks(&c, "xqzt ");
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(BackgroundSpellCheckLines(), 2);
     EXPECT_EQ(MarkedWords(view), QStringList({"xqzt", "all"}));
 
     // Scrolled into view, the misspelt word far down gets its squiggle; the probe
     // mark, never on screen, is left alone.
     c.send(B::SCI_SETFIRSTVISIBLELINE, 495);
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_GE(BackgroundSpellCheckLines(), shown);
     EXPECT_EQ(MarkedWords(view), QStringList({"xqzt", "all", "wrld"}));
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(BackgroundSpellCheckLines(), 0);
 }
 
@@ -294,8 +303,64 @@ TEST_F(SpellCheckUiTest, TheBackgroundCheckReadsTagsAndTheBodyAroundTheLinesItCh
     c.send(B::SCI_SETINDICATORCURRENT, SPELL_INDICATOR);
     c.send(B::SCI_INDICATORCLEARRANGE, 0, c.GetLength());
     c.send(B::SCI_SETFIRSTVISIBLELINE, 303);
-    BackgroundSpellCheck(*view);
+    Tick(view);
     EXPECT_EQ(MarkedWords(view), whole);
+}
+
+// Typing at a person's pace in a large page, each pause's check going over the lines
+// changed and shown only: after a sequence of edits the marks on those lines are
+// the ones a check of the whole document gives.
+TEST_F(SpellCheckUiTest, AfterEditsInALargePageTheBackgroundMarksAreThoseOfAWholeCheck)
+{
+    QByteArray text = "<html><body>\n";
+    for (int i = 0; i < 40000; ++i)
+        text += i % 997 == 0 ? "the wrld is round\n" : "all fine here <b>and\nbold</b>\n";
+    text += "</body></html>\n";
+    CScintillaMDIView* view = Window(text);
+    CScintillaCtrl& c = view->GetCtrl();
+    BackgroundChecking(true);
+    struct CEdit {
+        int line;
+        const char* keys;
+        int backspaces;
+    };
+    const CEdit edits[] = {
+        {5, " tset", 0},          {2000, "helo ", 0},   {2000, "", 3},        {20000, " <i>wrld</i>", 0},
+        {39990, "xqzt bla", 0},   {39990, "", 4},       {997 * 3, " fine", 0}, {997 * 3 + 1, "<p title=wrld>", 0},
+    };
+    std::vector<long> lines;
+    for (const CEdit& e : edits) {
+        c.send(B::SCI_SETFIRSTVISIBLELINE, uintptr_t(qMax(0, e.line - 3)));
+        c.send(B::SCI_GOTOPOS, uintptr_t(c.send(B::SCI_GETLINEENDPOSITION, uintptr_t(e.line))));
+        QTest::keyClicks(&c, e.keys);
+        for (int i = 0; i < e.backspaces; ++i)
+            QTest::keyClick(&c, Qt::Key_Backspace);
+        // The pause after the keys.
+        Tick(view);
+        EXPECT_LE(BackgroundSpellCheckLines(), c.send(B::SCI_LINESONSCREEN) + 4) << e.line;
+        lines.push_back(e.line);
+    }
+    // The marks on the lines about each edit, as (start, length).
+    auto marks = [&] {
+        std::vector<std::pair<long, long>> out;
+        for (long line : lines) {
+            long pos = c.send(B::SCI_POSITIONFROMLINE, uintptr_t(qMax(0L, line - 2)));
+            const long end = c.send(B::SCI_GETLINEENDPOSITION, uintptr_t(line + 2));
+            while (pos < end) {
+                const long next = c.send(B::SCI_INDICATOREND, SPELL_INDICATOR, pos);
+                if (c.send(B::SCI_INDICATORVALUEAT, SPELL_INDICATOR, pos))
+                    out.emplace_back(pos, next - pos);
+                if (next <= pos)
+                    break;
+                pos = next;
+            }
+        }
+        return out;
+    };
+    const auto background = marks();
+    EXPECT_FALSE(background.empty());
+    win->Execute(ID_EDIT_SPELL_CHECK);
+    EXPECT_EQ(background, marks());
 }
 
 } // namespace

@@ -183,7 +183,9 @@ TEST_F(EditorFeatures, InsertSolutionIsTheFramesWindowAndTheTimerChecksSpelling)
     Pump(30);
     F()->Timers().Set(TIMER_SPELL, 15000);
     CScintillaCtrl& c = Active()->GetCtrl();
-    EXPECT_NE(c.send(QsciScintillaBase::SCI_INDICATORVALUEAT, SPELL_INDICATOR, 13), 0);
+    // The dictionary is loaded on a thread at the first tick; the check follows.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&c] { return c.send(QsciScintillaBase::SCI_INDICATORVALUEAT, SPELL_INDICATOR, 13) != 0; }, 30000));
     EXPECT_EQ(c.send(QsciScintillaBase::SCI_INDICATORVALUEAT, SPELL_INDICATOR, 18), 0);
 }
 
