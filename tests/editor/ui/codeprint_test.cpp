@@ -111,7 +111,7 @@ TEST_F(CodePrintTest, AThreePageFilePrintsThreePages)
     EXPECT_EQ(previewPages, 3);
 
     // Without header and footer more lines fit on a page.
-    PrintFlagsOf(*view) = {false, false};
+    SetPrintFlags(*view, {false, false});
     EXPECT_GT(LinesPerPage(view), perPage);
 }
 
