@@ -17,8 +17,8 @@ void CPrintSettings::Load(const CIniFile& store)
 
 void CPrintSettings::Save(CIniFile& store) const
 {
-    SaveSettingInt(store, Section(), QString::fromLatin1(kKeyPageHeader), m_header ? 1 : 0);
-    SaveSettingInt(store, Section(), QString::fromLatin1(kKeyPageFooter), m_footer ? 1 : 0);
+    SaveSettingInt(store, Section(), QString::fromLatin1(kKeyPageHeader), m_header ? 1 : 0, 1);
+    SaveSettingInt(store, Section(), QString::fromLatin1(kKeyPageFooter), m_footer ? 1 : 0, 1);
 }
 
 CPrintSettingsOwner::~CPrintSettingsOwner()

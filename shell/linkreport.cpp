@@ -51,8 +51,8 @@ void CLinkReportOptions::Load(const CIniFile& settings)
 void CLinkReportOptions::Save(CIniFile& settings) const
 {
     for (const auto& f : kFlags)
-        SaveSettingInt(settings, Section(), QString::fromLatin1(f.key), this->*f.flag ? 1 : 0);
-    SaveSettingInt(settings, Section(), QString::fromLatin1(kKeyVDelimiter), delimiter);
+        SaveSettingInt(settings, Section(), QString::fromLatin1(f.key), this->*f.flag ? 1 : 0, 1);
+    SaveSettingInt(settings, Section(), QString::fromLatin1(kKeyVDelimiter), delimiter, 1);
     SaveSettingText(settings, Section(), QString::fromLatin1(kKeyVSDelimiter), customDelimiter);
 }
 

@@ -47,7 +47,7 @@ void CLinkVerifierSettings::Save(CIniFile& store) const
 {
     SaveSettingText(store, Sec(), Key(kKeyWebDir), m_webDir);
     SaveSettingText(store, Sec(), Key(kKeyReportDir), m_reportDir);
-    SaveSettingInt(store, Sec(), Key(kKeyUseSameReport), m_sameReport ? 1 : 0);
+    SaveSettingInt(store, Sec(), Key(kKeyUseSameReport), m_sameReport ? 1 : 0, 1);
     if (m_maxRedirects >= 0)
         SaveSettingInt(store, Sec(), Key(kKeyMaxRedirects), m_maxRedirects);
     for (int i = 0; i < m_history.size(); ++i)

@@ -60,7 +60,7 @@ void CResourceBrowserSettings::SaveRect(CIniFile& store) const
 void CResourceBrowserSettings::Save(CIniFile& store) const
 {
     SaveRect(store);
-    SaveSettingInt(store, ResBws(), kKeyVisible, m_visible ? 1 : 0);
+    SaveSettingInt(store, ResBws(), kKeyVisible, m_visible ? 1 : 0, 1);
     SaveSettingInt(store, ResBws(), kKeySmall, m_small ? 1 : 0);
     SaveSettingText(store, ResBws(), kKeyClip, m_clip);
 }

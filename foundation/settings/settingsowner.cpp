@@ -16,3 +16,11 @@ void SaveSettingInt(CIniFile& store, const QString& section, const QString& key,
         return;
     store.SetInt(section, key, value);
 }
+
+void SaveSettingInt(CIniFile& store, const QString& section, const QString& key, int value, int whenMissing)
+{
+    QByteArray stored;
+    if (!store.GetBytes(section, key, stored) && value == whenMissing)
+        return;
+    SaveSettingInt(store, section, key, value);
+}

@@ -63,3 +63,6 @@ private:
 void SaveSettingText(CIniFile& store, const QString& section, const QString& key, const QString& text);
 // A 16-bit number, as the store's SetInt writes it.
 void SaveSettingInt(CIniFile& store, const QString& section, const QString& key, int value);
+// The same for a key the reader takes as whenMissing when it is not there: a
+// missing key holding that value already is not added.
+void SaveSettingInt(CIniFile& store, const QString& section, const QString& key, int value, int whenMissing);
