@@ -1,12 +1,21 @@
 // Syntax Check of real library code (jQuery, Lodash, Moment and the TypeScript
 // compiler, 11.8 MB) in the embedded engine, as the Build menu runs it: each editor
-// text compiled (not run) in a fresh global; beside acorn parsing the same files
-// in node, both warm, without process start and the best of five passes. Target:
-// 20 MB/s. D3 is left out: the engine reads the editor's text a byte a character,
-// and D3's Greek identifiers (UTF-8) then read as illegal characters.
+// text compiled (not run) in a fresh global. The check compiles: it parses inner
+// functions only for their syntax and emits the top level's bytecode, which is not
+// what acorn does. So the comparison is of parse with parse: the engine's full
+// parser building the tree of every function (no bytecode), against acorn parsing
+// the same files in node, both warm, without process start and the best of five
+// passes. The check's own time is reported beside them. Target: 20 MB/s. D3 is left
+// out: the engine reads the editor's text a byte a character, and D3's Greek
+// identifiers (UTF-8) then read as illegal characters.
 #include "bench/benchmain.h"
 #include "bench/realscripts.h"
+#include "langtools/scriptengine.h"
 #include "langtools/scriptfakes.h"
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/GlobalObject.h>
+#include <jsapi.h>
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +61,41 @@ void BM_SyntaxCheckLibraries(benchmark::State& state)
 // Each iteration is the best of several passes, as on acorn's side.
 BENCHMARK(BM_SyntaxCheckLibraries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// The engine's whole parse of each file: its full parser over the text, every
+// function's tree built, nothing compiled (the shell's compilable-unit test).
+void BM_SpiderMonkeyParseLibraries(benchmark::State& state)
+{
+    if (CheckedScripts().empty()) {
+        state.SkipWithError("the library scripts are missing (tools/deps.sh installs them)");
+        return;
+    }
+    // The engine starts with its first run; the parse then uses its context.
+    CHostFixture f;
+    f.editor.text = "1";
+    f.host.RunScript(false, nullptr, nullptr, true);
+    JSContext* cx = CScriptEngine::Instance().Context();
+    if (!cx) {
+        state.SkipWithError("the script engine did not start");
+        return;
+    }
+    static const JSClass global = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+    JS::RealmOptions options;
+    JS::RootedObject object(cx, JS_NewGlobalObject(cx, &global, nullptr, JS::FireOnNewGlobalHook, options));
+    if (!object) {
+        state.SkipWithError("no global for the parse");
+        return;
+    }
+    JSAutoRealm realm(cx, object);
+    for (auto _ : state) {
+        state.SetIterationTime(quarnbench::BestPassSeconds([&] {
+            for (const QByteArray& script : CheckedScripts())
+                benchmark::DoNotOptimize(JS_Utf8BufferIsCompilableUnit(cx, object, script.constData(), script.size()));
+        }));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * quarnbench::ScriptBytes(CheckedScripts()));
+}
+BENCHMARK(BM_SpiderMonkeyParseLibraries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void BM_AcornParseLibraries(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -72,8 +116,10 @@ int main(int argc, char** argv)
 {
     quarnbench::PrintPeerCommand("the Syntax Check", quarnbench::AcornCommand("parse", CheckedFiles()));
     return RunBenchmarksWithCoreApplication(argc, argv, [] {
-        quarnbench::PrintComparison("syntax check of 11.8 MB of library code", quarnbench::Seconds("BM_SyntaxCheckLibraries"),
-                                    "acorn", quarnbench::Seconds("BM_AcornParseLibraries"),
-                                    double(quarnbench::ScriptBytes(CheckedScripts())) / (1024.0 * 1024.0), "MB/s", 1.0);
+        const double megabytes = double(quarnbench::ScriptBytes(CheckedScripts())) / (1024.0 * 1024.0);
+        quarnbench::PrintComparison("whole parse of 11.8 MB of library code", quarnbench::Seconds("BM_SpiderMonkeyParseLibraries"),
+                                    "acorn", quarnbench::Seconds("BM_AcornParseLibraries"), megabytes, "MB/s", 1.0);
+        if (const double check = quarnbench::Seconds("BM_SyntaxCheckLibraries"); check > 0)
+            std::printf("syntax check (compile) of the same code: %.1f MB/s (%.0f ms)\n", megabytes / check, check * 1000);
     });
 }

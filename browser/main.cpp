@@ -1,6 +1,7 @@
 // Pavilo: the companion browser. Shows the page named on its command line or in
 // Settings.ini and reports to Quarn over the inter-program link.
 #include "browser/debugenv.h"
+#include "browser/debugport.h"
 #include "browser/enginestart.h"
 #include "browser/browser_ids.h"
 #include "browser/ui/debugrelay.h"
@@ -14,9 +15,24 @@
 
 #include <QApplication>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
+
+// Every listen() of the process, the web engine's included, comes here first: the
+// debugging port gets its filter before it can take a single connection.
+extern "C" __attribute__((visibility("default"))) int listen(int fd, int backlog) noexcept
+{
+    if (!debugport::BeforeListen(fd)) {
+        errno = EACCES;
+        return -1;
+    }
+    return int(::syscall(SYS_listen, fd, backlog));
+}
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +42,20 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     RestrictRemoteDebugging(args);
+    // Pavilo's own client address is taken before the engine can open the port.
+    const QString address = AllowedDebuggingAddress(qEnvironmentVariable(PAVILO_DEBUG_VARIABLE));
+    const auto port = quint16(address.section(QLatin1Char(':'), 1).toUInt());
+    // Without a private folder for the relay, or without a client address, there is no
+    // port at all rather than one the debugger cannot use or others could.
+    const QString relayPath = port ? CompanionDebugRelayPath(port) : QString();
+    quint16 clientPort = 0;
+    const int clientFd = !relayPath.isEmpty() ? debugport::BindClient(clientPort) : -1;
+    if (port && clientFd < 0) {
+        qunsetenv(PAVILO_DEBUG_VARIABLE);
+        qunsetenv(kCompanionHoldVariable); // only a debugger can end the hold
+        fprintf(stderr, "Pavilo: the debugging connection cannot be opened privately; the page is shown without it\n");
+    }
+    debugport::Guard(port, clientPort);
     // The engine's sandbox cannot start as root.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -60,11 +90,8 @@ int main(int argc, char* argv[])
         return 1;
     // A debug session's protocol goes through the relay only.
     CDebugRelay relay;
-    const QString address = AllowedDebuggingAddress(qEnvironmentVariable(PAVILO_DEBUG_VARIABLE));
-    if (!address.isEmpty()) {
-        const auto port = quint16(address.section(QLatin1Char(':'), 1).toUInt());
-        relay.Start(port, CompanionDebugRelayPath(port));
-    }
+    if (clientFd >= 0)
+        relay.Start(port, relayPath, clientFd);
     frame.show();
     return QApplication::exec();
 }

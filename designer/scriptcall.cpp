@@ -209,3 +209,56 @@ QString FormatCallStatus(const QString& name, const QString& value)
 {
     return name + QStringLiteral(" () returned: ") + (value.isEmpty() ? QStringLiteral("nothing") : value);
 }
+
+QString SplitToken(const QString& text, int& pos)
+{
+    const auto isGap = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    while (pos < text.size() && isGap(text[pos]))
+        ++pos;
+    const int start = pos;
+    while (pos < text.size() && !isGap(text[pos]))
+        ++pos;
+    return text.mid(start, pos - start);
+}
+
+bool ParseScriptFunctions(const QString& text, int& pos, QString& name, QString& parameters)
+{
+    for (;;) {
+        const int tokenStart = pos;
+        QString token = SplitToken(text, pos);
+        if (token.isEmpty())
+            return false;
+        const int comment = token.indexOf(QLatin1String("/*"));
+        if (comment >= 0) {
+            // Everything up to the end of the comment goes, wherever in a token it ends.
+            const int end = text.indexOf(QLatin1String("*/"), text.indexOf(QLatin1String("/*"), tokenStart) + 2);
+            pos = end < 0 ? int(text.size()) : end + 2;
+            if (comment == 0)
+                continue;
+            token.truncate(comment);
+        }
+        if (token != QLatin1String("function") && !token.startsWith(QLatin1String("function(")))
+            continue;
+        // The declaration runs from after the keyword to its closing parenthesis,
+        // over as many tokens as it takes.
+        const int keywordEnd = int(text.indexOf(QLatin1String("function"), tokenStart)) + 8;
+        const int open = int(text.indexOf(QLatin1Char('('), keywordEnd));
+        const int close = open < 0 ? -1 : int(text.indexOf(QLatin1Char(')'), open));
+        if (close < 0)
+            return false;
+        const QString declared = text.mid(keywordEnd, open - keywordEnd).trimmed();
+        // "function (" is an expression; a name of more than one word is no
+        // declaration: scanning goes on after the keyword.
+        bool oneWord = !declared.isEmpty();
+        for (QChar c : declared)
+            oneWord = oneWord && !c.isSpace();
+        if (!oneWord) {
+            pos = keywordEnd;
+            continue;
+        }
+        pos = close + 1;
+        name = declared;
+        parameters = text.mid(open + 1, close - open - 1).simplified();
+        return true;
+    }
+}

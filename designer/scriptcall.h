@@ -26,6 +26,16 @@ QStringList SplitParameterValues(const QString& values);
 // The whole script handed to the page for one call.
 QString BuildCallScript(const QString& name, const QStringList& arguments);
 
+// The next token of text from pos: the characters up to the next blank, tab or line
+// end; blanks, tabs and line ends before it are skipped. Empty at the end.
+QString SplitToken(const QString& text, int& pos);
+
+// The next function declared in script text from pos ("function name(a, b)"):
+// its name and its parameter list as written between the parentheses. Block
+// comments are skipped, and so are functions without a name. False when there is
+// none; pos then is at the end.
+bool ParseScriptFunctions(const QString& text, int& pos, QString& name, QString& parameters);
+
 // The page's answer to that script.
 struct CScriptCallResult {
     bool ok = false;

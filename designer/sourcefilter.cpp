@@ -167,15 +167,17 @@ QString CSourceFilter::FilterIn(const QString& text, int flags)
     return out;
 }
 
-QString CSourceFilter::FilterOut(const QString& serialized) const
+QString CSourceFilter::LineEnds(const QString& serialized) const
 {
     QString text = serialized;
     if (m_crlf) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     }
-    return RestoreBlocks(text);
+    return text;
 }
+
+QString CSourceFilter::FilterOut(const QString& serialized) const { return RestoreBlocks(LineEnds(serialized)); }
 
 QString CSourceFilter::RestoreBlocks(const QString& text) const
 {

@@ -18,11 +18,17 @@ public:
     QString FilterIn(const QString& text, int flags);
     // The serialised page with every placeholder still present replaced by its block.
     QString FilterOut(const QString& serialized) const;
+    // Text of the designer's with the page's own line ends (CR LF where it had them
+    // and they are kept), placeholders left in.
+    QString LineEnds(const QString& text) const;
     // Only the placeholders put back, the line ends as they stand (for stretches of
     // the page's own text).
     QString RestoreBlocks(const QString& text) const;
 
     int GetBlockCount() const { return m_blocks.size(); }
+    const QString& GetBlock(int index) const { return m_blocks.at(index); }
+    // What every placeholder starts with (the block's number and a 'q' follow).
+    const QString& GetMarker() const { return m_marker; }
     // The page used CR LF line breaks and they are put back on saving.
     bool RestoresCrLf() const { return m_crlf; }
 

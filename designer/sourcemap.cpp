@@ -139,12 +139,14 @@ QString CSourceMap::Mark(const QString& text)
     return out;
 }
 
-QString CSourceMap::Stretch(int id, const QVector<int>& present) const
+QString CSourceMap::Stretch(int id, const QVector<int>& present) const { return StretchView(id, present).toString(); }
+
+QStringView CSourceMap::StretchView(int id, const QVector<int>& present) const
 {
     int start = 0;
     if (id >= 0) {
         if (id >= m_starts.size() || !std::binary_search(present.begin(), present.end(), id))
-            return QString();
+            return QStringView();
         start = m_starts.at(id);
     }
     const auto next = std::upper_bound(present.begin(), present.end(), id);
@@ -155,5 +157,5 @@ QString CSourceMap::Stretch(int id, const QVector<int>& present) const
             break;
         }
     }
-    return m_text.mid(start, end - start);
+    return QStringView(m_text).mid(start, end - start);
 }

@@ -19,6 +19,9 @@ public:
     // up to the next element of present (ids the parsed page kept, ascending); empty
     // when id is not among them.
     QString Stretch(int id, const QVector<int>& present) const;
+    // The same, without a copy (valid while the map is).
+    QStringView StretchView(int id, const QVector<int>& present) const;
+    int GetTextSize() const { return int(m_text.size()); }
 
 private:
     QString m_text;

@@ -1,7 +1,8 @@
 #pragma once
 // The cells of the single-byte character chart: the key that types a control
-// code, decimal and hexadecimal code, the code page 437 glyph and the ASCII
-// control abbreviation.
+// code, decimal and hexadecimal code, the glyph (code page 437's for the control
+// codes, Windows-1252's, as the editor reads a single-byte page, for 128 to 255)
+// and the ASCII control abbreviation.
 #include <QString>
 
 struct AsciiChartCell {

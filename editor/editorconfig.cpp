@@ -6,6 +6,8 @@
 #include "foundation/settings/inifile.h"
 #include "foundation/settings/sectionnames.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace {
@@ -46,18 +48,37 @@ void CEditorKeywords::Load(const QString& path)
     m_set0 = kBuiltInKeywords;
     // The built-in list ends without a blank; the words read are each followed by one.
     m_set0 += ' ';
-    for (const char* section : kKeywordSections) {
+    for (int n = 0; n < 3; ++n) {
+        const char* section = kKeywordSections[n];
+        m_sectionWords[n].clear();
         for (int i = 0; i < kMaxKeywordEntries; ++i) {
             QString word;
             if (!keywords.GetIndexedString(QLatin1String(section), i, word))
                 break;
             const QByteArray bytes = word.toUtf8();
-            m_set0 += bytes + ' ';
             QByteArray lower = bytes;
             for (char& ch : lower)
                 if (ch >= 'A' && ch <= 'Z')
                     ch = char(ch - 'A' + 'a');
-            m_set0 += lower + ' ';
+            m_sectionWords[n] += bytes + ' ' + lower + ' ';
         }
+        m_set0 += m_sectionWords[n];
     }
+}
+
+QByteArray CompletionKeywords(const CEditorKeywords& keywords, const QString& docPath)
+{
+    const qsizetype dot = docPath.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = docPath.lastIndexOf(QLatin1Char('/'));
+    const QString ext = dot > slash ? docPath.mid(dot + 1).toLower() : QString();
+    const QByteArray script = QByteArray(kBuiltInKeywords) + ' ' + keywords.m_sectionWords[0];
+    static const QStringList scripts = {"js", "mjs", "cjs", "jsx", "json", "jse", "es"};
+    static const QStringList pages = {"htm", "html", "xhtml", "shtml", "shtm", "stm", "hta", "htt", "xht"};
+    if (scripts.contains(ext))
+        return script;
+    if (ext == QLatin1String("css"))
+        return keywords.m_sectionWords[1];
+    if (pages.contains(ext))
+        return script + keywords.m_sectionWords[1];
+    return keywords.m_set0;
 }

@@ -21,7 +21,16 @@ public:
 
     QByteArray m_set0;
     QByteArray m_set1;
+    // The words of each section ("Keywords": scripts; "User1": HTML and CSS;
+    // "Preproc": PHP and ASP), in m_set0's form.
+    QByteArray m_sectionWords[3];
 };
+
+// The words offered for completion in a document of that path: a script's own
+// language only (the built-in words and "Keywords"), a style sheet's "User1", a
+// page's scripts and "User1", a server page everything; a document without a
+// known extension everything.
+QByteArray CompletionKeywords(const CEditorKeywords& keywords, const QString& docPath);
 
 // Reads the completion switches ("Intellisense" Auto, ListUnique and Scanlines; a
 // missing key keeps the switch as it is).

@@ -289,9 +289,12 @@ void ScanStretch(CTokenizer& tokenizer, const char* data, int size, CStretch& st
         stretch.state.offset = stretch.from;
         stretch.state.quiet = true;
         CRecorder sink(stretch, record);
-        // Room for all at once: no copies left behind by growing.
-        if (record)
-            stretch.seen.reserve(kJoinTokens);
+        // Room for all at once: no copies left behind by growing (a stretch holds no
+        // more tokens than bytes).
+        if (record) {
+            const qint64 bytes = qint64(std::min(stretch.stopAt - 1, size)) - stretch.from + 1;
+            stretch.seen.reserve(std::size_t(std::clamp<qint64>(bytes, 1, qint64(kJoinTokens))));
+        }
         while (!Cancelled(cancel)) {
             const int stopAt = std::min(stretch.stopAt, stretch.state.offset + kSliceBytes);
             if (tokenizer.ScanStep(data, size, stretch.state, stopAt, sink)) {

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cctype>
+
 QByteArray IndentFromLinePrefix(const QByteArray& linePrefix)
 {
     QByteArray indent;
@@ -110,13 +112,81 @@ QByteArray DateTimeText(int commandId, const QDateTime& when)
     }
 }
 
+namespace {
+// The named references of HTML 4 (and XML's "apos").
+const char* const kEntityNames[] = {
+    "nbsp", "iexcl", "cent", "pound", "curren", "yen", "brvbar", "sect", "uml", "copy", "ordf", "laquo", "not",
+    "shy", "reg", "macr", "deg", "plusmn", "sup2", "sup3", "acute", "micro", "para", "middot", "cedil", "sup1",
+    "ordm", "raquo", "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc", "Atilde", "Auml", "Aring",
+    "AElig", "Ccedil", "Egrave", "Eacute", "Ecirc", "Euml", "Igrave", "Iacute", "Icirc", "Iuml", "ETH", "Ntilde",
+    "Ograve", "Oacute", "Ocirc", "Otilde", "Ouml", "times", "Oslash", "Ugrave", "Uacute", "Ucirc", "Uuml", "Yacute",
+    "THORN", "szlig", "agrave", "aacute", "acirc", "atilde", "auml", "aring", "aelig", "ccedil", "egrave", "eacute",
+    "ecirc", "euml", "igrave", "iacute", "icirc", "iuml", "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde",
+    "ouml", "divide", "oslash", "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml", "fnof", "Alpha",
+    "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta", "Theta", "Iota", "Kappa", "Lambda", "Mu", "Nu", "Xi",
+    "Omicron", "Pi", "Rho", "Sigma", "Tau", "Upsilon", "Phi", "Chi", "Psi", "Omega", "alpha", "beta", "gamma",
+    "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rho",
+    "sigmaf", "sigma", "tau", "upsilon", "phi", "chi", "psi", "omega", "thetasym", "upsih", "piv", "bull", "hellip",
+    "prime", "Prime", "oline", "frasl", "weierp", "image", "real", "trade", "alefsym", "larr", "uarr", "rarr", "darr",
+    "harr", "crarr", "lArr", "uArr", "rArr", "dArr", "hArr", "forall", "part", "exist", "empty", "nabla", "isin",
+    "notin", "ni", "prod", "sum", "minus", "lowast", "radic", "prop", "infin", "ang", "and", "or", "cap", "cup", "int",
+    "there4", "sim", "cong", "asymp", "ne", "equiv", "le", "ge", "sub", "sup", "nsub", "sube", "supe", "oplus",
+    "otimes", "perp", "sdot", "lceil", "rceil", "lfloor", "rfloor", "lang", "rang", "loz", "spades", "clubs",
+    "hearts", "diams", "quot", "amp", "lt", "gt", "apos", "OElig", "oelig", "Scaron", "scaron", "Yuml", "circ",
+    "tilde", "ensp", "emsp", "thinsp", "zwnj", "zwj", "lrm", "rlm", "ndash", "mdash", "lsquo", "rsquo", "sbquo",
+    "ldquo", "rdquo", "bdquo", "dagger", "Dagger", "permil", "lsaquo", "rsaquo", "euro"};
+
+bool IsEntityName(const QByteArray& name)
+{
+    for (const char* known : kEntityNames)
+        if (name == known)
+            return true;
+    return false;
+}
+}
+
+int CharacterReferenceLength(const QByteArray& text, int at)
+{
+    if (at < 0 || at >= text.size() || text[at] != '&')
+        return 0;
+    const int end = text.indexOf(';', at + 1);
+    if (end < 0 || end - at > 12)
+        return 0;
+    const QByteArray body = text.mid(at + 1, end - at - 1);
+    if (body.startsWith('#')) {
+        const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
+        const QByteArray digits = body.mid(hex ? 2 : 1);
+        if (digits.isEmpty())
+            return 0;
+        for (char c : digits)
+            if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+                return 0;
+        bool ok = false;
+        const uint code = digits.toUInt(&ok, hex ? 16 : 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return 0;
+        return end - at + 1;
+    }
+    return IsEntityName(body) ? end - at + 1 : 0;
+}
+
 QByteArray EscapeAttributeValue(const QByteArray& value)
 {
     QByteArray out;
     out.reserve(value.size());
-    for (char c : value) {
+    for (int i = 0; i < value.size(); ++i) {
+        const char c = value[i];
         switch (c) {
-        case '&': out += "&amp;"; break;
+        case '&':
+            // A reference the user typed (an escaped address, "&eacute;") is already
+            // what the page needs: escaping it again would change the value.
+            if (const int length = CharacterReferenceLength(value, i)) {
+                out += value.mid(i, length);
+                i += length - 1;
+            } else {
+                out += "&amp;";
+            }
+            break;
         case '"': out += "&quot;"; break;
         case '<': out += "&lt;"; break;
         default: out += c; break;

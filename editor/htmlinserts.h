@@ -39,8 +39,11 @@ QByteArray ColorRgbText(COLORREF color);
 // empty for other ids.
 QByteArray DateTimeText(int commandId, const QDateTime& when);
 
-// A value as it may stand between double quotes: '&', '"' and '<' as entities.
+// A value as it may stand between double quotes: '&', '"' and '<' as entities; an
+// '&' that starts a valid character reference ("&amp;", "&#233;", "&eacute;") stays.
 QByteArray EscapeAttributeValue(const QByteArray& value);
+// The length of the character reference at text[at] ('&' up to its ';'), 0 for none.
+int CharacterReferenceLength(const QByteArray& text, int at);
 
 // Link and anchor elements; the address and the name are escaped.
 QByteArray LinkHtml(const QByteArray& address, const QByteArray& selected);

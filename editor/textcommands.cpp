@@ -32,13 +32,13 @@ bool EndsWithLineBreak(const QByteArray& text)
     return text.endsWith('\n') || text.endsWith('\r');
 }
 
-QByteArray JoinLines(const QList<QByteArray>& lines, bool finalBreak)
+QByteArray JoinLines(const QList<QByteArray>& lines, bool finalBreak, const QByteArray& eol)
 {
     QByteArray out;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         out += lines[i];
         if (i + 1 < lines.size() || finalBreak)
-            out += "\r\n";
+            out += eol;
     }
     return out;
 }
@@ -50,15 +50,15 @@ bool IsCSpace(char c)
 
 } // namespace
 
-QByteArray CommentLines(const QByteArray& text)
+QByteArray CommentLines(const QByteArray& text, const QByteArray& eol)
 {
     QList<QByteArray> lines = SplitTextLines(text);
     for (QByteArray& line : lines)
         line.prepend("//");
-    return JoinLines(lines, EndsWithLineBreak(text));
+    return JoinLines(lines, EndsWithLineBreak(text), eol);
 }
 
-QByteArray UncommentLines(const QByteArray& text)
+QByteArray UncommentLines(const QByteArray& text, const QByteArray& eol)
 {
     QList<QByteArray> lines = SplitTextLines(text);
     for (QByteArray& line : lines) {
@@ -68,10 +68,10 @@ QByteArray UncommentLines(const QByteArray& text)
         if (std::all_of(line.cbegin(), line.cbegin() + at, IsCSpace))
             line.remove(at, 2);
     }
-    return JoinLines(lines, EndsWithLineBreak(text));
+    return JoinLines(lines, EndsWithLineBreak(text), eol);
 }
 
-QByteArray SortLines(const QByteArray& text, bool descending)
+QByteArray SortLines(const QByteArray& text, bool descending, const QByteArray& eol)
 {
     QList<QByteArray> lines = SplitTextLines(text);
     // QByteArray compares bytes as unsigned values: capitals before small letters.
@@ -79,7 +79,7 @@ QByteArray SortLines(const QByteArray& text, bool descending)
         std::sort(lines.begin(), lines.end(), [](const QByteArray& a, const QByteArray& b) { return b < a; });
     else
         std::sort(lines.begin(), lines.end());
-    return JoinLines(lines, !lines.isEmpty());
+    return JoinLines(lines, !lines.isEmpty(), eol);
 }
 
 int GoToLineTarget(const QByteArray& answer)

@@ -9,13 +9,13 @@
 // adds no empty line.
 QList<QByteArray> SplitTextLines(const QByteArray& text);
 
-// "//" before every line; the lines are joined with CR LF, and a text that ended
-// with a line break keeps one at the end.
-QByteArray CommentLines(const QByteArray& text);
+// "//" before every line; the lines are joined with eol (the document's own line
+// end), and a text that ended with a line break keeps one at the end.
+QByteArray CommentLines(const QByteArray& text, const QByteArray& eol);
 // Removes the first "//" of each line when only white space stands before it.
-QByteArray UncommentLines(const QByteArray& text);
-// The lines sorted byte-wise (case-sensitive), each followed by CR LF.
-QByteArray SortLines(const QByteArray& text, bool descending);
+QByteArray UncommentLines(const QByteArray& text, const QByteArray& eol);
+// The lines sorted byte-wise (case-sensitive), each followed by eol.
+QByteArray SortLines(const QByteArray& text, bool descending, const QByteArray& eol);
 
 // The Go to Line answer as a 0-based line: the leading decimal number of the
 // text less one, never below 0.

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr quint32 kEndOfDirectory = 0x06054b50;
+constexpr quint32 kZip64Locator = 0x07064b50;
+constexpr int kZip64LocatorSize = 20;
 constexpr quint32 kDirectoryEntry = 0x02014b50;
 constexpr quint32 kLocalHeader = 0x04034b50;
 constexpr int kEndRecordSize = 22;
@@ -118,6 +120,13 @@ bool CZipReader::ReadDirectoryEntries()
     const quint16 count = U16(tail, endInTail + 10);
     const quint32 dirSize = U32(tail, endInTail + 12);
     const quint32 dirOffset = U32(tail, endInTail + 16);
+    // The 64-bit form keeps its real counts elsewhere; read with the 16-bit count an
+    // archive of more than 65,535 entries would be unpacked only in part.
+    const bool locator =
+        endInTail >= kZip64LocatorSize && U32(tail, endInTail - kZip64LocatorSize) == kZip64Locator;
+    if (locator || count == 0xFFFF || dirSize == 0xFFFFFFFF || dirOffset == 0xFFFFFFFF)
+        return Fail(QStringLiteral("The archive is in the ZIP64 form (more than 65,535 entries or larger than "
+                                   "4 GB), which is not supported"));
     if (quint64(dirOffset) + dirSize > quint64(end))
         return Fail(QStringLiteral("The archive's directory is damaged"));
     QByteArray dir;
@@ -152,6 +161,11 @@ bool CZipReader::ReadDirectoryEntries()
         m_entries << e;
         at = next;
     }
+    // More records than the end record counts: a count that wrapped past 65,535.
+    if (at + 4 <= dirEnd && U32(dir, at) == kDirectoryEntry)
+        return Fail(QStringLiteral("The archive lists more than its %1 entries: it is in the ZIP64 form or damaged, "
+                                   "and is not supported")
+                        .arg(count));
 
     // Every entry's header and data lie before the directory, and no two entries
     // share any of them: a directory that points many entries at one huge entry

@@ -2,6 +2,9 @@
 
 #include "foundation/settings/appsettings.h"
 #include "foundation/app/output.h"
+#include "foundation/app/switchbackcleanup.h"
+#include "foundation/files/appfolder.h"
+#include "langtools/cleanup_ids.h"
 #include "foundation/files/folderutil.h"
 #include "foundation/app/frameroles.h"
 #include "foundation/files/pathutil.h"
@@ -114,4 +117,21 @@ int CleanupFile(const QString& path, bool showDialog, QByteArray& result, bool w
             platform::MessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }
     return status;
+}
+
+bool IsDesignerCleanupOn()
+{
+    short v = 0;
+    return theSettings.GetInt(QString::fromLatin1(kSecGeneral), QString::fromLatin1(langtools::kKeyCleanupAfterVisual), v) &&
+           v > 0;
+}
+
+void InstallDesignerCleanup()
+{
+    SetSwitchBackCleanup([](const QString& path) {
+        if (!IsDesignerCleanupOn())
+            return;
+        QByteArray result;
+        CleanupFile(path, false, result, true, GetAppFolder() + QLatin1String(langtools::kDesignerOptionsFile));
+    });
 }

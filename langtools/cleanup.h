@@ -33,5 +33,12 @@ int RunCleanupWith(const CTidyOptionSet& options, const QByteArray& text, bool x
 int CleanupFile(const QString& path, bool showDialog, QByteArray& result, bool writeBack,
                 const QString& optionsFile = QString(), QString* writeError = nullptr);
 
+// Installs the cleanup that runs when the page designer hands a page back: while
+// "General"/"CleanupAfterVisual" is on (off when missing: it rewrites what the user
+// wrote), the page is cleaned without the dialog with "Cleanup/Pagoran.ini" from the
+// program folder and the result written back.
+void InstallDesignerCleanup();
+bool IsDesignerCleanupOn();
+
 // True when the lower-cased path contains ".xml".
 bool IsXmlPath(const QString& path);

@@ -752,7 +752,7 @@ bool Native_load(JSContext* cx, unsigned argc, JS::Value* vp)
             continue;
         }
         const QByteArray bytes = file.readAll();
-        const std::u16string chars = scriptjs::WidenBytes(bytes);
+        const std::u16string chars = scriptjs::SourceChars(bytes);
         const QByteArray fileName = path.toUtf8();
         engine.RememberSource(path, bytes);
         JS::CompileOptions options(cx);

@@ -5,6 +5,7 @@
 #include "langtools/scriptjs.h"
 #include "langtools/scriptsite.h"
 #include "langtools/scripttext.h"
+#include "foundation/text/cp1252.h"
 
 #include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
@@ -37,58 +38,147 @@ QString ToQString(JSContext* cx, JSString* str)
     return QString::fromUtf16(buf.data(), qsizetype(len));
 }
 
-QByteArray CharsToBytes(const QString& chars)
+namespace {
+RunEncoding g_encoding = RunEncoding::Utf8;
+
+// A byte that is no part of valid UTF-8 stands as a lone low surrogate.
+constexpr char16_t kByteEscape = 0xDC00;
+
+// The length of the valid UTF-8 sequence at p (at most n bytes), or 0.
+int Utf8SequenceAt(const unsigned char* p, qsizetype n, char32_t& cp)
+{
+    const unsigned char c = p[0];
+    int extra;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2;
+        cp = c & 0x0F;
+        if (c == 0xE0)
+            low = 0xA0;
+        else if (c == 0xED)
+            high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3;
+        cp = c & 0x07;
+        if (c == 0xF0)
+            low = 0x90;
+        else if (c == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n < extra + 1)
+        return 0;
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char t = p[k];
+        if (t < low || t > high)
+            return 0;
+        low = 0x80;
+        high = 0xBF;
+        cp = (cp << 6) | (t & 0x3F);
+    }
+    return extra + 1;
+}
+}
+
+RunEncoding CurrentEncoding() { return g_encoding; }
+
+void SetCurrentEncoding(RunEncoding encoding) { g_encoding = encoding; }
+
+RunEncoding EncodingOf(const QByteArray& bytes)
+{
+    return scripttext::IsValidUtf8(bytes) ? RunEncoding::Utf8 : RunEncoding::Windows1252;
+}
+
+QString Decode(const QByteArray& bytes, RunEncoding encoding)
+{
+    if (encoding == RunEncoding::Windows1252)
+        return cp1252::Decode(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        char32_t cp = 0;
+        const int length = Utf8SequenceAt(p + i, n - i, cp);
+        if (length == 0) {
+            out += QChar(char16_t(kByteEscape | p[i]));
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            out += QChar(QChar::highSurrogate(cp));
+            out += QChar(QChar::lowSurrogate(cp));
+        } else {
+            out += QChar(char16_t(cp));
+        }
+        i += length;
+    }
+    return out;
+}
+
+QByteArray Encode(const QString& chars, RunEncoding encoding)
 {
     QByteArray out;
     out.reserve(chars.size());
     for (qsizetype i = 0; i < chars.size(); ++i) {
-        const QChar c = chars.at(i);
-        if (c.unicode() <= 0xFF) {
-            out += char(c.unicode());
-        } else if (c.isHighSurrogate() && i + 1 < chars.size() && chars.at(i + 1).isLowSurrogate()) {
+        const char16_t c = chars.at(i).unicode();
+        if (encoding == RunEncoding::Windows1252) {
+            const int b = cp1252::ByteOf(c);
+            if (b >= 0) {
+                out += char(b);
+                continue;
+            }
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < chars.size() && chars.at(i + 1).isLowSurrogate()) {
             out += chars.mid(i, 2).toUtf8();
             ++i;
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            out += char(c & 0xFF);
+        } else if (QChar::isSurrogate(c)) {
+            out += "\xEF\xBF\xBD";  // a lone surrogate a script made: U+FFFD
         } else {
-            out += QString(c).toUtf8();
+            out += QString(QChar(c)).toUtf8();
         }
     }
     return out;
 }
 
+QByteArray CharsToBytes(const QString& chars) { return Encode(chars, g_encoding); }
+
 QByteArray ToBytes(JSContext* cx, JSString* str) { return CharsToBytes(ToQString(cx, str)); }
 
 JSString* NewByteString(JSContext* cx, const QByteArray& bytes)
 {
-    return JS_NewStringCopyN(cx, bytes.constData(), size_t(bytes.size()));
+    const QString chars = Decode(bytes, g_encoding);
+    return JS_NewUCStringCopyN(cx, reinterpret_cast<const char16_t*>(chars.utf16()), size_t(chars.size()));
 }
 
-std::u16string WidenBytes(const QByteArray& bytes)
+std::u16string SourceChars(const QByteArray& bytes)
 {
-    std::u16string wide(size_t(bytes.size()), u'\0');
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        wide[size_t(i)] = char16_t(static_cast<unsigned char>(bytes.at(i)));
-    return wide;
+    const QString chars = Decode(bytes, EncodingOf(bytes));
+    return std::u16string(reinterpret_cast<const char16_t*>(chars.utf16()), size_t(chars.size()));
 }
 
-QString FromBytes(const QByteArray& bytes)
-{
-    return scripttext::IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
-}
+QString FromBytes(const QByteArray& bytes) { return ScreenText(Decode(bytes, g_encoding)); }
 
 QString ScreenText(const QString& chars)
 {
-    QString out;
-    QByteArray run;
-    for (const QChar c : chars) {
-        if (c.unicode() <= 0xFF) {
-            run += char(c.unicode());
-            continue;
-        }
-        out += FromBytes(run);
-        run.clear();
-        out += c;
+    QString out = chars;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out.at(i).unicode();
+        if (c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !out.at(i - 1).isHighSurrogate()))
+            out[i] = QChar(char16_t(c & 0xFF));
     }
-    return out + FromBytes(run);
+    return out;
 }
 }
 
@@ -112,8 +202,10 @@ QByteArray RestOfLine(const QByteArray& source, int line, int column)
     const QList<QByteArray> lines = scripttext::SplitLines(source);
     if (line < 1 || line > lines.size())
         return QByteArray();
-    // Columns of run-time errors count from 1; a column is a byte of the source.
-    return lines.at(line - 1).mid(qMax(0, column - 1));
+    // Columns of run-time errors count from 1, in the engine's characters.
+    const scriptjs::RunEncoding encoding = scriptjs::EncodingOf(source);
+    const QString chars = scriptjs::Decode(lines.at(line - 1), encoding);
+    return scriptjs::ScreenText(chars.mid(qMax(0, column - 1))).toUtf8();
 }
 }
 
@@ -213,7 +305,7 @@ void FillFromReport(ScriptError& e, const JSErrorReport* report, const char* toS
     e.line = int(report->lineno);
     e.column = int(report->column);
     e.errorNumber = report->errorNumber;
-    // Messages quote the script's own characters, which stand for its bytes.
+    // Messages quote the script's own characters.
     if (report->message())
         e.message = scriptjs::ScreenText(QString::fromUtf8(report->message().c_str()));
     e.display = toStringResult && *toStringResult ? scriptjs::ScreenText(QString::fromUtf8(toStringResult))
@@ -221,8 +313,9 @@ void FillFromReport(ScriptError& e, const JSErrorReport* report, const char* toS
     e.warning = report->isWarning();
     if (report->linebuf() && report->tokenOffset() <= report->linebufLength()) {
         const size_t off = report->tokenOffset();
-        e.tokenText = scriptjs::CharsToBytes(QString::fromUtf16(report->linebuf() + off,
-                                                                qsizetype(report->linebufLength() - off)));
+        e.tokenText = scriptjs::ScreenText(QString::fromUtf16(report->linebuf() + off,
+                                                              qsizetype(report->linebufLength() - off)))
+                          .toUtf8();
     }
 }
 
@@ -350,7 +443,10 @@ ScriptRunResult CScriptEngine::Run(bool execute, const QByteArray& text, const c
     m_sink = &sink;
     m_sources.clear();
     m_sources.insert(QString::fromUtf8(fileName), text);
-    const std::u16string chars = scriptjs::WidenBytes(text);
+    // The script is read in its own encoding; the texts it reads and writes cross
+    // over in the same one.
+    scriptjs::SetCurrentEncoding(scriptjs::EncodingOf(text));
+    const std::u16string chars = scriptjs::SourceChars(text);
 
     JSContext* cx = m_cx;
     {

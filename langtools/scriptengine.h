@@ -17,7 +17,7 @@ struct ScriptError {
     int column = 0;        // the engine's column (from 1 for run-time errors)
     QString message;       // the engine's message ("missing ; before statement"), as shown
     QString display;       // the message with the error's name ("SyntaxError: ...")
-    QByteArray tokenText;  // the rest of the source line from the offending token (its bytes)
+    QByteArray tokenText;  // the rest of the source line from the offending token (UTF-8, for the screen)
     bool warning = false;
     unsigned errorNumber = 0;  // the engine's message number
 };

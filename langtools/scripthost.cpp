@@ -6,6 +6,8 @@
 #include "langtools/scripttext.h"
 #include "editor/textcommands.h"
 
+#include <QRegularExpression>
+
 CScriptHost::CScriptHost(IScriptEditor& editor, IScriptSite& site)
     : m_editor(editor), m_site(site)
 {
@@ -84,8 +86,11 @@ void CScriptHost::RunScriptEngine(bool execute, const QByteArray* text, const QS
 
     switch (result.outcome) {
     case ScriptOutcome::Success:
-        m_site.SetStatusText(execute ? QStringLiteral("Script returned: ") + result.value
-                                     : QStringLiteral("No errors found"));
+        if (execute)
+            m_site.SetStatusText(QStringLiteral("Script returned: ")
+                                 + (result.value.isEmpty() ? QStringLiteral("nothing") : result.value));
+        else
+            m_site.SetStatusText(QStringLiteral("No errors found"));
         break;
     case ScriptOutcome::Stopped:
         m_site.SetStatusText(QStringLiteral("Script stopped: it ran longer than %1 seconds").arg(limit));
@@ -109,6 +114,16 @@ void CScriptHost::RunScriptEngine(bool execute, const QByteArray* text, const QS
     }
 }
 
+void CScriptHost::ShowStatus(const QString& text)
+{
+    // The status bar shows one line, cut to its width; a run's Output list keeps
+    // the whole text of its error.
+    m_site.SetStatusText(text);
+    if (m_executing)
+        for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+            m_site.WriteOutput(line);
+}
+
 void CScriptHost::ReportScriptError(const ScriptError& error)
 {
     // Errors come only while the engine runs: its module is loaded.
@@ -120,7 +135,7 @@ void CScriptHost::ReportScriptError(const ScriptError& error)
         return;
     }
     if (error.file.isEmpty()) {
-        m_site.SetStatusText(error.display);
+        ShowStatus(error.display);
         return;
     }
     if (error.file != QLatin1String(langtools::kScriptFileName)) {
@@ -152,7 +167,7 @@ void CScriptHost::ShowError(IScriptEditor& editor, int line, const ScriptError& 
         token.chop(1);
     if (!token.trimmed().isEmpty())
         text += QStringLiteral("\nSee: ") + QString::fromUtf8(token);
-    m_site.SetStatusText(text);
+    ShowStatus(text);
 
     line = qMax(0, line);
     int start;

@@ -29,6 +29,8 @@ public:
 
 private:
     void ShowError(IScriptEditor& editor, int line, const ScriptError& error, bool ranSelection);
+    // An error's status bar text; a run also writes it whole to the Output list.
+    void ShowStatus(const QString& text);
 
     IScriptEditor& m_editor;
     IScriptSite& m_site;

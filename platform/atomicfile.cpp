@@ -1,5 +1,6 @@
 #include "platform/atomicfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -116,7 +117,8 @@ bool WriteFileInPlace(const QString& path, const QByteArray& bytes, QString* err
     return true;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* error, bool ownerOnly)
 {
     if (const QString problem = WriteAccessProblem(path); !problem.isEmpty()) {
         SetError(error, problem);
@@ -133,10 +135,19 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         const QFileInfo info(path);
         if (info.isFile()) {
             QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.qs-XXXXXX"));
-            if (!probe.open())
+            if (!probe.open()) {
+                if (ownerOnly)
+                    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
                 return WriteFileInPlace(path, bytes, error);
+            }
         }
         SetError(error, file.errorString());
+        return false;
+    }
+    // The temporary file becomes the file: its mode is the one the file keeps.
+    if (ownerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        SetError(error, SystemReason(errno));
+        file.cancelWriting();
         return false;
     }
     // Written through the descriptor so that a short write gives its own reason.
@@ -151,6 +162,24 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return false;
     }
     return true;
+}
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return WriteAtomically(path, bytes, error, false);
+}
+
+bool WritePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return WriteAtomically(path, bytes, error, true);
+}
+
+bool MakeOwnerOnlyFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool WriteAllChecked(QIODevice& device, const QByteArray& bytes)

@@ -13,6 +13,13 @@ namespace platform {
 // system's reason for a failure.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// The same for a file that holds the user's own data (settings, reports, jobs): it is
+// readable and writable by its owner alone, whether new or written before.
+bool WritePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Makes the folder (and missing ones above it) for the user's own data; the folder
+// itself is open to its owner alone.
+bool MakeOwnerOnlyFolder(const QString& path);
+
 // Rewrites an existing file in place: room for the new size is reserved first, and
 // a write that fails part way puts the old bytes back, so a full disk never leaves
 // a shorter or mixed file.

@@ -2,6 +2,8 @@
 #include "platform/appfolder.h"
 #include "platform/atomicfile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,12 +63,17 @@ KeyMap ReadAll(const QString& path)
 {
     KeyMap all;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Every read of a value reads the file: at once, without a buffer of its own.
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return all;
+    const QByteArray bytes = f.readAll();
     QString section;
     bool inSection = false;
-    while (!f.atEnd()) {
-        QByteArray line = f.readLine();
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
+        QByteArray line = bytes.mid(from, end - from);
+        from = end;
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty())
@@ -87,7 +94,7 @@ KeyMap ReadAll(const QString& path)
     return all;
 }
 
-bool WriteAll(const QString& path, const KeyMap& all)
+bool WriteAll(const QString& path, const KeyMap& all, QString* error)
 {
     QByteArray out;
     for (auto s = all.cbegin(); s != all.cend(); ++s) {
@@ -95,22 +102,31 @@ bool WriteAll(const QString& path, const KeyMap& all)
         for (auto k = s.value().cbegin(); k != s.value().cend(); ++k)
             out += k.key().toUtf8() + '=' + EncodeValue(k.value()) + "\r\n";
     }
-    return WriteFileAtomically(path, out);
+    return WritePrivateFileAtomically(path, out, error);
 }
 
 // One locked read-modify-write of the profile file.
 template <typename F>
-bool Modify(const QString& path, F change)
+bool Modify(const QString& path, F change, QString* error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    error->clear();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder))
+        MakeOwnerOnlyFolder(folder);
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(5000);
-    if (!lock.tryLock(5000))
+    if (!lock.tryLock(5000)) {
+        const int why = errno;
+        // A lock file that cannot be made (a full disk, no permission) says why.
+        *error = lock.error() == QLockFile::LockFailedError || why == 0
+                     ? QStringLiteral("the file is locked by another program")
+                     : QString::fromLocal8Bit(std::strerror(why));
         return false;
+    }
     KeyMap all = ReadAll(path);
     if (!change(all))
         return false;
-    return WriteAll(path, all);
+    return WriteAll(path, all, error);
 }
 
 bool IsBelow(const QString& key, const QString& parent)
@@ -166,7 +182,7 @@ bool CProfileStore::CreateKey(const QString& key)
     return Modify(m_path, [&](KeyMap& all) {
         all[k];
         return true;
-    });
+    }, &m_lastError);
 }
 
 bool CProfileStore::DeleteKey(const QString& key)
@@ -185,7 +201,7 @@ bool CProfileStore::DeleteKey(const QString& key)
             }
         }
         return found;
-    });
+    }, &m_lastError);
     return found;
 }
 
@@ -232,7 +248,7 @@ bool CProfileStore::Write(const QString& key, const QString& name, const Profile
     return Modify(m_path, [&](KeyMap& all) {
         all[k][name] = value;
         return true;
-    });
+    }, &m_lastError);
 }
 
 bool CProfileStore::DeleteValue(const QString& key, const QString& name)
@@ -245,7 +261,7 @@ bool CProfileStore::DeleteValue(const QString& key, const QString& name)
             return false;
         found = s->remove(name) > 0;
         return found;
-    });
+    }, &m_lastError);
     return found;
 }
 

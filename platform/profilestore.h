@@ -43,8 +43,12 @@ public:
     bool ReadBinary(const QString& key, const QString& name, QByteArray& out) const;
     bool WriteBinary(const QString& key, const QString& name, const QByteArray& bytes);
 
+    // Why the last change could not be written ("" when it was, or only found nothing to change).
+    QString LastWriteError() const { return m_lastError; }
+
 private:
     QString m_path;
+    QString m_lastError;
 };
 
 // The organisation folder under the configuration folder; set once by each program.

@@ -2,6 +2,9 @@
 #include "platform/stringtable.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -44,6 +47,45 @@ IPrompt& Prompt()
 
 void InstallPrompt(IPrompt* prompt) { Installed() = prompt; }
 
+QString ElideMessageText(const QString& text)
+{
+    const QChar ellipsis(0x2026);
+    // Each kept line is cut in its middle (a path keeps its start and its file name);
+    // only the kept lines are copied, so the cost stays that of one scan of the text.
+    auto line = [&](qsizetype from, qsizetype length) {
+        if (length <= kMessageLineLimit)
+            return text.mid(from, length);
+        const qsizetype head = kMessageLineLimit / 2;
+        const qsizetype tail = kMessageLineLimit - head - 1;
+        return text.mid(from, head) + ellipsis + text.mid(from + length - tail, tail);
+    };
+    QStringList head;
+    QList<QPair<qsizetype, qsizetype>> tail;
+    qsizetype count = 0;
+    for (qsizetype from = 0;;) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        const bool last = end < 0;
+        if (last)
+            end = text.size();
+        if (count < kMessageHeadLines) {
+            head << line(from, end - from);
+        } else {
+            tail << qMakePair(from, end - from);
+            if (tail.size() > kMessageTailLines)
+                tail.removeFirst();
+        }
+        ++count;
+        if (last)
+            break;
+        from = end + 1;
+    }
+    if (count > kMessageHeadLines + kMessageTailLines)
+        head << QString(ellipsis);
+    for (const auto& t : tail)
+        head << line(t.first, t.second);
+    return head.join(QLatin1Char('\n'));
+}
+
 int MessageBox(const QString& text, unsigned type, const QString& caption)
 {
     // Without a caption, the program's title, as its main window shows it.
@@ -52,6 +94,6 @@ int MessageBox(const QString& text, unsigned type, const QString& caption)
         const QString* programTitle = FindString(kAppTitleString);
         title = programTitle && !programTitle->isEmpty() ? *programTitle : QCoreApplication::applicationName();
     }
-    return Prompt().MessageBox(text, title, type);
+    return Prompt().MessageBox(ElideMessageText(text), ElideMessageText(title), type);
 }
 }

@@ -12,7 +12,7 @@ struct CFrameOptions {
     bool loadWorkspace = true;       // reopen the last workspace at start
     bool noQuickHelp = false;
     short fennic = 0;                // hand pages to the sibling program instead of the designer
-    bool cleanupAfterVisual = true;  // clean a page up when switching back from the designer
+    bool cleanupAfterVisual = false;  // clean a page up when switching back from the designer (it rewrites the page)
     bool xmlAutoformat = true;
     bool xmlListFatal = false;
     short openExported = 1;          // open a file after exporting it

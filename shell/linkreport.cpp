@@ -129,8 +129,8 @@ bool WriteLinkReport(const QString& path, const QByteArray& bytes, const QString
     error.clear();
     const QString folder = QFileInfo(path).absolutePath();
     // The program's report folder is not shipped: it is made when first used.
-    if (!QFileInfo::exists(folder) && QDir::cleanPath(folder) == QDir::cleanPath(QFileInfo(reportsFolder).absoluteFilePath())
-        && !QDir().mkpath(folder)) {
+    const bool inReports = QDir::cleanPath(folder) == QDir::cleanPath(QFileInfo(reportsFolder).absoluteFilePath());
+    if (!QFileInfo::exists(folder) && inReports && !platform::MakeOwnerOnlyFolder(folder)) {
         error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder));
         return false;
     }
@@ -141,7 +141,9 @@ bool WriteLinkReport(const QString& path, const QByteArray& bytes, const QString
     }
     // The checked writer: a full disk leaves the earlier report whole and says so.
     QString reason;
-    if (!platform::WriteFileAtomically(path, bytes, &reason)) {
+    // The program's own reports (sites, addresses, names) are the user's alone.
+    if (!(inReports ? platform::WritePrivateFileAtomically(path, bytes, &reason)
+                    : platform::WriteFileAtomically(path, bytes, &reason))) {
         error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }

@@ -25,6 +25,8 @@ bool HasKey(const CIniFile& store, const QString& key)
 void CQuickHelpSettings::Load(const CIniFile& store)
 {
     CWindowPlace(CWindowPlace::Form::FourKeys, kQuickHelp).Load(store, m_rect);
+    QByteArray x, y;
+    m_placeStored = store.GetBytes(kQuickHelp, QStringLiteral("x"), x) && store.GetBytes(kQuickHelp, QStringLiteral("y"), y);
 }
 
 void CQuickHelpSettings::Save(CIniFile& store) const

@@ -14,9 +14,14 @@ class CQuickHelpSettings {
 public:
     void Load(const CIniFile& store);
     void Save(CIniFile& store) const;
-    bool operator==(const CQuickHelpSettings& other) const { return m_rect == other.m_rect; }
+    bool operator==(const CQuickHelpSettings& other) const
+    {
+        return m_rect == other.m_rect && m_placeStored == other.m_placeStored;
+    }
 
     QRect m_rect{570, 24, 216, 348};
+    // Whether "x" and "y" were both stored (else the window is at its built-in first place).
+    bool m_placeStored = false;
 };
 
 // The Resource Manager, section "ResBws": "x" and "y" (where the window is made;

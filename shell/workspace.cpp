@@ -6,6 +6,7 @@
 #include "foundation/settings/inifile.h"
 #include "platform/profilestore.h"
 
+#include <climits>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -99,8 +100,11 @@ QStringList CWorkspace::LoadDocuments(const CIniFile& settings)
 {
     QStringList paths;
     QString path;
+    // An entry longer than any path can be names no file: it is dropped unread rather
+    // than carried into an open attempt and its message.
     for (int i = 0; settings.GetIndexedString(kWorkspace, i, path); ++i)
-        paths << path;
+        if (path.size() < PATH_MAX)
+            paths << path;
     return paths;
 }
 

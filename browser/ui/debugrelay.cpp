@@ -1,5 +1,6 @@
 #include "browser/ui/debugrelay.h"
 
+#include "browser/debugport.h"
 #include "platform/localmessage.h"
 
 #include <QDir>
@@ -10,12 +11,10 @@
 #include <QLocalSocket>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QRandomGenerator>
 #include <QUrl>
-#include <QWebSocket>
 
-#include <memory>
-
-#include <linux/filter.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -76,10 +75,12 @@ CDebugRelay::CDebugRelay(QObject* parent) : QObject(parent) {}
 
 CDebugRelay::~CDebugRelay()
 {
-    if (m_browser)
-        m_browser->disconnect(this);
+    if (m_link)
+        m_link->disconnect(this);
     if (m_server)
         m_server->close();
+    if (m_clientFd >= 0)
+        ::close(m_clientFd);
 }
 
 bool CDebugRelay::IsListening() const { return m_server && m_server->isListening(); }
@@ -92,17 +93,6 @@ int CDebugRelay::FindListeningSocket(quint16 port)
             return fd;
     }
     return -1;
-}
-
-bool CDebugRelay::DropNewConnections(int fd)
-{
-    sock_filter drop[] = {BPF_STMT(BPF_RET | BPF_K, 0)};
-    sock_fprog program{1, drop};
-    if (::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof(program)) != 0)
-        return false;
-    int lock = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_LOCK_FILTER, &lock, sizeof(lock));
-    return true;
 }
 
 int CDebugRelay::EndOtherConnections(quint16 port, quint16 keepPeerPort)
@@ -119,11 +109,12 @@ int CDebugRelay::EndOtherConnections(quint16 port, quint16 keepPeerPort)
     return ended;
 }
 
-void CDebugRelay::Start(quint16 port, const QString& socketPath)
+void CDebugRelay::Start(quint16 port, const QString& socketPath, int clientFd)
 {
     m_port = port;
     m_path = socketPath;
-    if (port == 0 || socketPath.isEmpty())
+    m_clientFd = clientFd;
+    if (port == 0 || socketPath.isEmpty() || clientFd < 0)
         return;
     m_poll = new QTimer(this);
     connect(m_poll, &QTimer::timeout, this, &CDebugRelay::Poll);
@@ -138,61 +129,136 @@ void CDebugRelay::Poll()
     }
     if (FindListeningSocket(m_port) < 0)
         return;
+    // The engine accepts on its own thread; over the loopback device the handshake is
+    // done within the call (the time limit only guards a full backlog).
+    const timeval limit{2, 0};
+    ::setsockopt(m_clientFd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    sockaddr_in engine{};
+    engine.sin_family = AF_INET;
+    engine.sin_port = htons(m_port);
+    engine.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(m_clientFd, reinterpret_cast<sockaddr*>(&engine), sizeof(engine)) != 0)
+        return; // not ready yet: look again
     m_poll->stop();
-    // The browser-wide endpoint's address, from the engine's own description of itself.
-    // The engine answers on this very thread: the request must not wait here.
-    auto* http = new QTcpSocket(this);
-    auto reply = std::make_shared<QByteArray>();
-    connect(http, &QTcpSocket::connected, http, [http, port = m_port] {
-        http->write("GET /json/version HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
-                    "\r\nConnection: close\r\n\r\n");
-    });
-    connect(http, &QTcpSocket::readyRead, this, [this, http, reply] {
-        *reply += http->readAll();
-        const int body = reply->indexOf("\r\n\r\n");
-        const QJsonDocument json = body < 0 ? QJsonDocument() : QJsonDocument::fromJson(reply->mid(body + 4));
-        if (!json.isObject())
-            return;
-        http->disconnect(this);
-        http->abort();
-        http->deleteLater();
-        // Only the path is taken: the connection goes to the engine's own port.
-        const QUrl given(json.object().value(QLatin1String("webSocketDebuggerUrl")).toString());
-        OpenBrowser(given.path().isEmpty() ? QString()
-                                           : QStringLiteral("ws://127.0.0.1:%1%2").arg(m_port).arg(given.path()));
-    });
-    connect(http, &QTcpSocket::errorOccurred, this, [this, http] {
-        http->disconnect(this);
-        http->deleteLater();
-        m_poll->start(); // the engine was not ready: look again
-    });
-    http->connectToHost(QStringLiteral("127.0.0.1"), m_port);
+    m_link = new QTcpSocket(this);
+    if (!m_link->setSocketDescriptor(m_clientFd)) {
+        ::close(m_clientFd);
+        m_clientFd = -1;
+        return;
+    }
+    m_clientFd = -1; // the link owns it now
+    connect(m_link, &QTcpSocket::readyRead, this, &CDebugRelay::OnLinkData);
+    connect(m_link, &QTcpSocket::disconnected, this, &CDebugRelay::OnLinkGone);
+    // The browser-wide endpoint's address, from the engine's own description of itself;
+    // the connection stays open for the upgrade.
+    m_stage = Stage::Version;
+    m_link->write("GET /json/version HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_port) + "\r\n\r\n");
 }
 
-void CDebugRelay::OpenBrowser(const QString& endpoint)
+void CDebugRelay::OnLinkData()
 {
-    if (endpoint.isEmpty() || m_browser)
+    if (!m_link)
         return;
-    m_browser = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    m_browser->setMaxAllowedIncomingMessageSize(64 * 1024 * 1024);
-    connect(m_browser, &QWebSocket::connected, this, &CDebugRelay::OnBrowserConnected);
-    connect(m_browser, &QWebSocket::textMessageReceived, this, &CDebugRelay::OnBrowserMessage);
-    connect(m_browser, &QWebSocket::disconnected, this, [this] {
-        m_browserReady = false;
-        if (m_client)
-            m_client->abort();
-        if (m_server)
-            m_server->close();
-    });
-    m_browser->open(QUrl(endpoint));
+    m_linkIn += m_link->readAll();
+    if (m_stage == Stage::Version) {
+        const qsizetype body = m_linkIn.indexOf("\r\n\r\n");
+        if (body < 0)
+            return;
+        qsizetype length = -1;
+        for (const QByteArray& line : m_linkIn.left(body).split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        if (length < 0 || m_linkIn.size() < body + 4 + length) {
+            if (length < 0)
+                OnLinkGone();
+            return;
+        }
+        const QJsonDocument json = QJsonDocument::fromJson(m_linkIn.mid(body + 4, length));
+        m_linkIn.remove(0, body + 4 + length);
+        const QByteArray path =
+            QUrl(json.object().value(QLatin1String("webSocketDebuggerUrl")).toString()).path(QUrl::FullyEncoded).toLatin1();
+        if (!path.startsWith("/devtools/")) {
+            OnLinkGone();
+            return;
+        }
+        QByteArray nonce(16, '\0');
+        for (char& c : nonce)
+            c = char(QRandomGenerator::system()->generate());
+        m_key = nonce.toBase64();
+        m_stage = Stage::Upgrade;
+        m_link->write(ws::UpgradeRequest(path, m_port, m_key));
+    }
+    if (m_stage == Stage::Upgrade) {
+        const qsizetype end = m_linkIn.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> lines = m_linkIn.left(end).split('\n');
+        bool accepted = false;
+        for (const QByteArray& line : lines)
+            if (line.toLower().startsWith("sec-websocket-accept:"))
+                accepted = line.mid(21).trimmed() == ws::AcceptFor(m_key);
+        if (!lines.first().startsWith("HTTP/1.1 101") || !accepted) {
+            OnLinkGone();
+            return;
+        }
+        m_frames.Feed(m_linkIn.mid(end + 4));
+        m_linkIn.clear();
+        m_stage = Stage::Open;
+        OnBrowserConnected();
+    } else if (m_stage == Stage::Open) {
+        m_frames.Feed(m_linkIn);
+        m_linkIn.clear();
+    }
+    if (m_stage != Stage::Open)
+        return;
+    ws::Opcode opcode = ws::Text;
+    QByteArray payload;
+    for (;;) {
+        const ws::CReader::Result r = m_frames.Next(opcode, payload);
+        if (r == ws::CReader::NeedMore)
+            return;
+        if (r == ws::CReader::Error || (r == ws::CReader::Control && opcode == ws::Close)) {
+            OnLinkGone();
+            return;
+        }
+        if (r == ws::CReader::Control && opcode == ws::Ping)
+            m_link->write(ws::ClientFrame(ws::Pong, payload, QRandomGenerator::system()->generate()));
+        else if (r == ws::CReader::Message && opcode == ws::Text)
+            OnBrowserMessage(payload);
+    }
+}
+
+void CDebugRelay::OnLinkGone()
+{
+    if (m_stage == Stage::Closed)
+        return;
+    m_stage = Stage::Closed;
+    m_browserReady = false;
+    if (m_link) {
+        m_link->disconnect(this);
+        m_link->abort();
+        m_link->deleteLater();
+        m_link = nullptr;
+    }
+    if (m_client)
+        m_client->abort();
+    if (m_server)
+        m_server->close();
+}
+
+void CDebugRelay::SendToBrowser(const QByteArray& message)
+{
+    if (m_link && m_stage == Stage::Open)
+        m_link->write(ws::ClientFrame(ws::Text, message, QRandomGenerator::system()->generate()));
 }
 
 void CDebugRelay::OnBrowserConnected()
 {
+    // The relay's own connection is made: from now on the port takes nothing at all.
     const int fd = FindListeningSocket(m_port);
-    m_portClosed = fd >= 0 && DropNewConnections(fd);
-    // Whoever connected before the door closed is put out; only this relay stays.
-    EndOtherConnections(m_port, m_browser->localPort());
+    m_portClosed = fd >= 0 && debugport::AdmitNone(fd);
+    // Nothing else could connect; should anything be there, only this relay stays.
+    EndOtherConnections(m_port, m_link->localPort());
     m_browserReady = true;
     // The socket appears once the port is closed: a debugger that finds it is served at once.
     m_server = new QLocalServer(this);
@@ -237,8 +303,7 @@ void CDebugRelay::OnClientData()
         const QString method = object.value(QLatin1String("method")).toString();
         if (method == QLatin1String("Target.attachToTarget"))
             m_requests.insert(object.value(QLatin1String("id")).toInt(), method);
-        if (m_browser)
-            m_browser->sendTextMessage(QString::fromUtf8(message));
+        SendToBrowser(message);
     }
 }
 
@@ -252,22 +317,20 @@ void CDebugRelay::OnClientGone()
     // lets their pages run on.
     int id = kOwnIdBase;
     for (const QString& session : qAsConst(m_sessions))
-        if (m_browser)
-            m_browser->sendTextMessage(QString::fromUtf8(
-                QJsonDocument(QJsonObject{{QStringLiteral("id"), ++id},
+        SendToBrowser(QJsonDocument(QJsonObject{{QStringLiteral("id"), ++id},
                                           {QStringLiteral("method"), QStringLiteral("Target.detachFromTarget")},
                                           {QStringLiteral("params"), QJsonObject{{QStringLiteral("sessionId"), session}}}})
-                    .toJson(QJsonDocument::Compact)));
+                          .toJson(QJsonDocument::Compact));
     m_sessions.clear();
     m_requests.clear();
 }
 
-void CDebugRelay::OnBrowserMessage(const QString& message)
+void CDebugRelay::OnBrowserMessage(const QByteArray& message)
 {
     if (!m_client)
         return;
     if (!m_requests.isEmpty()) {
-        const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
+        const QJsonObject object = QJsonDocument::fromJson(message).object();
         const int id = object.value(QLatin1String("id")).toInt(-1);
         if (m_requests.remove(id)) {
             const QString session =
@@ -276,5 +339,5 @@ void CDebugRelay::OnBrowserMessage(const QString& message)
                 m_sessions << session;
         }
     }
-    m_client->write(message.toUtf8() + '\0');
+    m_client->write(message + '\0');
 }

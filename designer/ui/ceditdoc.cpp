@@ -25,6 +25,9 @@ bool CCEditDoc::OnSaveDocument(const QString& path)
     const QString target = (!path.isEmpty() && path != GetPathName()) ? path : QString();
     QString error;
     if (!view->SavePage(target, &error)) {
+        // No reason: the user was asked and chose not to save.
+        if (error.isEmpty())
+            return false;
         platform::MessageBox(QStringLiteral("Failed to save document.\n%1\n%2")
                                  .arg(QDir::toNativeSeparators(target.isEmpty() ? GetPathName() : target), error),
                              MB_OK | MB_ICONEXCLAMATION);

@@ -28,6 +28,7 @@
 #include "foundation/app/frameroles.h"
 #include "foundation/app/toolmacros.h"
 #include "foundation/app/externaltools.h"
+#include "foundation/app/switchbackcleanup.h"
 #include "foundation/files/appfolder.h"
 #include "foundation/files/folderutil.h"
 #include "foundation/files/programfiles.h"
@@ -251,7 +252,7 @@ void CCEditView::OnViewInBrowserLocalhost()
     bool cancelled = false;
     const QString url = GetLocalhostUrl(m_strPathName, &cancelled);
     if (!cancelled && !url.isEmpty())
-        platform::OpenWithDesktop(url);
+        platform::OpenInBrowser(url);
 }
 
 void CCEditView::OnViewInBrowserInternet()
@@ -262,7 +263,7 @@ void CCEditView::OnViewInBrowserInternet()
     IWebSites* sites = FrameRoles().webSites;
     const QString url = sites ? sites->GetInternetFileURL(m_strPathName, true) : QString();
     if (!url.isEmpty())
-        platform::OpenWithDesktop(url);
+        platform::OpenInBrowser(url);
 }
 
 void CCEditView::OnQuickPreview()
@@ -286,25 +287,46 @@ void CCEditView::OnPageProperties()
     if (!doc || !m_site || !m_site->IsActive())
         return;
     doc->ReadPageProperties(m_strPathName);
+    const CPageProperties was = doc->PageProperties();
     CPagePropsDlg dialog(doc, this, m_strPathName);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     const CPageProperties& p = doc->PageProperties();
-    QString attrs = QStringLiteral("{background:%1,bgproperties:%2,bgcolor:%3,link:%4,vlink:%5,alink:%6}")
-                        .arg(p.m_strBackgroundPicture.isEmpty() ? QStringLiteral("null") : ScriptString(p.m_strBackgroundPicture),
-                             p.m_bBackgroundScrolls ? QStringLiteral("null") : QStringLiteral("'fixed'"),
-                             ScriptString(BackgroundColorText(p.m_clrBackground)),
-                             ScriptString(BackgroundColorText(p.m_clrLink)),
-                             ScriptString(BackgroundColorText(p.m_clrVisitedLink)),
-                             ScriptString(BackgroundColorText(p.m_clrActiveLink)));
-    const QString head = QStringLiteral("{keywords:%1,description:%2,sound:%3,loop:%4}")
-                             .arg(ScriptString(p.m_strKeywords), ScriptString(p.m_strDescription),
-                                  ScriptString(p.m_strBackgroundSound), p.m_bSoundLoops ? QStringLiteral("true") : QStringLiteral("false"));
+    // Only what the user changed goes into the page: a property left as it was read
+    // (or at its default where the page has none) is not written.
+    QStringList body;
+    auto bodyColor = [&](const char* name, COLORREF before, COLORREF now) {
+        if (before != now)
+            body.append(QStringLiteral("%1:%2").arg(QLatin1String(name), ScriptString(BackgroundColorText(now))));
+    };
+    if (was.m_strBackgroundPicture != p.m_strBackgroundPicture)
+        body.append(QStringLiteral("background:%1").arg(p.m_strBackgroundPicture.isEmpty() ? QStringLiteral("null")
+                                                                                          : ScriptString(p.m_strBackgroundPicture)));
+    if (was.m_bBackgroundScrolls != p.m_bBackgroundScrolls)
+        body.append(QStringLiteral("bgproperties:%1").arg(p.m_bBackgroundScrolls ? QStringLiteral("null") : QStringLiteral("'fixed'")));
+    bodyColor("bgcolor", was.m_clrBackground, p.m_clrBackground);
+    bodyColor("link", was.m_clrLink, p.m_clrLink);
+    bodyColor("vlink", was.m_clrVisitedLink, p.m_clrVisitedLink);
+    bodyColor("alink", was.m_clrActiveLink, p.m_clrActiveLink);
+    const bool title = was.m_strTitle != p.m_strTitle;
+    QStringList head;
+    if (was.m_strKeywords != p.m_strKeywords)
+        head.append(QStringLiteral("keywords:%1").arg(ScriptString(p.m_strKeywords)));
+    if (was.m_strDescription != p.m_strDescription)
+        head.append(QStringLiteral("description:%1").arg(ScriptString(p.m_strDescription)));
+    if (was.m_strBackgroundSound != p.m_strBackgroundSound || was.m_bSoundLoops != p.m_bSoundLoops)
+        head.append(QStringLiteral("sound:%1,loop:%2")
+                        .arg(ScriptString(p.m_strBackgroundSound), p.m_bSoundLoops ? QStringLiteral("true") : QStringLiteral("false")));
+    if (body.isEmpty() && !title && head.isEmpty())
+        return;
     {
         platform::CWaitCursor wait;
-        m_site->RunSync(QStringLiteral("window.__quarnDesigner.setBody(%1)").arg(attrs), 10000);
-        m_site->RunSync(QStringLiteral("window.__quarnDesigner.setTitle(%1)").arg(ScriptString(p.m_strTitle)), 10000);
-        m_site->RunSync(QStringLiteral("window.__quarnDesigner.setHeadTags(%1)").arg(head), 10000);
+        if (!body.isEmpty())
+            m_site->RunSync(QStringLiteral("window.__quarnDesigner.setBody({%1})").arg(body.join(QLatin1Char(','))), 10000);
+        if (title)
+            m_site->RunSync(QStringLiteral("window.__quarnDesigner.setTitle(%1)").arg(ScriptString(p.m_strTitle)), 10000);
+        if (!head.isEmpty())
+            m_site->RunSync(QStringLiteral("window.__quarnDesigner.setHeadTags({%1})").arg(head.join(QLatin1Char(','))), 10000);
     }
     MarkModified();
     OnFileSave();
@@ -439,9 +461,9 @@ void CCEditView::OnSwitchToCodeEditor()
     }
     if (m_strPathName.isEmpty())
         return;
-    // No cleaner runs over the page here: the save above already gives back what the
-    // user wrote and changes only what was edited in the designer, and a whole-page
-    // cleanup would rewrite the doctype, references, server code and line ends.
+    // The save above gives back what the user wrote; the cleaner rewrites the page
+    // only when the user has switched "Auto-cleanup after Pagoran" on.
+    RunSwitchBackCleanup(m_strPathName);
     CDocTemplate* code = CodeEditorTemplate();
     if (!code)
         return;

@@ -53,10 +53,12 @@ const char kScript[] = R"DESIGNJS(
   }
 
   function screenStyleText() {
-    let css = '';
     // Quick Preview shows the page as a browser does.
     if (browse)
-      return css;
+      return '';
+    let css = serverRe ? GLYPH + ' { display: inline-block; }\n' + GLYPH + '::before { content: attr(data-label); ' +
+      'font: 11px monospace; color: #000; background: #ffe79a; border: 1px solid #b59a3a; padding: 0 2px; ' +
+      'white-space: pre; }\n' : '';
     if (bordersShown)
       css += 'table:not([border]), table[border="0"], table:not([border]) td, table[border="0"] td,' +
         'table:not([border]) th, table[border="0"] th { outline: 1px dashed #a0a0a0; }\n';
@@ -308,10 +310,15 @@ const char kScript[] = R"DESIGNJS(
              e.style.removeProperty('z-index');
              if (!e.getAttribute('style')) e.removeAttribute('style');
            } else {
-             const left = e.offsetLeft, top = e.offsetTop;
+             // Where it stands now, whatever it will be placed against (offsetLeft
+             // counts from a table cell, which does not hold absolute boxes).
+             const was = e.getBoundingClientRect();
              e.style.position = 'absolute';
-             e.style.left = left + 'px';
-             e.style.top = top + 'px';
+             e.style.left = '0px';
+             e.style.top = '0px';
+             const origin = e.getBoundingClientRect();
+             e.style.left = Math.round(was.left - origin.left) + 'px';
+             e.style.top = Math.round(was.top - origin.top) + 'px';
            }
            return true;
          } },
@@ -492,6 +499,8 @@ const char kScript[] = R"DESIGNJS(
       return !!own[id].run(arg);
     if (id === 58 || id === 52)
       return !browse && runStep(id);
+    if ((id === 60 || id === 47) && !browse && isEditable() && listFromParagraph(id === 60 ? 'ul' : 'ol'))
+      return true;
     const name = nativeCommands[id];
     if (!name || browse)
       return false;
@@ -550,13 +559,15 @@ const char kScript[] = R"DESIGNJS(
   };
 
   // The head's keywords and description meta tags (an empty value still makes
-  // its tag) and the background sound (none when empty).
+  // its tag) and the background sound (none when empty); only those given.
   D.setHeadTags = function (tags) {
     if (!document.documentElement)
       return false;
     if (!document.head)
       document.documentElement.prepend(document.createElement('head'));
     for (const key of ['keywords', 'description']) {
+      if (!(key in tags))
+        continue;
       let m = Array.from(document.querySelectorAll('meta')).find(e =>
         (e.getAttribute('http-equiv') || e.getAttribute('name') || '').toLowerCase() === key);
       if (!m) {
@@ -566,6 +577,8 @@ const char kScript[] = R"DESIGNJS(
       }
       m.setAttribute('content', tags[key] || '');
     }
+    if (!('sound' in tags))
+      return true;
     let sound = document.querySelector('bgsound');
     if (!tags.sound) {
       if (sound)
@@ -614,11 +627,193 @@ const char kScript[] = R"DESIGNJS(
         parts.push(doctypeText(n));
       else if (n.nodeType === 8)
         parts.push('<!--' + n.data + '-->');
-      else if (n.nodeType === 1)
+      else if (n.nodeType === 1 && serverRe && n.querySelector(GLYPH)) {
+        const copy = n.cloneNode(true);
+        for (const g of copy.querySelectorAll(GLYPH))
+          g.replaceWith(document.createComment(serverComment(g)));
+        parts.push(copy.outerHTML);
+      } else if (n.nodeType === 1)
         parts.push(n.outerHTML);
     }
     return parts.join('\n') + '\n';
   };
+
+  // ---- server code as glyphs ----
+  // The view turned every server block standing in markup into a comment of its
+  // own; in the body each is shown as a glyph that edits as one character (it can
+  // be selected and deleted, never typed into) and is saved as the comment again.
+  const GLYPH = 'quarn-server';
+  let serverRe = null;
+  let serverMarker = null;
+  let serverLabels = [];
+
+  function setServerBlocks(server) {
+    serverMarker = server && server.marker ? server.marker : null;
+    serverLabels = server && server.labels ? server.labels : [];
+    serverRe = serverMarker ? new RegExp('^' + serverMarker + '(\\d+)q$') : null;
+  }
+
+  // The glyph for a placeholder comment (null: none there). Parts still going in
+  // are known to belong to the body.
+  function glyphFor(comment, inBody) {
+    const m = serverRe && comment.nodeType === 8 ? serverRe.exec(comment.data) : null;
+    if (!m)
+      return null;
+    const parent = comment.parentElement;
+    if (!inBody && (!parent || !parent.closest('body')))
+      return null;
+    if (parent && parent.closest('select, option, head'))
+      return null;
+    const g = comment.ownerDocument.createElement(GLYPH);
+    const label = String(serverLabels[+m[1]] || '').replace(/\s+/g, ' ');
+    g.setAttribute('contenteditable', 'false');
+    g.setAttribute('data-block', m[1]);
+    g.setAttribute('title', label);
+    g.setAttribute('data-label', label.length > 40 ? label.slice(0, 39) + '\u2026' : label);
+    return g;
+  }
+
+  // Shows the server blocks in root (a part of the page going in) as glyphs.
+  function showServerBlocks(root, inBody) {
+    if (!serverRe || root.nodeType !== 1 && root.nodeType !== 9)
+      return;
+    const walker = (root.ownerDocument || root).createTreeWalker(root, NodeFilter.SHOW_COMMENT);
+    const found = [];
+    while (walker.nextNode())
+      found.push(walker.currentNode);
+    for (const c of found) {
+      const g = glyphFor(c, inBody);
+      if (g)
+        c.replaceWith(g);
+    }
+  }
+
+  // Backspace or Delete beside a glyph takes the glyph, as one undo step of its own.
+  function glyphBeside(r, backward) {
+    let n = r.startContainer;
+    let i = r.startOffset;
+    let next = null;
+    for (;;) {
+      if (n.nodeType === 3) {
+        if (backward ? i > 0 : i < n.data.length)
+          return null;
+        next = backward ? n.previousSibling : n.nextSibling;
+      } else {
+        next = n.childNodes[backward ? i - 1 : i] || null;
+      }
+      if (next || n === document.body || !n.parentNode)
+        break;
+      // At an edge of an inline element: look beside it.
+      i = Array.prototype.indexOf.call(n.parentNode.childNodes, n) + (backward ? 0 : 1);
+      n = n.parentNode;
+      if (n.nodeType === 1 && getComputedStyle(n).display !== 'inline')
+        return null;
+    }
+    return next && next.nodeType === 1 && next.localName === GLYPH ? next : null;
+  }
+
+  function onDeleteKey(e) {
+    if (!serverRe || browse || (e.inputType !== 'deleteContentBackward' && e.inputType !== 'deleteContentForward'))
+      return;
+    const s = selection();
+    if (!s || !s.rangeCount)
+      return;
+    // A glyph selected alone, or one beside the caret. The engine's own deletion
+    // would turn the spaces around it into no-break spaces.
+    const r = s.getRangeAt(0);
+    const only = r.startContainer === r.endContainer && r.endOffset - r.startOffset === 1 ?
+      r.startContainer.childNodes[r.startOffset] : null;
+    const g = only && only.nodeType === 1 && only.localName === GLYPH ? only :
+      s.isCollapsed ? glyphBeside(r, e.inputType === 'deleteContentBackward') : null;
+    if (!g)
+      return;
+    e.preventDefault();
+    const at = Array.prototype.indexOf.call(g.parentNode.childNodes, g);
+    const caret = s.isCollapsed ? {node: s.anchorNode, offset: s.anchorOffset} : {node: g.parentNode, offset: at};
+    // The block goes as one step of the history, whatever the engine did before it.
+    closeLoose();
+    const before = selectionNow();
+    g.remove();
+    caretAt(caret.node, caret.offset);
+    addStep(takeChanges(), 'command', before);
+    queueSnapshot();
+  }
+
+  // Shift with an arrow beside a glyph takes the whole glyph into the selection.
+  function onArrowKey(e) {
+    if (!serverRe || browse || !e.shiftKey || e.ctrlKey || e.altKey || e.metaKey ||
+      (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight'))
+      return;
+    const s = selection();
+    if (!s || !s.rangeCount || !s.focusNode)
+      return;
+    const r = document.createRange();
+    r.setStart(s.focusNode, s.focusOffset);
+    const backward = e.key === 'ArrowLeft';
+    const g = glyphBeside(r, backward);
+    if (!g)
+      return;
+    e.preventDefault();
+    const i = Array.prototype.indexOf.call(g.parentNode.childNodes, g);
+    s.extend(g.parentNode, backward ? i : i + 1);
+  }
+
+  // A click on a glyph selects it whole; a caret never stays inside one (typing or
+  // deleting there would make the engine copy the glyph about).
+  function onGlyphClick(e) {
+    const g = serverRe && !browse && e.target && e.target.closest ? e.target.closest(GLYPH) : null;
+    if (!g)
+      return;
+    const r = document.createRange();
+    r.selectNode(g);
+    const s = selection();
+    s.removeAllRanges();
+    s.addRange(r);
+  }
+
+  // A selected glyph is drawn in the selection's colours (its label is no text the
+  // engine could highlight); a sheet of its own, so that the page is not restyled.
+  let glyphSheet = null;
+  let glyphSheetText = '';
+  function showSelectedGlyph(s) {
+    let css = '';
+    if (s && s.rangeCount) {
+      const r = s.getRangeAt(0);
+      const n = r.startContainer === r.endContainer && r.endOffset - r.startOffset === 1 ?
+        r.startContainer.childNodes[r.startOffset] : null;
+      if (n && n.nodeType === 1 && n.localName === GLYPH)
+        css = GLYPH + '[data-block="' + n.getAttribute('data-block') + '"]::before { background: Highlight; ' +
+          'color: HighlightText; }\n';
+    }
+    if (css === glyphSheetText)
+      return;
+    try {
+      if (!glyphSheet)
+        glyphSheet = new CSSStyleSheet();
+      glyphSheet.replaceSync(css);
+      glyphSheetText = css;
+      if (!document.adoptedStyleSheets.includes(glyphSheet))
+        document.adoptedStyleSheets = [...document.adoptedStyleSheets, glyphSheet];
+    } catch (e) {
+      // Without constructable sheets the selection is not shown on the glyph.
+    }
+  }
+
+  function keepCaretOutOfGlyphs() {
+    const s = serverRe && !browse ? selection() : null;
+    if (serverRe)
+      showSelectedGlyph(s);
+    if (!s || !s.rangeCount || !s.isCollapsed || !s.anchorNode)
+      return;
+    const n = s.anchorNode.nodeType === 1 ? s.anchorNode : s.anchorNode.parentElement;
+    const g = n && n.closest(GLYPH);
+    if (!g || !g.parentNode)
+      return;
+    const i = Array.prototype.indexOf.call(g.parentNode.childNodes, g);
+    s.collapse(g.parentNode, i + 1);
+  }
+
+  function serverComment(glyph) { return serverMarker + glyph.getAttribute('data-block') + 'q'; }
 
   // ---- the page in pieces, for saving what the user left alone as it was written ----
   // The view marked every start tag of the page with a numbered attribute; each
@@ -638,8 +833,8 @@ const char kScript[] = R"DESIGNJS(
   let markName = null;
   let baseline = null;   // the page as loaded, with its markers, parsed when first needed
   let baselineSource = null;
-  let validIds = null;   // marker numbers that name one element each, in order
-  let splicing = false;
+  let validIds = null;   // marker numbers that name one element each
+  let baselinePieces = null;   // the last pieces of the page as loaded, with the ids they start at
 
   function escText(s) {
     return s.replace(/&/g, '&amp;').replace(/\u00a0/g, '&nbsp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
@@ -671,6 +866,10 @@ const char kScript[] = R"DESIGNJS(
           buf = [];
         }
         const name = n.localName;
+        if (name === GLYPH && serverRe) {
+          buf.push('<!--' + serverComment(n) + '-->');
+          return;
+        }
         if (implied && implied(n) && !Array.from(n.attributes).some(a => a.name !== markName)) {
           for (let c = n.firstChild; c; c = c.nextSibling)
             walk(c, false);
@@ -725,7 +924,7 @@ const char kScript[] = R"DESIGNJS(
     baseline = null;
     baselineSource = attr ? html : null;
     validIds = null;
-    splicing = false;
+    baselinePieces = null;
     marked = [];
   }
 
@@ -767,20 +966,33 @@ const char kScript[] = R"DESIGNJS(
       count.set(id, (count.get(id) || 0) + 1);
     // An element the parser made twice (misnested inline tags) starts no piece.
     validIds = new Set();
-    let last = -1;
-    splicing = true;
     for (const [e, id] of marked) {
       if (count.get(id) !== 1)
         continue;
-      // The parser moved an element before an earlier one: the pieces no longer
-      // follow the source, and a changed page is saved whole.
-      if (id <= last)
-        splicing = false;
-      last = id;
       validIds.add(id);
       sourceIds.set(e, id);
     }
     marked = [];
+  }
+
+  // The longest run of ids that rises, in the order given: the elements that stand
+  // in the order of the source (the parser or the user moved the others).
+  function risingIds(ids) {
+    const tails = [];   // index into ids of the last id of the best run of each length
+    const prev = new Array(ids.length);
+    for (let i = 0; i < ids.length; ++i) {
+      let lo = 0, hi = tails.length;
+      while (lo < hi) {
+        const mid = (lo + hi) >> 1;
+        if (ids[tails[mid]] < ids[i]) lo = mid + 1; else hi = mid;
+      }
+      prev[i] = lo > 0 ? tails[lo - 1] : -1;
+      tails[lo] = i;
+    }
+    const kept = new Set();
+    for (let i = tails.length ? tails[tails.length - 1] : -1; i >= 0; i = prev[i])
+      kept.add(ids[i]);
+    return kept;
   }
 
   // The copy as loaded still carries the markers: an element without one was implied.
@@ -789,19 +1001,21 @@ const char kScript[] = R"DESIGNJS(
 
   // What saving needs: either {splice, present, pieces} where a piece is [id, null]
   // when unchanged and [id, markup now, markup as loaded] when changed, or
-  // {splice: false, same, text} with the page whole.
-  D.savePieces = function () {
-    const whole = () => {
-      const text = D.serialize();
-      let same = false;
-      if (baselineDocument()) {
-        const before = piecesOf(baseline, () => -1, impliedInBaseline)[0][1];
-        same = before === piecesOf(document, () => -1, impliedNow)[0][1];
-      }
+  // {splice: false, same, text} with the page whole (also when whole is asked for).
+  // Pieces start only at elements that are still on the page and stand in the
+  // source's order both as loaded and now, so a piece as loaded and the piece now
+  // of one id cover the same stretch of the source.
+  D.savePieces = function (whole) {
+    // A page read from a file is written without the elements the parser made up.
+    const wholePage = () => {
+      if (!baselineDocument())
+        return JSON.stringify({splice: false, same: false, text: D.serialize()});
+      const text = piecesOf(document, () => -1, impliedNow)[0][1];
+      const same = piecesOf(baseline, () => -1, impliedInBaseline)[0][1] === text;
       return JSON.stringify({splice: false, same: same, text: text});
     };
-    if (!splicing || !baselineDocument())
-      return whole();
+    if (whole || !validIds || !baselineDocument())
+      return wholePage();
     const baseId = e => {
       const v = e.getAttribute(markName);
       if (v === null)
@@ -809,13 +1023,27 @@ const char kScript[] = R"DESIGNJS(
       const id = parseInt(v, 10);
       return validIds.has(id) ? id : -1;
     };
+    const nowId = e => { const id = sourceIds.get(e); return id === undefined ? -1 : id; };
+    const idsIn = (root, idOf) => {
+      const ids = [];
+      eachElement(root, e => { const id = idOf(e); if (id >= 0) ids.push(id); });
+      return ids;
+    };
+    const rising = risingIds(idsIn(document, nowId));
+    const keep = risingIds(idsIn(baseline, baseId).filter(id => rising.has(id)));
+    // The page as loaded never changes: its pieces are made again only when they
+    // start at other elements than last time.
+    const key = Array.from(keep).join(',');
+    if (!baselinePieces || baselinePieces.key !== key)
+      baselinePieces = {key: key, pieces: piecesOf(baseline, e => { const id = baseId(e); return keep.has(id) ? id : -1; },
+        impliedInBaseline)};
     const before = new Map();
     const present = [];
-    for (const [id, text] of piecesOf(baseline, baseId, impliedInBaseline)) {
+    for (const [id, text] of baselinePieces.pieces) {
       before.set(id, text);
       present.push(id);
     }
-    const pieces = piecesOf(document, e => { const id = sourceIds.get(e); return id === undefined ? -1 : id; }, impliedNow)
+    const pieces = piecesOf(document, e => { const id = nowId(e); return keep.has(id) ? id : -1; }, impliedNow)
       .map(([id, text]) => before.get(id) === text ? [id, null] : [id, text, before.has(id) ? before.get(id) : null]);
     return JSON.stringify({splice: true, present: present, pieces: pieces});
   };
@@ -921,6 +1149,16 @@ const char kScript[] = R"DESIGNJS(
   function sameSelection(a, b) {
     return !!a && !!b && a.anchor === b.anchor && a.anchorOffset === b.anchorOffset && a.focus === b.focus &&
       a.focusOffset === b.focusOffset;
+  }
+  function caretAt(node, offset) {
+    if (!node || !node.isConnected)
+      return;
+    const r = document.createRange();
+    r.setStart(node, Math.min(offset, node.nodeType === 1 ? node.childNodes.length : node.length));
+    r.collapse(true);
+    const s = selection();
+    s.removeAllRanges();
+    s.addRange(r);
   }
   function clampOffset(node, offset) { return Math.min(offset, node.nodeType === 1 ? node.childNodes.length : node.length); }
   function restoreSelection(sel) {
@@ -1074,6 +1312,31 @@ const char kScript[] = R"DESIGNJS(
     return true;
   };
 
+  // A list made of the one paragraph that holds the selection replaces it: the
+  // engine's own command puts the list inside the paragraph, which HTML does not
+  // allow (a browser reading the page closes the paragraph before the list).
+  function listFromParagraph(tag) {
+    const s = selection();
+    if (!s || !s.rangeCount)
+      return false;
+    const r = s.getRangeAt(0);
+    const at = n => (n.nodeType === 1 ? n : n.parentElement);
+    const p = at(r.startContainer) && at(r.startContainer).closest('p');
+    if (!p || !at(r.endContainer) || at(r.endContainer).closest('p') !== p || p.closest('li, dd, dt') ||
+      !p.parentNode || p.attributes.length)
+      return false;
+    // The command runs as one step of the history (exec), so these changes undo together.
+    const sel = selectionNow();
+    const list = document.createElement(tag);
+    p.before(list);
+    const li = document.createElement('li');
+    list.appendChild(li);
+    while (p.firstChild)
+      li.appendChild(p.firstChild);
+    p.remove();
+    restoreSelection(sel);
+    return true;
+  }
 
   // Everything that changes how the whole document looks happens while it is empty,
   // so that the page is laid out once, after it is in place.
@@ -1086,8 +1349,12 @@ const char kScript[] = R"DESIGNJS(
     document.addEventListener('selectionchange', queueSnapshot);
     // What the clipboard commands allow depends on the page having the focus.
     window.addEventListener('focus', queueSnapshot);
+    document.addEventListener('beforeinput', onDeleteKey, true);
     document.addEventListener('beforeinput', onBeforeInput);
     document.addEventListener('input', onInput);
+    document.addEventListener('keydown', onArrowKey, true);
+    document.addEventListener('click', onGlyphClick, true);
+    document.addEventListener('selectionchange', keepCaretOutOfGlyphs);
     document.addEventListener('keyup', queueSnapshot);
     // Dropped files are handled by the view; the document itself never navigates to them.
     document.addEventListener('dragover', e => { if (e.dataTransfer && e.dataTransfer.types.includes('Files')) e.preventDefault(); }, true);
@@ -1179,6 +1446,15 @@ const char kScript[] = R"DESIGNJS(
       const p = pending[0];
       for (let n = p.rest.firstChild; n && left > 0; n = p.rest.firstChild) {
         left -= weight(n);
+        if (n.nodeType === 8) {
+          const g = glyphFor(n, true);
+          if (g) {
+            n.replaceWith(g);
+            n = g;
+          }
+        } else {
+          showServerBlocks(n, true);
+        }
         unmark(n);
         p.parent.appendChild(n);
       }
@@ -1217,16 +1493,18 @@ const char kScript[] = R"DESIGNJS(
   // is the page's), starts editing it and answers with the first command states.
   // Parsing apart and moving the nodes in is many times faster than writing the
   // text into the document.
-  D.load = function (html, marker) {
+  D.load = function (html, marker, server) {
     ready = false;
     if (observer)
       observer.disconnect();
     pending = [];
     const parsed = new DOMParser().parseFromString(html, 'text/html');
     takeMarkers(marker, html);
+    setServerBlocks(server);
     undoSteps.length = 0;
     redoSteps.length = 0;
     const held = holdBack(parsed);
+    showServerBlocks(parsed, false);
     unmark(parsed);
     if (!held.length)
       settleMarkers();
@@ -1255,6 +1533,7 @@ const char kScript[] = R"DESIGNJS(
   D.attach = function () {
     pending = [];
     takeMarkers(null, null);
+    setServerBlocks(null);
     dirty = false;
     prepare();
     listen();

@@ -1,9 +1,11 @@
 #include "designer/ui/designsite.h"
 #include "designer/designer_ids.h"
 #include "designer/scriptcall.h"
+#include "designer/sourcesplice.h"
 #include "designer/ui/designerscript.h"
 
 #include "platform/atomicfile.h"
+#include "platform/prompt.h"
 #include "platform/ui/mdiframe.h"
 
 #include <QAction>
@@ -18,7 +20,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -244,15 +248,23 @@ QVariant CSite::RunSync(const QString& script, int timeoutMs, bool* ok)
             guard->quit();
     });
     if (!result->done) {
+        // A page that goes (its window closed meanwhile) or whose renderer ended never
+        // answers: the wait ends with it instead of running out its time.
+        const QMetaObject::Connection gone = connect(m_page, &QObject::destroyed, &loop, &QEventLoop::quit);
+        const QMetaObject::Connection ended =
+            connect(m_page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
+        disconnect(gone);
+        disconnect(ended);
     }
     if (ok)
         *ok = result->done;
     return result->value;
 }
 
-bool CSite::LoadText(const QString& html, const QString& marker, const QUrl& base, QString* first)
+bool CSite::LoadText(const QString& html, const QString& marker, const QString& server, const QUrl& base,
+                     QString* first)
 {
     if (!WaitPageStarted())
         return false;
@@ -268,10 +280,12 @@ bool CSite::LoadText(const QString& html, const QString& marker, const QUrl& bas
     const QString text = ScriptString(html);
     const QString mark = marker.isEmpty() ? QStringLiteral("null") : ScriptString(marker);
     QString script = QStringLiteral("window.__quarnDesigner.load(");
-    script.reserve(script.size() + text.size() + mark.size() + 2);
+    script.reserve(script.size() + text.size() + mark.size() + server.size() + 3);
     script += text;
     script += QLatin1Char(',');
     script += mark;
+    script += QLatin1Char(',');
+    script += server.isEmpty() ? QStringLiteral("null") : server;
     script += QLatin1Char(')');
     const bool loaded = WaitLoaded(kLoadTimeoutMs);
     if (!m_page)
@@ -347,8 +361,19 @@ bool CSite::Load(const QString& path, int filterFlags)
     m_codec = CPageCodec::Detect(bytes);
     const QString text = m_filter.FilterIn(m_codec.Decode(bytes), filterFlags);
     const QString marked = m_map.Mark(text);
+    m_filterFlags = filterFlags;
     const QUrl base = local.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath());
-    if (!LoadText(marked, m_map.AttributeName(), base, &first))
+    // The server blocks standing in markup are shown as glyphs, labelled with their code.
+    QJsonArray labels;
+    for (int i = 0; i < m_filter.GetBlockCount(); ++i)
+        labels.append(m_filter.GetBlock(i));
+    const QString server =
+        m_filter.GetBlockCount() == 0
+            ? QString()
+            : QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("marker"), m_filter.GetMarker()},
+                                                          {QStringLiteral("labels"), labels}})
+                                    .toJson(QJsonDocument::Compact));
+    if (!LoadText(marked, m_map.AttributeName(), server, base, &first))
         return false;
     m_original = bytes;
     m_curFile = local;
@@ -381,10 +406,26 @@ bool CSite::Save(const QString& path, QString* error)
     if (!m_ready)
         return fail(QStringLiteral("The page is not loaded."));
     bool ok = false;
-    const QVariant reply = RunSync(QStringLiteral("window.__quarnDesigner.savePieces()"), kLoadTimeoutMs, &ok);
+    // Without "Preserve Source Code Formatting On Save" the page is written as the
+    // designer has it.
+    const bool whole = !(m_filterFlags & kFilterKeepFormatting);
+    const QVariant reply = RunSync(QStringLiteral("window.__quarnDesigner.savePieces(%1)").arg(whole ? "true" : "false"),
+                                   kLoadTimeoutMs, &ok);
     if (!ok || reply.typeId() != QMetaType::QString)
         return fail(QStringLiteral("The designer did not return the page."));
-    const QByteArray bytes = PageBytes(QJsonDocument::fromJson(reply.toString().toUtf8()).object());
+    bool unmapped = false;
+    QByteArray bytes = PageBytes(QJsonDocument::fromJson(reply.toString().toUtf8()).object(), &unmapped);
+    if (unmapped) {
+        // An edit fell where the parser moved the source's parts about: written into
+        // one place, what was moved would stand twice. The page is written whole as
+        // the designer has it, if the user agrees, having seen which lines change.
+        const QVariant page = RunSync(QStringLiteral("window.__quarnDesigner.savePieces(true)"), kLoadTimeoutMs, &ok);
+        if (!ok || page.typeId() != QMetaType::QString)
+            return fail(QStringLiteral("The designer did not return the page."));
+        bytes = PageBytes(QJsonDocument::fromJson(page.toString().toUtf8()).object(), nullptr);
+        if (!bytes.isNull() && !ConfirmRewrite(bytes))
+            return fail(QString());
+    }
     if (bytes.isNull())
         return fail(QStringLiteral("The designer did not return the page."));
     QString why;
@@ -395,60 +436,35 @@ bool CSite::Save(const QString& path, QString* error)
     return true;
 }
 
-namespace {
-// A changed last piece ends with the body and root end tags the parser made, and
-// with the line ends after them moved into the body: the page keeps its own end
-// (end tags as written, or none, and its final line end) from the source.
-void TakeSourceEnd(QString* piece, const QString& source, QString* tail)
+bool CSite::ConfirmRewrite(const QByteArray& bytes) const
 {
-    static const QString end = QStringLiteral("</body></html>");
-    if (!piece->endsWith(end))
-        return;
-    int cut = source.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive);
-    if (cut < 0)
-        cut = source.lastIndexOf(QLatin1String("</html"), -1, Qt::CaseInsensitive);
-    if (cut < 0)
-        cut = source.size();
-    while (cut > 0 && source.at(cut - 1).isSpace())
-        --cut;
-    int keep = piece->size() - end.size();
-    while (keep > 0 && piece->at(keep - 1).isSpace())
-        --keep;
-    piece->truncate(keep);
-    *tail = source.mid(cut);
-}
+    // The lines that change: from the first that differs to the last.
+    const QStringList was = m_codec.Decode(m_original).split(QLatin1Char('\n'));
+    const QStringList now = m_codec.Decode(bytes).split(QLatin1Char('\n'));
+    int first = 0;
+    while (first < was.size() && first < now.size() && was.at(first) == now.at(first))
+        ++first;
+    int tail = 0;
+    while (tail < was.size() - first && tail < now.size() - first &&
+           was.at(was.size() - 1 - tail) == now.at(now.size() - 1 - tail))
+        ++tail;
+    const int last = std::max(first + 1, int(was.size()) - tail);
+    QMessageBox box(m_host ? m_host->window() : nullptr);
+    box.setObjectName(QStringLiteral("designerRewriteQuestion"));
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(QStringLiteral("The browser rearranged part of this page when it opened it, and an edit falls there: "
+                               "it cannot be put back where it was written.\n\nSaving writes %1 as the designer shows "
+                               "them.")
+                    .arg(last == first + 1 ? QStringLiteral("line %1").arg(first + 1)
+                                           : QStringLiteral("lines %1 to %2").arg(first + 1).arg(last)));
+    QPushButton* save = box.addButton(QStringLiteral("Save anyway"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole));
+    platform::Prompt().ExecDialog(box);
+    return box.clickedButton() == save;
 }
 
-// Markup added just after an element and before the line end that followed it
-// (a table inserted after a paragraph) leaves the element as written: the piece
-// becomes the source up to that line end (head), the new markup, and the source's
-// own line end (tail).
-bool TakeSourceAround(QString* piece, const QString& before, const QString& source, QString* head, QString* tail)
-{
-    if (before.isEmpty() || piece->size() <= before.size())
-        return false;
-    int end = before.size();
-    while (end > 0 && before.at(end - 1).isSpace())
-        --end;
-    const QString after = before.mid(end);
-    if (after.isEmpty() || end == 0 || before.at(end - 1) != QLatin1Char('>') ||
-        !piece->startsWith(QStringView(before).left(end)) || !piece->endsWith(after))
-        return false;
-    // The parser made every CR LF of the source a LF.
-    QString sourceAfter = after;
-    sourceAfter.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (!source.endsWith(sourceAfter)) {
-        sourceAfter = after;
-        if (!source.endsWith(sourceAfter) || source.endsWith(QLatin1Char('\r') + sourceAfter))
-            return false;
-    }
-    *head = source.left(source.size() - sourceAfter.size());
-    *tail = sourceAfter;
-    *piece = piece->mid(end, piece->size() - end - after.size());
-    return true;
-}
-
-QByteArray CSite::PageBytes(const QJsonObject& reply) const
+QByteArray CSite::PageBytes(const QJsonObject& reply, bool* unmapped) const
 {
     if (!reply.value(QStringLiteral("splice")).toBool()) {
         const QJsonValue text = reply.value(QStringLiteral("text"));
@@ -463,42 +479,38 @@ QByteArray CSite::PageBytes(const QJsonObject& reply) const
     for (const QJsonValue& id : reply.value(QStringLiteral("present")).toArray())
         present.append(id.toInt());
     const QJsonArray pieces = reply.value(QStringLiteral("pieces")).toArray();
-    // The loaded elements still on the page. A changed piece now runs over the
-    // elements the edit removed (a paragraph made a heading is a new element), so its
-    // source runs to the next element still there, end tags and final line end included.
-    QVector<int> kept;
-    for (const QJsonValue& p : pieces) {
-        const int id = p.toArray().at(0).toInt();
-        if (id >= 0 && std::binary_search(present.begin(), present.end(), id))
-            kept.append(id);
-    }
-    std::sort(kept.begin(), kept.end());
-    // Unchanged when the pieces are those loaded, in their order, all left alone.
-    bool same = pieces.size() == present.size();
+    // The pieces start at the same elements as loaded and now, in the source's order:
+    // an unchanged one is its stretch of the source, a changed one that stretch with
+    // the change put in where it belongs.
+    bool same = true;
     QString out;
-    for (int i = 0; i < pieces.size(); ++i) {
-        const QJsonArray piece = pieces.at(i).toArray();
+    out.reserve(m_map.GetTextSize() + 64);
+    // The server blocks go back once, over the whole page: a pass per piece would be
+    // one per element of the page.
+    for (const QJsonValue& value : pieces) {
+        const QJsonArray piece = value.toArray();
         const int id = piece.at(0).toInt();
-        if (same && (id != present.value(i) || !piece.at(1).isNull()))
-            same = false;
+        const QStringView own = m_map.StretchView(id, present);
         if (piece.at(1).isNull()) {
-            out += m_filter.RestoreBlocks(m_map.Stretch(id, present));
+            out += own;
             continue;
         }
-        QString text = piece.at(1).toString();
-        // Markup added after the element keeps the element's own source; the source
-        // of elements the edit removed (a paragraph made a heading, a deleted row)
-        // is not the element's and goes with them.
-        const QString own = m_map.Stretch(id, present);
-        QString head;
-        QString tail;
-        if (!TakeSourceAround(&text, piece.at(2).toString(), own, &head, &tail) && i == pieces.size() - 1)
-            TakeSourceEnd(&text, m_map.Stretch(id, kept), &tail);
-        out += m_filter.RestoreBlocks(head) + m_filter.FilterOut(text) + m_filter.RestoreBlocks(tail);
+        same = false;
+        QVector<sourcesplice::Segment> segments;
+        if (piece.at(2).isString() &&
+            sourcesplice::Splice(own.toString(), piece.at(2).toString(), piece.at(1).toString(), &segments)) {
+            for (const sourcesplice::Segment& segment : segments)
+                out += segment.fresh ? m_filter.LineEnds(segment.text) : segment.text;
+            continue;
+        }
+        // The parser moved or repaired what the edit touched.
+        if (unmapped)
+            *unmapped = true;
+        return QByteArray();
     }
     if (same && !m_original.isNull())
         return m_original;
-    return m_codec.Encode(out);
+    return m_codec.Encode(m_filter.RestoreBlocks(out));
 }
 
 void CSite::Close()

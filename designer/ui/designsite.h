@@ -76,7 +76,7 @@ public:
     // or the component does not take it.
     bool Load(const QString& path, int filterFlags);
     // Writes the page to path (the current file when empty); on failure the file on
-    // disk is left as it was and error says why.
+    // disk is left as it was and error says why (empty: the user chose not to save).
     bool Save(const QString& path, QString* error = nullptr);
     // Releases the component; the page is never saved by closing.
     void Close();
@@ -124,9 +124,14 @@ protected:
 
 private:
     // Both give the first command states.
-    bool LoadText(const QString& html, const QString& marker, const QUrl& base, QString* first);
+    // server: the filter's marker and blocks for the designer script (a script
+    // object), or empty.
+    bool LoadText(const QString& html, const QString& marker, const QString& server, const QUrl& base, QString* first);
     // The bytes to write for the designer's report of the page; null when it is unusable.
-    QByteArray PageBytes(const QJsonObject& reply) const;
+    // Null with *unmapped set when an edit cannot be put back into the source.
+    QByteArray PageBytes(const QJsonObject& reply, bool* unmapped) const;
+    // Asks whether to save bytes, naming the lines that change; true: save.
+    bool ConfirmRewrite(const QByteArray& bytes) const;
     bool LoadAddress(const QUrl& url, QString* first);
     bool WaitPageStarted();
     bool WaitLoaded(int timeoutMs);
@@ -147,6 +152,7 @@ private:
     CPageCodec m_codec;
     CSourceFilter m_filter;
     CSourceMap m_map;
+    int m_filterFlags = 0;
     // The page file as read, given back whole when the page is saved unchanged.
     QByteArray m_original;
     designer::CCommandSnapshot m_snapshot;

@@ -216,23 +216,25 @@ void CAutoCompleteLayer::ShowCallTip(long position, const QByteArray& text)
         m_ctrl->SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, static_cast<uintptr_t>(position), text.constData());
         return;
     }
-    // Above the line while a list is shown, and beside the list when the bottom is near.
+    // Above the typed word's line while a list is shown (never over the line itself),
+    // below it when there is no room above; moved beside the list where it would cover it.
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
     QWidget* area = m_ctrl->viewport();
     const int lineHeight = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
     const int x = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position));
-    const int y = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)) - lineHeight;
+    const int lineTop = int(m_ctrl->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position));
     m_tip->SetTipText(text);
-    QRect rect(QPoint(x, y + 1), m_tip->size());
-    if (rect.bottom() + lineHeight > area->rect().bottom()) {
+    QRect rect(QPoint(x, lineTop - m_tip->height()), m_tip->size());
+    if (rect.top() < 0)
+        rect.moveTop(lineTop + lineHeight);
+    if (const QListWidget* list = ListWindow()) {
+        const QRect listRect = list->frameGeometry();
+        const QRect listArea(area->mapFromGlobal(list->isWindow() ? listRect.topLeft()
+                                                                  : list->parentWidget()->mapToGlobal(listRect.topLeft())),
+                             listRect.size());
         // Moved by the list's width, and never left of the list's right edge.
-        int left = rect.left() + TIP_LIST_GAP;
-        if (const QListWidget* list = ListWindow()) {
-            const QRect listRect = list->frameGeometry();
-            const QPoint listRight = area->mapFromGlobal(list->isWindow() ? listRect.topRight() : list->parentWidget()->mapToGlobal(listRect.topRight()));
-            left = std::max(rect.left() + listRect.width() + TIP_LIST_GAP, listRight.x() + 1 + TIP_LIST_GAP);
-        }
-        rect.moveLeft(left);
+        if (rect.intersects(listArea))
+            rect.moveLeft(std::max(rect.left() + listRect.width() + TIP_LIST_GAP, listArea.right() + 1 + TIP_LIST_GAP));
     }
     m_tip->move(area->mapToGlobal(rect.topLeft()));
     m_tip->show();

@@ -66,19 +66,37 @@ void OnFileExport(CScintillaMDIView& view)
         GetPathPart(docPath, proposed, 2);
         proposed = QFileInfo(docPath).absolutePath() + QLatin1Char('/') + proposed;
     }
-    QString path = platform::Prompt().GetSaveFileName(
+    QString path = platform::Prompt().GetSaveFileNameWithSuffix(
         QStringLiteral("Save file as..."), proposed,
         QStringLiteral("HTML Files (*.html *.htm);;HTML Applications (*.hta);;Active Server Pages (*.asp);;"
-                       "PHP Files (*.php);;RTF Files (*.rtf);;All Files (*)"));
+                       "PHP Files (*.php);;RTF Files (*.rtf);;All Files (*)"),
+        QStringLiteral("html"));
     if (path.isEmpty())
         return;
-    const QFileInfo chosen(path);
-    if (chosen.suffix().isEmpty())
+    // A dialog that did not complete the name: completed here, and a file of the
+    // completed name is not replaced without the question.
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".html");
-    if (QFileInfo(path).suffix().toLower() == QLatin1String("rtf"))
+        if (QFileInfo::exists(path)
+            && platform::MessageBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                                    MB_YESNO | MB_ICONEXCLAMATION)
+                   != IDYES)
+            return;
+    }
+    // The export would replace the text being exported (and the window would reload it).
+    const QFileInfo target(path);
+    if (!docPath.isEmpty() && target.exists()
+        && target.canonicalFilePath() == QFileInfo(docPath).canonicalFilePath()) {
+        platform::MessageBox(QStringLiteral("%1 is the document being exported and cannot be replaced by its "
+                                            "export.\nChoose another name.")
+                                 .arg(path),
+                             MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (target.suffix().toLower() == QLatin1String("rtf"))
         ExportRtf(view, path, 0, -1);
     else
-        ExportXhtml(view, QFileInfo(path).fileName(), path);
+        ExportXhtml(view, target.fileName(), path);
 }
 
 void OnEditCopyAsRtf(CScintillaMDIView& view)

@@ -123,7 +123,8 @@ COXCustomizeEditorPage::COXCustomizeEditorPage(CEditorSettingsOwner* settings, Q
     auto* colors = new QGroupBox(QStringLiteral("&Colors"), this);
     m_elements = new QListWidget(colors);
     m_elements->setObjectName(QString::number(IDC_ELEMENTS));
-    connect(m_elements, &QListWidget::currentRowChanged, this, &COXCustomizeEditorPage::OnElementSelChange);
+    // After the selection moved: the current row changes first, while the old entry is still selected.
+    connect(m_elements, &QListWidget::itemSelectionChanged, this, &COXCustomizeEditorPage::OnElementSelChange);
     m_color = new CColorCombo(colors);
     m_color->setObjectName(QString::number(IDC_COLOR));
     m_color->setItemDelegate(new CColorItemDelegate(m_color));

@@ -2,6 +2,8 @@
 
 #include "editor/editor_ids.h"
 #include "editor/ui/scintillatext.h"
+#include "foundation/app/frameroles.h"
+#include "foundation/text/cp1252.h"
 #include "platform/prompt.h"
 #include "platform/ui/waitcursor.h"
 
@@ -30,8 +32,10 @@ QString Name(int id)
 int SearchFlags(bool matchCase, bool wholeWord, bool regularExpression)
 {
     using B = QsciScintillaBase;
+    // Regular expressions in the syntax web developers write in scripts
+    // (ECMAScript: \w, \d, ( ) groups, |, lazy +?), not the control's basic one.
     return (matchCase ? B::SCFIND_MATCHCASE : 0) | (wholeWord ? B::SCFIND_WHOLEWORD : 0) |
-           (regularExpression ? B::SCFIND_REGEXP : 0);
+           (regularExpression ? B::SCFIND_REGEXP | B::SCFIND_CXX11REGEX : 0);
 }
 
 long SelStart(const QsciScintillaBase* c)
@@ -50,6 +54,35 @@ long Length(const QsciScintillaBase* c)
 }
 
 } // namespace
+
+QByteArray ScriptStyleReplacement(const QByteArray& replacement)
+{
+    // The control puts back \0-\9; a script's replacement writes $1, $& and $$.
+    QByteArray out;
+    out.reserve(replacement.size());
+    for (qsizetype i = 0; i < replacement.size(); ++i) {
+        const char c = replacement.at(i);
+        const char next = i + 1 < replacement.size() ? replacement.at(i + 1) : '\0';
+        if (c == '\\' && i + 1 < replacement.size()) {
+            out += c;
+            out += next;
+            ++i;
+        } else if (c == '$' && next >= '0' && next <= '9') {
+            out += '\\';
+            out += next;
+            ++i;
+        } else if (c == '$' && next == '&') {
+            out += "\\0";
+            ++i;
+        } else if (c == '$' && next == '$') {
+            out += '$';
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 // ---- The dialog -----------------------------------------------------------------
 
@@ -326,8 +359,20 @@ void CScintillaFinder::DoReplaceNext(const QByteArray& text, bool forward, bool 
 {
     Remember(text, forward, matchCase, wholeWord, regularExpression);
     theFindState.replaceText = replacement;
-    if (SelectionMatches(text, matchCase, wholeWord, regularExpression))
-        SciReplaceSelection(m_ctrl, replacement);
+    if (SelectionMatches(text, matchCase, wholeWord, regularExpression)) {
+        const long start = SelStart(m_ctrl);
+        const long end = SelEnd(m_ctrl);
+        // A selection the expression matches whole gets its groups put back.
+        long matchEnd = -1;
+        if (regularExpression
+            && SearchAndSelect(SearchFlags(matchCase, wholeWord, true), start, end, ForControl(text), &matchEnd) == start
+            && matchEnd == end) {
+            ReplaceMatch(start, replacement);
+        } else {
+            m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, end);
+            SciReplaceSelection(m_ctrl, ForControl(replacement));
+        }
+    }
     if (SearchWithWaitCursor(text, forward, matchCase, wholeWord, regularExpression))
         MoveFindDialogAside();
     else
@@ -345,17 +390,21 @@ void CScintillaFinder::DoReplaceAll(const QByteArray& text, const QByteArray& re
     const int flags = SearchFlags(matchCase, wholeWord, regularExpression);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 0L);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_HIDESELECTION, 1L);
-    bool any = false;
+    int count = 0;
     long from = 0;
+    const QByteArray sought = ForControl(text);
     for (;;) {
         long end = -1;
-        const long at = SearchAndSelect(flags, from, Length(m_ctrl), text, &end);
+        const long at = SearchAndSelect(flags, from, Length(m_ctrl), sought, &end);
         if (at < 0)
             break;
-        any = true;
+        ++count;
         // Each replacement is an undo step of its own.
         m_ctrl->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-        SciReplaceSelection(m_ctrl, replacement);
+        if (regularExpression)
+            ReplaceMatch(at, replacement);
+        else
+            SciReplaceSelection(m_ctrl, ForControl(replacement));
         m_ctrl->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
         from = SelEnd(m_ctrl);
         if (end == at) {
@@ -367,8 +416,33 @@ void CScintillaFinder::DoReplaceAll(const QByteArray& text, const QByteArray& re
         }
     }
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_HIDESELECTION, 0L);
-    if (!any)
+    if (count == 0)
         ReportNotFound(text, true, matchCase, wholeWord, regularExpression, true);
+    else
+        ShowStatus(count == 1 ? tr("1 occurrence replaced") : tr("%1 occurrences replaced").arg(count));
+}
+
+void CScintillaFinder::ReplaceMatch(long at, const QByteArray& replacement)
+{
+    // The target is the match the last search found; the control puts its groups back.
+    const QByteArray text = ForControl(ScriptStyleReplacement(replacement));
+    const long length = m_ctrl->SendScintilla(QsciScintillaBase::SCI_REPLACETARGETRE,
+                                              static_cast<uintptr_t>(text.size()), text.constData());
+    m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETSEL, at, at + length);
+}
+
+QByteArray CScintillaFinder::ForControl(const QByteArray& utf8) const
+{
+    // The dialog's texts are UTF-8; a single-byte (Windows-1252) text holds its own bytes.
+    if (m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE) == QsciScintillaBase::SC_CP_UTF8)
+        return utf8;
+    return cp1252::Encode(QString::fromUtf8(utf8));
+}
+
+void CScintillaFinder::ShowStatus(const QString& text)
+{
+    if (IStatusBar* status = FrameRoles().statusBar)
+        status->SetStatusText(text);
 }
 
 bool CScintillaFinder::SearchWithWaitCursor(const QByteArray& text, bool forward, bool matchCase, bool wholeWord,
@@ -401,12 +475,13 @@ bool CScintillaFinder::SearchText(const QByteArray& text, bool forward, bool mat
         start = end;
         end = 0;
     }
-    return SearchAndSelect(SearchFlags(matchCase, wholeWord, regularExpression), start, end, text) >= 0;
+    return SearchAndSelect(SearchFlags(matchCase, wholeWord, regularExpression), start, end, ForControl(text)) >= 0;
 }
 
 long CScintillaFinder::SearchAndSelect(int flags, long from, long to, const QByteArray& text, long* matchEnd)
 {
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
+    m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETSTATUS, QsciScintillaBase::SC_STATUS_OK);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, from);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, to);
     const long at = m_ctrl->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
@@ -420,20 +495,32 @@ long CScintillaFinder::SearchAndSelect(int flags, long from, long to, const QByt
     return at;
 }
 
-bool CScintillaFinder::SelectionMatches(const QByteArray& text, bool matchCase, bool, bool regularExpression) const
+bool CScintillaFinder::SelectionMatches(const QByteArray& utf8Text, bool matchCase, bool, bool regularExpression) const
 {
     if (regularExpression)
         return true;
     const QByteArray selected = SciGetSelectedText(m_ctrl);
+    const QByteArray text = ForControl(utf8Text);
     if (selected.size() != text.size())
         return false;
     return matchCase ? selected == text : selected.compare(text, Qt::CaseInsensitive) == 0;
 }
 
-void CScintillaFinder::ReportNotFound(const QByteArray&, bool, bool, bool, bool, bool)
+void CScintillaFinder::ReportNotFound(const QByteArray& text, bool, bool, bool, bool regularExpression,
+                                      bool afterReplacing)
 {
     m_firstSearch = true;
     platform::Prompt().Beep();
+    // The beep alone is easily missed; the status bar says what happened.
+    const QString sought = QString::fromUtf8(text);
+    if (regularExpression
+        && m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETSTATUS) == QsciScintillaBase::SC_STATUS_WARNREGEX) {
+        m_ctrl->SendScintilla(QsciScintillaBase::SCI_SETSTATUS, QsciScintillaBase::SC_STATUS_OK);
+        ShowStatus(tr("The regular expression is not valid: %1").arg(sought));
+        return;
+    }
+    ShowStatus(afterReplacing ? tr("Cannot find \"%1\": nothing replaced").arg(sought)
+                              : tr("Cannot find \"%1\"").arg(sought));
 }
 
 void CScintillaFinder::MoveFindDialogAside()

@@ -56,6 +56,10 @@ private:
     bool m_terminated = false;
 };
 
+// A replacement as the control puts back a regular expression's groups: $1-$9
+// become \1-\9, $& the whole match (\0), $$ a dollar sign; \1 stays as it is.
+QByteArray ScriptStyleReplacement(const QByteArray& replacement);
+
 // The remembered search and the open dialog, for the whole run.
 struct CFindState {
     QPointer<CScintillaFindReplaceDlg> dialog;
@@ -119,6 +123,11 @@ public slots:
 
 private:
     QWidget* Owner() const;
+    // Replaces the target (a regular-expression match at `at`) with its groups put back.
+    void ReplaceMatch(long at, const QByteArray& replacement);
+    // A text of the dialog (UTF-8) as the control holds it.
+    QByteArray ForControl(const QByteArray& utf8) const;
+    static void ShowStatus(const QString& text);
 
     QsciScintillaBase* m_ctrl;
     QPointer<QWidget> m_owner;

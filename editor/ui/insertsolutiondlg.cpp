@@ -120,7 +120,7 @@ void CInsertSolutionDlg::OnSelChanged()
     SetStepColour(m_stepC, steps.object);
 }
 
-void CInsertSolutionDlg::OnSeeDemo() { platform::OpenWithDesktop(GetSolutionBase() + QStringLiteral(".htm")); }
+void CInsertSolutionDlg::OnSeeDemo() { platform::OpenInBrowser(GetSolutionBase() + QStringLiteral(".htm")); }
 
 void CInsertSolutionDlg::OnViewResources() { platform::OpenWithDesktop(GetSolutionBase() + QStringLiteral("Res")); }
 

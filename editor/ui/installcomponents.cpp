@@ -1,3 +1,4 @@
+#include "platform/atomicfile.h"
 #include "editor/ui/installcomponents.h"
 
 #include "editor/editor_ids.h"
@@ -6,6 +7,8 @@
 #include "foundation/files/appfolder.h"
 #include "foundation/files/folderutil.h"
 #include "foundation/files/pathutil.h"
+#include "foundation/settings/appsettings.h"
+#include "foundation/settings/sectionnames.h"
 #include "platform/prompt.h"
 #include "platform/ui/desktopopen.h"
 
@@ -19,8 +22,27 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-const char kComponentsPage[] = "https://quarn.example.org/components";
+QString ComponentSite()
+{
+    QString site;
+    theSettings.GetString(QString::fromLatin1(kSecGeneral), QLatin1String(kKeyComponentSite), site);
+    return site.trimmed();
+}
+
+void OpenComponentSite()
+{
+    const QString site = ComponentSite();
+    if (site.isEmpty()) {
+        // No site is run for this program's components: say so rather than open a
+        // page that is not there.
+        platform::MessageBox(QStringLiteral("There is no component site to download components from.\n"
+                                            "An address set as \"%1\" in the \"%2\" section of the settings is "
+                                            "opened here.")
+                                 .arg(QLatin1String(kKeyComponentSite), QLatin1String(kSecGeneral)),
+                             MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    platform::OpenWithDesktop(site);
 }
 
 QString ComponentFolder() { return GetAppFolder() + QStringLiteral("Components/"); }
@@ -60,7 +82,7 @@ CInstallComponents::CInstallComponents(ScriptRunner runner, QWidget* parent) : Q
 
     connect(m_install, &QPushButton::clicked, this, &CInstallComponents::OnInstall);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(download, &QPushButton::clicked, this, [] { platform::OpenWithDesktop(QLatin1String(kComponentsPage)); });
+    connect(download, &QPushButton::clicked, this, [] { OpenComponentSite(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CInstallComponents::OnInstall);
 
     CFolderUtil folders;
@@ -151,7 +173,10 @@ bool CInstallComponents::UnpackForInstall(const QString& name)
     m_unpackedFolders.removeDuplicates();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool unpacked = opened && zip.ExtractAll(m_scratch);
+    // The scratch folder is made for the owner alone, and only for a package that
+    // will be written.
+    const bool unpacked =
+        opened && zip.CheckExtractable() && platform::MakeOwnerOnlyFolder(m_scratch) && zip.ExtractAll(m_scratch);
     QApplication::restoreOverrideCursor();
     if (unpacked)
         return true;

@@ -41,6 +41,12 @@ private:
     QStringList m_unpackedFolders;  // top-level folders written by earlier installs of this dialog
 };
 
+// "Download more components...": the address of the component site is a setting
+// ("General"/"ComponentSite"); without one the command says there is no site.
+inline constexpr char kKeyComponentSite[] = "ComponentSite";
+QString ComponentSite();
+void OpenComponentSite();
+
 // The program's package folder and scratch folder, each ending in '/'.
 QString ComponentFolder();
 QString ComponentScratchFolder();

@@ -1,9 +1,17 @@
 #include "editor/ui/scintillactrl.h"
 
 #include "editor/ui/autocompletelayer.h"
+#include "editor/ui/singlebytetext.h"
+#include "foundation/text/cp1252.h"
+#include "platform/prompt.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
 #include <QPointer>
 #include <QUrl>
 
@@ -85,6 +93,43 @@ CScintillaCtrl::CScintillaCtrl(QWidget* parent)
 }
 
 CScintillaCtrl::~CScintillaCtrl() { m_target = nullptr; }
+
+void CScintillaCtrl::paintEvent(QPaintEvent* event)
+{
+    QsciScintillaBase::paintEvent(event);
+    if (!singlebyte::IsSingleByte(*this))
+        return;
+    QPainter painter(viewport());
+    singlebyte::PaintHighCharacters(*this, painter, event->rect());
+}
+
+QByteArray CScintillaCtrl::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    if (!singlebyte::IsSingleByte(*this))
+        return QsciScintillaBase::fromMimeData(source, rectangular);
+    // The component would write '?' for every character beyond Latin-1.
+    QsciScintillaBase::fromMimeData(source, rectangular);
+    QByteArray bytes;
+    QString missing;
+    if (singlebyte::ToBytes(source->text(), bytes, &missing))
+        return bytes;
+    // Told once the paste is over, not from inside the component's paste.
+    const char32_t code = missing.size() == 2 ? QChar::surrogateToUcs4(missing.at(0), missing.at(1))
+                                              : char32_t(missing.at(0).unicode());
+    const QString text = QObject::tr("The text was not pasted: this file is Windows-1252, which has no "
+                                     "character \"%1\" (U+%2).")
+                             .arg(missing, QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    QTimer::singleShot(0, qApp, [text] { platform::MessageBox(text, MB_OK | MB_ICONEXCLAMATION); });
+    return QByteArray();
+}
+
+QMimeData* CScintillaCtrl::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    QMimeData* data = QsciScintillaBase::toMimeData(text, rectangular);
+    if (singlebyte::IsSingleByte(*this))
+        data->setText(cp1252::Decode(text));
+    return data;
+}
 
 long CScintillaCtrl::SendInt(unsigned msg, uintptr_t wParam, intptr_t lParam) const
 {

@@ -161,6 +161,12 @@ public:
     void SetText(const QByteArray& text);
     void ReplaceSel(const QByteArray& text);
 
+protected:
+    // A single-byte text draws, copies and pastes as Windows-1252.
+    void paintEvent(QPaintEvent* event) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+
 private:
     long SendInt(unsigned msg, uintptr_t wParam, intptr_t lParam) const;
     void Emit(SCNotification& scn);

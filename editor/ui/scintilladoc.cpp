@@ -4,10 +4,22 @@
 #include "foundation/settings/historylist.h"
 #include "foundation/app/frameroles.h"
 #include "platform/archive.h"
+#include "platform/prompt.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
+QString& LastFileOfRun()
+{
+    static QString path;
+    return path;
+}
+
 void WatchFile(const QString& path, bool add)
 {
     if (IFileWatcher* watcher = FrameRoles().fileWatcher)
@@ -81,6 +93,7 @@ void CScintillaMDIDoc::Serialize(CArchive& ar)
             // The program's own write is no outside change.
             WatchFile(path, false);
             theMruHistory.Add(path, true);
+            LastFileOfRun() = path;
         }
     }
     CScintillaDoc::Serialize(ar);
@@ -98,13 +111,56 @@ bool CScintillaMDIDoc::OnOpenDocument(const QString& path)
 {
     if (!CScintillaDoc::OnOpenDocument(path))
         return false;
+    m_diskStamp = DiskStamp(path);
     WatchFile(path, true);
+    LastFileOfRun() = path;
     return true;
+}
+
+QString CScintillaMDIDoc::LastFile() { return LastFileOfRun(); }
+
+QString CScintillaMDIDoc::ProposedSavePath()
+{
+    if (!GetPathName().isEmpty())
+        return CScintillaDoc::ProposedSavePath();
+    QString name = GetTitle();
+    if (name.endsWith(QLatin1String(" *")))
+        name.chop(2);
+    if (!m_newExtension.isEmpty() && !name.contains(QLatin1Char('.')))
+        name += m_newExtension;
+    else
+        name = CScintillaDoc::ProposedSavePath();
+    // Not the program's working folder: where the user last worked.
+    const QString last = LastFile();
+    return last.isEmpty() ? name : QFileInfo(last).absolutePath() + QLatin1Char('/') + QFileInfo(name).fileName();
+}
+
+QByteArray CScintillaMDIDoc::DiskStamp(const QString& path) const
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
+           QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
 }
 
 bool CScintillaMDIDoc::OnSaveDocument(const QString& path)
 {
+    // Another program's edit made since the file was read (kept when a reload was
+    // declined) is not replaced without asking.
+    if (!path.isEmpty() && path == GetPathName() && !m_diskStamp.isEmpty()) {
+        const QByteArray now = DiskStamp(path);
+        if (!now.isEmpty() && now != m_diskStamp &&
+            platform::MessageBox(QStringLiteral("%1 has been changed outside the editor since it was read. Save over "
+                                                "it and lose those changes?")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    }
     const bool saved = CScintillaDoc::OnSaveDocument(path);
+    if (saved)
+        m_diskStamp = DiskStamp(path);
     // Watched again only now that the new file has replaced the old one; after a
     // failed save the old file is still there and is watched as before.
     if (!path.isEmpty() && (saved || path == GetPathName()))

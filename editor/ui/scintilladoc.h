@@ -34,4 +34,17 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     void OnCloseDocument() override;
+    // A new document proposes its title with its own extension (a template's, else
+    // the code editor's) in the folder of the file last opened or saved.
+    QString ProposedSavePath() override;
+    // The extension (".html") of the template the new document was made from.
+    void SetNewExtension(const QString& extension) { m_newExtension = extension; }
+    // The code file last opened or saved in this run, or empty.
+    static QString LastFile();
+
+private:
+    QString m_newExtension;
+    // The file as it was when last read or written, to notice another program's change.
+    QByteArray DiskStamp(const QString& path) const;
+    QByteArray m_diskStamp;
 };

@@ -195,6 +195,7 @@ void CScintillaMDIView::Colourise()
 void CScintillaMDIView::Apply(const CEditorKeywords& keywords)
 {
     m_strKeywords0 = keywords.m_set0;
+    m_keywords = keywords;
     m_strKeywords1 = keywords.m_set1;
 }
 
@@ -203,10 +204,15 @@ void CScintillaMDIView::PushKeywords()
     auto& c = GetCtrl();
     c.send(B::SCI_SETKEYWORDS, 1, m_strKeywords1.constData());
     c.send(B::SCI_SETKEYWORDS, uintptr_t(0), m_strKeywords0.constData());
-    m_completion->SetKeywordSets(m_strKeywords0, m_strKeywords1);
+    // Colours know every language's words; the lists offer the document's own.
+    m_completion->SetKeywordSets(CompletionKeywords(m_keywords, GetDocPathName()), m_strKeywords1);
 }
 
 // ---- initial update -----------------------------------------------------------
+
+namespace {
+constexpr int kTextGap = 4;
+}
 
 void CScintillaMDIView::SetUpControl()
 {
@@ -238,6 +244,9 @@ void CScintillaMDIView::SetUpControl()
     RegisterListImages();
 
     DefineMarker(MARKER_BOOKMARK, B::SC_MARK_ROUNDRECT, 0, 0xFFFFFF);
+    // A gap between the markers and the text: the bookmark's frame would touch the
+    // line's first character (and hide the caret in front of it).
+    c.send(B::SCI_SETMARGINLEFT, 0, kTextGap);
     DefineMarker(MARKER_BREAKPOINT, B::SC_MARK_SMALLRECT, 0, 0x0000FF);
     DefineMarker(MARKER_BREAKPOINT_DISABLED, B::SC_MARK_SMALLRECT, 0x0000FF, 0xFFFFFF);
     DefineMarker(MARKER_CURRENT_LINE, B::SC_MARK_SHORTARROW, 0, 0x00FFFF);
@@ -275,6 +284,9 @@ void CScintillaMDIView::OnInitialUpdate()
             InsertTemplate(text, 0, 0, QByteArray());
         else
             GetCtrl().SetText(text);
+        // Saved, it is a file of the template's kind.
+        if (CScintillaMDIDoc* doc = GetDocument(); doc && !QFileInfo(pending).suffix().isEmpty())
+            doc->SetNewExtension(QLatin1Char('.') + QFileInfo(pending).suffix());
         SetPendingTemplate(QString());
     }
 

@@ -2,6 +2,7 @@
 // The program's code-editor view: editor settings, the "cpp" lexer with its
 // keyword lists, folding, markers, margins, the bookmark, case and indent
 // commands, and the helpers other parts use on the active code view.
+#include "editor/editorconfig.h"
 #include "editor/ui/codeviewhost.h"
 #include "editor/ui/scintillaview.h"
 #include "platform/wintypes.h"
@@ -128,6 +129,7 @@ public:
     int m_nFlashLine = -1;
     int m_nFlashCounter = 0;
     QByteArray m_strKeywords0;
+    CEditorKeywords m_keywords;
     QByteArray m_strKeywords1;
     QByteArray m_strWordList3;
     QByteArray m_strMemberTriggers = ".\t";

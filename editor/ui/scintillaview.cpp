@@ -1,6 +1,8 @@
 #include "editor/ui/scintillaview.h"
 
 #include "editor/functionlist.h"
+#include "foundation/app/frameroles.h"
+#include "foundation/text/cp1252.h"
 
 #include "platform/afxres.h"
 #include "platform/archive.h"
@@ -113,25 +115,11 @@ private:
     bool m_pendingCR = false;
 };
 
-// The byte of a character in Windows-1252, or -1 when the code page lacks it.
-int Cp1252Byte(char16_t ch)
-{
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
-        return ch;
-    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i)
-        if (high[i] == ch)
-            return 0x80 + i;
-    return -1;
-}
-
 // Typing into a single-byte text: the control itself turns typed text into
 // Latin-1 bytes, which writes '?' for the characters Windows-1252 keeps in
 // 0x80-0x9F (the euro sign, typographic quotes and dashes). Those are typed here
-// as their bytes; a character the code page lacks is refused with a beep.
+// as their bytes; a character the code page lacks is refused with a beep and a word
+// in the status bar.
 class CSingleByteTyping : public QObject {
 public:
     explicit CSingleByteTyping(CScintillaCtrl* ctrl) : QObject(ctrl), m_ctrl(ctrl) {}
@@ -149,9 +137,12 @@ protected:
         QByteArray bytes;
         bool beyondLatin1 = false;
         for (const QChar ch : text) {
-            const int b = Cp1252Byte(ch.unicode());
+            const int b = cp1252::ByteOf(ch.unicode());
             if (b < 0) {
                 QApplication::beep();
+                if (IStatusBar* status = FrameRoles().statusBar)
+                    status->SetStatusText(QObject::tr("Not typed: this file is Windows-1252, which has no character \"%1\"")
+                                              .arg(text));
                 return true;
             }
             beyondLatin1 = beyondLatin1 || ch.unicode() > 0xFF;

@@ -17,8 +17,8 @@ constexpr int kFoldBase = 0x400;
 constexpr int kFoldNumberMask = 0xFFF;
 constexpr int kFoldHeader = 0x2000;
 
-QByteArray SortAscending(const QByteArray& t) { return SortLines(t, false); }
-QByteArray SortDescending(const QByteArray& t) { return SortLines(t, true); }
+QByteArray SortAscending(const QByteArray& t, const QByteArray& eol) { return SortLines(t, false, eol); }
+QByteArray SortDescending(const QByteArray& t, const QByteArray& eol) { return SortLines(t, true, eol); }
 
 } // namespace
 
@@ -82,9 +82,12 @@ void CTextEditCommands::Update(int commandId, bool* enabled, bool* checked)
     }
 }
 
-void CTextEditCommands::ReplaceSelectionBy(QByteArray (*transform)(const QByteArray&))
+void CTextEditCommands::ReplaceSelectionBy(QByteArray (*transform)(const QByteArray&, const QByteArray& eol))
 {
-    SciReplaceSelection(m_ctrl, transform(SciGetSelectedText(m_ctrl)));
+    // The line end Enter writes: the one the file was read with.
+    const long mode = m_ctrl->SendScintilla(QsciScintillaBase::SCI_GETEOLMODE);
+    const QByteArray eol = mode == QsciScintillaBase::SC_EOL_CRLF ? "\r\n" : mode == QsciScintillaBase::SC_EOL_CR ? "\r" : "\n";
+    SciReplaceSelection(m_ctrl, transform(SciGetSelectedText(m_ctrl), eol));
 }
 
 void CTextEditCommands::SelectToMatchingBrace()

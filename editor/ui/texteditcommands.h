@@ -42,7 +42,8 @@ public:
     IndentRule m_keywordRule, m_terminatorRule, m_openRule, m_closeRule;
 
 private:
-    void ReplaceSelectionBy(QByteArray (*transform)(const QByteArray&));
+    // The selection reworked line by line; new line ends are the document's own.
+    void ReplaceSelectionBy(QByteArray (*transform)(const QByteArray&, const QByteArray& eol));
     void SortSelection(bool descending);
     void SelectToMatchingBrace();
     void FoldSelection();

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 namespace {
 // The reporting places named in error texts.
 enum Place { PlaceConnect = 1, PlaceSocket = 2, PlaceListen = 3, PlaceReceive = 4, PlaceAccept = 5, PlaceSend = 6 };
@@ -45,12 +47,28 @@ void QSocket::ReportError(int code, const QString& text, int place)
     SetState(StateError);
 }
 
+namespace {
+bool ApplyLinger(QTcpSocket* socket, int seconds)
+{
+    if (!socket || socket->socketDescriptor() < 0)
+        return false;
+    linger value{};
+    value.l_onoff = 1;
+    value.l_linger = seconds;
+    return setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &value, sizeof value) == 0;
+}
+}
+
 void QSocket::Attach(QTcpSocket* socket)
 {
     m_socket = socket;
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &QSocket::OnReadyRead);
-    connect(socket, &QTcpSocket::connected, this, [this] { SetState(StateConnected); });
+    connect(socket, &QTcpSocket::connected, this, [this] {
+        if (m_lingerSeconds >= 0)
+            ApplyLinger(m_socket, m_lingerSeconds);
+        SetState(StateConnected);
+    });
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         if (m_state != StateError)
             SetState(StateClosed);
@@ -173,6 +191,21 @@ QByteArray QSocket::ReadLine(int waitMs)
     if (!m_lines.HasLine() && m_state == StateConnected && m_socket && waitMs > 0)
         m_socket->waitForReadyRead(waitMs);
     return m_lines.TakeLine();
+}
+
+bool QSocket::SetLinger(int seconds)
+{
+    m_lingerSeconds = qMax(0, seconds);
+    if (!m_socket || m_socket->socketDescriptor() < 0)
+        return true; // applied when the connection is made
+    return ApplyLinger(m_socket, m_lingerSeconds);
+}
+
+bool QSocket::SendPending()
+{
+    if (!m_socket || m_state != StateConnected)
+        return false;
+    return m_socket->bytesToWrite() == 0 || m_socket->flush();
 }
 
 bool QSocket::WaitSent(int waitMs)

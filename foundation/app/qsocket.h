@@ -40,6 +40,13 @@ public:
     QSocket* AcceptNew();
     // Waits until everything queued has been written.
     bool WaitSent(int waitMs = 30000);
+    // Writes out what is queued as far as the connection takes it now; false when
+    // not connected or nothing of it could be written.
+    bool SendPending();
+    // Closing waits up to seconds for queued bytes to go out (SO_LINGER on). Set
+    // before a connection, it applies once the connection is made; false when the
+    // connection refuses it.
+    bool SetLinger(int seconds = 30);
     void Close();
 
     int GetState() const { return m_state; }
@@ -67,4 +74,5 @@ private:
     bool m_notify = false;
     QPointer<QTcpSocket> m_socket;
     QPointer<QTcpServer> m_server;
+    int m_lingerSeconds = -1; // -1: the system's default
 };

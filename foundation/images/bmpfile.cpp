@@ -10,6 +10,8 @@
 namespace {
 constexpr int kFileHeaderSize = 14;
 constexpr int kLibraryRecordHeader = 16;
+// The largest BMP file read whole (as any file read by the image codecs).
+constexpr qint64 kMaxBmpFileBytes = qint64(1) << 30;
 
 QByteArray Fail(int code)
 {
@@ -107,6 +109,28 @@ QByteArray NormalizeDib(const unsigned char* p, std::int64_t len, std::int64_t p
 }
 }
 
+bool ReadChunked(QIODevice& device, char* buffer, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const qint64 piece = qMin(kChunkSize, size - done);
+        if (device.read(buffer + done, piece) != piece)
+            return false;
+        done += piece;
+    }
+    return true;
+}
+
+qint64 WriteChunked(QIODevice& device, const char* buffer, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const qint64 piece = qMin(kChunkSize, size - done);
+        if (device.write(buffer + done, piece) != piece)
+            return 0;
+        done += piece;
+    }
+    return size;
+}
+
 QByteArray ReadBmpBytes(const QByteArray& file)
 {
     if (file.size() < kFileHeaderSize || file[0] != 'B' || file[1] != 'M')
@@ -121,10 +145,43 @@ QByteArray ReadBmpFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QByteArray bytes;
-    if (!ReadAllLimited(f, bytes))
+    const qint64 length = f.size();
+    if (length < kFileHeaderSize)
+        return Fail(DIBERR_HEADER);
+    if (length > kMaxBmpFileBytes)
         return Fail(DIBERR_MEMORY);
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    if (!ReadChunked(f, bytes.data(), kFileHeaderSize))
+        return Fail(DIBERR_HEADER);
+    if (!ReadChunked(f, bytes.data() + kFileHeaderSize, length - kFileHeaderSize))
+        return Fail(DIBERR_READ);
     return ReadBmpBytes(bytes);
+}
+
+bool ReadBmpFileInfo(const QString& path, BmpFileInfo& info)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    unsigned char head[kFileHeaderSize + kDibHeaderSize];
+    if (!ReadChunked(f, reinterpret_cast<char*>(head), kFileHeaderSize + 4) || head[0] != 'B' || head[1] != 'M' ||
+        GetLe32(head + kFileHeaderSize) != std::uint32_t(kDibHeaderSize) ||
+        !ReadChunked(f, reinterpret_cast<char*>(head) + kFileHeaderSize + 4, kDibHeaderSize - 4)) {
+        DibLastError = DIBERR_HEADER;
+        return false;
+    }
+    const unsigned char* h = head + kFileHeaderSize;
+    info.width = std::int32_t(GetLe32(h + 4));
+    info.height = std::int32_t(GetLe32(h + 8));
+    const int bits = GetLe16(h + 14);
+    info.colors = bits < 63 ? qint64(1) << bits : 0;
+    switch (GetLe32(h + 16)) {
+    case BI_RGB: info.compression = QStringLiteral("RGB"); break;
+    case BI_RLE8: info.compression = QStringLiteral("RLE8"); break;
+    case BI_RLE4: info.compression = QStringLiteral("RLE4"); break;
+    default: info.compression.clear(); break;
+    }
+    return true;
 }
 
 QByteArray BmpFileBytes(const QByteArray& dib)
@@ -147,6 +204,17 @@ bool WriteBmpFile(const QString& path, const QByteArray& dib)
     return platform::WriteFileAtomically(path, BmpFileBytes(dib));
 }
 
+bool WriteBmpToOpenFile(QIODevice& device, const QByteArray& dib)
+{
+    if (dib.size() < kDibHeaderSize || !device.isWritable())
+        return false;
+    const QByteArray bytes = BmpFileBytes(dib);
+    if (WriteChunked(device, bytes.constData(), bytes.size()) != bytes.size())
+        return false;
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return !file || file->flush();
+}
+
 bool AppendToBitmapLibrary(const QString& path, const QByteArray& dib)
 {
     if (dib.size() < kDibHeaderSize)
@@ -164,7 +232,7 @@ bool AppendToBitmapLibrary(const QString& path, const QByteArray& dib)
     bytes += BmpFileBytes(dib);
     // A record that does not fit whole is taken off again: half a record would
     // hide every later one.
-    if (!platform::WriteAllChecked(f, bytes)) {
+    if (WriteChunked(f, bytes.constData(), bytes.size()) != bytes.size() || !f.flush()) {
         f.resize(oldSize);
         return false;
     }

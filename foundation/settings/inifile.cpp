@@ -127,6 +127,7 @@ struct CIniFile::Impl {
     quint64 nextSeq = 1;
     bool writable = true;
     bool dirty = false;
+    QString lastError;
     bool compressed = false;
 
     Section& Touch(const QByteArray& name)
@@ -271,16 +272,20 @@ int CIniFile::Load(const QString& path, int compressed, int readOnly)
 
 int CIniFile::Save()
 {
+    d->lastError.clear();
     if (!d->writable || !d->dirty)
         return 1;
-    if (d->fileName.isEmpty())
+    if (d->fileName.isEmpty()) {
+        d->lastError = QStringLiteral("the settings have no file");
         return 0;
+    }
     QByteArray bytes = d->Serialize();
     if (d->compressed)
         bytes = CFileCompressor::CompressBytes(bytes);
     // Written beside the target and renamed over it, so a failure never leaves a cut
-    // file; the store stays dirty and the next save tries again.
-    return platform::WriteFileAtomically(d->fileName, bytes) ? 1 : 0;
+    // file; the store stays dirty and the next save tries again. Settings hold the
+    // user's workspace, recent files, sites and names: the owner's alone.
+    return platform::WritePrivateFileAtomically(d->fileName, bytes, &d->lastError) ? 1 : 0;
 }
 
 int CIniFile::SaveAs(const QString& path)
@@ -310,6 +315,7 @@ bool CIniFile::RenameSection(const QString& oldName, const QString& newName)
 
 QString CIniFile::GetFileName() const { return d->fileName; }
 bool CIniFile::IsDirty() const { return d->dirty; }
+QString CIniFile::LastError() const { return d->lastError; }
 bool CIniFile::IsWritable() const { return d->writable; }
 bool CIniFile::IsCompressed() const { return d->compressed; }
 

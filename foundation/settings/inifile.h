@@ -26,6 +26,8 @@ public:
 
     QString GetFileName() const;
     bool IsDirty() const;
+    // Why the last Save wrote nothing ("" after a save that worked).
+    QString LastError() const;
     bool IsWritable() const;
     bool IsCompressed() const;
 

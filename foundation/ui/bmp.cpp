@@ -1,4 +1,5 @@
 #include "foundation/ui/bmp.h"
+#include "foundation/ui/dibscreen.h"
 
 #include "foundation/images/bmpfile.h"
 
@@ -226,24 +227,13 @@ bool CBmp::CaptureWindow(QWidget* window, int x, int y, int width, int height)
     return !m_bitmap.isNull();
 }
 
-bool CBmp::CopyToClipboard() const
-{
-    if (m_bitmap.isNull() || !QGuiApplication::clipboard())
-        return false;
-    QGuiApplication::clipboard()->setImage(m_bitmap);
-    return true;
-}
+bool CBmp::CopyToClipboard() const { return PutBitmapOnClipboard(m_bitmap); }
 
 bool CBmp::PasteFromClipboard()
 {
     Free();
-    if (!QGuiApplication::clipboard())
-        return false;
-    const QImage image = QGuiApplication::clipboard()->image();
-    if (image.isNull())
-        return false;
-    m_bitmap = image.convertToFormat(QImage::Format_RGB32);
-    return true;
+    m_bitmap = GetBitmapFromClipboard();
+    return !m_bitmap.isNull();
 }
 
 bool CBmp::AppendToLibrary(const QString& path) const

@@ -1,5 +1,6 @@
 #include "foundation/ui/bmpbtn.h"
 
+#include "foundation/files/appfolder.h"
 #include "foundation/images/imagefile.h"
 #include "foundation/ui/bmp.h"
 #include "foundation/ui/drawhelpers.h"
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResource>
 
 namespace {
 
@@ -561,6 +563,59 @@ QFont CreateFontFromSpec(const QString& spec, const QFont& base)
     return font;
 }
 
+namespace {
+// A loaded image library: a Qt resource file mapped under its own root.
+struct ImageLibrary {
+    QString path;
+    QString root;
+};
+
+ImageLibrary& Library(bool resources)
+{
+    static ImageLibrary library{QString(), QStringLiteral("/quarn-button-library")};
+    static ImageLibrary fixed{QString(), QStringLiteral("/quarn-button-resources")};
+    return resources ? fixed : library;
+}
+
+void FreeLibrary(ImageLibrary& library)
+{
+    if (!library.path.isEmpty())
+        QResource::unregisterResource(library.path, library.root);
+    library.path.clear();
+}
+
+bool LoadLibrary(ImageLibrary& library, const QString& path)
+{
+    FreeLibrary(library);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !QResource::registerResource(path, library.root))
+        return false;
+    library.path = path;
+    return true;
+}
+
+// An image of a loaded library by name, as stored or with a picture extension.
+QImage LoadLibraryImage(const ImageLibrary& library, const QString& name)
+{
+    if (library.path.isEmpty() || name.isEmpty())
+        return QImage();
+    const QString base = QLatin1Char(':') + library.root + QLatin1Char('/') + name;
+    for (const char* extension : {"", ".png", ".bmp", ".gif"}) {
+        const QImage image(base + QLatin1String(extension));
+        if (!image.isNull())
+            return image;
+    }
+    return QImage();
+}
+}
+
+bool LoadButtonImageLibrary(const QString& path) { return LoadLibrary(Library(false), path); }
+
+void FreeButtonImageLibrary() { FreeLibrary(Library(false)); }
+
+bool LoadButtonResources() { return LoadLibrary(Library(true), GetAppFolder() + QLatin1String(kButtonResourcesFile)); }
+
+void FreeButtonResources() { FreeLibrary(Library(true)); }
+
 QImage LoadButtonImage(const QString& name)
 {
     if (name.isEmpty())
@@ -570,8 +625,9 @@ QImage LoadButtonImage(const QString& name)
     case u'>':
         return LoadProgramImage(name);
     case u'=':
+        return LoadLibraryImage(Library(true), name.mid(1));
     case u'_':
-        return QImage();
+        return LoadLibraryImage(Library(false), name.mid(1));
     default:
         return LoadFileImage(name);
     }

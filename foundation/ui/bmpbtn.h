@@ -89,7 +89,18 @@ void ClickAndCheck(CBmpBtn& button);
 // The caption font of a spec "height,bold,italic,face" over the widget's font.
 QFont CreateFontFromSpec(const QString& spec, const QFont& base);
 // The image a name stands for: '<' and '>' the program's button images, '=' and '_'
-// nothing (their libraries are never loaded), else an image file. Files are read
+// an image of the button resources or the image library (nothing while they are
+// not loaded, and the program loads neither), else an image file. Files are read
 // once and kept while their time and size stay; a damaged file gives a null image
 // and no message.
 QImage LoadButtonImage(const QString& name);
+
+// Image libraries are Qt resource files (rcc -binary); an image is named by its
+// path in the file, its extension optional. Loading frees the one loaded before;
+// false when the file cannot be read as one.
+bool LoadButtonImageLibrary(const QString& path);
+void FreeButtonImageLibrary();
+// The button resources: "zvres32.rcc" in the program folder.
+inline constexpr char kButtonResourcesFile[] = "zvres32.rcc";
+bool LoadButtonResources();
+void FreeButtonResources();

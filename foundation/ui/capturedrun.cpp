@@ -125,7 +125,7 @@ public:
             ReadFileToString(filterPath, m_filterText);
     }
 
-    void Run(const QStringList& arguments, const QString& workingFolder)
+    void Run(const QStringList& arguments, const QString& workingFolder, const std::function<void()>& afterRun)
     {
         if (m_collectErrors)
             if (IErrorList* errors = FrameRoles().errorList)
@@ -141,6 +141,8 @@ public:
         } else {
             failed = !RunProcess(arguments, workingFolder);
         }
+        if (afterRun)
+            afterRun();
 
         Add(QStringLiteral(" "));
         Add(QStringLiteral("Process closed!"));
@@ -255,13 +257,13 @@ void RunCaptured(const QString& commandTemplate, const CToolFile& file, IOutputS
 }
 
 void RunCaptured(const QStringList& arguments, IOutputSink* outputList, bool collectErrors, const QString& filterScriptPath,
-                 const QString& workingFolder)
+                 const QString& workingFolder, const std::function<void()>& afterRun)
 {
     // Timers still run during a run; one of them must not start a second.
     if (g_running)
         return;
     g_running = true;
     CCapturedRun run(outputList ? outputList : GetOutputSink(), collectErrors, filterScriptPath);
-    run.Run(arguments, workingFolder);
+    run.Run(arguments, workingFolder, afterRun);
     g_running = false;
 }

@@ -4,6 +4,8 @@
 #include "foundation/app/toolmacros.h"
 #include "foundation/app/output.h"
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +27,11 @@ void RunCaptured(const QString& commandTemplate, const CToolFile& file, IOutputS
 // stops the program (a line tells so). Ends with the "Errors" sound when a
 // diagnostic was collected or the program could not start, else "Done".
 // workingFolder (when given) is the program's current folder; the process's own
-// stays as it is.
+// stays as it is. afterRun (when given) runs when the program has ended, before the
+// closing "Process closed!" line, so that what it adds about the run stands with
+// the run's output.
 void RunCaptured(const QStringList& arguments, IOutputSink* outputList, bool collectErrors,
-                 const QString& filterScriptPath = QString(), const QString& workingFolder = QString());
+                 const QString& filterScriptPath = QString(), const QString& workingFolder = QString(),
+                 const std::function<void()>& afterRun = {});
 // True while a run is going on; a second run asked for meanwhile does nothing.
 bool IsCapturedRunActive();

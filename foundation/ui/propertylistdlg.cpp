@@ -1,4 +1,5 @@
 #include "foundation/ui/propertylistdlg.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include "foundation/files/appfolder.h"
 #include "foundation/text/colortext.h"
@@ -407,10 +408,12 @@ CPropertyListDlg::CPropertyListDlg(const QString& spec, QWidget* parent) : QDial
 
     const int rows = std::min(m_list->GetCount(), kFullRows);
     const int listHeight = CPropertyList::kRowHeight * rows + 10;
-    setFixedSize(kDialogWidth, CPropertyList::kRowHeight * rows + 67);
-    m_list->setGeometry(0, 0, kDialogWidth, listHeight);
-    ok->setGeometry(83, listHeight + 6, 75, 23);
-    cancel->setGeometry(168, listHeight + 6, 75, 23);
+    // Wide enough for the whole caption; the buttons keep their place from the right.
+    const int width = std::max(kDialogWidth, platform::CaptionWidth(*this));
+    setFixedSize(width, CPropertyList::kRowHeight * rows + 67);
+    m_list->setGeometry(0, 0, width, listHeight);
+    ok->setGeometry(width - kDialogWidth + 83, listHeight + 6, 75, 23);
+    cancel->setGeometry(width - kDialogWidth + 168, listHeight + 6, 75, 23);
     m_list->setFocus();
 }
 

@@ -36,7 +36,8 @@ QString General()
 
 bool DefaultOf(const char* key)
 {
-    return qstrcmp(key, kKeyXmlListFatal) != 0;
+    // The designer's cleanup rewrites what the user wrote: the user switches it on.
+    return qstrcmp(key, kKeyXmlListFatal) != 0 && qstrcmp(key, kKeyCleanupAfterVisual) != 0;
 }
 
 QString& RememberedFolder(bool reformat)
@@ -192,13 +193,16 @@ void CCleanupCommands::OnViewInitialUpdate(CScintillaMDIView& view)
                                       .arg(kXmlAutoFormatLimit >> 20));
         return;
     }
-    CDocument* doc = view.CView::GetDocument();
-    const bool edited = doc && doc->IsModified();
+    const QByteArray before = view.GetCtrl().GetText();
     OnXmlFormat(view);
-    // The automatic format is how the file is shown, not the user's edit: the
-    // document stays unchanged, so neither Save All nor a tool run writes it.
-    if (doc && !edited)
-        doc->SetModifiedFlag(false);
+    // The format is an edit like any other, made for the user: the document shows it
+    // as a change, and one Undo gives back the file as it is on disk.
+    if (view.GetCtrl().GetText() == before)
+        return;
+    if (IStatusBar* status = FrameRoles().statusBar)
+        status->SetStatusText(QStringLiteral("%1 was formatted on opening (XML > Auto-format on File Open): Undo "
+                                             "shows the file as it is")
+                                  .arg(QFileInfo(view.GetDocPathName()).fileName()));
 }
 
 void CCleanupCommands::CleanupDocument(CScintillaMDIView& view, bool showDialog)
@@ -321,4 +325,5 @@ void InstallCleanupCommands()
     AddCodeViewExtension(&commands);
     SetCleanupDialogHook(ShowCleanupDialog);
     SetReformatDialogHook(ShowReformatDialog);
+    InstallDesignerCleanup();
 }

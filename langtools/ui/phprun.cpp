@@ -115,7 +115,7 @@ void RunPhpThroughConsole(CScintillaMDIView& view, bool lint)
                         QStringLiteral("The Editor is about to run your application through an intermediary console and "
                                        "capture all the output. Your application can only have text output and no user "
                                        "interface or any user input, or the Editor would freeze."),
-                        QStringLiteral(" If you are not quite sure, close the dialog and use 'Run'.\n\n\t\t\t\tContinue?"));
+                        QStringLiteral(" If you are not quite sure, close the dialog and use 'Execute'.\n\n\t\t\t\tContinue?"));
         if (warn.DoModal() != IDOK)
             return;
         GetSettings()->SetInt(QString::fromLatin1(kSecInit), QLatin1String(kKeyConsoleWarn), warn.GetCheck() ? 1 : 0);
@@ -131,9 +131,9 @@ void RunPhpThroughConsole(CScintillaMDIView& view, bool lint)
     const qint64 before = QFileInfo(logPath).isFile() ? QFileInfo(logPath).size() : 0;
     // PHP runs in its own folder, as it always did; the program's current folder is
     // nobody else's business.
+    // PHP's errors (from its log) are part of the run's output: before "Process closed!".
     RunCaptured(PhpConsoleArguments(RunnerPath(), php, lint, document, logPath), nullptr, false, QString(),
-                QFileInfo(php).absolutePath());
-    ListPhpErrors(before);
+                QFileInfo(php).absolutePath(), [before] { ListPhpErrors(before); });
 }
 
 void ExecutePhpVisible(CScintillaMDIView& view)

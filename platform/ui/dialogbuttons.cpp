@@ -3,7 +3,9 @@
 #include "platform/wintypes.h"
 
 #include <QDialog>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 
 namespace platform {
@@ -20,3 +22,14 @@ QDialogButtonBox* MakeOkCancelButtons(QDialog* dialog, bool okAccepts)
 }
 
 } // namespace platform
+
+namespace platform {
+int CaptionWidth(const QWidget& window)
+{
+    // Title bars draw in a bold face of about the application's size; the icon
+    // and the three buttons take about 120 pixels.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 120;
+}
+}

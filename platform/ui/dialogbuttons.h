@@ -9,3 +9,10 @@ namespace platform {
 // connects `accepted` to its own check.
 QDialogButtonBox* MakeOkCancelButtons(QDialog* dialog, bool okAccepts = true);
 }
+
+class QWidget;
+namespace platform {
+// The width a window needs for the whole of its caption beside the title bar's
+// icon and buttons (the window manager cuts a longer caption with "...").
+int CaptionWidth(const QWidget& window);
+}

@@ -268,27 +268,36 @@ bool CDocument::DoFileSave()
     return DoSave(m_strPathName);
 }
 
+QString CDocument::ProposedSavePath()
+{
+    QString proposed = m_strPathName;
+    if (proposed.isEmpty()) {
+        proposed = m_strTitle;
+        if (proposed.endsWith(QString::fromLatin1(kModifiedMark)))
+            proposed.chop(2);
+        if (m_pDocTemplate) {
+            const QString ext = m_pDocTemplate->GetDocString(CDocTemplate::filterExt);
+            if (!ext.isEmpty() && !proposed.contains(QLatin1Char('.')))
+                proposed += ext;
+        }
+    }
+    return proposed;
+}
+
 bool CDocument::DoSave(const QString& path, bool replace)
 {
     QString target = path;
     if (target.isEmpty()) {
-        QString proposed = m_strPathName;
-        if (proposed.isEmpty()) {
-            proposed = m_strTitle;
-            if (proposed.endsWith(QString::fromLatin1(kModifiedMark)))
-                proposed.chop(2);
-            if (m_pDocTemplate) {
-                const QString ext = m_pDocTemplate->GetDocString(CDocTemplate::filterExt);
-                if (!ext.isEmpty() && !proposed.contains(QLatin1Char('.')))
-                    proposed += ext;
-            }
-        }
+        const QString proposed = ProposedSavePath();
         const QString filter = m_pDocTemplate ? m_pDocTemplate->GetFileFilter() : QString();
         target = platform::Prompt().GetSaveFileName(QStringLiteral("Save As"), proposed, filter);
         if (target.isEmpty())
             return false;
         if (m_pDocTemplate && QFileInfo(target).suffix().isEmpty() && !QFileInfo(target).fileName().contains('.')) {
-            const QString ext = m_pDocTemplate->GetDocString(CDocTemplate::filterExt);
+            // A name typed without extension takes the proposed one's.
+            const QString proposedSuffix = QFileInfo(proposed).suffix();
+            const QString ext = proposedSuffix.isEmpty() ? m_pDocTemplate->GetDocString(CDocTemplate::filterExt)
+                                                         : QLatin1Char('.') + proposedSuffix;
             if (ext.startsWith(QLatin1Char('.')) && ext.size() > 1)
                 target += ext;
         }

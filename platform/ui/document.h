@@ -65,6 +65,9 @@ public:
     // Save: Save As for a new or read-only file (saying first why the file cannot be
     // written), else save under the path.
     bool DoFileSave();
+    // What the Save As dialog proposes: the document's path, or for a new document its
+    // title with the template's extension.
+    virtual QString ProposedSavePath();
     // Saves under path (Save As dialog when empty); replace makes it the document's path.
     bool DoSave(const QString& path, bool replace = true);
 

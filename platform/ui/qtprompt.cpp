@@ -10,8 +10,8 @@ namespace platform {
 int CQtPrompt::MessageBox(const QString& text, const QString& caption, unsigned type)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(caption);
-    box.setText(text);
+    box.setWindowTitle(ElideMessageText(caption));
+    box.setText(ElideMessageText(text));
     switch (type & MB_ICONMASK) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -60,6 +60,32 @@ QStringList CQtPrompt::GetOpenFileNames(const QString& title, const QString& fol
 QString CQtPrompt::GetSaveFileName(const QString& title, const QString& path, const QString& filter)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, path, filter);
+}
+
+QString CQtPrompt::GetSaveFileNameWithSuffix(const QString& title, const QString& path, const QString& filter,
+                                             const QString& defaultSuffix)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The extension of a filter of one kind ("*.rtf"); the default for "*.html *.htm" or "*".
+    const auto suffixOf = [defaultSuffix](const QString& chosen) {
+        const int open = chosen.indexOf(QLatin1Char('('));
+        const QStringList patterns =
+            chosen.mid(open + 1).remove(QLatin1Char(')')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (open < 0 || patterns.isEmpty() || patterns.first() == QLatin1String("*")
+            || !patterns.first().startsWith(QLatin1String("*.")))
+            return defaultSuffix;
+        return patterns.first().mid(2);
+    };
+    const QStringList filters = filter.split(QStringLiteral(";;"));
+    dialog.setDefaultSuffix(suffixOf(filters.value(0)));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffixOf](const QString& chosen) { dialog.setDefaultSuffix(suffixOf(chosen)); });
+    dialog.selectFile(path);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString CQtPrompt::GetExistingDirectory(const QString& title, const QString& folder)

@@ -9,6 +9,8 @@ public:
     QString GetOpenFileName(const QString& title, const QString& folder, const QString& filter) override;
     QStringList GetOpenFileNames(const QString& title, const QString& folder, const QString& filter) override;
     QString GetSaveFileName(const QString& title, const QString& path, const QString& filter) override;
+    QString GetSaveFileNameWithSuffix(const QString& title, const QString& path, const QString& filter,
+                                      const QString& defaultSuffix) override;
     QString GetExistingDirectory(const QString& title, const QString& folder) override;
     int ExecDialog(QDialog& dialog) override;
     void Beep() override;

@@ -39,7 +39,8 @@ public:
     // Closes every document without asking.
     void CloseAllDocuments();
 
-    void OnFileNew();
+    // File > New: a program with several document kinds overrides it.
+    virtual void OnFileNew();
     void OnFileOpen();
 
 private:

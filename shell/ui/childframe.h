@@ -2,8 +2,14 @@
 // The MDI child window of both document templates.
 #include "platform/ui/mdiframe.h"
 
+#include <QIcon>
+
 class CChildFrame : public CMDIChildWnd {
     Q_OBJECT
 public:
-    explicit CChildFrame(QWidget* parent = nullptr) : CMDIChildWnd(parent) {}
+    // A free (untabbed) window shows a page as its icon, not the toolkit's logo.
+    explicit CChildFrame(QWidget* parent = nullptr) : CMDIChildWnd(parent)
+    {
+        setWindowIcon(QIcon(QStringLiteral(":/images/toolbar/new.png")));
+    }
 };

@@ -86,8 +86,6 @@ CEditMDIApp* GetEditApp() { return qobject_cast<CEditMDIApp*>(AfxGetApp()); }
 CEditMDIApp::CEditMDIApp()
 {
     MapCommand(afx::ID_APP_ABOUT, &CEditMDIApp::OnAppAbout);
-    MapCommand(afx::ID_FILE_NEW, &CEditMDIApp::OnFileNew);
-    MapCommand(afx::ID_FILE_OPEN, [this] { CWinApp::OnFileOpen(); });
     MapCommand(afx::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(m_pMainWnd); });
     const int lastRecent = afx::ID_FILE_MRU_FILE1 + m_recentFiles.GetCapacity() - 1;
     MapCommandRange(afx::ID_FILE_MRU_FILE1, lastRecent, [this](int id) { OnOpenRecentFile(id); });
@@ -128,20 +126,21 @@ void CEditMDIApp::InstallSessionHandlers()
     }
 }
 
-QString CEditMDIApp::FileFromCommandLine(const QStringList& args)
+QStringList CEditMDIApp::FilesFromCommandLine(const QStringList& args)
 {
+    QStringList files;
     for (const QString& a : args) {
         if (a.isEmpty() || a.startsWith('-'))
             continue;
         // The running copy has another current folder: hand over an absolute path.
-        return QDir::cleanPath(QFileInfo(a).absoluteFilePath());
+        files << QDir::cleanPath(QFileInfo(a).absoluteFilePath());
     }
-    return {};
+    return files;
 }
 
 bool CEditMDIApp::InitInstance(const QStringList& args)
 {
-    const QString file = FileFromCommandLine(args);
+    QStringList files = FilesFromCommandLine(args);
     QString runtimeProblem;
     if (platform::RuntimeFolder(&runtimeProblem).isEmpty())
         platform::MessageBox(runtimeProblem + QStringLiteral("\nQuarn starts without its link to the companion "
@@ -152,9 +151,21 @@ bool CEditMDIApp::InitInstance(const QStringList& args)
     platform::RemoveStaleEndpoints(platform::RuntimeFolder(), QString::fromLatin1(kLinkEndpointPrefix));
     checker.RemoveStaleFiles();
     const bool first = !checker.PreviousInstanceRunning();
-    if (!first && HandOver(checker, file)) {
-        m_handedOver = true;
-        return false;
+    if (!first) {
+        // Every file named goes to the running copy, one message each (a start without
+        // a file only brings it to the front).
+        qsizetype handed = 0;
+        bool reached = true;
+        if (files.isEmpty())
+            reached = HandOver(checker, QString());
+        for (; handed < files.size() && reached; ++handed)
+            reached = HandOver(checker, files.at(handed));
+        if (reached) {
+            m_handedOver = true;
+            return false;
+        }
+        // That copy ended meanwhile: this one opens what it did not take.
+        files = files.mid(qMax<qsizetype>(0, handed - 1));
     }
 
     CDialogFitter::Install();
@@ -169,8 +180,9 @@ bool CEditMDIApp::InitInstance(const QStringList& args)
         return false;
     }
     InstallWebWarmUp(frame);
-    if (!file.isEmpty())
-        m_commandLineDoc = OpenDocumentFile(file);
+    for (const QString& file : files)
+        if (CDocument* doc = OpenDocumentFile(file))
+            m_commandLineDoc = doc;
     frame->show();
     frame->setAcceptDrops(true);
     // Without the instance lock (a first copy that could not be reached) this copy

@@ -40,14 +40,14 @@ public:
     // would, without questions; the session manager's request to commit asks about
     // modified documents. Only the program installs them, once its frame exists.
     void InstallSessionHandlers();
-    // The document of the file named on the command line, while it is open.
+    // The document of the last file named on the command line, while it is open.
     CDocument* GetCommandLineDocument() const;
 
     CDocument* OpenDocumentFile(const QString& path) override;
     // The template whose document name is docName opens the path (a new document
     // when empty); an open document of that path is activated instead.
     CDocument* OpenWithTemplate(const QString& docName, const QString& path) override;
-    void OnFileNew();
+    void OnFileNew() override;
     void OnAppAbout();
 
     // The ".js" association for this program file.
@@ -62,9 +62,9 @@ public:
     CRecentFileList& RecentFiles() { return m_recentFiles; }
     void UpdateRecentFileMenu();
 
-    // The file a command line names: the first argument that is not an option,
-    // made absolute against this process's folder; empty when none.
-    static QString FileFromCommandLine(const QStringList& args);
+    // The files a command line names: every argument that is not an option, made
+    // absolute against this process's folder, in their order.
+    static QStringList FilesFromCommandLine(const QStringList& args);
 
     QString m_strLastPath;  // the path last asked to open; read by the designer
     int m_bAspFile = 0;     // the last opened path contains ".asp"

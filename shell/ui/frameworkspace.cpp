@@ -15,6 +15,7 @@
 #include "platform/ui/document.h"
 #include "platform/ui/view.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolBar>
@@ -126,7 +127,7 @@ void CMainFrame::OpenLastWorkspace()
     }
 }
 
-void CMainFrame::SaveWorkspace()
+QStringList CMainFrame::SaveWorkspace()
 {
     QStringList paths;
     if (CWinApp* app = AfxGetApp())
@@ -146,13 +147,20 @@ void CMainFrame::SaveWorkspace()
     if (auto* resources = qobject_cast<CResourceBrowser*>(GetOwnedWindow(IDD_RESOURCE_MANAGER)))
         resources->SaveState();
     // A settings file that cannot be written keeps the values in memory.
-    theSettings.Save();
+    QStringList unsaved;
+    if (!theSettings.Save())
+        unsaved << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(theSettings.GetFileName()),
+                                                theSettings.LastError());
 
     if (m_customize)
         m_customize->SaveWorkspaceState();
     platform::CProfileStore& profile = platform::UserProfile();
-    CWorkspace::SaveState(profile, ProgramTitle(), kBars, GetDockState());
-    CWorkspace::SavePlacement(profile, ProgramTitle(), CapturePlacement(this));
+    if (!CWorkspace::SaveState(profile, ProgramTitle(), kBars, GetDockState()) ||
+        !CWorkspace::SavePlacement(profile, ProgramTitle(), CapturePlacement(this)))
+        unsaved << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(profile.FilePath()),
+                                                profile.LastWriteError().isEmpty() ? QStringLiteral("not written")
+                                                                                   : profile.LastWriteError());
+    return unsaved;
 }
 
 void CMainFrame::SaveRecentFiles()

@@ -86,7 +86,10 @@ CKeyboardPage::CKeyboardPage(CMainFrame* frame, CCustomizeManager* manager) : m_
     m_commands = new QTreeWidget(this);
     m_commands->setObjectName(QString::number(IDC_KEYS_COMMANDS));
     m_commands->setHeaderLabels({tr("Command"), tr("Keys")});
-    m_commands->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Names are never cut: the column is as wide as its longest shown name (a
+    // scroll bar beyond that), and the list asks for room for every name.
+    m_commands->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_commands->header()->setStretchLastSection(true);
     m_current = new QListWidget(this);
     m_current->setObjectName(QString::number(IDC_KEYS_CURRENT));
     auto* keyField = new CKeyField(this);
@@ -155,6 +158,16 @@ void CKeyboardPage::FillCommands()
     AddKeysOnly();
     RefreshKeysColumn();
     ShowCommandKeys();
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(m_commands); *it; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        widest = qMax(widest, m_commands->fontMetrics().horizontalAdvance((*it)->text(0))
+                                  + (depth + 1) * m_commands->indentation());
+    }
+    const int keys = m_commands->fontMetrics().horizontalAdvance(QStringLiteral("Ctrl+Shift+F12, Ctrl+Alt+F12"));
+    m_commands->setMinimumWidth(qMin(widest + keys + 40, 720));
 }
 
 void CKeyboardPage::RefreshKeysColumn()

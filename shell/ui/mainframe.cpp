@@ -44,12 +44,50 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QSplashScreen>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
 namespace {
+// The message pane: one line cut to the pane's width ("..."), the whole text as its
+// tool tip. A label that asked for its text's width would widen the window to a
+// long message (an error on a minified line: 32,767 pixels, menus off screen).
+class CMessagePane : public QLabel {
+public:
+    explicit CMessagePane(QWidget* parent) : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(0);
+    }
+    void SetFullText(const QString& text)
+    {
+        m_full = text;
+        Elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        Elide();
+    }
+
+private:
+    void Elide()
+    {
+        const int room = contentsRect().width() - 2 * margin() - indent();
+        const QString shown = fontMetrics().horizontalAdvance(m_full) <= room || room <= 0
+                                  ? m_full
+                                  : fontMetrics().elidedText(m_full, Qt::ElideRight, room);
+        setText(shown);
+        setToolTip(shown == m_full ? QString() : m_full);
+    }
+
+    QString m_full;
+};
+
 CMainFrame*& TheFrame()
 {
     static CMainFrame* frame = nullptr;
@@ -225,7 +263,7 @@ bool CMainFrame::CreateStatusBar()
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QString::number(IDW_STATUS_BAR));
     setStatusBar(m_statusBar);
-    auto* message = new QLabel(m_statusBar);
+    auto* message = new CMessagePane(m_statusBar);
     message->setObjectName(QStringLiteral("0"));
     m_statusBar->addWidget(message, 1);
     m_statusPanes.insert(0, message);
@@ -336,7 +374,7 @@ void CMainFrame::SetStatusText(const QString& text)
         line.replace(QLatin1String("\r\n"), QLatin1String(" "));
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
         line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        pane->setText(line);
+        static_cast<CMessagePane*>(pane)->SetFullText(line);
         pane->repaint();
     }
 }

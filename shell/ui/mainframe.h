@@ -31,6 +31,7 @@ class CEditorSettingsOwner;
 class CEFilesList;
 class CInfoTabBar;
 class CProjTabBar;
+class CRecoveryKeeper;
 class CStyleBar;
 class CMainFrame;
 
@@ -131,7 +132,9 @@ public:
     // the recent files at close, the recent files when the frame goes.
     void LoadWorkspace();
     void OpenLastWorkspace();
-    void SaveWorkspace();
+    // Writes the workspace and the settings; what could not be written, one line a
+    // file with the reason.
+    QStringList SaveWorkspace();
     void SaveRecentFiles();
     QByteArray GetDockState();
     bool SetDockState(const QByteArray& state);
@@ -150,9 +153,12 @@ public:
     // The session manager asks before it ends the session: the save prompt of every
     // modified document. False when the user cancelled (the session stays).
     bool AnswerSessionCommit();
-    // Offers the texts kept by an earlier EndSession; Yes opens them as modified
-    // documents under their own paths. Handled entries are removed either way.
+    // Offers the texts kept by an earlier session (ended, killed or crashed); Yes
+    // opens them as modified documents under their own paths, and their copies stay
+    // until they are saved or discarded; No removes them.
     void OfferRecoveredDocuments();
+    // Keeps copies of the modified documents while the user works (made on first use).
+    CRecoveryKeeper& RecoveryKeeper();
 
     // A callback for the first paint of the window (start-up measurements).
     void SetFirstPaintCallback(std::function<void()> callback) { m_firstPaint = std::move(callback); }
@@ -212,6 +218,7 @@ private:
     std::unique_ptr<CCordaxFileWatcher> m_watcher;
     bool m_recentFilesLoaded = false;
     bool m_endingSession = false;
+    CRecoveryKeeper* m_keeper = nullptr;
     QPointer<CMDIChildWnd> m_activateOnWindowActivation;
     // Documents the user chose not to save when the session manager asked.
     QList<QPointer<CDocument>> m_declinedAtCommit;

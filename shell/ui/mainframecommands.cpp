@@ -151,7 +151,7 @@ void CMainFrame::MapFrameCommands()
     // Help.
     for (int id : {ID_HELP_MANUAL, ID_HELP_CONTEXT, ID_HELP_PHP_MANUAL})
         MapCommand(id, [this, id] { OnHelpManual(id); });
-    MapCommand(ID_HELP_DOM2, [] { platform::OpenWithDesktop(GetAppFolder() + QLatin1String(kDom2File)); });
+    MapCommand(ID_HELP_DOM2, [] { platform::OpenInBrowser(GetAppFolder() + QLatin1String(kDom2File)); });
     for (int id : MakerPageCommands())
         MapCommand(id, [this, id] { OnMakerPage(id); });
 

@@ -1,6 +1,7 @@
 // The main frame's run: the start-up timer's work, the periodic timers, the
 // inter-program messages and the close.
 #include "shell/ui/mainframe.h"
+#include "shell/ui/recoverykeeper.h"
 
 #include "shell/openfilerules.h"
 #include "shell/shell_ids.h"
@@ -80,6 +81,8 @@ void CMainFrame::OnStartupTimer()
     }
     OpenLastWorkspace();
     OfferRecoveredDocuments();
+    // From now on the modified documents are kept for the next start as they change.
+    RecoveryKeeper();
     // The file the user named when starting is what they want to see, not the last
     // workspace's documents opened after it; and the typing goes to the document,
     // not to a tool window that was shown meanwhile.
@@ -188,11 +191,19 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     m_options.closing = true;
     const bool watching = m_watcher->IsRunning();
     m_watcher->Stop();
-    SaveWorkspace();
     // Options that were changed without saving reach the file now.
-    theSettings.Save();
+    const QStringList unsaved = SaveWorkspace();
     CMDIFrameWnd::closeEvent(event);
     if (event->isAccepted()) {
+        // The documents the user closed without saving leave no copy for the next start.
+        if (m_keeper)
+            m_keeper->Poll();
+        // The old files stay as they were; the user hears what the exit could not keep.
+        if (!unsaved.isEmpty())
+            platform::MessageBox(QStringLiteral("The settings could not be saved: the changed options and the "
+                                                "workspace are lost.\n") +
+                                     unsaved.join(QLatin1Char('\n')),
+                                 MB_OK | MB_ICONEXCLAMATION);
         // The program ends with its main window, whatever other top-level window is
         // open. Without a running loop there is nothing to end, and leaving the loop
         // then would make every later modal loop return at once.

@@ -126,7 +126,8 @@ private:
         QJsonArray values;
         if (what == "status") {
             const QLabel* pane = m_frame->GetStatusPane(0);
-            values.append(pane ? pane->text() : QString());
+            // The whole message, also where the pane shows it cut.
+            values.append(!pane ? QString() : pane->toolTip().isEmpty() ? pane->text() : pane->toolTip());
         } else if (what == "output") {
             if (const CBuildList* list = m_frame->GetOutputList())
                 for (int i = 0; i < list->GetCount(); ++i)

@@ -33,7 +33,9 @@ CQuickHelp::CQuickHelp(CMainFrame* frame)
     layout->addWidget(m_browser);
 
     m_settings->Load(theSettings);
-    const QRect rect = m_settings->Get().m_rect;
+    const CQuickHelpSettings& settings = m_settings->Get();
+    m_defaultPlace = !settings.m_placeStored;
+    const QRect rect = settings.m_rect;
     setGeometry(rect.x(), rect.y(), qMax(rect.width(), kMinSide), qMax(rect.height(), kMinSide));
 }
 
@@ -62,13 +64,16 @@ void CQuickHelp::ShowWord(const QString& word)
         m_browser->setHtml(QStringLiteral("<p>There is no quick help page for <b>%1</b>.</p>").arg(word.toHtmlEscaped()));
     if (isHidden()) {
         // The window is shown where it was, unless that is outside the main window or
-        // over its menus, toolbars or the caret: then in a free corner of the editing
-        // area. Showing it must not take the focus from the editor.
+        // over its menus, toolbars or the caret, or (at its built-in first place) over
+        // another of the program's windows (the Resource Browser): then in a corner of
+        // the editing area that is free of those. Showing it must not take the focus from the editor.
         QRect placed = geometry();
         const QRect caret = ActiveCaretRect();
         if (!m_frame->geometry().contains(placed) || CoversFrameBars(placed, m_frame) ||
-            (!caret.isEmpty() && placed.intersects(caret)))
-            placed = PlaceInEditingAreaCorner(placed.size(), m_frame);
+            (!caret.isEmpty() && placed.intersects(caret)) ||
+            (m_defaultPlace && CoversOtherWindows(placed, this, m_frame)))
+            placed = PlaceInEditingAreaCorner(placed.size(), m_frame, this);
+        m_defaultPlace = false;
         setAttribute(Qt::WA_ShowWithoutActivating);
         show();
         setGeometry(placed);

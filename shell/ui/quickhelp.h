@@ -36,4 +36,6 @@ private:
     QTextBrowser* m_browser;
     CQuickHelpSettingsOwner* m_settings;
     QString m_word;
+    // No place was stored: the first showing looks for a free corner.
+    bool m_defaultPlace = false;
 };

@@ -3,35 +3,25 @@
 #include "shell/ui/editmdiapp.h"
 #include "shell/ui/mainframe.h"
 #include "shell/recoverystore.h"
+#include "shell/ui/recoverykeeper.h"
 #include "shell/shell_ids.h"
 
 #include "foundation/app/companionbrowser.h"
 #include "foundation/settings/appsettings.h"
-#include "platform/archive.h"
 #include "platform/instancechecker.h"
 #include "platform/prompt.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/document.h"
 #include "platform/ui/mdiframe.h"
+#include "platform/ui/view.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 
-namespace {
-// The bytes the document would save, in its own encoding; false when it cannot give them.
-bool DocumentBytes(CDocument* doc, QByteArray* bytes)
-{
-    QBuffer buffer(bytes);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return false;
-    // No path: the document takes no note of a save (history, file watching).
-    CArchive ar(&buffer, CArchive::store, QString());
-    doc->Serialize(ar);
-    return !ar.HasError();
-}
+#include <cstdio>
 
+namespace {
 QList<CDocument*> AllDocuments()
 {
     QList<CDocument*> docs;
@@ -40,6 +30,15 @@ QList<CDocument*> AllDocuments()
             docs += t->GetDocuments();
     return docs;
 }
+
+QString DocumentName(CDocument* doc) { return doc->GetPathName().isEmpty() ? doc->GetTitle() : doc->GetPathName(); }
+}
+
+CRecoveryKeeper& CMainFrame::RecoveryKeeper()
+{
+    if (!m_keeper)
+        m_keeper = new CRecoveryKeeper(this);
+    return *m_keeper;
 }
 
 void CMainFrame::EndSession()
@@ -54,18 +53,30 @@ void CMainFrame::EndSession()
     theSettings.Save();
     SaveRecentFiles();
 
-    CRecoveryStore store(CRecoveryStore::DefaultFolder());
+    // What is kept now is what the next start offers: nothing is removed any more.
+    CRecoveryKeeper& keeper = RecoveryKeeper();
+    keeper.Stop();
     for (CDocument* doc : AllDocuments()) {
-        if (!doc->IsModified())
-            continue;
         bool declined = false;
         for (const QPointer<CDocument>& d : m_declinedAtCommit)
             declined = declined || d == doc;
+        // Saved since its last copy, or the user chose not to save it: no copy stays.
+        if (!doc->IsModified() || declined) {
+            keeper.Forget(doc);
+            continue;
+        }
+        // The document stays modified: a copy that could not be kept is not to be
+        // reported as kept by a clean state.
         QByteArray bytes;
-        if (!declined && DocumentBytes(doc, &bytes))
-            store.Add(doc->GetPathName(), bytes);
-        // Nothing may ask about it any more.
-        doc->SetModifiedFlag(false);
+        QString problem = QStringLiteral("its text could not be read");
+        const QString where = CRecoveryKeeper::DocumentBytes(doc, &bytes) ? keeper.Keep(doc, bytes, &problem) : QString();
+        if (where.isEmpty())
+            std::fprintf(stderr, "Quarn: the unsaved text of %s could not be kept anywhere (%s)\n",
+                         DocumentName(doc).toLocal8Bit().constData(), problem.toLocal8Bit().constData());
+        else if (!where.startsWith(CRecoveryStore::DefaultFolder()))
+            std::fprintf(stderr, "Quarn: the unsaved text of %s was kept in %s (the recovery folder %s could not take it)\n",
+                         DocumentName(doc).toLocal8Bit().constData(), where.toLocal8Bit().constData(),
+                         CRecoveryStore::DefaultFolder().toLocal8Bit().constData());
     }
 
     // What this copy made in the runtime folder: its endpoint, the instance lock
@@ -93,38 +104,57 @@ bool CMainFrame::AnswerSessionCommit()
 
 void CMainFrame::OfferRecoveredDocuments()
 {
-    CRecoveryStore store(CRecoveryStore::DefaultFolder());
-    const QList<CRecoveryStore::Entry> entries = store.Entries();
+    CEditMDIApp* app = GetEditApp();
+    // Texts that could not go to the profile's folder were kept in the runtime folder
+    // or beside their documents: those of the documents open now and of the recent files.
+    QStringList documents;
+    for (CDocument* doc : AllDocuments())
+        documents << doc->GetPathName();
+    if (app)
+        for (int i = 0; i < app->RecentFiles().GetSize(); ++i)
+            documents << app->RecentFiles()[i];
+    QList<CRecoveryStore::Entry> entries;
+    for (const CRecoveryStore& place : CRecoveryStore::Places(documents))
+        entries += place.Entries();
     if (entries.isEmpty())
         return;
     QStringList names;
     for (const CRecoveryStore::Entry& e : entries)
         names << (e.originalPath.isEmpty() ? QStringLiteral("(untitled)") : e.originalPath);
+    names.removeDuplicates();
     const QString text =
         QStringLiteral("Quarn was ended while these documents had changes that were not saved:\n\n%1\n\n"
                        "Restore the changes?")
             .arg(names.join('\n'));
     const bool restore = platform::MessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
-    CEditMDIApp* app = GetEditApp();
+    CRecoveryKeeper& keeper = RecoveryKeeper();
     for (const CRecoveryStore::Entry& e : entries) {
-        if (restore && app) {
-            CDocument* doc = nullptr;
-            if (!e.originalPath.isEmpty()) {
-                doc = app->FindOpenDocument(e.originalPath);
-                if (!doc && QFileInfo(e.originalPath).isFile())
-                    doc = app->OpenDocumentFile(e.originalPath);
-            }
-            if (!doc)
-                if (CDocTemplate* code = app->FindTemplate(QString::fromLatin1(kCodeDocName)))
-                    doc = code->OpenDocumentFile(QString(), true);
-            if (doc && doc->OnOpenDocument(e.dataFile)) {
-                // The kept file is only where the text came from; the document stays the original's.
-                WatchFile(e.dataFile, false);
-                if (!e.originalPath.isEmpty() && doc->GetPathName() != e.originalPath)
-                    doc->SetPathName(e.originalPath, false);
-                doc->SetModifiedFlag(true);
-            }
+        if (!restore || !app) {
+            CRecoveryStore::Remove(e);
+            continue;
         }
-        store.Remove(e);
+        CDocument* doc = nullptr;
+        if (!e.originalPath.isEmpty()) {
+            doc = app->FindOpenDocument(e.originalPath);
+            if (!doc && QFileInfo(e.originalPath).isFile())
+                doc = app->OpenDocumentFile(e.originalPath);
+        }
+        if (!doc)
+            if (CDocTemplate* code = app->FindTemplate(QString::fromLatin1(kCodeDocName)))
+                doc = code->OpenDocumentFile(QString(), true);
+        if (doc && doc->OnOpenDocument(e.dataFile)) {
+            // The kept file is only where the text came from; the document stays the original's.
+            WatchFile(e.dataFile, false);
+            if (!e.originalPath.isEmpty() && doc->GetPathName() != e.originalPath)
+                doc->SetPathName(e.originalPath, false);
+            doc->SetModifiedFlag(true);
+            // The copy stays until the user saves the text or discards it.
+            keeper.Adopt(doc, e);
+            // What was brought back is what the user sees first.
+            if (CView* view = doc->GetFirstView())
+                if (CMDIChildWnd* frame = view->GetParentFrame())
+                    frame->ActivateFrame();
+        }
+        // A text nothing could show stays for the next start.
     }
 }

@@ -1,5 +1,7 @@
 #include "shell/ui/toolwindowplace.h"
 
+#include <QApplication>
+
 #include "editor/ui/scintillamdiview.h"
 
 #include <QMainWindow>
@@ -55,7 +57,19 @@ QRect ActiveCaretRect()
     return QRect(ctrl.mapToGlobal(local.topLeft()), QSize(qMax(local.width(), 1), qMax(local.height(), 1)));
 }
 
-QRect PlaceInEditingAreaCorner(const QSize& wanted, QMainWindow* frame)
+bool CoversOtherWindows(const QRect& rect, const QWidget* self, QMainWindow* frame)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == self || w == frame || !w->isVisible() || w->isMinimized()
+            || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::SplashScreen)
+            continue;
+        if (rect.intersects(w->frameGeometry()))
+            return true;
+    }
+    return false;
+}
+
+QRect PlaceInEditingAreaCorner(const QSize& wanted, QMainWindow* frame, const QWidget* self)
 {
     const QRect area = EditingArea(frame).adjusted(kMargin, kMargin, -kMargin, -kMargin);
     const QSize size = wanted.boundedTo(area.size()).expandedTo(QSize(50, 50));
@@ -67,7 +81,8 @@ QRect PlaceInEditingAreaCorner(const QSize& wanted, QMainWindow* frame)
     };
     const QRect caret = ActiveCaretRect();
     for (const QRect& r : corners)
-        if (!CoversFrameBars(r, frame) && (caret.isEmpty() || !r.intersects(caret)))
+        if (!CoversFrameBars(r, frame) && (caret.isEmpty() || !r.intersects(caret))
+            && (!self || !CoversOtherWindows(r, self, frame)))
             return r;
     return corners[0];
 }

@@ -10,8 +10,13 @@ class QMainWindow;
 bool CoversFrameBars(const QRect& rect, QMainWindow* frame);
 // The caret of the active code view in screen coordinates; empty without one.
 QRect ActiveCaretRect();
+// True when the rectangle (screen coordinates) covers another visible window of the
+// program that stands over the frame (the Resource Browser), self and the frame aside.
+class QWidget;
+bool CoversOtherWindows(const QRect& rect, const QWidget* self, QMainWindow* frame);
 // A rectangle of this size in a corner of the frame's editing area that covers
-// neither its bars nor the caret: bottom right first, then bottom left, top right, top left.
-QRect PlaceInEditingAreaCorner(const QSize& size, QMainWindow* frame);
+// neither its bars nor the caret, nor (given self) the program's other windows:
+// bottom right first, then bottom left, top right, top left.
+QRect PlaceInEditingAreaCorner(const QSize& size, QMainWindow* frame, const QWidget* self = nullptr);
 // Beside the frame on its screen (right, else left) when there is room; else the editing area's corner.
 QRect PlaceBesideFrame(const QSize& size, QMainWindow* frame);

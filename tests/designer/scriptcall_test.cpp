@@ -167,3 +167,42 @@ TEST(ScriptCall, AnswersBecomeResultsOrErrors)
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
 }
+
+TEST(ScriptCall, TokensSplitAtBlanksTabsAndLineEnds)
+{
+    const QString text = QStringLiteral("  function\tf(a,\r\n  b)  {}\n");
+    int pos = 0;
+    QStringList tokens;
+    for (QString t = SplitToken(text, pos); !t.isEmpty(); t = SplitToken(text, pos))
+        tokens << t;
+    EXPECT_EQ(tokens, (QStringList{"function", "f(a,", "b)", "{}"}));
+    EXPECT_EQ(pos, text.size());
+}
+
+TEST(ScriptCall, DeclaredFunctionsAreFoundInOrderPastBlockComments)
+{
+    const QString script = QStringLiteral(
+        "/* function hidden(x) { } */\n"
+        "function first() { return 1; }\n"
+        "var e = function (q) {};  // an expression, no name\n"
+        "function second(a, b)\n{ }\n"
+        "x = 1;/* function alsoHidden()\n*/ function\nthird ( one,\n   two ) {}\n"
+        "function missing {}\nfunction fourth(x) {}\n"
+        "function broken(");
+    struct Found {
+        QString name, parameters;
+        bool operator==(const Found& o) const { return name == o.name && parameters == o.parameters; }
+    };
+    QList<Found> found;
+    int pos = 0;
+    QString name, parameters;
+    while (ParseScriptFunctions(script, pos, name, parameters))
+        found.append({name, parameters});
+    ASSERT_EQ(found.size(), 4);
+    EXPECT_TRUE((found[0] == Found{"first", ""}));
+    EXPECT_TRUE((found[1] == Found{"second", "a, b"}));
+    EXPECT_TRUE((found[2] == Found{"third", "one, two"}));
+    EXPECT_TRUE((found[3] == Found{"fourth", "x"}));
+    pos = 0;
+    EXPECT_FALSE(ParseScriptFunctions(QStringLiteral("/* never closed function f() {}"), pos, name, parameters));
+}

@@ -47,8 +47,9 @@ class SkipJourney(Exception):
     """The journey cannot be made real on this machine; it says why."""
 
 
-def answer_message(s, pattern, key):
-    """Waits for a message box whose text matches pattern and answers it with a key."""
+def answer_message(s, pattern, key, then_closed=True):
+    """Waits for a message box whose text matches pattern and answers it with a key
+    (then_closed: and waits for it to close, for an answer that opens no other box)."""
     s.wait_until(lambda: s.message() and re.search(pattern, s.message()[1]),
                  lambda: "a message box saying /%s/ (shown: %r)" % (pattern, s.message()))
     caption, text = s.message()
@@ -57,7 +58,10 @@ def answer_message(s, pattern, key):
     expect(boxes, "no window for the message box %r" % caption)
     s.activate(boxes[0])
     s.key(key)
-    s.wait_until(lambda: s.message() is None, "the message box to close after %s" % key)
+    if then_closed:
+        s.wait_until(lambda: s.message() is None, "the message box to close after %s" % key)
+    else:
+        s.wait_until(lambda: not s.message() or s.message()[1] != text, "the message box to close after %s" % key)
     return text
 
 
@@ -368,6 +372,198 @@ def a_file_named_at_start_is_the_active_document(s):
     expect(s.doc_title() == "named.js", "the title: %r" % s.doc_title())
     # The workspace's documents are there behind it.
     expect(set(others) <= set(s.documents()), "the stored workspace was not restored: %r" % s.documents())
+
+
+def recovery_files(s):
+    folder = os.path.join(s.home, ".config", "Ostrany", "Recovery")
+    return folder, sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+@journey
+def the_first_start_shows_the_welcome_page_in_the_desktops_browser(s):
+    """The welcome page goes to the session's recording browser; the editor keeps the focus."""
+    s.start()
+    s.wait_until(lambda: any(a.endswith("Welcome.htm") for a in s.opened()),
+                 lambda: "the welcome page in the browser (opened: %r)" % s.opened())
+    s.wait_for_active_title(r"Tolvane")
+
+
+@journey
+def export_over_the_page_itself_is_asked_then_refused(s):
+    """Export proposes the page's own name; Enter completes it to page.html, asks before
+    replacing it, and the page itself is never replaced by its export."""
+    original = b"<p>a &amp; b</p>\n"
+    page = s.write_file("page.html", original)
+    s.start()
+    open_document(s, page)
+    s.activate(s.main_window)
+    s.key("alt+f", "e")
+    dialog = s.wait_for_title(r"^Save file as\.\.\.$")
+    s.activate(dialog)
+    s.key("Return")
+    text = answer_message(s, r"already exists", "y", then_closed=False)
+    expect("page.html" in text, "the question does not name page.html: %r" % text)
+    text = answer_message(s, r"is the document being exported", "Return")
+    expect(page in text, "the refusal does not name the page: %r" % text)
+    s.settle(1)
+    expect(s.read_file(page) == original, "the page was replaced: %r" % s.read_file(page))
+    expect(s.doc_title() == "page.html", "the page's window: %r" % s.doc_title())
+
+    # Another name typed without extension is completed and written.
+    s.activate(s.main_window)
+    s.key("alt+f", "e")
+    dialog = s.wait_for_title(r"^Save file as\.\.\.$")
+    s.activate(dialog)
+    s.key("ctrl+a")
+    s.type("copy")
+    s.key("Return")
+    exported = os.path.join(s.work, "copy.html")
+    s.wait_until(lambda: os.path.exists(exported), "copy.html to be written")
+    s.wait_until(lambda: b"<title>copy.html</title>" in s.read_file(exported),
+                 lambda: "the export (%r)" % s.read_file(exported))
+    expect(s.read_file(page) == original, "the page changed: %r" % s.read_file(page))
+
+
+@journey
+def typing_survives_sigkill_and_stays_kept_until_saved(s):
+    """SIGKILL 35 s after typing: the next start offers the typing back; killed again
+    after Yes, it is offered again; saved, nothing is left in Recovery/."""
+    path = s.write_file("kept.js", "var a = 1;\n")
+    s.start()
+    open_document(s, path)
+    s.activate(s.main_window)
+    s.key("ctrl+End")
+    s.type("typed")
+    s.wait_until(lambda: s.doc_title() == "kept.js *", lambda: "the modified mark (title %r)" % s.doc_title())
+    time.sleep(35)
+    folder, names = recovery_files(s)
+    expect(names, "nothing kept in %s" % folder)
+    expect(os.stat(folder).st_mode & 0o777 == 0o700, "Recovery/ is %o" % (os.stat(folder).st_mode & 0o777))
+    for name in names:
+        mode = os.stat(os.path.join(folder, name)).st_mode & 0o777
+        expect(mode == 0o600, "%s is %o" % (name, mode))
+    os.kill(s.pid, signal.SIGKILL)
+    s.wait_quarn_end()
+
+    for run in ("after the first kill", "after a kill of the restored text"):
+        s.start_quarn()
+        text = answer_message(s, r"Restore the changes\?", "Return")
+        expect(path in text, "%s: the offer does not name the document: %r" % (run, text))
+        s.wait_until(lambda: s.doc_title() == "kept.js *", lambda: "the restored mark (title %r)" % s.doc_title())
+        if run.startswith("after the first"):
+            os.kill(s.pid, signal.SIGKILL)
+            s.wait_quarn_end()
+    expect(s.read_file(path) == b"var a = 1;\n", "the file was written: %r" % s.read_file(path))
+    s.activate(s.main_window)
+    s.key("ctrl+s")
+    s.wait_until(lambda: s.read_file(path) == b"var a = 1;\ntyped", lambda: "the restored text (%r)" % s.read_file(path))
+    s.wait_until(lambda: recovery_files(s)[1] == [], lambda: "Recovery/ to be emptied (%r)" % (recovery_files(s),))
+
+
+@journey
+def closing_without_saving_leaves_no_copy(s):
+    path = s.write_file("dropped.js", "var a = 1;\n")
+    s.start()
+    open_document(s, path)
+    s.activate(s.main_window)
+    s.key("ctrl+End")
+    s.type("typed")
+    s.wait_until(lambda: recovery_files(s)[1], "the copy of the typing")
+    s.key("alt+f", "c")  # File / Close
+    answer_message(s, r"Save changes to", "n")
+    s.wait_until(lambda: recovery_files(s)[1] == [], lambda: "Recovery/ to be emptied (%r)" % (recovery_files(s),))
+    expect(s.read_file(path) == b"var a = 1;\n", "the file was written: %r" % s.read_file(path))
+
+
+@journey
+def every_file_named_goes_to_the_running_copy(s):
+    first = s.write_file("a.html", "<p>a</p>\n")
+    second = s.write_file("b.htm", "<p>b</p>\n")
+    s.start()
+    subprocess.run([s.program_file("Quarn"), "a.html", "b.htm"], env=s.environment(), cwd=s.work, timeout=60,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    s.wait_until(lambda: {first, second} <= set(s.documents()), lambda: "both files open (have %r)" % s.documents())
+
+
+ID_EDIT_COMMENT = 108  # the Comment Selected Lines button
+
+
+@journey
+def comment_keeps_the_line_ends_of_an_lf_file(s):
+    path = s.write_file("unix.js", b"var a = 1;\nvar b = 2;\nvar c = 3;\n")
+    s.start()
+    open_document(s, path)
+    s.activate(s.main_window)
+    s.key("ctrl+Home", "shift+Down", "shift+Down")
+    s.command(ID_EDIT_COMMENT)
+    s.key("ctrl+s")
+    s.wait_until(lambda: s.read_file(path) != b"var a = 1;\nvar b = 2;\nvar c = 3;\n", "the save")
+    after = s.read_file(path)
+    expect(after == b"//var a = 1;\n//var b = 2;\nvar c = 3;\n", "saved %r" % after)
+
+
+@journey
+def xml_formatted_on_opening_shows_as_changed_and_undo_gives_the_file(s):
+    original = b'<?xml version="1.0" encoding="UTF-8"?>\n<list><item a="1">x</item><item>y</item></list>\n'
+    path = s.write_file("feed.xml", original)
+    s.start()
+    open_document(s, path)
+    s.wait_until(lambda: s.doc_title() == "feed.xml *", lambda: "the modified mark (title %r)" % s.doc_title())
+    wait_status(s, lambda t: "feed.xml was formatted on opening" in t, "the note on the format")
+    s.activate(s.main_window)
+    s.key("ctrl+z")
+    s.wait_until(lambda: s.doc_title() == "feed.xml", lambda: "the file's own text (title %r)" % s.doc_title())
+    s.key("ctrl+End")
+    s.type("x")
+    s.key("ctrl+s")
+    s.wait_until(lambda: s.read_file(path) != original, "the save")
+    expect(s.read_file(path) == original + b"x", "saved %r" % s.read_file(path))
+
+
+IDC_FIND_WHAT, IDC_REPLACE_WITH, IDC_FIND_REGEXP, IDC_REPLACE_ALL = 1152, 1153, 2000, 1025
+
+
+@journey
+def a_regular_expression_replace_puts_its_groups_back(s):
+    """Edit > Replace with a script's regular expression and \\1 or $1: the saved file
+    holds the groups; a search that finds nothing says so in the status bar."""
+    before = b"log(a);\nlog(bc); // log(x y)\nwarn(d);\n"
+    path = s.write_file("calls.js", before)
+    s.start()
+    open_document(s, path)
+    s.activate(s.main_window)
+    s.key("ctrl+h")
+    s.wait_for_title(r"^Replace$")
+    s.click_control(IDC_FIND_WHAT)
+    s.key("ctrl+a")
+    s.type(r"log\((\w+)\)")
+    s.click_control(IDC_REPLACE_WITH)
+    s.key("ctrl+a")
+    s.type(r"info(\1)")
+    s.click_control(IDC_FIND_REGEXP)
+    s.click_control(IDC_REPLACE_ALL)
+    wait_status(s, lambda t: t == "2 occurrences replaced", "the count of replacements")
+    # The same with $1, and a search that finds nothing.
+    s.click_control(IDC_FIND_WHAT)
+    s.key("ctrl+a")
+    s.type(r"(warn)\((\w)\)")
+    s.click_control(IDC_REPLACE_WITH)
+    s.key("ctrl+a")
+    s.type("$1($2, $2)")
+    s.click_control(IDC_REPLACE_ALL)
+    wait_status(s, lambda t: t == "1 occurrence replaced", "the second replacement")
+    s.click_control(IDC_FIND_WHAT)
+    s.key("ctrl+a")
+    s.type(r"error\(")
+    s.click_control(IDC_REPLACE_ALL)
+    wait_status(s, lambda t: t == 'Cannot find "error\\(": nothing replaced', "the word that nothing was found")
+    s.key("Escape")
+    s.wait_until(lambda: not s.windows(r"^Replace$"), "the Replace dialog to close")
+    s.activate(s.main_window)
+    s.key("ctrl+s")
+    s.wait_until(lambda: s.read_file(path) != before, "the save")
+    after = s.read_file(path)
+    expect(after == b"info(a);\ninfo(bc); // log(x y)\nwarn(d, d);\n", "saved %r" % after)
 
 
 # ----- the runner ----------------------------------------------------------------

@@ -53,6 +53,9 @@ class Session:
         for d in (self.home, self.work, os.path.join(self.home, ".config"), os.path.join(self.root, "runtime")):
             os.makedirs(d, exist_ok=True)
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
+        self.desktop = os.path.join(self.root, "desktop")
+        self.opened_log = os.path.join(self.root, "opened.txt")
+        self._prepare_desktop()
         self.display = None
         self._procs = []  # (name, Popen), started in order, stopped in reverse
         self._quarn = None
@@ -93,6 +96,39 @@ class Session:
             else:
                 shutil.copy2(source, target)
 
+    def _prepare_desktop(self):
+        """A browser that writes each address it is given as a line of opened.txt,
+        registered as the desktop's handler of pages and web addresses."""
+        bin_dir = os.path.join(self.desktop, "bin")
+        apps = os.path.join(self.desktop, "share", "applications")
+        for d in (bin_dir, apps):
+            os.makedirs(d, exist_ok=True)
+        recorder = os.path.join(bin_dir, "quarn-e2e-browser")
+        with open(recorder, "w") as f:
+            f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\n" % self.opened_log)
+        os.chmod(recorder, 0o755)
+        # The program asks xdg-open; this one is found before the machine's.
+        os.symlink(recorder, os.path.join(bin_dir, "xdg-open"))
+        with open(os.path.join(apps, "quarn-e2e-browser.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Recording browser\nExec=%s %%u\n"
+                    "MimeType=text/html;application/xhtml+xml;x-scheme-handler/http;x-scheme-handler/https;\n"
+                    % recorder)
+        defaults = ("[Default Applications]\n" + "".join(
+            "%s=quarn-e2e-browser.desktop\n" % m for m in
+            ("text/html", "application/xhtml+xml", "x-scheme-handler/http", "x-scheme-handler/https")))
+        for folder in (apps, os.path.join(self.home, ".config")):
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, "mimeapps.list"), "w") as f:
+                f.write(defaults)
+
+    def opened(self):
+        """What the desktop's browser was asked to open, in order."""
+        try:
+            with open(self.opened_log, encoding="utf-8") as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
     def _spawn(self, name, argv, env=None, **kw):
         log = open(os.path.join(self.artifacts_dir, name + ".log"), "wb")
         self._logs[name] = log
@@ -126,12 +162,20 @@ class Session:
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), "the window manager", timeout=30)
 
     def environment(self):
-        env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "DBUS_", "WAYLAND"))}
+        # Nothing of the user's desktop session: which desktop it is decides what
+        # xdg-open starts.
+        desktop_vars = ("QT_", "XDG_", "DBUS_", "WAYLAND", "KDE_", "GNOME_", "MATE_", "DESKTOP_SESSION", "BROWSER",
+                        "DEFAULT_BROWSER", "GIO_", "GTK_")
+        env = {k: v for k, v in os.environ.items() if not k.startswith(desktop_vars)}
         env.update({
             "DISPLAY": self.display or "",
             "HOME": self.home,
             "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
             "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            # The session's applications first (the machine's still give the file types).
+            "XDG_DATA_DIRS": os.path.join(self.desktop, "share") + ":/usr/local/share:/usr/share",
+            "PATH": os.path.join(self.desktop, "bin") + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
+            "BROWSER": os.path.join(self.desktop, "bin", "quarn-e2e-browser"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
             "QT_QPA_PLATFORM": "xcb",
@@ -239,6 +283,15 @@ class Session:
             line = self._probe_line(timeout)
             if line.startswith("["):
                 return json.loads(line)
+
+    def command(self, command_id, timeout=20):
+        """Runs a command by its id, as its menu item or toolbar button does (for
+        commands that open no dialog: the probe answers when the command is done)."""
+        self._quarn.stdin.write(b"cmd %d\n" % command_id)
+        self._quarn.stdin.flush()
+        while not self._probe_line(timeout).startswith("ok"):
+            pass
+        self.settle()
 
     def status(self):
         """The status bar's message pane."""

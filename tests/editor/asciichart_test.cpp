@@ -20,9 +20,13 @@ TEST(AsciiChart, CellsOfTheChart)
         {32, "", "32", "20", QStringLiteral("sp"), ""},
         {65, "", "65", "41", QStringLiteral("A"), ""},
         {127, "", "127", "7F", QString(QChar(0x2302)), ""},
-        {128, "", "128", "80", QString(QChar(0x00C7)), ""},
-        {201, "", "201", "C9", QString(QChar(0x2554)), ""},
-        {255, "", "255", "FF", QString(QChar(0x00A0)), ""},
+        // The upper half as the editor reads a single-byte page (Windows-1252).
+        {128, "", "128", "80", QString(QChar(0x20AC)), ""},
+        {129, "", "129", "81", QString(), ""},
+        {147, "", "147", "93", QString(QChar(0x201C)), ""},
+        {160, "", "160", "A0", QStringLiteral("nbsp"), ""},
+        {201, "", "201", "C9", QString(QChar(0x00C9)), ""},
+        {255, "", "255", "FF", QString(QChar(0x00FF)), ""},
     };
     for (const Case& c : cases) {
         const AsciiChartCell cell = AsciiChartCellFor(c.code);

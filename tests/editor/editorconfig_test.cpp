@@ -104,3 +104,28 @@ TEST_F(EditorConfig, KeywordsOfEachSectionAsWrittenAndLowerCased)
     EXPECT_EQ(settings.m_keywords.m_set0, builtIn.m_set0 + "Math math JSON json div div X x ");
     EXPECT_EQ(settings.m_keywords.m_set1, builtIn.m_set1);
 }
+
+TEST_F(EditorConfig, CompletionOffersTheWordsOfTheDocumentsLanguage)
+{
+    ASSERT_TRUE(testenv::WriteFile(Folder() + "Keywords.ini",
+                                   "[Keywords]\r\n0=Math\r\n[User1]\r\n0=font-family\r\n[Preproc]\r\n0=echo\r\n"));
+    CEditorSettings settings;
+    settings.LoadKeywords(Folder() + "Keywords.ini");
+    const CEditorKeywords& k = settings.m_keywords;
+    const struct {
+        const char* path;
+        bool script, page, server;
+    } cases[] = {
+        {"/site/app.js", true, false, false},   {"/site/data.JSON", true, false, false},
+        {"/site/look.css", false, true, false}, {"/site/index.html", true, true, false},
+        {"/site/index.php", true, true, true},  {"/site/Untitled1", true, true, true},
+        {"/site.d/readme", true, true, true},
+    };
+    for (const auto& c : cases) {
+        const QByteArray words = " " + CompletionKeywords(k, QString::fromLatin1(c.path));
+        EXPECT_EQ(words.contains(" Math "), c.script) << c.path;
+        EXPECT_EQ(words.contains(" function "), c.script) << c.path;
+        EXPECT_EQ(words.contains(" font-family "), c.page) << c.path;
+        EXPECT_EQ(words.contains(" echo "), c.server) << c.path;
+    }
+}

@@ -122,6 +122,28 @@ TEST(HtmlInserts, LinkAndAnchor)
     EXPECT_EQ(AnchorHtml("a\"b&c"), "<a name=\"a&quot;b&amp;c\"></a>");
 }
 
+TEST(HtmlInserts, ACharacterReferenceTypedInAValueIsNotEscapedAgain)
+{
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"x.php?a=1&amp;b=2", "x.php?a=1&amp;b=2"},
+        {"&amp;", "&amp;"},
+        {"caf&eacute; &#233; &#xE9; &#XE9; &euro;", "caf&eacute; &#233; &#xE9; &#XE9; &euro;"},
+        {"a&b", "a&amp;b"},
+        {"&amp", "&amp;amp"},                  // no ';': not a reference
+        {"&bogus;", "&amp;bogus;"},            // not a known name
+        {"&#;&#x;&#12a;", "&amp;#;&amp;#x;&amp;#12a;"},
+        {"&#0;&#xD800;&#1114112;", "&amp;#0;&amp;#xD800;&amp;#1114112;"}, // no character
+        {"&&amp;&", "&amp;&amp;&amp;"},
+        {"\"&quot;<", "&quot;&quot;&lt;"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeAttributeValue(c.typed).toStdString(), c.written) << c.typed;
+    EXPECT_EQ(LinkHtml("x.php?a=1&amp;b=2", "t"), "<a href=\"x.php?a=1&amp;b=2\">t</a>");
+}
+
 class StringTableTexts : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

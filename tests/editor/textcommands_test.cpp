@@ -31,7 +31,7 @@ TEST(TextCommands, CommentAndUncomment)
         {"  x", "//  x"},
     };
     for (const Case& c : comment)
-        EXPECT_EQ(CommentLines(c.in), c.commented) << c.in.toStdString();
+        EXPECT_EQ(CommentLines(c.in, "\r\n"), c.commented) << c.in.toStdString();
 
     const Case uncomment[] = {
         {"   //x", "   x"},
@@ -43,21 +43,38 @@ TEST(TextCommands, CommentAndUncomment)
         {"//a\r\nplain\r\n", "a\r\nplain\r\n"},
     };
     for (const Case& c : uncomment)
-        EXPECT_EQ(UncommentLines(c.in), c.commented) << c.in.toStdString();
+        EXPECT_EQ(UncommentLines(c.in, "\r\n"), c.commented) << c.in.toStdString();
 
     // Commenting and uncommenting gives the lines back (with CR LF breaks).
-    EXPECT_EQ(UncommentLines(CommentLines("if (a)\n\tb();\n")), "if (a)\r\n\tb();\r\n");
+    EXPECT_EQ(UncommentLines(CommentLines("if (a)\n\tb();\n", "\r\n"), "\r\n"), "if (a)\r\n\tb();\r\n");
+}
+
+TEST(TextCommands, CommentUncommentAndSortWriteTheDocumentsOwnLineEnd)
+{
+    // An LF (or old Mac CR) file stays one: the commands write the line end given.
+    struct Case { QByteArray in, eol, commented, uncommented, sorted; };
+    const Case cases[] = {
+        {"b\na\n", "\n", "//b\n//a\n", "b\na\n", "a\nb\n"},
+        {"//b\n//a", "\n", "////b\n////a", "b\na", "//a\n//b\n"},
+        {"b\ra\r", "\r", "//b\r//a\r", "b\ra\r", "a\rb\r"},
+        {"b\r\na\r\n", "\r\n", "//b\r\n//a\r\n", "b\r\na\r\n", "a\r\nb\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CommentLines(c.in, c.eol), c.commented) << c.in.toStdString();
+        EXPECT_EQ(UncommentLines(c.in, c.eol), c.uncommented) << c.in.toStdString();
+        EXPECT_EQ(SortLines(c.in, false, c.eol), c.sorted) << c.in.toStdString();
+    }
 }
 
 TEST(TextCommands, SortIsByteWiseAndEndsEveryLine)
 {
-    EXPECT_EQ(SortLines("a\r\nB", false), "B\r\na\r\n");
-    EXPECT_EQ(SortLines("b\nB\na", false), "B\r\na\r\nb\r\n");
-    EXPECT_EQ(SortLines("b\nB\na\n", true), "b\r\na\r\nB\r\n");
+    EXPECT_EQ(SortLines("a\r\nB", false, "\r\n"), "B\r\na\r\n");
+    EXPECT_EQ(SortLines("b\nB\na", false, "\r\n"), "B\r\na\r\nb\r\n");
+    EXPECT_EQ(SortLines("b\nB\na\n", true, "\r\n"), "b\r\na\r\nB\r\n");
     // Bytes above 0x7F sort after ASCII (unsigned comparison).
-    EXPECT_EQ(SortLines("\xC3\xA4\nz", false), "z\r\n\xC3\xA4\r\n");
-    EXPECT_EQ(SortLines("x\n\ny", false), "\r\nx\r\ny\r\n");
-    EXPECT_EQ(SortLines("", false), "");
+    EXPECT_EQ(SortLines("\xC3\xA4\nz", false, "\r\n"), "z\r\n\xC3\xA4\r\n");
+    EXPECT_EQ(SortLines("x\n\ny", false, "\r\n"), "\r\nx\r\ny\r\n");
+    EXPECT_EQ(SortLines("", false, "\r\n"), "");
 }
 
 TEST(TextCommands, GoToLineTargetIsZeroBasedAndNeverNegative)

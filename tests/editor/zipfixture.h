@@ -79,6 +79,37 @@ public:
         Put16(out, 0);
         return out;
     }
+    // The archive in the ZIP64 form, as writers make it for more than 65,535 entries:
+    // the 64-bit end record and its locator, then an end record with counts and
+    // places that only say "see the 64-bit record".
+    QByteArray Finish64() const
+    {
+        QByteArray out = m_body + m_dir;
+        const quint64 zip64End = quint64(out.size());
+        Put32(out, 0x06064b50);
+        Put64(out, 44);
+        Put16(out, 45);
+        Put16(out, 45);
+        Put32(out, 0);
+        Put32(out, 0);
+        Put64(out, quint64(m_count));
+        Put64(out, quint64(m_count));
+        Put64(out, quint64(m_dir.size()));
+        Put64(out, quint64(m_body.size()));
+        Put32(out, 0x07064b50);
+        Put32(out, 0);
+        Put64(out, zip64End);
+        Put32(out, 1);
+        Put32(out, 0x06054b50);
+        Put16(out, 0);
+        Put16(out, 0);
+        Put16(out, 0xFFFF);
+        Put16(out, 0xFFFF);
+        Put32(out, 0xFFFFFFFF);
+        Put32(out, 0xFFFFFFFF);
+        Put16(out, 0);
+        return out;
+    }
     static quint32 Crc(const QByteArray& data)
     {
         return quint32(crc32(0L, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
@@ -96,6 +127,11 @@ private:
     {
         out.append(char(v & 0xFF));
         out.append(char(v >> 8));
+    }
+    static void Put64(QByteArray& out, quint64 v)
+    {
+        Put32(out, quint32(v & 0xFFFFFFFF));
+        Put32(out, quint32(v >> 32));
     }
     static void Put32(QByteArray& out, quint32 v)
     {

@@ -178,3 +178,22 @@ TEST(ZipReader, APackageThatWouldUnpackTooLargeWritesNothing)
     EXPECT_EQ(text, "large");
     EXPECT_EQ(zip.Find("missing.txt"), nullptr);
 }
+
+TEST(ZipReader, ArchivesOfMoreThan65535EntriesAreRefusedNamingWhy)
+{
+    // The installer script comes last, where a 16-bit count never reaches.
+    CZipFixture many;
+    for (int i = 0; i < 65536; ++i)
+        many.Add("f" + QByteArray::number(i), "");
+    many.Add("Install.js", "run();");
+    QTemporaryDir dir;
+    CZipReader zip;
+    // In the ZIP64 form, and as a writer that lets the count wrap (65,537 -> 1) makes it.
+    for (const QByteArray& archive : {many.Finish64(), many.Finish()}) {
+        EXPECT_FALSE(zip.Open(archive));
+        EXPECT_TRUE(zip.ErrorString().contains("ZIP64")) << zip.ErrorString().toStdString();
+        EXPECT_TRUE(zip.Entries().isEmpty());
+        EXPECT_FALSE(zip.ExtractAll(dir.path()));
+    }
+    EXPECT_TRUE(FilesBelow(dir.path()).isEmpty());
+}

@@ -2,6 +2,7 @@
 #include "foundation/images/dib.h"
 #include "imagefixtures.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -228,5 +229,121 @@ TEST(BitmapLibrary, RecordsAreFoundByIndex)
     EXPECT_EQ(DibLastError, DIBERR_READ);
     PutLe32(reinterpret_cast<unsigned char*>(bytes.data()) + 4, 0x7FFFFFF0u);
     EXPECT_TRUE(ReadFromBitmapLibraryBytes(bytes, 1).isEmpty());
+}
+
+// A device that records the size of every transfer, taking at most `most` bytes a
+// call (as a pipe or a full disk may).
+class PieceDevice : public QBuffer {
+public:
+    explicit PieceDevice(qint64 most = 1 << 30) : m_most(most) {}
+    QList<qint64> pieces;
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        pieces << size;
+        return QBuffer::readData(data, qMin(size, m_most));
+    }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        pieces << size;
+        return QBuffer::writeData(data, qMin(size, m_most));
+    }
+
+private:
+    qint64 m_most;
+};
+
+TEST(Chunked, PiecesOfAtMost32767BytesEachTransferredWhole)
+{
+    QByteArray bytes(100000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    PieceDevice out;
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    EXPECT_EQ(WriteChunked(out, bytes.constData(), bytes.size()), 100000);
+    EXPECT_EQ(out.pieces, (QList<qint64>{32767, 32767, 32767, 1699}));
+    EXPECT_EQ(out.data(), bytes);
+
+    PieceDevice in;
+    in.setData(bytes);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray back(bytes.size(), '\0');
+    EXPECT_TRUE(ReadChunked(in, back.data(), back.size()));
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(in.pieces, (QList<qint64>{32767, 32767, 32767, 1699}));
+    // Past the end a piece comes short.
+    EXPECT_FALSE(ReadChunked(in, back.data(), 1));
+
+    // A device that takes a piece only in part fails the whole transfer.
+    PieceDevice partial(1000);
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    EXPECT_EQ(WriteChunked(partial, bytes.constData(), bytes.size()), 0);
+    PieceDevice partialIn(1000);
+    partialIn.setData(bytes);
+    ASSERT_TRUE(partialIn.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ReadChunked(partialIn, back.data(), 5000));
+}
+
+TEST(BmpFile, WrittenIntoAnOpenDeviceAndReadBackInPieces)
+{
+    const QByteArray dib = PatternDib(300, 200, 24); // about 180 KB: several pieces
+    PieceDevice device;
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    device.write("lead");
+    EXPECT_TRUE(WriteBmpToOpenFile(device, dib));
+    EXPECT_EQ(device.data(), "lead" + BmpFileBytes(dib));
+    EXPECT_GT(device.pieces.size(), 5);
+    EXPECT_FALSE(WriteBmpToOpenFile(device, dib.left(20)));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.bmp");
+    ASSERT_TRUE(WriteBmpFile(path, dib));
+    EXPECT_EQ(ReadBmpFile(path), dib);
+}
+
+TEST(BmpFile, InfoOfTheHeadersWithoutReadingThePixels)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        return path;
+    };
+    QByteArray core = BmpFileBytes(PatternDib(4, 4, 24));
+    PutLe32(reinterpret_cast<unsigned char*>(core.data()) + 14, 12);
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool ok;
+        BmpFileInfo info;
+    } cases[] = {
+        {"rgb.bmp", BmpFileBytes(PatternDib(13, 5, 24)), true, {13, 5, 1 << 24, "RGB"}},
+        {"rle8.bmp", Bmp(40, 2, 3, 8, BI_RLE8, Table({0}), QByteArray("\0\1", 2), 0, 1), true, {2, 3, 256, "RLE8"}},
+        {"rle4.bmp", Bmp(40, 7, -1, 4, BI_RLE4, Table({0}), QByteArray("\0\1", 2), 0, 1), true, {7, -1, 16, "RLE4"}},
+        {"fields.bmp", Bmp(40, 1, 1, 16, BI_BITFIELDS, Table({0xF800, 0x7E0, 0x1F}), QByteArray(4, '\0')), true,
+         {1, 1, 65536, ""}},
+        {"core.bmp", core, false, {}},
+        {"v5.bmp", Bmp(124, 1, 1, 24, BI_RGB, {}, QByteArray(4, '\0')), false, {}},
+        {"not.bmp", "XM" + BmpFileBytes(PatternDib(2, 2, 8)).mid(2), false, {}},
+        {"short.bmp", QByteArray("BM\0\0"), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibLastError = 0;
+        BmpFileInfo info;
+        ASSERT_EQ(ReadBmpFileInfo(write(c.name, c.file), info), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(DibLastError, DIBERR_HEADER);
+            continue;
+        }
+        EXPECT_EQ(info.width, c.info.width);
+        EXPECT_EQ(info.height, c.info.height);
+        EXPECT_EQ(info.colors, c.info.colors);
+        EXPECT_EQ(info.compression, c.info.compression);
+    }
+    BmpFileInfo info;
+    EXPECT_FALSE(ReadBmpFileInfo(dir.filePath("missing.bmp"), info));
 }
 }

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -157,3 +160,44 @@ TEST(Socket, ConnectionRefusedIsAnError)
 }
 
 } // namespace
+
+namespace {
+// SO_LINGER as the connection of the socket has it: on and the seconds, or off.
+std::pair<bool, int> LingerOf(QSocket& socket)
+{
+    auto* tcp = socket.findChild<QTcpSocket*>();
+    linger value{};
+    socklen_t size = sizeof value;
+    if (!tcp || tcp->socketDescriptor() < 0 ||
+        getsockopt(int(tcp->socketDescriptor()), SOL_SOCKET, SO_LINGER, &value, &size) != 0)
+        return {false, -1};
+    return {value.l_onoff != 0, value.l_linger};
+}
+
+TEST(QSocketLinger, SetBeforeTheConnectionOrOnItTheCloseWaitsForQueuedBytes)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QSocket early;
+    EXPECT_TRUE(early.SetLinger());
+    EXPECT_FALSE(early.SendPending()); // nothing to send on: no connection
+    ASSERT_TRUE(early.Connect(QStringLiteral("127.0.0.1"), server.serverPort()));
+    ASSERT_TRUE(RunUntil([&] { return early.GetState() == QSocket::StateConnected && server.hasPendingConnections(); }));
+    EXPECT_EQ(LingerOf(early), std::make_pair(true, 30));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+
+    QSocket late;
+    ASSERT_TRUE(late.Connect(QStringLiteral("127.0.0.1"), server.serverPort()));
+    ASSERT_TRUE(RunUntil([&] { return late.GetState() == QSocket::StateConnected; }));
+    EXPECT_FALSE(LingerOf(late).first);
+    EXPECT_TRUE(late.SetLinger(5));
+    EXPECT_EQ(LingerOf(late), std::make_pair(true, 5));
+
+    // What is queued goes out on SendPending, before any wait.
+    ASSERT_TRUE(early.SendLine("one\n"));
+    EXPECT_TRUE(early.SendPending());
+    EXPECT_TRUE(early.SendPending()); // nothing left: still fine
+    ASSERT_TRUE(RunUntil([&] { return peer->bytesAvailable() >= 4; }));
+    EXPECT_EQ(peer->readAll(), "one\n");
+}
+}

@@ -131,8 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString root = QStringLiteral("/srv/site/");
     const QString path = CJSDebugger::DocumentPath(QString::fromUtf8(input.left(input.indexOf('\n'))),
                                                    QStringLiteral("http://127.0.0.1:8080/base/"), root);
+    // cleanPath drops the folder's own trailing slash: the root itself is inside.
     if (path.startsWith(root))
-        FUZZ_CHECK(QDir::cleanPath(path).startsWith(root));
+        FUZZ_CHECK((QDir::cleanPath(path) + QLatin1Char('/')).startsWith(root));
 
     Script script;
     script.lines = input.split('\n');

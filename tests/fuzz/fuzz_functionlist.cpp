@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     scan.Finish();
     FUZZ_CHECK(scan.Entries() == entries);
-    // Threads over stretches of lines list as the one scan does.
-    for (int parts : {2, 5}) {
+    // Threads over stretches of lines list as the one scan does: two or five stretches
+    // by turns (a thread start costs more than the scan of a short input).
+    for (int parts : {size % 2 ? 5 : 2}) {
         QStringList inParallel;
         CFunctionIndex index;
         FUZZ_CHECK(ListFunctionsInParallel(stepper, text.constData(), int(text.size()), parts, nullptr, &inParallel,
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(index.assignments.size() == scan.Index().assignments.size());
     }
     const auto at = [&text](int i) { return text[i]; };
-    for (const QString& entry : entries) {
+    // Each look-up scans the whole text: the first entries stand for the rest.
+    for (const QString& entry : entries.mid(0, 8)) {
         const int offset = LocateFunction(tokenizer, text, entry);
         FUZZ_CHECK(offset >= -1 && offset < text.size());
         FUZZ_CHECK(LocateFunctionIn(scan.Index(), at, int(text.size()), entry) == offset);

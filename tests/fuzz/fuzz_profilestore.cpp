@@ -1,5 +1,6 @@
 // The per-user profile file: any file reads; a write changes what the key and name
-// written read and nothing else, and every kind of value reads back as written.
+// written read and nothing else, and every kind of value reads back as written
+// (one kind an input).
 #include "platform/profilestore.h"
 #include "fuzzcheck.h"
 #include "fuzzfile.h"
@@ -12,8 +13,12 @@ using namespace platform;
 namespace {
 using Snapshot = QMap<QString, QMap<QString, QByteArray>>;
 
+// Every read reads the whole file: the names looked at are capped, so that an
+// input's cost stays near its size rather than its size squared.
+constexpr int kNamesPerKey = 8;
+
 // What the store answers for every key named in the file (as written and as the
-// reader would meet it) and every name it lists there.
+// reader would meet it) and the first names it lists there.
 Snapshot Take(const CProfileStore& store, const QStringList& keys)
 {
     Snapshot s;
@@ -21,7 +26,7 @@ Snapshot Take(const CProfileStore& store, const QStringList& keys)
         if (NormalizeProfileKey(key) == QLatin1String("Fuzz/Key"))
             continue;
         auto& values = s[key];
-        for (const QString& name : store.ValueNames(key)) {
+        for (const QString& name : store.ValueNames(key).mid(0, kNamesPerKey)) {
             ProfileValue v;
             FUZZ_CHECK(store.Read(key, name, v));
             values[name] = QByteArray::number(v.type) + ':' + v.data;
@@ -44,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (QByteArray line : input.split('\n')) {
         while (line.endsWith('\r'))
             line.chop(1);
-        if (line.startsWith('[') && line.endsWith(']') && keys.size() < 16)
+        if (line.startsWith('[') && line.endsWith(']') && keys.size() < 8)
             keys << QString::fromUtf8(line.mid(1, line.size() - 2));
     }
     const Snapshot before = Take(store, keys);
@@ -57,19 +62,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 4 && i < bytes.size(); ++i)
         number |= std::uint32_t(std::uint8_t(bytes[i])) << (8 * i);
     const QString key = QStringLiteral("Fuzz\\Key");
-    FUZZ_CHECK(store.WriteString(key, QStringLiteral("s"), text));
-    FUZZ_CHECK(store.WriteDword(key, QStringLiteral("d"), number));
-    FUZZ_CHECK(store.WriteBinary(key, QStringLiteral("b"), bytes));
-    QString textBack;
-    FUZZ_CHECK(store.ReadString(key, QStringLiteral("s"), textBack) && textBack == text);
-    std::uint32_t numberBack = 0;
-    FUZZ_CHECK(store.ReadDword(key, QStringLiteral("d"), numberBack) && numberBack == number);
-    QByteArray bytesBack;
-    FUZZ_CHECK(store.ReadBinary(key, QStringLiteral("b"), bytesBack) && bytesBack == bytes);
-
-    FUZZ_CHECK(store.DeleteValue(key, QStringLiteral("d")));
-    ProfileValue gone;
-    FUZZ_CHECK(!store.Read(key, QStringLiteral("d"), gone));
+    // One kind of value an input (each write is a locked rewrite of the whole file),
+    // chosen by the input's size so that every kind meets every file.
+    switch (size % 3) {
+    case 0: {
+        FUZZ_CHECK(store.WriteString(key, QStringLiteral("s"), text));
+        QString textBack;
+        FUZZ_CHECK(store.ReadString(key, QStringLiteral("s"), textBack) && textBack == text);
+        break;
+    }
+    case 1: {
+        FUZZ_CHECK(store.WriteDword(key, QStringLiteral("d"), number));
+        std::uint32_t numberBack = 0;
+        FUZZ_CHECK(store.ReadDword(key, QStringLiteral("d"), numberBack) && numberBack == number);
+        // A deleted value reads no more.
+        FUZZ_CHECK(store.DeleteValue(key, QStringLiteral("d")));
+        ProfileValue gone;
+        FUZZ_CHECK(!store.Read(key, QStringLiteral("d"), gone));
+        break;
+    }
+    default: {
+        FUZZ_CHECK(store.WriteBinary(key, QStringLiteral("b"), bytes));
+        QByteArray bytesBack;
+        FUZZ_CHECK(store.ReadBinary(key, QStringLiteral("b"), bytesBack) && bytesBack == bytes);
+        break;
+    }
+    }
 
     Snapshot after = Take(store, keys);
     // The new key shows among the subkeys of the keys above it.

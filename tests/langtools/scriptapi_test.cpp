@@ -24,11 +24,14 @@ protected:
     }
     void TearDown() override { scriptapi::CloseAllFiles(); }
 
-    // Runs the script and gives its value, or the status text when it gave none.
+    // Runs the script and gives its value ("" for an empty one, which the status bar
+    // calls "nothing"), or the status text when it gave none.
     QString Run(const QByteArray& script)
     {
         const QString status = f.Execute(script);
         const QString prefix = QStringLiteral("Script returned: ");
+        if (status == prefix + QStringLiteral("nothing"))
+            return QString();
         return status.startsWith(prefix) ? status.mid(prefix.size()) : QStringLiteral("<") + status + QLatin1Char('>');
     }
     QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
@@ -99,20 +102,26 @@ TEST_F(ScriptApi, FilesPassThroughByteForByte)
     };
     for (const auto& file : files) {
         testenv::WriteFile(Path(file.name), file.bytes);
-        // Seven bytes at a time: characters of several bytes are cut in two.
-        EXPECT_EQ(Run(QByteArray("var i = fopen('") + file.name + "', 0), o = fopen('copy', 3), s, n = 0;"
-                      " while ((s = fread(i, 7)) != '') n += fwrite(o, s); fclose(i); fclose(o); n"),
-                  QString::number(file.bytes.size()))
+        // Seven bytes at a time: characters of several bytes are cut in two, and
+        // bytes that are no UTF-8 pass as they are.
+        EXPECT_EQ(Run(QByteArray("var i = fopen('") + file.name + "', 0), o = fopen('copy', 3), s;"
+                      " while ((s = fread(i, 7)) != '') fwrite(o, s); fclose(i); fclose(o); 'done'"),
+                  "done")
             << file.name;
         EXPECT_EQ(testenv::ReadFile(Path("copy")), file.bytes) << file.name;
     }
-    // A literal in the script is written as the bytes it has there; the count is
-    // of characters, and one above 255 is written as UTF-8.
+    // A UTF-8 script's literals are its characters, written as UTF-8; the count is
+    // of characters.
     EXPECT_EQ(Run("var o = fopen('lit', 3); var n = [fwrite(o, '\xc3\xa9'), fwrite(o, '\\xe9'), fwrite(o, '\\u20ac')];"
                   " fclose(o); n.join()"),
-              "2,1,1");
-    EXPECT_EQ(testenv::ReadFile(Path("lit")), "\xc3\xa9\xe9\xe2\x82\xac");
-    EXPECT_EQ(Run("var i = fopen('lit', 0); var s = fread(i); fclose(i); s.length + ' ' + s.charCodeAt(2)"), "6 233");
+              "1,1,1");
+    EXPECT_EQ(testenv::ReadFile(Path("lit")), "\xc3\xa9\xc3\xa9\xe2\x82\xac");
+    EXPECT_EQ(Run("var i = fopen('lit', 0); var s = fread(i); fclose(i); s.length + ' ' + s.charCodeAt(2)"), "3 8364");
+    // A Windows-1252 script (not valid UTF-8) reads and writes Windows-1252.
+    EXPECT_EQ(Run("// caf\xe9\nvar o = fopen('lit', 3); fwrite(o, '\\u20ac\xe9\x80'); fclose(o);"
+                  " var i = fopen('lit', 0); var s = fread(i); fclose(i); s.length + ' ' + s.charCodeAt(2)"),
+              "3 8364");
+    EXPECT_EQ(testenv::ReadFile(Path("lit")), "\x80\xe9\x80");
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
@@ -219,12 +228,12 @@ TEST_F(ScriptApi, AlertConfirmAndPromptAskTheUser)
     EXPECT_EQ(Run("prompt()"), "typed");
     EXPECT_EQ(f.site.asked, (QStringList{"Name|initial", "Name|initial", "|"}));
 
-    // The screen shows decoded text; what the user types comes back as its UTF-8 bytes.
+    // The screen shows decoded text; what the user types comes back as its characters.
     prompt.messages.clear();
     f.site.asked.clear();
     f.site.askAnswer = QString::fromUtf8("cr\xc3\xa8me");
     EXPECT_EQ(Run("var a = prompt('Caf\xc3\xa9', 'd\xc3\xa9j\xc3\xa0'); a.length + ' ' + (a == 'cr\xc3\xa8me')"),
-              "6 true");
+              "5 true");
     EXPECT_EQ(f.site.asked, QStringList{QString::fromUtf8("Caf\xc3\xa9|d\xc3\xa9j\xc3\xa0")});
     f.site.askOk = false;
     EXPECT_EQ(Run("prompt('x', 'd\xc3\xa9j\xc3\xa0') == 'd\xc3\xa9j\xc3\xa0'"), "true");
@@ -285,10 +294,10 @@ TEST_F(ScriptApi, EditorNativesWorkOnTheActiveCodeView)
     EXPECT_EQ(view.text, "last line\nsecond");
     EXPECT_EQ(Run("QuarnexSetText('new \xc3\xa9')"), "1");
     EXPECT_EQ(view.text, "new \xc3\xa9");
-    // The editor's bytes, one character each, and back unchanged.
+    // The editor's characters, a byte that is no UTF-8 one character, and back unchanged.
     view.text = "caf\xc3\xa9\xff";
-    EXPECT_EQ(Run("var t = QuarnexGetText(); QuarnexSetText(t + t.length); t.length"), "6");
-    EXPECT_EQ(view.text, "caf\xc3\xa9\xff" "6");
+    EXPECT_EQ(Run("var t = QuarnexGetText(); QuarnexSetText(t + t.length); t.length"), "5");
+    EXPECT_EQ(view.text, "caf\xc3\xa9\xff" "5");
     view.text = "new \xc3\xa9";
 
     // Without a code view nothing is touched.

@@ -3,6 +3,8 @@
 #include "scriptfakes.h"
 
 #include "editor/textcommands.h"
+#include "langtools/scripttext.h"
+#include "support/testenv.h"
 
 #include <js/friend/ErrorMessages.h>
 #include <js/GlobalObject.h>
@@ -257,22 +259,44 @@ TEST(ScriptHost, AThrownLookalikeOfTheSizeLimitIsShownAndNotRetried)
     f.host.RunScript(true, nullptr, nullptr, true);
     EXPECT_FALSE(f.host.m_retry);
     EXPECT_EQ(f.host.m_scriptText, script);
-    EXPECT_EQ(f.site.output, QStringList{"number"});
+    // The error's whole text follows the run's output.
+    EXPECT_EQ(f.site.output, (QStringList{"number", "InternalError: bytecode 9 too large",
+                                          "See: new InternalError('bytecode 9 too large');"}));
     EXPECT_EQ(f.site.outputClears, 1);
     EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(2));
     EXPECT_EQ(f.site.LastStatus(), "InternalError: bytecode 9 too large\nSee: new InternalError('bytecode 9 too large');");
 }
 
-TEST(ScriptHost, ScriptTextIsOneCharacterPerByte)
+TEST(ScriptHost, StockD3PassesTheCheckAndItsErrorsKeepTheirLines)
+{
+    // D3 7.9.0 as published (UTF-8, Greek letters as names): node --check passes it.
+    CHostFixture f;
+    const QByteArray d3 = testenv::ReadFile(testenv::Fixture(QStringLiteral("scripts/d3-7.9.0.js")));
+    ASSERT_GT(d3.size(), 500000);
+    EXPECT_EQ(f.Check(d3), "No errors found");
+    // An error far down the file is reported at its own line.
+    const int lines = int(scripttext::SplitLines(d3).size());
+    f.editor.text = d3 + "var broken = = 1;\n";
+    f.host.RunScript(false, nullptr, nullptr, true);
+    EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(lines));
+    EXPECT_TRUE(f.site.LastStatus().startsWith("SyntaxError")) << f.site.LastStatus().toStdString();
+}
+
+TEST(ScriptHost, ScriptTextIsReadInItsOwnEncoding)
 {
     CHostFixture f;
-    // Latin-1 and UTF-8 bytes alike: each byte is one character.
-    EXPECT_EQ(f.Execute("var s = '\xe9t\xe9'; s.length"), "Script returned: 3");
-    EXPECT_EQ(f.Execute("var s = '\xc3\xa9t\xc3\xa9'; s.length"), "Script returned: 5");
-    // What reaches the screen is decoded as the editor shows the bytes.
+    // UTF-8 text as UTF-8: one character for "\xc3\xa9", identifiers beyond ASCII.
+    EXPECT_EQ(f.Execute("var s = '\xc3\xa9t\xc3\xa9'; s.length"), "Script returned: 3");
+    EXPECT_EQ(f.Execute("var \xce\xb5 = 1e-6, \xcf\x84 = 2 * Math.PI; (\xcf\x84 > 6) + ' ' + \xce\xb5"),
+              "Script returned: true 0.000001");
+    EXPECT_EQ(f.Execute("var s = '\xf0\x9f\x98\x80'; s.length + ' ' + s.codePointAt(0)"), "Script returned: 2 128512");
+    // Text that is not UTF-8 is Windows-1252: 0x80 is the euro sign.
+    EXPECT_EQ(f.Execute("var s = '\xe9t\xe9\x80'; s.length + ' ' + s.charCodeAt(3)"), "Script returned: 4 8364");
+    // What reaches the screen is the characters.
     EXPECT_EQ(f.Execute("'\xc3\xa9t\xc3\xa9'"), QString::fromUtf8("Script returned: \xc3\xa9t\xc3\xa9"));
-    EXPECT_EQ(f.Execute("'\xe9t\xe9'"), QString::fromLatin1("Script returned: \xe9t\xe9"));
+    EXPECT_EQ(f.Execute("'\xe9t\xe9\x93'"), QString::fromUtf8("Script returned: \xc3\xa9t\xc3\xa9\xe2\x80\x9c"));
     EXPECT_EQ(f.Execute("'\\u20ac'"), QString::fromUtf8("Script returned: \xe2\x82\xac"));
+    EXPECT_EQ(f.Execute("''"), "Script returned: nothing");
 
     // Errors after non-ASCII text keep their line and show the text readably.
     for (bool execute : {true, false}) {
@@ -281,6 +305,9 @@ TEST(ScriptHost, ScriptTextIsOneCharacterPerByte)
         EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(1)) << execute;
         EXPECT_TRUE(f.editor.callTip.endsWith("\nSee: = 1;")) << f.editor.callTip.toStdString();
     }
+    // A run-time error's "See:" text starts at its column, counted in characters.
+    f.Execute("var s = '\xc3\xa9\xc3\xa9\xc3\xa9'; nosuch(1);");
+    EXPECT_TRUE(f.site.LastStatus().endsWith("\nSee: nosuch(1);")) << f.site.LastStatus().toStdString();
     f.Execute("var s = 1;\n  throw new Error('d\xc3\xa9j\xc3\xa0 vu');");
     EXPECT_EQ(f.site.LastStatus(), QString::fromUtf8("Error: d\xc3\xa9j\xc3\xa0 vu\nSee: new Error('d\xc3\xa9j\xc3\xa0 vu');"));
     EXPECT_EQ(f.editor.anchor, f.editor.PositionFromLine(1));

@@ -16,7 +16,7 @@ TEST(FrameOptions, MissingKeysKeepTheDefaults)
     EXPECT_TRUE(o.loadWorkspace);
     EXPECT_FALSE(o.noQuickHelp);
     EXPECT_EQ(o.fennic, 0);
-    EXPECT_TRUE(o.cleanupAfterVisual);
+    EXPECT_FALSE(o.cleanupAfterVisual);
     EXPECT_TRUE(o.xmlAutoformat);
     EXPECT_FALSE(o.xmlListFatal);
     EXPECT_EQ(o.openExported, 1);

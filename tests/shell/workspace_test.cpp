@@ -49,6 +49,19 @@ TEST_F(WorkspaceTest, UntitledAndDeletedDocumentsAreNotStored)
     EXPECT_EQ(QStringList({kept}), CWorkspace::LoadDocuments(settings));
 }
 
+TEST_F(WorkspaceTest, EntriesLongerThanAPathCanBeAreDroppedAndTheRestReopen)
+{
+    const QString a = MakeFile("a.js");
+    const QString b = MakeFile("b.js");
+    // As a hostile or damaged Settings.ini holds them, read back from the file.
+    const QString path = dir.filePath("Settings.ini");
+    testenv::WriteFile(path, "[Workspace]\r\n0=" + a.toUtf8() + "\r\n1=" + QByteArray(10 << 20, 'x') + "\r\n2=/" +
+                                 QByteArray(4095, 'y') + "\r\n3=" + b.toUtf8() + "\r\n");
+    CIniFile file;
+    ASSERT_TRUE(file.Load(path));
+    EXPECT_EQ(QStringList({a, b}), CWorkspace::LoadDocuments(file));
+}
+
 TEST_F(WorkspaceTest, ToolbarVisibilityByKey)
 {
     CWorkspace::ToolbarStates none = CWorkspace::LoadToolbars(settings);

@@ -175,6 +175,63 @@ TEST_F(TwoPrograms, OpenInEditorStartsQuarnWhenItDoesNotRun)
         << Registered("QUARN") << " " << testenv::ReadFile(Trace()).constData();
 }
 
+TEST_F(TwoPrograms, AnotherUserPollingTheDebuggingPortFromBeforeItOpensNeverGetsIn)
+{
+    const QString prober = QStringLiteral(QUARN_BINARY_DIR "/tests/programs/portprober");
+    ASSERT_TRUE(QFileInfo(prober).isExecutable());
+    // Another user where the test may become one; otherwise another socket of this
+    // user, which the port refuses just the same.
+    const bool asOther = ::geteuid() == 0 && QFileInfo(QStringLiteral("/usr/bin/setpriv")).isExecutable();
+    const QString page = WritePage(dir.path(), "debug.html", "Debug", "text");
+    const QByteArray pageUrl = QUrl::fromLocalFile(page).toEncoded();
+    auto relayTargets = [](quint16 port) {
+        QLocalSocket s;
+        s.connectToServer(CompanionDebugRelayPath(port));
+        if (!s.waitForConnected(2000))
+            return QByteArray();
+        s.write(QByteArray("{\"id\":1,\"method\":\"Target.getTargets\"}") + '\0');
+        QByteArray all;
+        while (!all.contains('\0') && s.waitForReadyRead(3000))
+            all += s.readAll();
+        return all;
+    };
+    for (int session = 0; session < 3; ++session) {
+        SCOPED_TRACE(session);
+        const quint16 port = FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        QProcess poller;
+        const QStringList args{QString::number(port)};
+        if (asOther)
+            poller.start(QStringLiteral("/usr/bin/setpriv"),
+                         QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", prober} + args);
+        else
+            poller.start(prober, args);
+        ASSERT_TRUE(poller.waitForStarted(10000));
+        ASSERT_TRUE(poller.waitForReadyRead(10000));
+        ASSERT_EQ(poller.readLine(), "ready\n");
+
+        qint64 pid = 0;
+        ASSERT_TRUE(StartCompanionBrowser(page, port, &pid));
+        started << pid;
+        ASSERT_TRUE(WaitRegistered("PVL", pid));
+        // The debugger's way in works all the while.
+        QByteArray json;
+        EXPECT_TRUE(WaitFor([&] { return (json = relayTargets(port)).contains(pageUrl); })) << json.constData();
+
+        poller.closeWriteChannel();
+        ASSERT_TRUE(poller.waitForFinished(20000));
+        const QList<QByteArray> counts = poller.readAllStandardOutput().trimmed().split(' ');
+        ASSERT_EQ(counts.size(), 8) << counts.join(' ').constData();
+        // It polled from before the port opened (refused) until the session ran, and
+        // never got a connection, let alone an answer.
+        EXPECT_GT(counts[3].toLong(), 0) << counts.join(' ').constData();
+        EXPECT_EQ(counts[5], "0") << counts.join(' ').constData();
+        EXPECT_EQ(counts[7], "0") << counts.join(' ').constData();
+        ::kill(pid_t(pid), SIGKILL);
+        WaitFor([&] { return !Alive(pid); }, 5000);
+    }
+}
+
 TEST_F(TwoPrograms, ADebugSessionsEndpointListsThePageAndNothingElseListens)
 {
     const QString page = WritePage(dir.path(), "debug.html", "Debug", "text");

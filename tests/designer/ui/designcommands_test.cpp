@@ -15,6 +15,7 @@
 #include "foundation/files/appfolder.h"
 #include "foundation/app/frameroles.h"
 #include "foundation/ui/bmpbtn.h"
+#include "langtools/cleanup.h"
 #include "langtools/cleanup_ids.h"
 #include "platform/resourcedata.h"
 #include "platform/ui/desktopopen.h"
@@ -25,6 +26,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -119,6 +121,28 @@ private:
 using designertest::CGeneratorsInstalled;
 }
 
+void SetCleanupAfterDesigner(int on)
+{
+    theSettings.SetInt(QStringLiteral("General"), QString::fromLatin1(langtools::kKeyCleanupAfterVisual), on);
+}
+
+// The shipped "Cleanup/Pagoran.ini" in the program folder, as the switch back reads it.
+QString DesignerCleanupOptions()
+{
+    const QString target = GetAppFolder() + QLatin1String(langtools::kDesignerOptionsFile);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!QFileInfo::exists(target))
+        QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/") + QLatin1String(langtools::kDesignerOptionsFile), target);
+    return target;
+}
+
+QByteArray CleanedAsTheDesignerCleansIt(const QByteArray& page)
+{
+    QByteArray result;
+    RunCleanup(page, false, false, result, DesignerCleanupOptions());
+    return result;
+}
+
 class DesignCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -129,7 +153,8 @@ protected:
             opened << target;
             return true;
         });
-        theSettings.SetInt(QStringLiteral("General"), QString::fromLatin1(langtools::kKeyCleanupAfterVisual), 0);
+        SetCleanupAfterDesigner(0);
+        InstallDesignerCleanup();
         theSettings.SetInt(QStringLiteral("Init"), QStringLiteral("SaveOnCompile"), 1);
     }
     void TearDown() override
@@ -338,22 +363,32 @@ TEST_F(DesignCommandsTest, SwitchingBackGivesTheCodeEditorTheSavedBytesAndCloses
     EXPECT_TRUE(WaitFor([&] { return designerDoc.isNull(); }));
 }
 
-TEST_F(DesignCommandsTest, SwitchingBackWithoutChangesLeavesTheFileAlone)
+TEST_F(DesignCommandsTest, SwitchingBackWithoutChangesLeavesTheFileAloneUnlessTheCleanupIsOn)
 {
-    theSettings.SetInt(QStringLiteral("General"), QString::fromLatin1(langtools::kKeyCleanupAfterVisual), 1);
-    const QString path = d->Write(QStringLiteral("same.htm"), kPage);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    // Off (as shipped) the page keeps its bytes and its time; on, the code editor gets
+    // exactly what the cleaner makes of the page with the designer's options file.
+    const QByteArray cleaned = CleanedAsTheDesignerCleansIt(kPage);
+    ASSERT_FALSE(cleaned.isEmpty());
+    ASSERT_NE(cleaned, kPage);
+    for (const int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        SetCleanupAfterDesigner(on);
+        const QString path = d->Write(QStringLiteral("same%1.htm").arg(on), kPage);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        }
+        const QDateTime before = QFileInfo(path).lastModified();
+        CCEditView* view = CDesignerApp::ViewOf(d->Open(path));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return !view->Snapshot().IsEmpty(); }));
+        d->Execute(ID_SWITCH_TO_CODE);
+        const QByteArray expected = on ? cleaned : kPage;
+        EXPECT_EQ(testenv::ReadFile(path).toStdString(), expected.toStdString());
+        EXPECT_EQ(QFileInfo(path).lastModified() == before, !on);
+        EXPECT_EQ(CodeText(CodeDocument(path)).toStdString(), expected.toStdString());
     }
-    const QDateTime before = QFileInfo(path).lastModified();
-    CCEditView* view = CDesignerApp::ViewOf(d->Open(path));
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !view->Snapshot().IsEmpty(); }));
-    d->Execute(ID_SWITCH_TO_CODE);
-    EXPECT_EQ(QFileInfo(path).lastModified(), before);
-    EXPECT_EQ(CodeText(CodeDocument(path)), kPage);
 }
 
 // An ordinary HTML 4 page with what a cleanup or a re-serialisation would change:
@@ -372,22 +407,31 @@ const QByteArray kWrittenPage =
 
 TEST_F(DesignCommandsTest, SwitchingBackKeepsWhatTheUserWroteAndChangesOnlyTheEdit)
 {
-    // The cleanup option as shipped is on: it must not rewrite the page either.
-    theSettings.SetInt(QStringLiteral("General"), QString::fromLatin1(langtools::kKeyCleanupAfterVisual), 1);
+    // With the cleanup off (as shipped) only the edit changes the page; switched on,
+    // the page is what the cleaner makes of it, and nothing else.
     struct Case {
         const char* name;
         bool edit;
         QByteArray expected;
+        int cleanup = 0;
     };
     QByteArray edited = kWrittenPage;
     edited.replace("<h1 id=\"t\" class=\"top\">Title</h1>", "<h1 id=\"t\" class=\"top\"><i>Title</i></h1>");
     // A table inserted after the paragraph leaves the paragraph as written.
     edited.replace("<?php echo $x; ?></p>\n", "<?php echo $x; ?></p><table id=\"t\" border=\"1\"><tbody><tr><td>c</td></tr></tbody></table>\n");
-    const Case cases[] = {{"unchanged.asp", false, kWrittenPage}, {"edited.asp", true, edited}};
+    // A page the cleaner finds errors in stays as the designer saved it (the options
+    // file says so).
+    QByteArray cleaned = CleanedAsTheDesignerCleansIt(kWrittenPage);
+    if (cleaned.isEmpty())
+        cleaned = kWrittenPage;
+    const Case cases[] = {{"unchanged.asp", false, kWrittenPage},
+                          {"edited.asp", true, edited},
+                          {"cleaned.asp", false, cleaned, 1}};
     CAnsweringGenerators generators;
     CGeneratorsInstalled installed(&generators);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SetCleanupAfterDesigner(c.cleanup);
         CCEditView* view = d->OpenPage(QString::fromLatin1(c.name), kWrittenPage);
         ASSERT_NE(view, nullptr);
         const QString path = view->GetPathName();
@@ -453,6 +497,20 @@ TEST_F(DesignCommandsTest, ViewInBrowserSavesAModifiedPageUnlessToldNotTo)
     d->Execute(ID_VIEW_IN_BROWSER);
     EXPECT_TRUE(testenv::ReadFile(path).contains("<u>Hello</u>"));
     EXPECT_EQ(opened.size(), 3);
+}
+
+TEST_F(DesignCommandsTest, ViewInBrowserSaysSoWhenNoBrowserCanBeStarted)
+{
+    CCEditView* view = d->OpenPage(QStringLiteral("nobrowser.htm"), kPage);
+    ASSERT_NE(view, nullptr);
+    platform::SetDesktopOpener([](const QString&) { return false; });
+    for (int id : {int(ID_VIEW_IN_BROWSER), int(ID_VIEW_IN_BROWSER_ALT)}) {
+        prompt.messages.clear();
+        d->Execute(id);
+        ASSERT_EQ(prompt.messages.size(), 1) << id;
+        EXPECT_TRUE(prompt.messages[0].text.startsWith("No web browser was found to show " + view->GetPathName() + "."))
+            << prompt.messages[0].text.toStdString();
+    }
 }
 
 TEST_F(DesignCommandsTest, ReloadDropsUnsavedEdits)
@@ -619,11 +677,12 @@ TEST_F(DesignCommandsTest, PagePropertiesRoundTripThroughTheDialogAndThePage)
     const QString saved = QString::fromUtf8(testenv::ReadFile(view->GetPathName()));
     EXPECT_TRUE(saved.contains(QLatin1String("<title>New &amp; title</title>"))) << saved.toStdString();
     EXPECT_TRUE(saved.contains(QLatin1String("<meta http-equiv=\"description\" content=\"About &quot;this&quot;\">")));
-    EXPECT_TRUE(saved.contains(QLatin1String("<meta http-equiv=\"keywords\" content=\"\">")));
     EXPECT_TRUE(saved.contains(QLatin1String("<bgsound src=\"music.mid\" loop=\"infinite\">")));
-    EXPECT_TRUE(saved.contains(QLatin1String("bgcolor=\"#FFFFFF\"")));
-    EXPECT_TRUE(saved.contains(QLatin1String("link=\"#0000FF\"")));
     EXPECT_TRUE(saved.contains(QLatin1String("bgproperties=\"fixed\"")));
+    // What the dialog showed and the user left alone is not written into the page.
+    EXPECT_FALSE(saved.contains(QLatin1String("keywords"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QLatin1String("bgcolor")));
+    EXPECT_FALSE(saved.contains(QLatin1String("link=")));
     EXPECT_FALSE(view->GetDocument()->IsModified());
     d->Execute(ID_PAGE_PROPERTIES);
     EXPECT_EQ(shownTitles, (QStringList{QStringLiteral("Start"), QStringLiteral("New & title")}));

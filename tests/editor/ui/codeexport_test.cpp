@@ -94,6 +94,46 @@ TEST_F(CodeExportTest, ExportWritesXhtmlOrRtfByTheChosenExtension)
     EXPECT_TRUE(prompt.messages[0].text.startsWith(QStringLiteral("Could not save file ")));
 }
 
+TEST_F(CodeExportTest, ExportNeverReplacesThePageBeingExported)
+{
+    const QString page = win->dir.filePath(QStringLiteral("page.html"));
+    const QByteArray text = "<p>a &amp; b</p>\n";
+    ASSERT_TRUE(testenv::WriteFile(page, text));
+    CScintillaMDIView* view = win->ViewOf(win->Open(page));
+    ASSERT_TRUE(view);
+    view->setFocus();
+    const QString proposed = win->dir.filePath(QStringLiteral("page"));
+
+    // The proposed name completed to the page's own: asked first, No keeps it.
+    prompt.fileAnswers.enqueue(proposed);
+    prompt.answers.enqueue(IDNO);
+    ASSERT_TRUE(win->Execute(ID_FILE_EXPORT));
+    EXPECT_EQ(prompt.lastFolders.value(0), proposed);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, page + QStringLiteral(" already exists.\nDo you want to replace it?"));
+    // Yes, or the full name chosen in the dialog: refused with a message.
+    prompt.fileAnswers.enqueue(proposed);
+    prompt.answers.enqueue(IDYES);
+    ASSERT_TRUE(win->Execute(ID_FILE_EXPORT));
+    prompt.fileAnswers.enqueue(page);
+    ASSERT_TRUE(win->Execute(ID_FILE_EXPORT));
+    ASSERT_EQ(prompt.messages.size(), 4);
+    for (int i : {2, 3})
+        EXPECT_TRUE(prompt.messages[i].text.startsWith(page + QStringLiteral(" is the document being exported")))
+            << prompt.messages[i].text.toStdString();
+    EXPECT_EQ(testenv::ReadFile(page), text);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    EXPECT_EQ(view->GetCtrl().GetText(), text);
+
+    // Another existing file is replaced once the user says so.
+    const QString other = win->dir.filePath(QStringLiteral("other.html"));
+    ASSERT_TRUE(testenv::WriteFile(other, "old"));
+    prompt.fileAnswers.enqueue(win->dir.filePath(QStringLiteral("other")));
+    prompt.answers.enqueue(IDYES);
+    ASSERT_TRUE(win->Execute(ID_FILE_EXPORT));
+    EXPECT_TRUE(testenv::ReadFile(other).contains(">&amp;</span><span class=\"S11\">amp</span>")) << testenv::ReadFile(other).toStdString();
+}
+
 TEST(AsciiDialog, SwitchesBetweenTheTwoHalves)
 {
     CASCIIDlg dialog;

@@ -19,6 +19,7 @@
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/winapp.h"
 #include "support/codewindowapp.h"
+#include "support/fakeframeroles.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -270,6 +272,55 @@ TEST_F(CodeViewTest, BookmarksToggleAndNavigateWithoutWrapping)
     EXPECT_EQ(c.send(B::SCI_MARKERNEXT, 0, MARKER_MASK_BOOKMARK), -1);
     // Bookmarks are no text change.
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(CodeViewTest, TypingIntoAWindows1252FileTakesItsCharactersAndRefusesOthers)
+{
+    CFakeStatusBar status;
+    const QString path = Write(QStringLiteral("old.html"), "caf\xe9\n");
+    CScintillaMDIDoc* doc = Open(path);
+    ASSERT_TRUE(doc);
+    CScintillaCtrl& c = ViewOf(doc)->GetCtrl();
+    c.send(B::SCI_GOTOPOS, 4);
+    // Keys of a keyboard layout that has these characters.
+    const auto typeKey = [&c](const char* utf8) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(utf8));
+        QApplication::sendEvent(&c, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(utf8));
+        QApplication::sendEvent(&c, &release);
+    };
+    typeKey("\xe2\x82\xac");  // a euro sign
+    typeKey("\xe2\x80\x94");  // a dash
+    EXPECT_EQ(c.GetText(), "caf\xe9\x80\x97\n");
+    typeKey("\xe2\x86\x92");  // an arrow: not in Windows-1252
+    EXPECT_EQ(c.GetText(), "caf\xe9\x80\x97\n");
+    ASSERT_FALSE(status.texts.isEmpty());
+    EXPECT_TRUE(status.texts.last().contains(QString::fromUtf8("\"\xe2\x86\x92\""))) << status.texts.last().toStdString();
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(testenv::ReadFile(path), "caf\xe9\x80\x97\n");
+}
+
+TEST_F(CodeViewTest, TheBookmarkStandsClearOfTheLinesFirstCharacter)
+{
+    CScintillaMDIView* view = ViewOf(Open(Write(QStringLiteral("b.js"), "Wide\n")));
+    ASSERT_TRUE(view);
+    CScintillaCtrl& c = view->GetCtrl();
+    c.send(B::SCI_SETCARETSTYLE, B::CARETSTYLE_INVISIBLE);
+    c.send(B::SCI_MARKERADD, 0, MARKER_BOOKMARK);
+    view->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QImage shown = c.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int margins = 0;
+    for (int m = 0; m < 5; ++m)
+        margins += int(c.send(B::SCI_GETMARGINWIDTHN, m));
+    const int textX = int(c.send(B::SCI_POINTXFROMPOSITION, 0, 0));
+    const int lineHeight = int(c.send(B::SCI_TEXTHEIGHT, 0));
+    const QRgb back = shown.pixel(textX - 1, lineHeight + 2); // the second line's blank
+    // At least two blank columns between the margins and the text of the marked line.
+    ASSERT_GE(textX - margins, 2);
+    for (int x = margins; x < textX; ++x)
+        for (int y = 0; y < lineHeight; ++y)
+            EXPECT_EQ(shown.pixel(x, y), back) << x << "," << y;
 }
 
 TEST_F(CodeViewTest, UpdatesAnswerForTheViewAskingEvenAtTheSameCaret)

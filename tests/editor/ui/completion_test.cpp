@@ -163,7 +163,7 @@ TEST_F(CompletionUiTest, WordListShownWithTextEnteredReportsAtOnce)
     EXPECT_FALSE(ListShown());
 }
 
-TEST_F(CompletionUiTest, TipNearTheBottomStandsRightOfTheList)
+TEST_F(CompletionUiTest, TipStandsClearOfTheTypedLineAndTheList)
 {
     QByteArray text;
     for (int i = 0; i < 200; ++i)
@@ -182,7 +182,12 @@ TEST_F(CompletionUiTest, TipNearTheBottomStandsRightOfTheList)
     ASSERT_NE(list, nullptr);
     const QRect listRect(list->mapToGlobal(QPoint(0, 0)), list->size());
     const QRect tipRect(Tip()->mapToGlobal(QPoint(0, 0)), Tip()->size());
-    EXPECT_GT(tipRect.left(), listRect.right());
+    // Clear of the list and of the typed line.
+    EXPECT_FALSE(tipRect.intersects(listRect));
+    const long typedEnd = Sci(Sci::SCI_GETLINEENDPOSITION, line);
+    const int typedTop =
+        ctrl->viewport()->mapToGlobal(QPoint(0, int(Sci(Sci::SCI_POINTYFROMPOSITION, 0, typedEnd)))).y();
+    EXPECT_LE(tipRect.bottom(), typedTop - 1);
     EXPECT_TRUE(ListShown());
 
     // Higher up, the tip stands above the line, left where the expression starts.
@@ -196,6 +201,23 @@ TEST_F(CompletionUiTest, TipNearTheBottomStandsRightOfTheList)
         QPoint(int(Sci(Sci::SCI_POINTXFROMPOSITION, 0, exprStart)), int(Sci(Sci::SCI_POINTYFROMPOSITION, 0, exprStart))));
     EXPECT_EQ(Tip()->mapToGlobal(QPoint(0, 0)).x(), at.x());
     EXPECT_LT(Tip()->mapToGlobal(QPoint(0, 0)).y(), at.y());
+    // Wholly above: the typed word stays in view.
+    EXPECT_LE(Tip()->mapToGlobal(QPoint(0, Tip()->height())).y(), at.y());
+
+    // On the first line there is no room above: below the line, beside the list.
+    Key(Qt::Key_Escape);
+    Sci(Sci::SCI_GOTOPOS, Sci(Sci::SCI_GETLINEENDPOSITION, 0));
+    Type(" thing.");
+    Key(Qt::Key_Down);
+    ASSERT_TRUE(Tip()->isVisible());
+    const long firstLineEnd = Sci(Sci::SCI_GETLINEENDPOSITION, 0);
+    const int lineBottom = ctrl->viewport()->mapToGlobal(QPoint(0, int(Sci(Sci::SCI_POINTYFROMPOSITION, 0, firstLineEnd)
+                                                                      + Sci(Sci::SCI_TEXTHEIGHT, 0)))).y();
+    EXPECT_GE(Tip()->mapToGlobal(QPoint(0, 0)).y(), lineBottom);
+    QListWidget* shownList = controller->Layer().ListWindow();
+    ASSERT_NE(shownList, nullptr);
+    EXPECT_FALSE(QRect(Tip()->mapToGlobal(QPoint(0, 0)), Tip()->size())
+                     .intersects(QRect(shownList->mapToGlobal(QPoint(0, 0)), shownList->size())));
 }
 
 TEST_F(CompletionUiTest, NoListsOrTipsWhileSwitchedOffButParenthesesCount)

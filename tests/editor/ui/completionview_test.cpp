@@ -124,6 +124,23 @@ TEST_F(CompletionViewTest, MemberListOfTheDocumentWithItsParentsAndTheTipOfTheMe
     EXPECT_TRUE(view->Completion().Layer().LastTipText().startsWith("writeln("));
 }
 
+TEST_F(CompletionViewTest, AScriptIsOfferedItsOwnLanguagesWordsOnly)
+{
+    // With the shipped keyword lists (HTML and CSS words among them) in a .js file.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARN_SOURCE_DIR "/data/Keywords.ini"), testenv::AppFolder() + "Keywords.ini"));
+    CEditorSettings loaded = settings.Get();
+    loaded.LoadKeywords(testenv::AppFolder() + "Keywords.ini");
+    settings.Set(loaded);
+    QApplication::processEvents();
+    Type("backg");
+    EXPECT_FALSE(ListShown() && ListItems().contains("background-color"));
+    QTest::keyClick(&Ctrl(), Qt::Key_Escape);
+    QTest::keyClick(&Ctrl(), Qt::Key_Return);
+    Type("decodeURIC");
+    ASSERT_TRUE(ListShown());
+    EXPECT_TRUE(ListItems().contains("decodeURIComponent"));
+}
+
 TEST_F(CompletionViewTest, DeclaredObjectsAndKeywordsAndGlobalTips)
 {
     Type("var when = new Date();");

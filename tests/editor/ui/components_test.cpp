@@ -8,11 +8,14 @@
 #include "editor/ui/insertsolutiondlg.h"
 #include "editor/ui/installcomponents.h"
 #include "editor/zipfixture.h"
+#include "foundation/settings/appsettings.h"
 #include "foundation/ui/linklabel.h"
 #include "foundation/ui/timedmsgdlg.h"
+#include "platform/ui/desktopopen.h"
 #include "platform/ui/view.h"
 #include "support/codewindowapp.h"
 #include "support/fakeprompt.h"
+#include "platform/ui/desktopopen.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -98,6 +101,9 @@ TEST_F(ComponentsTest, APackageIsUnpackedItsReadMeShownAndItsInstallerRun)
     EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "keep/inner.txt"));
     EXPECT_TRUE(QFile::exists(ComponentScratchFolder() + "scripts/lib/helper.js"));
     EXPECT_TRUE(prompt.messages.isEmpty());
+    // The scratch folder in the program folder is its owner's alone.
+    EXPECT_EQ(QFileInfo(ComponentScratchFolder()).permissions() & ~QFileDevice::Permissions(0x7700),
+              QFileDevice::Permissions());
 
     // The second package: installed from a scratch folder without the first one's files.
     list->setCurrentRow(1);
@@ -230,12 +236,63 @@ TEST_F(ComponentsTest, CraftedPackagesAreRefusedOnSelectionWithoutWritingAnythin
     EXPECT_TRUE(scripts.isEmpty());
 }
 
+TEST_F(ComponentsTest, AZip64PackageIsRefusedNamingWhyAndRunsNothing)
+{
+    CZipFixture many;
+    many.Add("Readme.txt", "many");
+    for (int i = 0; i < 65535; ++i)
+        many.Add("f" + QByteArray::number(i), "");
+    many.Add("Install.js", "run();");
+    QDir().mkpath(ComponentFolder());
+    ASSERT_TRUE(testenv::WriteFile(ComponentFolder() + "Many.zip", many.Finish64()));
+
+    Window("");
+    CInstallComponents dialog(Runner());
+    auto* list = Child<QListWidget>(dialog, IDC_COMPONENT_LIST);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("Cannot install Many: The archive is in the ZIP64 form"))
+        << prompt.messages[0].text.toStdString();
+    QTest::mouseClick(Child<QPushButton>(dialog, IDOK), Qt::LeftButton);
+    EXPECT_EQ(prompt.messages.size(), 2);
+    EXPECT_FALSE(prompt.messages.last().text.contains("installer script")) << prompt.messages.last().text.toStdString();
+    EXPECT_TRUE(scripts.isEmpty());
+}
+
 TEST_F(ComponentsTest, AnEmptyPackageFolderGivesNothingToInstall)
 {
     CInstallComponents dialog(Runner());
     EXPECT_EQ(Child<QListWidget>(dialog, IDC_COMPONENT_LIST)->count(), 0);
     EXPECT_FALSE(Child<QPushButton>(dialog, IDOK)->isEnabled());
     EXPECT_FALSE(QDir(ComponentScratchFolder()).exists());
+}
+
+TEST_F(ComponentsTest, DownloadMoreOpensTheComponentSiteOnlyWhenOneIsSet)
+{
+    QStringList opened;
+    platform::SetDesktopOpener([&](const QString& target) {
+        opened << target;
+        return true;
+    });
+    CInstallComponents dialog(Runner());
+    auto* download = Child<QPushButton>(dialog, IDC_COMPONENT_DOWNLOAD);
+    ASSERT_TRUE(download);
+    for (const char* setting : {"", "   "}) {
+        theSettings.SetString(QStringLiteral("General"), QStringLiteral("ComponentSite"), QString::fromLatin1(setting));
+        prompt.messages.clear();
+        QTest::mouseClick(download, Qt::LeftButton);
+        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(prompt.messages.size(), 1) << setting;
+        EXPECT_TRUE(prompt.messages[0].text.startsWith("There is no component site")) << prompt.messages[0].text.toStdString();
+    }
+    theSettings.SetString(QStringLiteral("General"), QStringLiteral("ComponentSite"), QStringLiteral(" https://components.test/quarn "));
+    prompt.messages.clear();
+    QTest::mouseClick(download, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://components.test/quarn")});
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    theSettings.SetString(QStringLiteral("General"), QStringLiteral("ComponentSite"), QString());
+    platform::SetDesktopOpener({});
 }
 
 TEST_F(ComponentsTest, SolutionsAreShownWithTheirStepsAndInsertTheirCode)
@@ -288,6 +345,23 @@ TEST_F(ComponentsTest, SolutionsAreShownWithTheirStepsAndInsertTheirCode)
     EXPECT_EQ(tree->GetSelectedPath(), "Solutions\\Forms");
     EXPECT_FALSE(insertObject->isEnabled());
     EXPECT_TRUE(Child<QPlainTextEdit>(dialog, IDC_SOLUTION_DESCRIPTION)->toPlainText().isEmpty());
+}
+
+TEST_F(ComponentsTest, SeeDemoSaysSoWhenNoBrowserCanBeStarted)
+{
+    const QString library = SolutionLibraryFolder() + "/";
+    ASSERT_TRUE(testenv::WriteFile(library + "Animation/Fader.description", "Fades text."));
+    ASSERT_TRUE(testenv::WriteFile(library + "Animation/Fader.htm", "<p>demo</p>"));
+    CInsertSolutionDlg dialog;
+    dialog.Tree()->setCurrentItem(CETreeCtrl::FindChild(dialog.Tree()->topLevelItem(0)->child(0), "Fader"));
+    auto* demo = Child<QPushButton>(dialog, IDC_SOLUTION_DEMO);
+    ASSERT_TRUE(demo->isEnabled());
+    platform::SetDesktopOpener([](const QString&) { return false; });
+    QTest::mouseClick(demo, Qt::LeftButton);
+    platform::SetDesktopOpener([](const QString&) { return true; });
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("No web browser was found to show " + library + "Animation/Fader.htm."))
+        << prompt.messages[0].text.toStdString();
 }
 
 TEST_F(ComponentsTest, CopyingResourcesNeedsASavedDocument)

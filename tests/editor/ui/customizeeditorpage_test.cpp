@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 using B = QsciScintillaBase;
@@ -121,6 +122,23 @@ TEST_F(CustomizeEditorPageTest, ShowsTheSettingsAndApplyRecoloursEveryWindow)
     theSettings.SetString(kEditor, QStringLiteral("KEYWORDS"), QString());
     ASSERT_TRUE(page->ApplyPage());
     EXPECT_EQ(Stored("KEYWORDS"), "255,0,0");
+}
+
+TEST_F(CustomizeEditorPageTest, AClickedKindShowsItsOwnColour)
+{
+    // As the user picks kinds with the mouse: the colour box follows the kind clicked,
+    // not the one selected before it.
+    QListWidget* list = C<QListWidget>(Page::IDC_ELEMENTS);
+    QComboBox* color = C<QComboBox>(Page::IDC_COLOR);
+    const struct {
+        int row;
+        int paletteIndex;
+    } clicks[] = {{2, 2 /* the palette's green for 0,100,0 */}, {8, 4 /* navy */}, {2, 2}};
+    for (const auto& click : clicks) {
+        const QRect rect = list->visualItemRect(list->item(click.row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        EXPECT_EQ(color->currentIndex(), click.paletteIndex) << click.row;
+    }
 }
 
 TEST_F(CustomizeEditorPageTest, BoldAndItalicGoToTheSelectedKindOnly)

@@ -2,6 +2,7 @@
 #include "codewindowfixture.h"
 #include "editor/editor_ids.h"
 #include "editor/ui/findreplace.h"
+#include "support/fakeframeroles.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -123,14 +124,62 @@ TEST_F(FindReplaceTest, ReplaceAllDoublesEachLetterAndUndoesOneByOne)
     EXPECT_EQ(Text(), "aaa");
 }
 
+TEST_F(FindReplaceTest, RegularExpressionsAreAScriptsAndPutBackTheirGroups)
+{
+    // The syntax and the replacement of a script's String.replace(/.../g, ...).
+    const struct {
+        const char* text;
+        const char* find;
+        const char* replace;
+        const char* result;
+    } cases[] = {
+        {"log(a); log(bc);", "log\\((\\w+)\\)", "info(\\1)", "info(a); info(bc);"},
+        {"log(a); log(bc);", "log\\((\\w+)\\)", "info($1)", "info(a); info(bc);"},
+        {"a1 b22 c", "([a-z])(\\d+)", "$2$1", "1a 22b c"},
+        {"cat dog bird", "cat|bird", "[$&]", "[cat] dog [bird]"},
+        {"<b>x</b><b>y</b>", "<b>.+?</b>", "B", "BB"},
+        {"price 5", "(\\d)", "$$\\1", "price $5"},
+    };
+    for (const auto& c : cases) {
+        SetText(c.text);
+        finder->DoReplaceAll(c.find, c.replace, true, false, true);
+        EXPECT_EQ(Text(), c.result) << c.find << " -> " << c.replace;
+    }
+    // Replace with a selection the expression matches puts its groups back too.
+    SetText("log(x) log(y)");
+    Select(0, 6);
+    finder->DoReplaceNext("log\\((\\w)\\)", true, true, false, true, "info($1)");
+    EXPECT_EQ(Text(), "info(x) log(y)");
+    EXPECT_EQ(Selected(), "log(y)");
+}
+
+TEST_F(FindReplaceTest, NothingFoundSaysSoInTheStatusBar)
+{
+    CFakeStatusBar status;
+    SetText("alpha beta");
+    Select(0, 0);
+    finder->DoFindNext("gamma", true, false, false, false);
+    ASSERT_FALSE(status.texts.isEmpty());
+    EXPECT_EQ(status.texts.last(), "Cannot find \"gamma\"");
+    finder->DoReplaceAll("gamma", "delta", false, false, false);
+    EXPECT_EQ(status.texts.last(), "Cannot find \"gamma\": nothing replaced");
+    finder->DoReplaceAll("(unclosed", "x", false, false, true);
+    EXPECT_EQ(status.texts.last(), "The regular expression is not valid: (unclosed");
+    finder->DoReplaceAll("a", "A", true, false, false);
+    EXPECT_EQ(status.texts.last(), "3 occurrences replaced");
+    EXPECT_EQ(Text(), "AlphA betA");
+    EXPECT_EQ(prompt.beeps, 3);
+}
+
 TEST_F(FindReplaceTest, ReplaceAllEndsAfterEmptyMatches)
 {
+    // As a script's "abx".replace(/x*/g, "-") and "".replace(/x*/g, "-").
     SetText("abx");
     finder->DoReplaceAll("x*", "-", false, false, true);
-    EXPECT_EQ(Text(), "-a-b-");
+    EXPECT_EQ(Text(), "-a-b--");
     SetText("");
     finder->DoReplaceAll("x*", "-", false, false, true);
-    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Text(), "-");
 }
 
 TEST_F(FindReplaceTest, ReplaceReplacesAMatchingSelectionThenFindsOn)

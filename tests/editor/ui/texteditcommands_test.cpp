@@ -261,20 +261,30 @@ TEST_F(TextEditCommandsTest, CommentSortAndTheirEnabling)
     Select(0, 5);
     commands->Update(ID_EDIT_UNCOMMENT, &enabled, &checked);
     EXPECT_TRUE(enabled);
+    // The control writes LF line ends: so do the commands.
     commands->Execute(ID_EDIT_SORT_ASCENDING);
-    EXPECT_EQ(Text(), "B\r\na\r\nb\r\n");
+    EXPECT_EQ(Text(), "B\na\nb\n");
     Select(0, Text().size());
     commands->Execute(ID_EDIT_COMMENT);
-    EXPECT_EQ(Text(), "//B\r\n//a\r\n//b\r\n");
+    EXPECT_EQ(Text(), "//B\n//a\n//b\n");
     Undo();
-    EXPECT_EQ(Text(), "B\r\na\r\nb\r\n");
+    EXPECT_EQ(Text(), "B\na\nb\n");
     Select(0, Text().size());
     commands->Execute(ID_EDIT_SORT_DESCENDING);
-    EXPECT_EQ(Text(), "b\r\na\r\nB\r\n");
+    EXPECT_EQ(Text(), "b\na\nB\n");
     // Sorting an empty selection changes nothing.
     Select(2, 2);
     commands->Execute(ID_EDIT_SORT_ASCENDING);
-    EXPECT_EQ(Text(), "b\r\na\r\nB\r\n");
+    EXPECT_EQ(Text(), "b\na\nB\n");
+    // A CR LF document gets CR LF.
+    ctrl->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, QsciScintillaBase::SC_EOL_CRLF);
+    SetCode("b\r\na");
+    Select(0, Text().size());
+    commands->Execute(ID_EDIT_SORT_ASCENDING);
+    EXPECT_EQ(Text(), "a\r\nb\r\n");
+    Select(0, Text().size());
+    commands->Execute(ID_EDIT_UNCOMMENT);
+    EXPECT_EQ(Text(), "a\r\nb\r\n");
 }
 
 TEST_F(TextEditCommandsTest, SelectAllPopupsAndRunAnnotation)

@@ -301,3 +301,29 @@ TEST_F(BmpBtnTest, CodeSettersAndTheColourChooser)
 }
 
 } // namespace
+
+TEST_F(BmpBtnTest, UnderscoreImagesComeFromTheLoadedImageLibrary)
+{
+    const QString library = QStringLiteral(QUARN_FIXTURES "/buttons/library.rcc");
+    // Nothing loaded: the image is skipped and the face drawn.
+    std::unique_ptr<CBmpBtn> button(Make(1000, QStringLiteral("U:_NEW~W:9~")));
+    EXPECT_EQ(Grab(button.get()).pixel(30, 15), kRed);
+
+    ASSERT_TRUE(LoadButtonImageLibrary(library));
+    EXPECT_EQ(Grab(button.get()).pixel(30, 15), kBlue);
+    EXPECT_EQ(LoadButtonImage(QStringLiteral("_OPEN.png")).pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_TRUE(LoadButtonImage(QStringLiteral("_MISSING")).isNull());
+    EXPECT_TRUE(LoadButtonImage(QStringLiteral("=NEW")).isNull()) << "the button resources are another file";
+
+    // A file that is no library frees the one loaded before and loads nothing.
+    const QString bogus = WriteImage(dir, QStringLiteral("not-a-library.png"), 4, 4, kRed);
+    EXPECT_FALSE(LoadButtonImageLibrary(bogus));
+    EXPECT_FALSE(LoadButtonImageLibrary(dir.filePath(QStringLiteral("missing.rcc"))));
+    EXPECT_TRUE(LoadButtonImage(QStringLiteral("_NEW")).isNull());
+    EXPECT_EQ(Grab(button.get()).pixel(30, 15), kRed);
+
+    ASSERT_TRUE(LoadButtonImageLibrary(library));
+    FreeButtonImageLibrary();
+    EXPECT_TRUE(LoadButtonImage(QStringLiteral("_NEW")).isNull());
+    FreeButtonImageLibrary(); // twice is harmless
+}

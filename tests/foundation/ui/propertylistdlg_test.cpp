@@ -2,6 +2,7 @@
 // the values handed out to a code template.
 #include "foundation/text/textbuffer.h"
 #include "foundation/ui/propertylistdlg.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include "support/fakeprompt.h"
 
@@ -29,7 +30,9 @@ TEST(PropertyListDlg, RowsSizeAndValuesHandedOut)
     // Three rows: 127 pixels high, the buttons at y = 76.
     EXPECT_EQ(dialog.height(), 127);
     EXPECT_EQ(dialog.findChild<QPushButton*>("1")->y(), 76);
-    EXPECT_EQ(dialog.findChild<QPushButton*>("2")->pos(), QPoint(168, 76));
+    // Wide enough for its whole caption; the buttons keep their place from the right.
+    EXPECT_GE(dialog.width(), std::max(260, platform::CaptionWidth(dialog)));
+    EXPECT_EQ(dialog.findChild<QPushButton*>("2")->pos(), QPoint(dialog.width() - 260 + 168, 76));
 
     QStringList many;
     for (int i = 0; i < 12; ++i)

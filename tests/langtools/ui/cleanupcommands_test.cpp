@@ -350,7 +350,7 @@ TEST_F(CleanupCommands, XmlFormatAndTheSwitches)
         bool initially;
     } switches[] = {{kIdXmlAutoFormat, "XMLAutoformat", false},
                     {kIdXmlListFatalOnly, "XMLListFatal", false},
-                    {kIdAutoCleanupAfterDesigner, "CleanupAfterVisual", true}};
+                    {kIdAutoCleanupAfterDesigner, "CleanupAfterVisual", false}};
     for (const auto& s : switches) {
         EXPECT_EQ(CCleanupCommands::IsSwitchOn(s.key), s.initially) << s.key;
         ASSERT_TRUE(win->Execute(s.id));

@@ -129,7 +129,7 @@ TEST_F(CodeViewScriptSite, PromptAsksWithTheProgramsStringDialog)
     EXPECT_EQ(initial, "x");
     EXPECT_TRUE(okAtStart);
     EXPECT_FALSE(okWhileEmpty);
-    EXPECT_EQ(status.texts.last(), QString::fromUtf8("Script returned: cr\xc3\xa8me 6"));
+    EXPECT_EQ(status.texts.last(), QString::fromUtf8("Script returned: cr\xc3\xa8me 5"));
 
     // Cancel gives the initial text back.
     prompt.dialogHandlers.clear();

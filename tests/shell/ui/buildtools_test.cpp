@@ -185,11 +185,13 @@ TEST_F(BuildTools, PhpConsoleRunFramesTheOutputAndReadsOnlyItsOwnLogLines)
     // A run's warnings follow its own output, each with its Output line.
     ASSERT_TRUE(Open(File("warn.php", "<?php\necho \"x\";\necho $u;\necho $v;\n")));
     ASSERT_TRUE(F()->SendCommand(kIdExecuteThroughConsole));
+    // They come before the run's end line.
     const QStringList out = Output();
     ASSERT_EQ(out.size(), 9);
     EXPECT_EQ(out[3], "x");
-    EXPECT_EQ(out[7], "PHP Warning:  Undefined variable $u in " + files.filePath("warn.php") + " on line 3");
-    EXPECT_TRUE(out[8].endsWith("on line 4"));
+    EXPECT_EQ(out[4], "PHP Warning:  Undefined variable $u in " + files.filePath("warn.php") + " on line 3");
+    EXPECT_TRUE(out[5].endsWith("on line 4"));
+    EXPECT_EQ(out.mid(6), (QStringList{" ", "Process closed!", " "}));
     EXPECT_EQ(GetErrorListCount(), 2);
 }
 
@@ -200,17 +202,20 @@ TEST_F(BuildTools, SyntaxCheckOfAPhpFileListsTheParseErrorAndF4OpensItsLine)
     CScintillaMDIView* view = Open(bad);
     ASSERT_TRUE(view);
     ASSERT_TRUE(F()->SendCommand(kIdSyntaxCheck));
+    // The parse error stands with the run's output, before its end line.
     const QStringList out = Output();
-    ASSERT_FALSE(out.isEmpty());
-    EXPECT_TRUE(out.last().endsWith("on line 3")) << out.join('|').toStdString();
-    EXPECT_TRUE(out.last().startsWith("PHP Parse error:"));
+    ASSERT_GE(out.size(), 4);
+    const QString error = out[out.size() - 4];
+    EXPECT_TRUE(error.endsWith("on line 3")) << out.join('|').toStdString();
+    EXPECT_TRUE(error.startsWith("PHP Parse error:"));
+    EXPECT_EQ(out.mid(out.size() - 3), (QStringList{" ", "Process closed!", " "}));
     ASSERT_EQ(GetErrorListCount(), 1);
 
     view->GoToLine(0);
     ASSERT_TRUE(F()->SendCommand(ID_ERROR_NEXT));
     Pump(5);
     EXPECT_EQ(CaretLine(view), 2);
-    EXPECT_EQ(F()->GetOutputList()->GetSelectedIndex(), out.size() - 1);
+    EXPECT_EQ(F()->GetOutputList()->GetSelectedIndex(), out.size() - 4);
 }
 
 TEST_F(BuildTools, TheMenusKeysGoByTheDocumentsTypeAndShiftF8ChecksJavaScript)

@@ -38,6 +38,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -673,6 +674,18 @@ TEST_F(Customize, CommandsWithoutAMenuItemAreListedUnderKeysOnlyAndTakeANewKey)
     // No command is listed twice, and no row is a bare number.
     QMap<int, int> seen;
     auto* tree = Control<QTreeWidget>(page, IDC_KEYS_COMMANDS);
+    // Every name is shown whole: the command column is as wide as the longest one shown.
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == "Keys only")
+            (*it)->setExpanded(true);
+    QCoreApplication::processEvents();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->parent() && (*it)->parent()->text(0) == "Keys only") {
+            const QRect cell = tree->visualItemRect(*it);
+            EXPECT_LE(cell.left() + tree->fontMetrics().horizontalAdvance((*it)->text(0)),
+                      tree->header()->sectionSize(0))
+                << (*it)->text(0).toStdString();
+        }
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if (const int id = (*it)->data(0, Qt::UserRole).toInt(); id && (*it)->parent() &&
                                                                   (*it)->parent()->text(0) == "Keys only") {

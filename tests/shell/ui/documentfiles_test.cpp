@@ -13,6 +13,7 @@
 #include "platform/ui/mdiframe.h"
 #include "platform/ui/resourceloader.h"
 #include "support/fakeprompt.h"
+#include "support/enginewait.h"
 #include "support/smalldisk.h"
 #include "support/testenv.h"
 #include "shelltest.h"
@@ -138,6 +139,45 @@ protected:
     CFakePrompt prompt;
     std::unique_ptr<CEditMDIApp> app;
 };
+
+TEST_F(DocumentFiles, CtrlSOverAnOutsideChangeWhoseReloadWasDeclinedAsksFirst)
+{
+    const QString path = files.filePath("s.js");
+    ASSERT_TRUE(testenv::WriteFile(path, "first\n"));
+    CScintillaMDIView* view = Open(path);
+    ASSERT_TRUE(view);
+    Type(view, "mine ");
+    // Another program rewrites the file (the same size, as an editor may) and the
+    // reload the file watcher offers is declined.
+    // (The watcher may see the write as more than one change: each is declined.)
+    prompt.defaultAnswer = IDNO;
+    ASSERT_TRUE(testenv::WriteFile(path, "other\n"));
+    ASSERT_TRUE(testenv::WaitFor([&] { return !prompt.messages.isEmpty(); }, 10000));
+    Pump(300);
+    for (const auto& m : prompt.messages)
+        EXPECT_TRUE(m.text.endsWith("Reload it and lose your changes?")) << m.text.toStdString();
+    prompt.messages.clear();
+    prompt.defaultAnswer = 0;
+
+    // Ctrl+S asks once more; No keeps the other program's bytes and the changes.
+    prompt.answers.enqueue(IDNO);
+    Save(view);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text,
+              path + " has been changed outside the editor since it was read. Save over it and lose those changes?");
+    EXPECT_EQ(testenv::ReadFile(path), "other\n");
+    EXPECT_TRUE(Doc(view)->IsModified());
+
+    // Yes saves; the next save of the program's own file asks nothing.
+    prompt.answers.enqueue(IDYES);
+    Save(view);
+    EXPECT_EQ(testenv::ReadFile(path), "mine first\n");
+    EXPECT_FALSE(Doc(view)->IsModified());
+    Type(view, "again ");
+    Save(view);
+    EXPECT_EQ(testenv::ReadFile(path), "mine again first\n");
+    EXPECT_EQ(prompt.messages.size(), 2);
+}
 
 TEST_F(DocumentFiles, EnterAndPastedLinesKeepTheFilesLineEnds)
 {

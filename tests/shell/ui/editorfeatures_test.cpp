@@ -97,6 +97,40 @@ TEST_F(EditorFeatures, NewFromTemplateOpensTheChosenTemplate)
     EXPECT_EQ(Docs().size(), 1);
 }
 
+TEST_F(EditorFeatures, ANewDocumentFromATemplateIsSavedAsTheTemplatesKindWhereTheUserLastWorked)
+{
+    ASSERT_TRUE(testenv::WriteFile(testenv::AppFolder() + "Template/page.htm", "<p>from the template</p>"));
+    const QString site = files.filePath("site");
+    const QString opened = site + "/index.js";
+    ASSERT_TRUE(testenv::WriteFile(opened, "var a;\n"));
+    ASSERT_NE(app->OpenDocumentFile(opened), nullptr);
+    Pump(5);
+    prompt.dialogHandlers[QString::number(IDD_NEW_DOCUMENT)] = [](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>(QString::number(IDC_NEW_DOCUMENT_LIST));
+        list->setCurrentRow(0);
+        d.accept();
+        return IDOK;
+    };
+    F()->SendCommand(ID_FILE_NEW_FROM_TEMPLATE);
+    Pump(5);
+    ASSERT_NE(Active(), nullptr);
+    const QString title = Active()->CView::GetDocument()->GetTitle();
+    // Ctrl+S on the new document: Save As proposes the template's extension in the site's folder.
+    prompt.fileAnswers.enqueue(QString());
+    Active()->GetCtrl().setFocus();
+    QTest::keyClick(Active()->GetCtrl().viewport(), Qt::Key_S, Qt::ControlModifier);
+    Pump(5);
+    ASSERT_EQ(prompt.lastFolders.size(), 1);
+    EXPECT_EQ(prompt.lastFolders[0], site + "/" + QString(title).remove(" *") + ".htm");
+
+    // A name typed without extension gets the template's too.
+    prompt.fileAnswers.enqueue(site + "/about");
+    QTest::keyClick(Active()->GetCtrl().viewport(), Qt::Key_S, Qt::ControlModifier);
+    Pump(5);
+    EXPECT_EQ(testenv::ReadFile(site + "/about.htm"), "<p>from the template</p>");
+    EXPECT_EQ(Active()->CView::GetDocument()->GetPathName(), site + "/about.htm");
+}
+
 TEST_F(EditorFeatures, InstallRunsThePackagesScriptInTheScriptEngine)
 {
     QDir().mkpath(ComponentFolder());

@@ -31,6 +31,7 @@
 #include "platform/ui/document.h"
 #include "platform/ui/resourceloader.h"
 #include "support/fakeprompt.h"
+#include "support/smalldisk.h"
 #include "support/testenv.h"
 #include "shelltest.h"
 
@@ -753,6 +754,18 @@ TEST_F(Frame, HelpAndMakerPagesOpenOnTheDesktop)
     EXPECT_EQ(opened[0], testenv::AppFolder() + "Bin/DOM2-Core.txt");
     F()->SendCommand(ID_WEB_FORUM);
     EXPECT_TRUE(opened.last().startsWith("https://"));
+    // Without a browser the DOM2 specification says so instead of doing nothing.
+    platform::SetDesktopOpener([](const QString&) { return false; });
+    prompt.messages.clear();
+    F()->SendCommand(ID_HELP_DOM2);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].text.startsWith("No web browser was found to show " + testenv::AppFolder() +
+                                                   "Bin/DOM2-Core.txt."))
+        << prompt.messages[0].text.toStdString();
+    platform::SetDesktopOpener([this](const QString& what) {
+        opened << what;
+        return true;
+    });
     theSettings.SetString("WebLinks", "Forum", "https://forum.example.org/");
     F()->SendCommand(ID_WEB_FORUM);
     EXPECT_EQ(opened.last(), "https://forum.example.org/");
@@ -1462,6 +1475,48 @@ TEST_F(FrameworkCommands, ExitClosesAsTheCloseBoxDoesAndEndsWithCodeZero)
     theSettings.GetString("Workspace", "0", stored);
     EXPECT_EQ(QFileInfo(stored).fileName(), "kept.js");
     EXPECT_TRUE(OnDisk().contains("[Workspace]"));
+}
+
+TEST_F(FrameworkCommands, ExitOnAFullDiskSaysTheSettingsCouldNotBeSavedAndWhy)
+{
+    CSmallDisk disk("size=256k");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    Start();
+    Open(File("kept.js"));
+    // The settings file and the profile on a disk that is then filled.
+    const QString settingsPath = disk.Path("Settings.ini");
+    ASSERT_TRUE(theSettings.SaveAs(settingsPath)) << theSettings.LastError().toStdString();
+    const QByteArray oldSettings = testenv::ReadFile(settingsPath);
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.Path("config")));
+    platform::ResetUserProfile();
+    ASSERT_TRUE(platform::UserProfile().WriteString("Software/Ostrany/Quarn", "Seen", "1"));
+    const QByteArray oldProfile = testenv::ReadFile(platform::UserProfile().FilePath());
+    disk.Fill();
+    theSettings.SetString("General", "ChangedOption", "1");
+
+    QTimer::singleShot(0, F(), [this] { F()->SendCommand(afx::ID_APP_EXIT); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    guard.stop();
+    const QString profilePath = platform::UserProfile().FilePath();
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    platform::ResetUserProfile();
+
+    EXPECT_FALSE(F()->isVisible());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    const QString text = prompt.messages[0].text;
+    EXPECT_TRUE(text.startsWith("The settings could not be saved: the changed options and the workspace are lost.\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(settingsPath + ": No space left on device")) << text.toStdString();
+    EXPECT_TRUE(text.contains(profilePath + ": No space left on device")) << text.toStdString();
+    // The old files stay whole.
+    EXPECT_EQ(testenv::ReadFile(settingsPath), oldSettings);
+    EXPECT_EQ(testenv::ReadFile(profilePath), oldProfile);
 }
 
 // The sorted list orders its lines as the bytes of their UTF-8 forms, filled at

@@ -159,7 +159,7 @@ protected:
     QByteArray savedPath;
 };
 
-TEST_F(LangToolsUse, AutoFormattedXmlIsNeverWrittenBySaveAllOrAToolRun)
+TEST_F(LangToolsUse, AutoFormattedXmlShowsAsModifiedAndOneUndoGivesTheFileBack)
 {
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<list><item a='1'>caf&#233; \xe2\x82\xac</item></list>\n";
     const QString xmlPath = File("data.xml", xml);
@@ -172,36 +172,43 @@ TEST_F(LangToolsUse, AutoFormattedXmlIsNeverWrittenBySaveAllOrAToolRun)
     testenv::WriteFile(GetExternalToolsFile(), CExeToolMgr::WriteTools({tool}));
     Start();
 
+    // Formatted on opening: the window shows it as a change and the status bar says why.
     CScintillaMDIView* formatted = Open(xmlPath);
     ASSERT_TRUE(formatted);
+    CDocument* xmlDoc = formatted->CView::GetDocument();
     const QByteArray shown = formatted->GetCtrl().GetText();
     ASSERT_NE(shown, xml) << "the document was not formatted on opening";
     EXPECT_TRUE(shown.contains("caf&#233; \xe2\x82\xac")) << shown.constData();
-    EXPECT_FALSE(formatted->CView::GetDocument()->IsModified());
+    EXPECT_TRUE(xmlDoc->IsModified());
+    EXPECT_TRUE(xmlDoc->GetTitle().endsWith(" *")) << xmlDoc->GetTitle().toStdString();
+    QLabel* status = F()->statusBar()->findChild<QLabel*>("0");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().contains("data.xml was formatted on opening")) << status->text().toStdString();
+
+    // One Undo: the file's own text, unmodified; nothing writes it.
+    formatted->GetCtrl().setFocus();
+    Click(afx::ID_EDIT_UNDO);
+    EXPECT_TRUE(formatted->GetCtrl().GetText() == xml) << formatted->GetCtrl().GetText().constData();
+    EXPECT_FALSE(xmlDoc->IsModified());
 
     CScintillaMDIView* edited = Open(jsPath);
     ASSERT_TRUE(edited);
     edited->GetCtrl().setFocus();
     QTest::keyClicks(edited->GetCtrl().viewport(), "b");
     ASSERT_TRUE(edited->CView::GetDocument()->IsModified());
-
     // A tool run saves the document the user edited, and only that one.
     Click(kIdFirstTool);
     EXPECT_EQ(testenv::ReadFile(jsPath), "bvar a;\n");
     EXPECT_EQ(testenv::ReadFile(xmlPath), xml);
 
-    QTest::keyClicks(edited->GetCtrl().viewport(), "c");
-    Click(ID_FILE_SAVE_ALL);
-    EXPECT_EQ(testenv::ReadFile(jsPath), "bcvar a;\n");
-    EXPECT_EQ(testenv::ReadFile(xmlPath), xml);
-
-    // Once the user edits it, it is the user's document like any other.
+    // Redo brings the format back; saving it then is the user's choice.
+    F()->MDIActivate(formatted->GetParentFrame());
     formatted->GetCtrl().setFocus();
-    QTest::keyClick(formatted->GetCtrl().viewport(), Qt::Key_End, Qt::ControlModifier);
-    ReleaseModifiers();
-    QTest::keyClicks(formatted->GetCtrl().viewport(), "x");
+    Pump(5);
+    Click(afx::ID_EDIT_REDO);
+    EXPECT_TRUE(xmlDoc->IsModified());
     Click(ID_FILE_SAVE_ALL);
-    EXPECT_EQ(testenv::ReadFile(xmlPath), formatted->GetCtrl().GetText());
+    EXPECT_EQ(testenv::ReadFile(xmlPath), shown);
 }
 
 TEST_F(LangToolsUse, AVeryLargeXmlFileOpensAsItIsWithANoteAndIsFormattedOnlyOnRequest)

@@ -105,8 +105,8 @@ TEST_F(Shell, FirstStartWithoutSettingsShowsTheDefaultFrame)
     EXPECT_TRUE(CodeDocs().isEmpty()); // no file named: no document
 
     const CFrameOptions& o = frame->Options();
-    EXPECT_TRUE(o.autoReload && o.loadWorkspace && o.cleanupAfterVisual && o.xmlAutoformat);
-    EXPECT_FALSE(o.noQuickHelp || o.xmlListFatal);
+    EXPECT_TRUE(o.autoReload && o.loadWorkspace && o.xmlAutoformat);
+    EXPECT_FALSE(o.noQuickHelp || o.xmlListFatal || o.cleanupAfterVisual);
     EXPECT_EQ(o.fennic, 0);
     EXPECT_EQ(o.openExported, 1);
 
@@ -393,6 +393,20 @@ TEST_F(Shell, TheStatusBarTellsWhatIsTrueInOneLine)
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->GetStatusPane(0)->text(), "SyntaxError: missing ; before statement line 3");
     EXPECT_EQ(frame->statusBar()->height(), height);
+
+    // A text longer than the pane (an error on a minified line) is cut to the pane's
+    // width; the window keeps its width, the pane's tool tip holds the whole text.
+    const int width = frame->width();
+    const QString longText = "SyntaxError: missing ; See: " + QString(5000, QLatin1Char('x'));
+    frame->SetStatusText(longText);
+    QCoreApplication::processEvents();
+    QLabel* pane = frame->GetStatusPane(0);
+    EXPECT_EQ(frame->width(), width);
+    EXPECT_TRUE(pane->text().startsWith("SyntaxError: missing ;"));
+    EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width());
+    EXPECT_EQ(pane->toolTip(), longText);
+    frame->SetStatusText("Ready");
+    EXPECT_EQ(pane->toolTip(), "");
 
     // The next command the user gives clears it.
     QAction* newDoc = platform::FindMenuAction(frame->menuBar(), afx::ID_FILE_NEW);

@@ -115,6 +115,22 @@ TEST_F(QuickHelpInFrame, SyntaxCheckShowsItsPageAtTheDefaultPlace)
     EXPECT_TRUE(m_help->isHidden());
 }
 
+TEST_F(QuickHelpInFrame, ItTakesACornerFreeOfTheProgramsOtherWindows)
+{
+    Start();
+    // A window of the program (as the Resource Browser) over the editing area's
+    // bottom right corner, where the popup would go first.
+    const QRect corner = PlaceInEditingAreaCorner(m_help->size(), m_frame);
+    QWidget other(m_frame, Qt::Tool);
+    other.setGeometry(corner.adjusted(-20, -20, 20, 20));
+    other.show();
+    m_frame->SendCommand(langtools::kIdSyntaxCheck);
+    EXPECT_FALSE(m_help->isHidden());
+    EXPECT_FALSE(m_help->frameGeometry().intersects(other.frameGeometry()))
+        << m_help->frameGeometry().x() << "," << m_help->frameGeometry().y();
+    ExpectClearOfTheFrameBars();
+}
+
 TEST_F(QuickHelpInFrame, SwitchedOffItStaysHidden)
 {
     Start();

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -64,7 +66,7 @@ protected:
         env.insert("XDG_CONFIG_HOME", Path("config"));
         env.insert("XDG_RUNTIME_DIR", Path("runtime"));
         program->setProcessEnvironment(env);
-        program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program->setProcessChannelMode(captureErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         program->start(kQuarn, args);
         ASSERT_TRUE(program->waitForStarted(10000));
     }
@@ -120,9 +122,54 @@ protected:
         return QDir(Path("runtime")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
+    // Entries of a store folder: original path -> data file.
+    static QMap<QString, QString> EntriesIn(const QString& folder, const QString& prefix = QString())
+    {
+        QMap<QString, QString> entries;
+        const QDir dir(folder);
+        for (const QString& data : dir.entryList({prefix + "*.data"}, QDir::Files | QDir::Hidden)) {
+            QString pathFile = data;
+            pathFile.replace(".data", ".path");
+            entries.insert(QString::fromUtf8(testenv::ReadFile(dir.filePath(pathFile))), dir.filePath(data));
+        }
+        return entries;
+    }
+    static int Mode(const QString& path)
+    {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    }
+    // Every file of an entry (the data and the path file) only for the user.
+    static void ExpectPrivate(const QString& dataFile)
+    {
+        QString pathFile = dataFile;
+        pathFile.replace(".data", ".path");
+        EXPECT_EQ(Mode(dataFile), 0600) << dataFile.toStdString();
+        EXPECT_EQ(Mode(pathFile), 0600) << pathFile.toStdString();
+    }
+    bool WaitFor(const std::function<bool()>& condition, int ms = 15000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (condition())
+                return true;
+            QThread::msleep(50);
+        }
+        return condition();
+    }
+    void Kill()
+    {
+        program->kill();
+        ASSERT_TRUE(program->waitForFinished(15000));
+    }
+
     QTemporaryDir root;
     std::unique_ptr<QProcess> program;
+    bool captureErrors = false;
 };
+
+class KeptWhileWorking : public EndedBySystem {};
 }
 
 TEST_P(EndedBySystem, StoresTheWorkspaceKeepsTheTextAndLeavesNothingBehind)
@@ -182,3 +229,101 @@ TEST_P(EndedBySystem, TheNextStartOffersTheKeptTextsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySystem, ::testing::Values(SIGTERM, SIGHUP));
+
+TEST_F(KeptWhileWorking, TypingIsKeptPrivatelySurvivesKillsAndGoesWhenSaved)
+{
+    const QString named = Path("files/named.js");
+    Launch({named});
+    WaitUntilStarted();
+    Probe("key x");
+    // Kept within seconds, before any end of the session: only the user may read it.
+    ASSERT_TRUE(WaitFor([&] { return Kept().value(named) == "x" + kNamedText; })) << Kept().size();
+    EXPECT_EQ(Mode(RecoveryFolder()), 0700);
+    ExpectPrivate(EntriesIn(RecoveryFolder()).value(named));
+    Probe("key y");
+    ASSERT_TRUE(WaitFor([&] { return Kept().value(named) == "xy" + kNamedText; }));
+    EXPECT_EQ(Kept().size(), 1);
+    Kill();
+
+    // Offered back; brought back, it is kept until it is saved: a second kill loses nothing.
+    for (int start = 0; start < 2; ++start) {
+        Launch({});
+        ASSERT_TRUE(WaitForTrace("ask Quarn was ended while")) << start;
+        Probe("key Return");
+        ASSERT_TRUE(WaitForTrace("started"));
+        EXPECT_EQ(Kept().value(named), "xy" + kNamedText) << start;
+        EXPECT_EQ(Kept().size(), 1);
+        if (start == 0)
+            Kill();
+    }
+    EXPECT_EQ(testenv::ReadFile(named), kNamedText);
+    Probe("cmd 57603");  // File/Save
+    ASSERT_TRUE(WaitFor([&] { return testenv::ReadFile(named) == "xy" + kNamedText; }));
+    EXPECT_TRUE(WaitFor([&] { return Kept().isEmpty(); }));
+
+    // Typed, then undone back to what was saved: nothing stays.
+    Probe("key z");
+    ASSERT_TRUE(WaitFor([&] { return !Kept().isEmpty(); }));
+    Probe("cmd 57643");  // Edit/Undo
+    EXPECT_TRUE(WaitFor([&] { return Kept().isEmpty(); }));
+    EndWith(SIGTERM);
+    EXPECT_EQ(testenv::ReadFile(named), "xy" + kNamedText);
+}
+
+TEST_F(KeptWhileWorking, AFullProfileDiskSendsTheTextToTheRuntimeFolderThenBesideTheDocument)
+{
+    const QString named = Path("files/named.js");
+    // The profile's folder cannot take the recovery folder (as on a full disk).
+    QDir().mkpath(QFileInfo(RecoveryFolder()).absolutePath());
+    ASSERT_TRUE(testenv::WriteFile(RecoveryFolder(), ""));
+    captureErrors = true;
+    const QString runtimeStore = Path("runtime/Quarn-Recovery");
+
+    struct Case {
+        const char* what;
+        QString folder, prefix;
+    } cases[] = {
+        {"the runtime folder", runtimeStore, QString()},
+        {"beside the document", Path("files"), ".named.js.recovery-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Launch({named});
+        WaitUntilStarted();
+        Probe("key x");
+        EndWith(SIGTERM);
+        const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+        const QMap<QString, QString> entries = EntriesIn(c.folder, c.prefix);
+        ASSERT_EQ(entries.keys(), QStringList{named}) << errors.toStdString();
+        EXPECT_EQ(testenv::ReadFile(entries.value(named)), "x" + kNamedText);
+        ExpectPrivate(entries.value(named));
+        EXPECT_TRUE(errors.contains("the unsaved text of " + named + " was kept in " + entries.value(named)))
+            << errors.toStdString();
+        EXPECT_EQ(testenv::ReadFile(named), kNamedText);
+
+        // The next start offers it back; brought back and saved, it is gone.
+        Launch({});
+        ASSERT_TRUE(WaitForTrace("ask Quarn was ended while"));
+        EXPECT_TRUE(testenv::ReadFile(Trace()).contains(named.toUtf8()));
+        Probe("key Return");
+        ASSERT_TRUE(WaitForTrace("started"));
+        Probe("cmd 57603");  // File/Save
+        ASSERT_TRUE(WaitFor([&] { return testenv::ReadFile(named) == "x" + kNamedText; }));
+        EXPECT_TRUE(WaitFor([&] { return EntriesIn(c.folder, c.prefix).isEmpty(); }));
+        EndWith(SIGTERM);
+        ASSERT_TRUE(testenv::WriteFile(named, kNamedText));
+        // Next: the runtime folder cannot take it either.
+        QDir(runtimeStore).removeRecursively();
+        ASSERT_TRUE(testenv::WriteFile(runtimeStore, ""));
+    }
+
+    // No place at all (the document's folder went too): the program still ends at
+    // once, and says that nothing could be kept.
+    Launch({named});
+    WaitUntilStarted();
+    Probe("key x");
+    ASSERT_TRUE(QDir(Path("files")).removeRecursively());
+    EndWith(SIGTERM);
+    const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+    EXPECT_TRUE(errors.contains("the unsaved text of " + named + " could not be kept anywhere")) << errors.toStdString();
+}
