@@ -4,6 +4,7 @@
 #include "shell/shell_ids.h"
 
 #include "foundation/settings/inifile.h"
+#include "foundation/settings/settingsowner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ QString Field(const QString& text, const QString& delimiter)
 }
 }
 
-void CLinkReportOptions::Read(const CIniFile& settings)
+void CLinkReportOptions::Load(const CIniFile& settings)
 {
     for (const auto& f : kFlags) {
         int value = 0;
@@ -47,12 +48,21 @@ void CLinkReportOptions::Read(const CIniFile& settings)
     hasCustomDelimiter = settings.GetString(Section(), QString::fromLatin1(kKeyVSDelimiter), customDelimiter) != 0;
 }
 
-void CLinkReportOptions::Write(CIniFile& settings) const
+void CLinkReportOptions::Save(CIniFile& settings) const
 {
     for (const auto& f : kFlags)
-        settings.SetInt(Section(), QString::fromLatin1(f.key), this->*f.flag ? 1 : 0);
-    settings.SetInt(Section(), QString::fromLatin1(kKeyVDelimiter), delimiter);
-    settings.SetString(Section(), QString::fromLatin1(kKeyVSDelimiter), customDelimiter);
+        SaveSettingInt(settings, Section(), QString::fromLatin1(f.key), this->*f.flag ? 1 : 0, 1);
+    SaveSettingInt(settings, Section(), QString::fromLatin1(kKeyVDelimiter), delimiter, 1);
+    SaveSettingText(settings, Section(), QString::fromLatin1(kKeyVSDelimiter), customDelimiter);
+}
+
+bool CLinkReportOptions::operator==(const CLinkReportOptions& other) const
+{
+    for (const auto& f : kFlags)
+        if (this->*f.flag != other.*f.flag)
+            return false;
+    return delimiter == other.delimiter && customDelimiter == other.customDelimiter &&
+           hasCustomDelimiter == other.hasCustomDelimiter;
 }
 
 QString CLinkReportOptions::Delimiter() const

@@ -20,9 +20,12 @@ struct CLinkReportOptions {
     QString customDelimiter;
     bool hasCustomDelimiter = false; // the key is present
 
-    void Read(const CIniFile& settings);
-    // Into the store only; the file is written by the next save.
-    void Write(CIniFile& settings) const;
+    // A missing key keeps the field as it is.
+    void Load(const CIniFile& settings);
+    // Into the store only, the keys whose value changed; the file is written by the
+    // next save.
+    void Save(CIniFile& settings) const;
+    bool operator==(const CLinkReportOptions& other) const;
     QString Delimiter() const;
 };
 

@@ -6,11 +6,6 @@
 
 #include <QRegularExpression>
 
-namespace {
-// Larger values are damage, not a window.
-constexpr int kMaxExtent = 100000;
-}
-
 QStringList ResourceNameFilters(const QString& filterText)
 {
     QStringList patterns;
@@ -54,29 +49,6 @@ bool AddResourceFolder(CStringStack& history, const QString& folder, const QStri
         return false;
     history.Push(folder);
     return true;
-}
-
-bool ParseResourceRect(const QString& text, QRect* rect)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return false;
-    int v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok || v[i] < -kMaxExtent || v[i] > kMaxExtent)
-            return false;
-    }
-    if (v[2] <= 0 || v[3] <= 0)
-        return false;
-    *rect = QRect(v[0], v[1], v[2], v[3]);
-    return true;
-}
-
-QString ResourceRectText(const QRect& rect)
-{
-    return QStringLiteral("%1,%2,%3,%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
 int ResourceInsertCommand(int type)

@@ -24,10 +24,6 @@ QString ResourceFolderOf(const QString& path);
 // or already there; true when it was added.
 bool AddResourceFolder(CStringStack& history, const QString& folder, const QString& defaultClipartFolder);
 
-// "left,top,width,height"; a damaged text or a size no window can have gives false.
-bool ParseResourceRect(const QString& text, QRect* rect);
-QString ResourceRectText(const QRect& rect);
-
 // The command the active view runs to insert a resource of the type (image 1225,
 // sound or video 1226, Flash object 1227); 0 when the type cannot be inserted.
 int ResourceInsertCommand(int type);

@@ -2,6 +2,7 @@
 
 #include "editor/editor_ids.h"
 #include "editor/printlayout.h"
+#include "editor/printsettings.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
@@ -26,12 +27,6 @@
 
 namespace {
 using B = QsciScintillaBase;
-
-const QString kPrintSection = QStringLiteral("PRINT");
-const QString kHeaderKey = QStringLiteral("PageHeader");
-const QString kFooterKey = QStringLiteral("PageFooter");
-
-bool ReadFlag(const QString& key) { return theSettings.GetIntOr(kPrintSection, key, 1) != 0; }
 
 QRect ToQRect(const PrintRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
@@ -93,36 +88,29 @@ void OnFilePageSetup(CScintillaMDIView& view)
 
 void OnPrintOptions(CScintillaMDIView& view)
 {
-    CodePrintFlags& flags = PrintFlagsOf(view);
+    CodePrintFlags flags = PrintFlagsOf(view);
     CScintillaPrintOptions dialog(&view);
     dialog.SetOptions(flags.footer, flags.header);
     if (platform::Prompt().ExecDialog(dialog) != QDialog::Accepted)
         return;
     dialog.GetOptions(flags.footer, flags.header);
-    theSettings.SetInt(kPrintSection, kHeaderKey, flags.header ? 1 : 0);
-    theSettings.SetInt(kPrintSection, kFooterKey, flags.footer ? 1 : 0);
-    theSettings.Save();
+    SetPrintFlags(view, flags);
+    // Views opened later take the new flags; the open ones keep theirs.
+    if (CPrintSettingsOwner* owner = InstalledPrintSettings()) {
+        CPrintSettings settings = owner->Get();
+        settings.m_header = flags.header;
+        settings.m_footer = flags.footer;
+        owner->Set(settings);
+        owner->Save(theSettings);
+    }
 }
 
 class CCodePrintExtension : public ICodeViewExtension {
 public:
-    CodePrintFlags& Flags(CScintillaMDIView& view)
-    {
-        auto it = m_flags.find(&view);
-        if (it == m_flags.end())
-            it = m_flags.insert(&view, {ReadFlag(kHeaderKey), ReadFlag(kFooterKey)});
-        return *it;
-    }
-
-    void OnViewInitialUpdate(CScintillaMDIView& view) override
-    {
-        m_flags[&view] = {ReadFlag(kHeaderKey), ReadFlag(kFooterKey)};
-    }
     PrintMargins& Margins(CScintillaMDIView& view) { return m_margins[&view]; }
 
     void OnViewDestroyed(CScintillaMDIView& view) override
     {
-        m_flags.remove(&view);
         m_margins.remove(&view);
     }
 
@@ -151,7 +139,6 @@ public:
     }
 
 private:
-    QHash<CScintillaMDIView*, CodePrintFlags> m_flags;
     QHash<CScintillaMDIView*, PrintMargins> m_margins;
 };
 
@@ -172,7 +159,13 @@ void InstallCodePrinting()
     AddCodeViewExtension(&Extension());
 }
 
-CodePrintFlags& PrintFlagsOf(CScintillaMDIView& view) { return Extension().Flags(view); }
+CodePrintFlags PrintFlagsOf(const CScintillaMDIView& view) { return {view.m_bPrintHeader, view.m_bPrintFooter}; }
+
+void SetPrintFlags(CScintillaMDIView& view, const CodePrintFlags& flags)
+{
+    view.m_bPrintHeader = flags.header;
+    view.m_bPrintFooter = flags.footer;
+}
 
 PrintMargins& PageMarginsOf(CScintillaMDIView& view) { return Extension().Margins(view); }
 

@@ -20,8 +20,10 @@ struct CodePrintFlags {
     bool header = true;
     bool footer = true;
 };
-// The view's flags, read from the settings when the view was opened.
-CodePrintFlags& PrintFlagsOf(CScintillaMDIView& view);
+// The view's flags, taken from the program's print settings when the view was
+// opened and changed by Print Options.
+CodePrintFlags PrintFlagsOf(const CScintillaMDIView& view);
+void SetPrintFlags(CScintillaMDIView& view, const CodePrintFlags& flags);
 // The view's page margins from Page Setup; all 0 until it is used.
 PrintMargins& PageMarginsOf(CScintillaMDIView& view);
 

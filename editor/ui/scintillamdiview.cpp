@@ -4,6 +4,7 @@
 
 #include "editor/editor_ids.h"
 #include "editor/editorsettings.h"
+#include "editor/printsettings.h"
 #include "editor/functionlist.h"
 #include "editor/ui/codeviewextension.h"
 #include "editor/scintillasettings.h"
@@ -289,11 +290,8 @@ void CScintillaMDIView::OnInitialUpdate()
         SetPendingTemplate(QString());
     }
 
-    int header = 1, footer = 1;
-    theSettings.GetInt(QLatin1String(kSecPrint), QLatin1String(kKeyPageHeader), header);
-    theSettings.GetInt(QLatin1String(kSecPrint), QLatin1String(kKeyPageFooter), footer);
-    m_bPrintHeader = header != 0;
-    m_bPrintFooter = footer != 0;
+    m_bPrintHeader = CurrentPrintSettings().m_header;
+    m_bPrintFooter = CurrentPrintSettings().m_footer;
 
     // A large text is listed by threads while the window comes up; the list shows it
     // when the view first asks.

@@ -4,6 +4,7 @@
 
 #include "editor/ui/scintillamdiview.h"
 #include "foundation/settings/appsettings.h"
+#include "foundation/settings/windowplace.h"
 #include "foundation/ui/timedmsgdlg.h"
 #include "langtools/debugcommandstate.h"
 #include "langtools/langtools_ids.h"
@@ -29,6 +30,11 @@ using B = QsciScintillaBase;
 
 namespace {
 constexpr int kTreeId = 346;
+// A debugger window's place, "Placement" in its own section.
+CWindowPlace Place(const QString& section)
+{
+    return CWindowPlace(CWindowPlace::Form::RectValue, section, QStringLiteral("Placement"));
+}
 constexpr int kCloseId = 8;
 constexpr int kObjectIdRole = Qt::UserRole;
 constexpr int kFilledRole = Qt::UserRole + 1;
@@ -148,9 +154,9 @@ CDebugWindow::CDebugWindow(const DebugWindowSession& session, int id, const QStr
     layout->addWidget(m_tree, 1);
     m_buttons = new QHBoxLayout;
     layout->addLayout(m_buttons);
-    CRect rect;
-    if (theSettings.GetRect(m_section, QStringLiteral("Placement"), rect) && rect.Width() > 0 && rect.Height() > 0)
-        setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    QRect rect;
+    if (Place(m_section).Load(theSettings, rect))
+        setGeometry(rect);
     else
         resize(300, 220);
     m_initialised = true;
@@ -181,8 +187,7 @@ void CDebugWindow::StorePlacement()
 {
     if (!m_initialised)
         return;
-    const QRect g = geometry();
-    theSettings.SetRect(m_section, QStringLiteral("Placement"), CRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1));
+    Place(m_section).Save(theSettings, geometry());
 }
 
 void CDebugWindow::moveEvent(QMoveEvent* event)

@@ -17,6 +17,7 @@
 #include "editor/editor_ids.h"
 #include "editor/editorconfig.h"
 #include "editor/editorsettings.h"
+#include "editor/printsettings.h"
 #include "editor/ui/customizeeditorpage.h"
 #include "foundation/settings/appsettings.h"
 #include "foundation/app/resstrings.h"
@@ -200,6 +201,9 @@ bool CMainFrame::Create()
     editorSettings.LoadKeywords(GetAppFolder() + QLatin1String(kKeywordsFile));
     m_editorSettings->Set(editorSettings);
     InstallEditorSettings(m_editorSettings);
+    auto* printSettings = new CPrintSettingsOwner(this);
+    printSettings->Load(theSettings);
+    InstallPrintSettings(printSettings);
     LoadCompletionSwitches(theSettings);
     // Put before every script the script host executes.
     LoadScriptPrefix(GetAppFolder() + QLatin1String(langtools::kScriptPrefixFile));

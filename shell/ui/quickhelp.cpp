@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr char kSection[] = "QuickHelp";
 constexpr int kBrowserId = 1056;
 constexpr int kMinSide = 50;
 }
 
 CQuickHelp::CQuickHelp(CMainFrame* frame)
-    : QDialog(frame, Qt::Tool), m_frame(frame), m_browser(new QTextBrowser(this))
+    : QDialog(frame, Qt::Tool), m_frame(frame), m_browser(new QTextBrowser(this)),
+      m_settings(new CQuickHelpSettingsOwner(this))
 {
     setObjectName(QString::number(IDD_QUICK_HELP));
     setWindowTitle(QStringLiteral("Quick Help"));
@@ -32,12 +32,11 @@ CQuickHelp::CQuickHelp(CMainFrame* frame)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
 
-    int x = 570, y = 24, width = 216, height = 348;
-    m_defaultPlace = !theSettings.GetInt(kSection, QStringLiteral("x"), x);
-    m_defaultPlace = !theSettings.GetInt(kSection, QStringLiteral("y"), y) || m_defaultPlace;
-    theSettings.GetInt(kSection, QStringLiteral("Width"), width);
-    theSettings.GetInt(kSection, QStringLiteral("Height"), height);
-    setGeometry(x, y, qMax(width, kMinSide), qMax(height, kMinSide));
+    m_settings->Load(theSettings);
+    const CQuickHelpSettings& settings = m_settings->Get();
+    m_defaultPlace = !settings.m_placeStored;
+    const QRect rect = settings.m_rect;
+    setGeometry(rect.x(), rect.y(), qMax(rect.width(), kMinSide), qMax(rect.height(), kMinSide));
 }
 
 CQuickHelp* CQuickHelp::Install(CMainFrame* frame)
@@ -83,11 +82,10 @@ void CQuickHelp::ShowWord(const QString& word)
 
 void CQuickHelp::SaveGeometry()
 {
-    const QRect rect = geometry();
-    theSettings.SetInt(kSection, QStringLiteral("x"), rect.x());
-    theSettings.SetInt(kSection, QStringLiteral("y"), rect.y());
-    theSettings.SetInt(kSection, QStringLiteral("Width"), rect.width());
-    theSettings.SetInt(kSection, QStringLiteral("Height"), rect.height());
+    CQuickHelpSettings settings = m_settings->Get();
+    settings.m_rect = geometry();
+    m_settings->Set(settings);
+    m_settings->Get().Save(theSettings);
 }
 
 void CQuickHelp::keyPressEvent(QKeyEvent* event)

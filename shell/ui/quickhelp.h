@@ -4,6 +4,7 @@
 // unless quick help is switched off. Made hidden with the frame and kept; its
 // geometry is saved with the workspace.
 #include "foundation/app/frameroles.h"
+#include "shell/toolwindowsettings.h"
 
 #include <QDialog>
 
@@ -23,6 +24,8 @@ public:
     void ShowWord(const QString& word);
     void SaveGeometry();
     QTextBrowser* GetBrowser() const { return m_browser; }
+    // Its settings: read when the window is made, written by SaveGeometry.
+    CQuickHelpSettingsOwner* Settings() const { return m_settings; }
     QString GetCurrentWord() const { return m_word; }
 
 protected:
@@ -31,6 +34,7 @@ protected:
 private:
     CMainFrame* m_frame;
     QTextBrowser* m_browser;
+    CQuickHelpSettingsOwner* m_settings;
     QString m_word;
     // No place was stored: the first showing looks for a free corner.
     bool m_defaultPlace = false;

@@ -37,13 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QString::fromLatin1(kSecResBws);
-const QString kKeySmall = QStringLiteral("Small");
-const QString kKeyVisible = QStringLiteral("Visible");
-const QString kKeyClip = QStringLiteral("Clip");
-const QString kKeySmallRect = QStringLiteral("s");
-const QString kKeyBigRect = QStringLiteral("b");
-
 // The template's size in pixels (145 by 241 dialog units).
 constexpr int kWidth = 221;
 constexpr int kHeight = 396;
@@ -172,7 +165,8 @@ private:
 };
 
 CResourceBrowser::CResourceBrowser(CMainFrame* frame)
-    : CNSFlexDialog(IDD_RESOURCE_MANAGER, frame), m_frame(frame), m_smallRect(700, 128, kSmallWidth, kSmallHeight)
+    : CNSFlexDialog(IDD_RESOURCE_MANAGER, frame), m_frame(frame), m_settings(new CResourceBrowserSettingsOwner(this)),
+      m_smallRect(CResourceBrowserSettings().m_smallRect)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Resource Browser"));
@@ -327,13 +321,13 @@ bool CResourceBrowser::OnInitDialog()
     for (int id : {IDC_RES_PREVIEW_FRAME, IDC_RES_PICTURE, IDC_RES_MEDIA})
         AddConstraint(id, stretchH, moveV);
 
-    short x = 0, y = 0;
-    theSettings.GetInt(kSection, QStringLiteral("x"), x);
-    theSettings.GetInt(kSection, QStringLiteral("y"), y);
-    move(x, y);
-    KeepWindowOnScreen(x, y, this);
+    m_settings->Load(theSettings);
+    const CResourceBrowserSettings& settings = m_settings->Get();
+    move(settings.m_origin);
+    KeepWindowOnScreen(settings.m_origin.x(), settings.m_origin.y(), this);
+    m_clipart = settings.m_clip;
     // Without a folder of the user's own, the clip art that comes with the program.
-    if (!theSettings.GetString(kSection, kKeyClip, m_clipart) && QFileInfo(DefaultClipartFolder()).isDir())
+    if (m_clipart.isEmpty() && QFileInfo(DefaultClipartFolder()).isDir())
         m_clipart = DefaultClipartFolder();
     m_model->setRootPath(QStringLiteral("/"));
     return true;
@@ -345,43 +339,54 @@ void CResourceBrowser::PlaceAt(const QRect& rect) { setGeometry(rect); }
 
 void CResourceBrowser::RestoreState()
 {
-    QString text;
-    QRect rect;
-    if (theSettings.GetString(kSection, kKeySmallRect, text) && ParseResourceRect(text, &rect))
-        m_smallRect = rect;
-    if (theSettings.GetString(kSection, kKeyBigRect, text) && ParseResourceRect(text, &rect))
-        m_bigRect = rect;
-    short small = 0;
-    if (theSettings.GetInt(kSection, kKeySmall, small))
-        m_small = small != 0;
+    m_settings->Load(theSettings);
+    const CResourceBrowserSettings& settings = m_settings->Get();
+    m_smallRect = settings.m_smallRect;
+    m_bigRect = settings.m_bigRect;
+    m_small = settings.m_small;
     // Never placed by the user: beside the main window.
-    if (!theSettings.GetString(kSection, kKeyBigRect, text) && !theSettings.GetString(kSection, kKeySmallRect, text)) {
+    if (!settings.m_hasBigRect && !settings.m_hasSmallRect) {
         m_bigRect = PlaceBesideFrame(m_bigRect.size(), m_frame);
         m_smallRect.moveTopLeft(m_bigRect.topLeft());
     }
     PlaceAt(m_small ? m_smallRect : m_bigRect);
-    ShowBrowser(theSettings.GetIntOr(kSection, kKeyVisible, 1) != 0);
+    ShowBrowser(settings.m_visible);
 }
 
 void CResourceBrowser::SaveRect()
 {
-    const QRect rect = geometry();
-    if (m_small) {
-        m_smallRect = rect;
-        theSettings.SetString(kSection, kKeySmallRect, ResourceRectText(rect));
-    } else {
-        m_bigRect = rect;
-        theSettings.SetString(kSection, kKeyBigRect, ResourceRectText(rect));
-    }
+    if (m_small)
+        m_smallRect = geometry();
+    else
+        m_bigRect = geometry();
+    const CResourceBrowserSettings settings = CurrentSettings();
+    m_settings->Set(settings);
+    settings.SaveRect(theSettings);
 }
 
 void CResourceBrowser::SaveState()
 {
-    SaveRect();
-    theSettings.SetInt(kSection, kKeyVisible, isVisible() ? 1 : 0);
-    theSettings.SetInt(kSection, kKeySmall, m_small ? 1 : 0);
-    theSettings.SetString(kSection, kKeyClip, m_clipart);
+    if (m_small)
+        m_smallRect = geometry();
+    else
+        m_bigRect = geometry();
+    const CResourceBrowserSettings settings = CurrentSettings();
+    m_settings->Set(settings);
+    settings.Save(theSettings);
     m_history.Save();
+}
+
+CResourceBrowserSettings CResourceBrowser::CurrentSettings() const
+{
+    CResourceBrowserSettings settings = m_settings->Get();
+    settings.m_smallRect = m_smallRect;
+    settings.m_bigRect = m_bigRect;
+    // The rectangle of the current size is written from now on.
+    (m_small ? settings.m_hasSmallRect : settings.m_hasBigRect) = true;
+    settings.m_small = m_small;
+    settings.m_visible = isVisible();
+    settings.m_clip = m_clipart;
+    return settings;
 }
 
 void CResourceBrowser::ShowBrowser(bool show)

@@ -8,6 +8,7 @@
 #include "foundation/app/frameroles.h"
 #include "foundation/settings/historylist.h"
 #include "foundation/ui/flexdialog.h"
+#include "shell/toolwindowsettings.h"
 #include "platform/ui/cmdtarget.h"
 
 #include <QRect>
@@ -103,6 +104,9 @@ public:
     // while the media module cannot be loaded).
     IMediaPreview* GetMediaPreview() const { return m_player.get(); }
     QWidget* GetMediaWindow() const { return m_media; }
+    // Its settings: read when the window is made and by RestoreState, written by
+    // SaveRect and SaveState.
+    CResourceBrowserSettingsOwner* Settings() const { return m_settings; }
 
     static QString DefaultClipartFolder();
 
@@ -119,6 +123,8 @@ private:
     void CreateControls();
     void MapBrowserCommands();
     void PlaceAt(const QRect& rect);
+    // The settings as the window stands now.
+    CResourceBrowserSettings CurrentSettings() const;
     void ShowPreviewWindow(bool media);
     void EnsureMediaPlayer();
     void StopMedia();
@@ -129,6 +135,7 @@ private:
     void ChangeClipartFolder();
 
     CMainFrame* m_frame;
+    CResourceBrowserSettingsOwner* m_settings;
     QLineEdit* m_filterBox = nullptr;
     QTreeView* m_tree = nullptr;
     QFileSystemModel* m_model = nullptr;

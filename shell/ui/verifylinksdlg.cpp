@@ -35,16 +35,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const int kHistoryMax = 500;
 const char kFolderTitle[] = "Select Local Website Folder";
-// Optional request time-outs of the verifier, in milliseconds.
-const char kKeyConnectTimeout[] = "ConnectTimeout";
-const char kKeyRequestTimeout[] = "RequestTimeout";
-// The most redirects a request follows, shown and set in the window.
-const char kKeyMaxRedirects[] = "MaxRedirects";
 const int kRedirectsId = 1064;
-
-QString Sec() { return QString::fromLatin1(kSecVerifyLinks); }
 
 QPushButton* Button(const QString& text, int id, QWidget* parent)
 {
@@ -69,7 +61,8 @@ QPointer<CVerifyLinksDlg>& Current()
 }
 }
 
-CVerifyLinksDlg::CVerifyLinksDlg(QWidget* parent) : QDialog(parent, Qt::Dialog)
+CVerifyLinksDlg::CVerifyLinksDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog), m_settings(new CLinkVerifierSettingsOwner(this))
 {
     setObjectName(QString::number(IDD_VERIFY_LINKS));
     setWindowTitle(QStringLiteral("Verify links"));
@@ -192,7 +185,7 @@ CVerifyLinksDlg::CVerifyLinksDlg(QWidget* parent) : QDialog(parent, Qt::Dialog)
     connect(&m_crawler, &CLinkCrawler::linkChecked, this, &CVerifyLinksDlg::OnLinkChecked, Qt::QueuedConnection);
     connect(&m_crawler, &CLinkCrawler::ready, this, &CVerifyLinksDlg::OnSpiderDone, Qt::QueuedConnection);
 
-    ReadSettings();
+    LoadSettings();
     m_address->setFocus();
 }
 
@@ -202,26 +195,19 @@ CVerifyLinksDlg::~CVerifyLinksDlg()
     m_crawler.Stop();
 }
 
-void CVerifyLinksDlg::ReadSettings()
+void CVerifyLinksDlg::LoadSettings()
 {
-    QString value;
-    const QString web = theSettings.GetString(Sec(), QString::fromLatin1(kKeyWebDir), value) ? value
-                        : GetAppFolder() + QLatin1String(kProjectsFolder);
-    const QString reports = theSettings.GetString(Sec(), QString::fromLatin1(kKeyReportDir), value) ? value
-                            : GetAppFolder() + QLatin1String(kReportsFolder);
+    m_settings->Load(theSettings);
+    const CLinkVerifierSettings& settings = m_settings->Get();
+    const QString web = settings.m_webDir.isEmpty() ? GetAppFolder() + QLatin1String(kProjectsFolder) : settings.m_webDir;
+    const QString reports =
+        settings.m_reportDir.isEmpty() ? GetAppFolder() + QLatin1String(kReportsFolder) : settings.m_reportDir;
     m_localFolder->setText(web);
     m_reportFolder->setText(reports);
     m_localPick->SetTarget(m_localFolder, web, QString::fromLatin1(kFolderTitle));
     m_reportPick->SetTarget(m_reportFolder, reports, QString::fromLatin1(kFolderTitle));
-    int same = 1;
-    if (theSettings.GetInt(Sec(), QString::fromLatin1(kKeyUseSameReport), same))
-        m_sameReport->setChecked(same != 0);
-    QStringList history;
-    for (int i = 0; i < kHistoryMax; ++i) {
-        if (!theSettings.GetString(Sec(), QString::number(i), value))
-            break;
-        history << value;
-    }
+    m_sameReport->setChecked(settings.m_sameReport);
+    QStringList history = settings.m_history;
     history.sort(Qt::CaseInsensitive);
     m_address->blockSignals(true);
     m_address->addItems(history);
@@ -230,26 +216,27 @@ void CVerifyLinksDlg::ReadSettings()
     m_address->blockSignals(false);
 
     CCrawlOptions options;
-    int ms = 0;
-    if (theSettings.GetInt(Sec(), QString::fromLatin1(kKeyConnectTimeout), ms) && ms > 0)
-        options.connectTimeoutMs = ms;
-    if (theSettings.GetInt(Sec(), QString::fromLatin1(kKeyRequestTimeout), ms) && ms > 0)
-        options.timeoutMs = ms;
-    int redirects = 0;
-    if (theSettings.GetInt(Sec(), QString::fromLatin1(kKeyMaxRedirects), redirects))
-        m_redirects->setValue(redirects);
+    if (settings.m_connectTimeoutMs > 0)
+        options.connectTimeoutMs = settings.m_connectTimeoutMs;
+    if (settings.m_requestTimeoutMs > 0)
+        options.timeoutMs = settings.m_requestTimeoutMs;
+    if (settings.m_maxRedirects >= 0)
+        m_redirects->setValue(settings.m_maxRedirects);
     m_crawler.SetOptions(options);
 }
 
-void CVerifyLinksDlg::WriteSettings()
+void CVerifyLinksDlg::SaveSettings()
 {
-    theSettings.SetString(Sec(), QString::fromLatin1(kKeyWebDir), m_localFolder->text());
-    theSettings.SetString(Sec(), QString::fromLatin1(kKeyReportDir), m_reportFolder->text());
-    theSettings.SetInt(Sec(), QString::fromLatin1(kKeyUseSameReport), m_sameReport->isChecked() ? 1 : 0);
-    theSettings.SetInt(Sec(), QString::fromLatin1(kKeyMaxRedirects), m_redirects->value());
+    CLinkVerifierSettings settings = m_settings->Get();
+    settings.m_webDir = m_localFolder->text();
+    settings.m_reportDir = m_reportFolder->text();
+    settings.m_sameReport = m_sameReport->isChecked();
+    settings.m_maxRedirects = m_redirects->value();
+    settings.m_history.clear();
     for (int i = 0; i < m_address->count(); ++i)
-        theSettings.SetString(Sec(), QString::number(i), m_address->itemText(i));
-    theSettings.Save();
+        settings.m_history << m_address->itemText(i);
+    m_settings->Set(settings);
+    m_settings->Save(theSettings);
 }
 
 void CVerifyLinksDlg::OnOK()
@@ -299,7 +286,7 @@ void CVerifyLinksDlg::OnCancel()
 {
     OnStopAllThreads();
     m_crawler.ClearCheckedLinks();
-    WriteSettings();
+    SaveSettings();
     hide();
 }
 
@@ -402,7 +389,7 @@ void CVerifyLinksDlg::OnOpenForEditing()
 
 void CVerifyLinksDlg::OnOptions()
 {
-    CLinkOptionsDlg options(this);
+    CLinkOptionsDlg options(m_settings, this);
     platform::Prompt().ExecDialog(options);
 }
 
@@ -453,8 +440,7 @@ void CVerifyLinksDlg::OnContextCommand(int id)
 
 void CVerifyLinksDlg::SaveReport()
 {
-    CLinkReportOptions options;
-    options.Read(theSettings);
+    const CLinkReportOptions& options = m_settings->Get().m_report;
     QList<CLinkReportRow> rows;
     for (int i = 0; i < m_results->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_results->topLevelItem(i);
@@ -474,12 +460,12 @@ void CVerifyLinksDlg::SaveReport()
     platform::MessageBox(QStringLiteral("Report saved"), MB_OK);
 }
 
-CLinkOptionsDlg::CLinkOptionsDlg(QWidget* parent) : QDialog(parent)
+CLinkOptionsDlg::CLinkOptionsDlg(CLinkVerifierSettingsOwner* settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
 {
     setObjectName(QString::number(IDD_LINK_OPTIONS));
     setWindowTitle(QStringLiteral("Report options"));
-    CLinkReportOptions o;
-    o.Read(theSettings);
+    const CLinkReportOptions& o = m_settings->Get().m_report;
 
     auto* layout = new QVBoxLayout(this);
     auto check = [this, layout](const QString& text, int id, bool on) {
@@ -529,7 +515,8 @@ CLinkOptionsDlg::CLinkOptionsDlg(QWidget* parent) : QDialog(parent)
 void CLinkOptionsDlg::accept()
 {
     auto on = [this](int id) { return findChild<QCheckBox*>(QString::number(id))->isChecked(); };
-    CLinkReportOptions o;
+    CLinkVerifierSettings settings = m_settings->Get();
+    CLinkReportOptions& o = settings.m_report;
     o.status = on(IDC_LO_STATUS);
     o.type = on(IDC_LO_TYPE);
     o.size = on(IDC_LO_SIZE);
@@ -538,7 +525,9 @@ void CLinkOptionsDlg::accept()
     o.headings = on(IDC_LO_HEADINGS);
     o.delimiter = std::max(0, findChild<QButtonGroup*>(QStringLiteral("delimiter"))->checkedId());
     o.customDelimiter = findChild<QLineEdit*>(QString::number(IDC_LO_OTHER_TEXT))->text();
-    o.Write(theSettings);
+    // Into the store only; the file is written when the verifier closes.
+    m_settings->Set(settings);
+    o.Save(theSettings);
     QDialog::accept();
 }
 

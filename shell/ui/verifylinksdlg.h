@@ -3,6 +3,7 @@
 // come, writes the report and finds a link in the page source. Modeless; Close only
 // hides it after every spider thread has ended.
 #include "shell/linkcrawler.h"
+#include "shell/linkverifysettings.h"
 
 #include <QDialog>
 
@@ -51,9 +52,11 @@ private:
     void OpenInBrowser(const QString& address);
     // The local copy of the address box's page; empty (after a message) when none.
     QString GetLocalFileOfAddress();
-    void ReadSettings();
-    void WriteSettings();
+    // The window's settings: loaded when it is made, saved (with the file) when it closes.
+    void LoadSettings();
+    void SaveSettings();
 
+    CLinkVerifierSettingsOwner* m_settings;
     CLinkCrawler m_crawler;
     QComboBox* m_address = nullptr;
     QTreeWidget* m_results = nullptr;
@@ -75,8 +78,12 @@ private:
 class CLinkOptionsDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CLinkOptionsDlg(QWidget* parent = nullptr);
+    // Shows and sets the report options of the verifier's settings.
+    CLinkOptionsDlg(CLinkVerifierSettingsOwner* settings, QWidget* parent);
     void accept() override;
+
+private:
+    CLinkVerifierSettingsOwner* m_settings;
 };
 
 // Wires Build > Verify Links: each use replaces the previous window.

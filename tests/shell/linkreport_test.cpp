@@ -43,7 +43,7 @@ TEST(LinkReport, DelimitersColumnsAndHeader)
             ini.SetString("LinkVerify", line.left(eq), line.mid(eq + 1));
         }
         CLinkReportOptions options;
-        options.Read(ini);
+        options.Load(ini);
         EXPECT_EQ(BuildLinkReport(rows, options, "http://h/", date, "https://maker/"), c.report) << c.settings;
     }
     // An empty list: the header and the headings only.
@@ -73,7 +73,7 @@ TEST(LinkReport, ARowKeepsItsColumnsWhateverItsFieldsHold)
         ini.SetString("LinkVerify", "VHeader", "0");
         ini.SetString("LinkVerify", "VHeadings", "0");
         CLinkReportOptions options;
-        options.Read(ini);
+        options.Load(ini);
         EXPECT_EQ(BuildLinkReport(rows, options, "x", QDate(2024, 3, 7), "m"), c.report) << c.delimiter;
     }
 }
@@ -128,15 +128,15 @@ TEST(LinkReport, OptionsRoundTripThroughTheStore)
     o.delimiter = 4;
     o.customDelimiter = "::";
     CIniFile ini;
-    o.Write(ini);
+    o.Save(ini);
     CLinkReportOptions back;
-    back.Read(ini);
+    back.Load(ini);
     EXPECT_FALSE(back.type);
     EXPECT_TRUE(back.status);
     EXPECT_EQ(back.Delimiter(), "::");
     // An empty custom text removes the key.
     o.customDelimiter.clear();
-    o.Write(ini);
+    o.Save(ini);
     QString value;
     EXPECT_FALSE(ini.GetString("LinkVerify", "VSDelimiter", value));
 }

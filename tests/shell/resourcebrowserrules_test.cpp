@@ -5,6 +5,7 @@
 #include "editor/editor_ids.h"
 #include "foundation/settings/historylist.h"
 #include "foundation/files/resourcetype.h"
+#include "foundation/settings/windowplace.h"
 
 #include <gtest/gtest.h>
 
@@ -67,14 +68,14 @@ TEST(ResourceBrowserRules, HistoryKeepsEachFolderOnceAndNotTheClipart)
 TEST(ResourceBrowserRules, StoredRectanglesAreCheckedBeforeUse)
 {
     QRect r;
-    EXPECT_TRUE(ParseResourceRect("700,128,221,396", &r));
+    EXPECT_TRUE(CWindowPlace::ParseRectText("700,128,221,396", &r));
     EXPECT_EQ(r, QRect(700, 128, 221, 396));
-    EXPECT_EQ(ResourceRectText(r), "700,128,221,396");
-    EXPECT_TRUE(ParseResourceRect(" -5, 10 ,121,21", &r));
+    EXPECT_EQ(CWindowPlace::RectText(r), "700,128,221,396");
+    EXPECT_TRUE(CWindowPlace::ParseRectText(" -5, 10 ,121,21", &r));
     EXPECT_EQ(r, QRect(-5, 10, 121, 21));
     for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "a,b,c,d", "1,2,0,5", "1,2,5,-5", "1,2,999999,5"}) {
         QRect kept(1, 1, 1, 1);
-        EXPECT_FALSE(ParseResourceRect(bad, &kept)) << bad;
+        EXPECT_FALSE(CWindowPlace::ParseRectText(bad, &kept)) << bad;
         EXPECT_EQ(kept, QRect(1, 1, 1, 1));
     }
 }

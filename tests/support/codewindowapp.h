@@ -8,6 +8,7 @@
 #include "foundation/settings/appsettings.h"
 #include "foundation/files/appfolder.h"
 #include "editor/editorsettings.h"
+#include "editor/printsettings.h"
 #include "editor/ui/scintilladoc.h"
 #include "editor/ui/scintillamdiview.h"
 #include "platform/ui/doctemplate.h"
@@ -29,6 +30,8 @@ public:
         loaded.LoadKeywords(GetAppFolder() + QLatin1String(kKeywordsFile));
         settings.Set(loaded);
         InstallEditorSettings(&settings);
+        print.Load(theSettings);
+        InstallPrintSettings(&print);
         LoadCompletionSwitches(theSettings);
         app = std::make_unique<CWinApp>();
         mainWnd = new CMDIFrameWnd;
@@ -69,6 +72,7 @@ public:
     }
 
     CEditorSettingsOwner settings;
+    CPrintSettingsOwner print;
     QTemporaryDir dir;
     std::unique_ptr<CWinApp> app;
     CMDIFrameWnd* mainWnd = nullptr;

@@ -111,7 +111,7 @@ TEST_F(CodePrintTest, AThreePageFilePrintsThreePages)
     EXPECT_EQ(previewPages, 3);
 
     // Without header and footer more lines fit on a page.
-    PrintFlagsOf(*view) = {false, false};
+    SetPrintFlags(*view, {false, false});
     EXPECT_GT(LinesPerPage(view), perPage);
 }
 
@@ -144,6 +144,8 @@ TEST_F(CodePrintTest, TheSelectionAlonePrintsFromItsStart)
 
 TEST_F(CodePrintTest, PrintOptionsStoreTheFlags)
 {
+    CScintillaMDIView* other = win->OpenScript("o;\n");
+    ASSERT_TRUE(other);
     CScintillaMDIView* view = win->OpenScript("x;\n");
     ASSERT_TRUE(view);
     EXPECT_TRUE(PrintFlagsOf(*view).header);
@@ -165,6 +167,9 @@ TEST_F(CodePrintTest, PrintOptionsStoreTheFlags)
     int stored = -1;
     ASSERT_TRUE(theSettings.GetInt(QStringLiteral("PRINT"), QStringLiteral("PageHeader"), stored));
     EXPECT_EQ(stored, 0);
+    // The program's value follows; a view already open keeps its own flags.
+    EXPECT_FALSE(win->print.Get().m_header);
+    EXPECT_TRUE(PrintFlagsOf(*other).header);
 
     // Cancel changes nothing; a view opened later reads the stored flags.
     prompt.dialogHandlers[QString::number(IDD_PRINT_OPTIONS)] = [](QDialog& dialog) {
