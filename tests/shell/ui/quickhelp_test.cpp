@@ -43,6 +43,9 @@ protected:
         testenv::WriteFile(m_dir.path() + "/a.js", "var a = 1;\n");
         // Nothing is handed to the desktop (the first start's welcome page).
         platform::SetDesktopOpener([](const QString&) { return true; });
+        // A place stored by an earlier test of this process is not this test's first showing.
+        theSettings.RemoveSection("QuickHelp");
+        theSettings.Save();
     }
     void Start()
     {
