@@ -11,6 +11,7 @@
 #include "foundation/settings/appsettings.h"
 #include "langtools/langtools_ids.h"
 #include "langtools/ui/scriptcommands.h"
+#include "platform/profilestore.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/desktopopen.h"
 #include "platform/ui/document.h"
@@ -18,6 +19,8 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTemporaryDir>
@@ -43,9 +46,12 @@ protected:
         testenv::WriteFile(m_dir.path() + "/a.js", "var a = 1;\n");
         // Nothing is handed to the desktop (the first start's welcome page).
         platform::SetDesktopOpener([](const QString&) { return true; });
-        // A place stored by an earlier test of this process is not this test's first showing.
-        theSettings.RemoveSection("QuickHelp");
-        theSettings.Save();
+        // Each test starts as a first start: a place or a window size stored by an earlier
+        // test of this process would decide where the popup goes.
+        theSettings.RemoveAll();
+        QFile::remove(testenv::AppFolder() + "Settings.ini");
+        platform::UserProfile().DeleteValue(QStringLiteral("Software/Ostrany/Velquor Tolvane/Settings"),
+                                            QStringLiteral("Wnd"));
     }
     void Start()
     {
@@ -127,6 +133,11 @@ TEST_F(QuickHelpInFrame, ItTakesACornerFreeOfTheProgramsOtherWindows)
     QWidget other(m_frame, Qt::Tool);
     other.setGeometry(corner.adjusted(-20, -20, 20, 20));
     other.show();
+    // Only this program's windows count: a window an earlier test of this process left
+    // open would cover the other corners too.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_frame && w != m_help && w != &other && w->isVisible() && w->window() != m_frame)
+            w->hide();
     m_frame->SendCommand(langtools::kIdSyntaxCheck);
     EXPECT_FALSE(m_help->isHidden());
     EXPECT_FALSE(m_help->frameGeometry().intersects(other.frameGeometry()))
