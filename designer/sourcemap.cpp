@@ -20,34 +20,6 @@ bool IsTagSpace(QChar c)
            c == QLatin1Char('\f');
 }
 
-// From just after a tag's name to just after its closing '>' (or the end).
-int TagEnd(const QString& text, int i)
-{
-    const int n = text.size();
-    bool valueNext = false;
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('>'))
-            return i + 1;
-        if (c == QLatin1Char('=')) {
-            valueNext = true;
-            ++i;
-            while (i < n && IsTagSpace(text.at(i)))
-                ++i;
-            continue;
-        }
-        if (valueNext && (c == QLatin1Char('"') || c == QLatin1Char('\''))) {
-            const int close = text.indexOf(c, i + 1);
-            if (close < 0)
-                return n;
-            i = close + 1;
-        } else {
-            ++i;
-        }
-        valueNext = false;
-    }
-    return n;
-}
 }
 
 QString CSourceMap::Mark(const QString& text)
@@ -94,7 +66,7 @@ QString CSourceMap::Mark(const QString& text)
         }
         if (next == QLatin1Char('/')) {
             if (i + 2 < n && text.at(i + 2).isLetter()) {
-                i = TagEnd(text, i + 2);
+                i = SourceTagEnd(text, i + 2);
             } else {
                 const int close = text.indexOf(QLatin1Char('>'), i + 2);
                 i = close < 0 ? n : close + 1;
@@ -113,7 +85,7 @@ QString CSourceMap::Mark(const QString& text)
         out += QLatin1Char(' ') + m_attribute + QStringLiteral("=\"") + QString::number(m_starts.size()) + QLatin1Char('"');
         m_starts.append(i);
         last = j;
-        i = TagEnd(text, j);
+        i = SourceTagEnd(text, j);
         if (name == QLatin1String("plaintext"))
             break;
         if (IsRawText(name)) {
@@ -137,6 +109,35 @@ QString CSourceMap::Mark(const QString& text)
     }
     out += QStringView(text).mid(last);
     return out;
+}
+
+// From just after a tag's name to just after its closing '>' (or the end).
+int SourceTagEnd(const QString& text, int i)
+{
+    const int n = text.size();
+    bool valueNext = false;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('>'))
+            return i + 1;
+        if (c == QLatin1Char('=')) {
+            valueNext = true;
+            ++i;
+            while (i < n && IsTagSpace(text.at(i)))
+                ++i;
+            continue;
+        }
+        if (valueNext && (c == QLatin1Char('"') || c == QLatin1Char('\''))) {
+            const int close = text.indexOf(c, i + 1);
+            if (close < 0)
+                return n;
+            i = close + 1;
+        } else {
+            ++i;
+        }
+        valueNext = false;
+    }
+    return n;
 }
 
 QString CSourceMap::Stretch(int id, const QVector<int>& present) const { return StretchView(id, present).toString(); }

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVector>
 
+// From just after a tag's name to just after its closing '>' (or the end of the
+// text), passing over quoted attribute values.
+int SourceTagEnd(const QString& text, int i);
+
 class CSourceMap {
 public:
     // The text with a marker attribute in every start tag (a fresh name for this text).

@@ -1,4 +1,5 @@
 #include "designer/sourcesplice.h"
+#include "designer/sourcemap.h"
 
 #include <QSet>
 #include <QStringList>
@@ -39,34 +40,6 @@ bool IsRaw(const QString& name)
 
 bool IsEscapableRaw(const QString& name) { return name == QLatin1String("title") || name == QLatin1String("textarea"); }
 
-// From just after a tag's name to just after its closing '>' (or the end).
-int TagEnd(const QString& text, int i)
-{
-    const int n = text.size();
-    bool valueNext = false;
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('>'))
-            return i + 1;
-        if (c == QLatin1Char('=')) {
-            valueNext = true;
-            ++i;
-            while (i < n && IsSpace(text.at(i)))
-                ++i;
-            continue;
-        }
-        if (valueNext && (c == QLatin1Char('"') || c == QLatin1Char('\''))) {
-            const int close = text.indexOf(c, i + 1);
-            if (close < 0)
-                return n;
-            i = close + 1;
-        } else {
-            ++i;
-        }
-        valueNext = false;
-    }
-    return n;
-}
 
 // The tokens of markup, as a browser's tokenizer splits it (leniently: both the
 // designer's plain form and whatever an author wrote).
@@ -111,7 +84,7 @@ QVector<Token> Tokenize(const QString& text)
             while (j < n && !IsSpace(text.at(j)) && text.at(j) != QLatin1Char('/') && text.at(j) != QLatin1Char('>'))
                 ++j;
             name = text.mid(nameStart, j - nameStart).toLower();
-            end = TagEnd(text, j);
+            end = SourceTagEnd(text, j);
         } else {
             i = lt + 1;
             continue;
