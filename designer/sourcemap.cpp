@@ -90,21 +90,7 @@ QString CSourceMap::Mark(const QString& text)
             break;
         if (IsRawText(name)) {
             // Up to the matching end tag, whatever it holds.
-            const QString close = QStringLiteral("</") + name;
-            int k = i;
-            for (;;) {
-                k = text.indexOf(close, k, Qt::CaseInsensitive);
-                if (k < 0) {
-                    k = n;
-                    break;
-                }
-                const int after = k + close.size();
-                if (after >= n || IsTagSpace(text.at(after)) || text.at(after) == QLatin1Char('/') ||
-                    text.at(after) == QLatin1Char('>'))
-                    break;
-                k = after;
-            }
-            i = k;
+            i = SourceRawTextEnd(text, i, name);
         }
     }
     out += QStringView(text).mid(last);
@@ -112,6 +98,22 @@ QString CSourceMap::Mark(const QString& text)
 }
 
 // From just after a tag's name to just after its closing '>' (or the end).
+int SourceRawTextEnd(const QString& text, int from, const QString& name)
+{
+    const QString close = QStringLiteral("</") + name;
+    const int n = text.size();
+    for (int k = from;;) {
+        k = text.indexOf(close, k, Qt::CaseInsensitive);
+        if (k < 0)
+            return n;
+        const int after = k + close.size();
+        if (after >= n || IsTagSpace(text.at(after)) || text.at(after) == QLatin1Char('/') ||
+            text.at(after) == QLatin1Char('>'))
+            return k;
+        k = after;
+    }
+}
+
 int SourceTagEnd(const QString& text, int i)
 {
     const int n = text.size();

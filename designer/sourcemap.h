@@ -11,6 +11,9 @@
 // From just after a tag's name to just after its closing '>' (or the end of the
 // text), passing over quoted attribute values.
 int SourceTagEnd(const QString& text, int i);
+// Where the raw text of element name (script, style, title...) that starts at from
+// ends: at its end tag, or the end of the text.
+int SourceRawTextEnd(const QString& text, int from, const QString& name);
 
 class CSourceMap {
 public:

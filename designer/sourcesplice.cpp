@@ -98,20 +98,7 @@ QVector<Token> Tokenize(const QString& text)
                 flushText(n, true);
                 return tokens;
             }
-            const QString close = QStringLiteral("</") + name;
-            int k = i;
-            for (;;) {
-                k = text.indexOf(close, k, Qt::CaseInsensitive);
-                if (k < 0) {
-                    k = n;
-                    break;
-                }
-                const int after = k + close.size();
-                if (after >= n || IsSpace(text.at(after)) || text.at(after) == QLatin1Char('/') ||
-                    text.at(after) == QLatin1Char('>'))
-                    break;
-                k = after;
-            }
+            const int k = SourceRawTextEnd(text, i, name);
             flushText(k, IsRaw(name));
             i = textStart = k;
         }

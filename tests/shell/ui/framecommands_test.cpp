@@ -754,7 +754,7 @@ TEST_F(Frame, HelpAndMakerPagesOpenOnTheDesktop)
     EXPECT_EQ(opened[0], testenv::AppFolder() + "Bin/DOM2-Core.txt");
     F()->SendCommand(ID_WEB_FORUM);
     EXPECT_TRUE(opened.last().startsWith("https://"));
-    // Without a browser the DOM2 specification says so instead of doing nothing.
+    // Without a browser Help > DOM2 says so instead of doing nothing.
     platform::SetDesktopOpener([](const QString&) { return false; });
     prompt.messages.clear();
     F()->SendCommand(ID_HELP_DOM2);
